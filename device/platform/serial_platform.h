@@ -1,0 +1,67 @@
+#pragma once
+
+// The one small layer between the serial port module and the operating system.
+// Its calls mirror what the port logic needs of a platform: an exclusive open,
+// reading and writing the line settings, one synchronous write, the input count
+// with error clearing, a read of queued bytes, and close. The POSIX backend
+// lives in serial_platform_posix.cpp; a Win32 backend slots in beside it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tonvale::platform {
+
+// An operating-system handle; all bits set means "no port".
+using PortHandle = std::intptr_t;
+inline constexpr PortHandle InvalidPortHandle = -1;
+
+inline constexpr std::uint8_t NoParity = 0;
+inline constexpr std::uint8_t OneStopBit = 0;
+
+// The line settings the port logic reads and writes back. Whatever a backend
+// does not expose here it keeps as the driver reports it.
+struct LineSettings {
+    std::int32_t BaudRate = 0;
+    std::uint8_t ByteSize = 8;
+    std::uint8_t Parity = NoParity;
+    std::uint8_t StopBits = OneStopBit;
+    char XonChar = 0;
+    char XoffChar = 0;
+    char ErrorChar = 0;
+    char EofChar = 0;
+    char EvtChar = 0;
+};
+
+class SerialBackend {
+public:
+    virtual ~SerialBackend() = default;
+
+    // Opens the named port ("COM3") for exclusive reading and writing.
+    // Returns InvalidPortHandle when it does not exist, is held elsewhere, or
+    // cannot be opened.
+    virtual PortHandle OpenPort(const std::string& Name) = 0;
+    virtual bool GetLineSettings(PortHandle Port, LineSettings& Settings) = 0;
+    virtual bool SetLineSettings(PortHandle Port, const LineSettings& Settings) = 0;
+    // Synchronous: returns when the write is done or has failed.
+    virtual bool WritePort(PortHandle Port, const char* Data, std::size_t Count,
+                           std::size_t& Written) = 0;
+    // Number of received bytes waiting; clears the port's error state.
+    virtual bool QueryInput(PortHandle Port, std::size_t& Waiting) = 0;
+    // Never asked for more than is queued, so it does not wait for the line.
+    virtual bool ReadPort(PortHandle Port, char* Buffer, std::size_t Count,
+                          std::size_t& Read) = 0;
+    virtual bool ClosePort(PortHandle Port) = 0;
+};
+
+// The backend of this operating system.
+SerialBackend& SystemBackend();
+
+// The backend the port module calls: the system's, unless a test selected
+// another one.
+SerialBackend& ActiveBackend();
+
+// Selects Backend for every later call; nullptr returns to the system backend.
+void SelectBackend(SerialBackend* Backend);
+
+} // namespace tonvale::platform
