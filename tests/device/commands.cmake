@@ -1,0 +1,1 @@
+# codec stream and processor command tests

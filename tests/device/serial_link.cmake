@@ -1,0 +1,1 @@
+# serial port and link tests
