@@ -1,1 +1,167 @@
-// placeholder, replaced by the module's implementation
+#include "device/simple232.h"
+
+#include "device/platform/serial_platform.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace tonvale {
+namespace {
+
+// The one open port of the process, or InvalidPortHandle.
+platform::PortHandle ComHandle = platform::InvalidPortHandle;
+
+// The most that one read takes; the rest waits for the next poll.
+constexpr std::size_t TransferBufferSize = 65536;
+constexpr int PollIntervalMs = 20;
+constexpr std::uint8_t FirstListedPort = 1;
+constexpr std::uint8_t LastListedPort = 9;
+
+bool PortIsOpen() {
+    return ComHandle != platform::InvalidPortHandle;
+}
+
+std::string PortName(std::uint8_t Port) {
+    return "COM" + std::to_string(Port);
+}
+
+} // namespace
+
+bool OpenComPort(std::uint8_t Port) {
+    if (PortIsOpen())
+        return false;
+    ComHandle = platform::ActiveBackend().OpenPort(PortName(Port));
+    return PortIsOpen();
+}
+
+bool CloseComPort() {
+    if (!PortIsOpen())
+        return false;
+    const bool Closed = platform::ActiveBackend().ClosePort(ComHandle);
+    ComHandle = platform::InvalidPortHandle;
+    return Closed;
+}
+
+void ListComPorts(std::string& List) {
+    std::string Listed;
+    for (std::uint8_t Port = FirstListedPort; Port <= LastListedPort; ++Port) {
+        if (OpenComPort(Port)) {
+            Listed += std::to_string(Port) + ",";
+            CloseComPort();
+        }
+    }
+    if (!Listed.empty())
+        Listed.pop_back();
+    List = Listed;
+}
+
+bool ConfigureComPort(std::int32_t Baud) {
+    if (!PortIsOpen())
+        return false;
+    platform::LineSettings Settings;
+    if (!platform::ActiveBackend().GetLineSettings(ComHandle, Settings))
+        return false;
+    Settings.BaudRate = Baud;
+    Settings.ByteSize = 8;
+    Settings.Parity = platform::NoParity;
+    Settings.StopBits = platform::OneStopBit;
+    Settings.XonChar = 0;
+    Settings.XoffChar = 0;
+    Settings.ErrorChar = 0;
+    Settings.EofChar = 0;
+    Settings.EvtChar = 0;
+    return platform::ActiveBackend().SetLineSettings(ComHandle, Settings);
+}
+
+// Straight from Data in one call, whatever its length: a fixed transfer
+// buffer would cut a longer write short or overflow.
+bool WriteComPort(const ByteString& Data) {
+    if (!PortIsOpen())
+        return false;
+    std::size_t Written = 0;
+    const bool Done =
+        platform::ActiveBackend().WritePort(ComHandle, Data.data(), Data.size(), Written);
+    return Done && Written == Data.size();
+}
+
+bool ComBytesWaiting(std::int32_t& Count) {
+    Count = 0;
+    if (!PortIsOpen())
+        return false;
+    std::size_t Waiting = 0;
+    if (!platform::ActiveBackend().QueryInput(ComHandle, Waiting))
+        return false;
+    Count = static_cast<std::int32_t>(
+        std::min<std::size_t>(Waiting, std::numeric_limits<std::int32_t>::max()));
+    return true;
+}
+
+bool ReadComPort(ByteString& Data) {
+    Data.clear();
+    if (!PortIsOpen())
+        return false;
+    std::int32_t Count = 0;
+    if (!ComBytesWaiting(Count) || Count <= 0)
+        return false;
+    ByteString Buffer(std::min<std::size_t>(static_cast<std::size_t>(Count), TransferBufferSize),
+                      '\0');
+    std::size_t Read = 0;
+    if (!platform::ActiveBackend().ReadPort(ComHandle, Buffer.data(), Buffer.size(), Read) ||
+        Read < Buffer.size())
+        return false;
+    Data = std::move(Buffer);
+    return true;
+}
+
+TSimple232::TSimple232() : FTimer(std::make_unique<QTimer>()) {
+    FTimer->setInterval(PollIntervalMs);
+    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { PollReceive(); });
+    FTimer->start();
+}
+
+// The timer goes first, so no poll runs on a half-destroyed object; the port
+// closes whichever object opened it.
+TSimple232::~TSimple232() {
+    FTimer.reset();
+    CloseComPort();
+    ComHandle = platform::InvalidPortHandle;
+}
+
+bool TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
+    if (!OpenComPort(Port))
+        return false;
+    // A port whose settings cannot be applied still works with the driver's.
+    ConfigureComPort(Baud);
+    return true;
+}
+
+bool TSimple232::Close() {
+    return CloseComPort();
+}
+
+bool TSimple232::IsOpen() const {
+    return PortIsOpen();
+}
+
+void TSimple232::Send(const ByteString& Data) {
+    if (PortIsOpen())
+        WriteComPort(Data);
+}
+
+void TSimple232::PollReceive() {
+    if (!PortIsOpen())
+        return;
+    ByteString Data;
+    if (!ReadComPort(Data))
+        return;
+    if (!Data.empty() && FOnReceive)
+        FOnReceive(*this, Data);
+}
+
+void TSimple232::OnReceive(TReceiveEvent Handler) {
+    FOnReceive = std::move(Handler);
+}
+
+} // namespace tonvale

@@ -1,1 +1,20 @@
-// placeholder, replaced by the module's implementation
+#include "device/platform/serial_platform.h"
+
+namespace tonvale::platform {
+namespace {
+
+// A test's backend, or nullptr for the system's. SystemBackend() comes from
+// the one backend source that the build picks for the operating system.
+SerialBackend* SelectedBackend = nullptr;
+
+} // namespace
+
+SerialBackend& ActiveBackend() {
+    return SelectedBackend != nullptr ? *SelectedBackend : SystemBackend();
+}
+
+void SelectBackend(SerialBackend* Backend) {
+    SelectedBackend = Backend;
+}
+
+} // namespace tonvale::platform

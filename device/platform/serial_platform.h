@@ -4,7 +4,9 @@
 // Its calls mirror what the port logic needs of a platform: an exclusive open,
 // reading and writing the line settings, one synchronous write, the input count
 // with error clearing, a read of queued bytes, and close. The POSIX backend
-// lives in serial_platform_posix.cpp; a Win32 backend slots in beside it.
+// lives in serial_platform_posix.cpp; a Win32 backend (serial_platform_win32.cpp,
+// one call of CreateFileA, GetCommState, SetCommState, WriteFile, ClearCommError,
+// ReadFile or CloseHandle per operation) slots in beside it. The build picks one.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +18,17 @@ namespace tonvale::platform {
 using PortHandle = std::intptr_t;
 inline constexpr PortHandle InvalidPortHandle = -1;
 
+// Parity and stop bits as a DCB counts them.
 inline constexpr std::uint8_t NoParity = 0;
+inline constexpr std::uint8_t OddParity = 1;
+inline constexpr std::uint8_t EvenParity = 2;
 inline constexpr std::uint8_t OneStopBit = 0;
+inline constexpr std::uint8_t TwoStopBits = 2;
 
 // The line settings the port logic reads and writes back. Whatever a backend
-// does not expose here it keeps as the driver reports it.
+// does not expose here it keeps as the driver reports it, except what an 8-bit
+// transparent line needs (on POSIX: raw mode, receiver on, modem-control lines
+// ignored, no flow control). A special character of 0 is disabled.
 struct LineSettings {
     std::int32_t BaudRate = 0;
     std::uint8_t ByteSize = 8;
@@ -42,15 +50,20 @@ public:
     // cannot be opened.
     virtual PortHandle OpenPort(const std::string& Name) = 0;
     virtual bool GetLineSettings(PortHandle Port, LineSettings& Settings) = 0;
+    // True only once the settings are in force; a rate or format that the
+    // driver cannot take fails.
     virtual bool SetLineSettings(PortHandle Port, const LineSettings& Settings) = 0;
-    // Synchronous: returns when the write is done or has failed.
+    // Synchronous and complete: returns when every byte is written or the write
+    // has failed; Written counts the bytes the line accepted either way. A peer
+    // that stops reading must not hold the caller for ever: the write fails once
+    // the line has accepted no byte for one second, and while the line stays
+    // stalled later writes fail at once.
     virtual bool WritePort(PortHandle Port, const char* Data, std::size_t Count,
                            std::size_t& Written) = 0;
     // Number of received bytes waiting; clears the port's error state.
     virtual bool QueryInput(PortHandle Port, std::size_t& Waiting) = 0;
     // Never asked for more than is queued, so it does not wait for the line.
-    virtual bool ReadPort(PortHandle Port, char* Buffer, std::size_t Count,
-                          std::size_t& Read) = 0;
+    virtual bool ReadPort(PortHandle Port, char* Buffer, std::size_t Count, std::size_t& Read) = 0;
     virtual bool ClosePort(PortHandle Port) = 0;
 };
 

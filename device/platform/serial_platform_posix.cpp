@@ -1,1 +1,240 @@
-// placeholder, replaced by the module's implementation
+// The POSIX serial backend: termios, flock and TIOCEXCL, poll.
+//
+// The descriptor stays non-blocking for its whole life. Every call here is
+// synchronous by its own means (a write waits with poll until it is complete
+// or the line has stalled; a read takes only what is queued), and a blocking
+// descriptor would only add ways to wait for ever: for a carrier that never
+// comes before the line settings apply, or for bytes that were counted but
+// are gone by the time of the read.
+
+#include "device/platform/posix_line_settings.h"
+#include "device/platform/posix_port_names.h"
+#include "device/platform/serial_platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utility>
+
+namespace tonvale::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A write fails once the line has accepted no byte for this long.
+constexpr auto StallTime = 1s;
+// How often a waiting write looks whether the driver's queue still drains.
+constexpr auto QueueCheckInterval = 50ms;
+
+class OwnedFd {
+public:
+    explicit OwnedFd(int Fd) : FFd(Fd) {}
+    ~OwnedFd() {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+
+    int Get() const { return FFd; }
+    int Release() { return std::exchange(FFd, -1); }
+
+private:
+    int FFd;
+};
+
+int ToFd(PortHandle Port) {
+    return static_cast<int>(Port);
+}
+
+// Refuses the port when another program holds it, and makes others refuse it
+// while we do. TIOCEXCL does not stop a process with CAP_SYS_ADMIN; the flock
+// stops everyone who asks for it, as common serial tools do. A path that is
+// not a terminal (ENOTTY) has no exclusive mode of its own.
+bool TakeExclusive(int Fd) {
+    if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    return ::ioctl(Fd, TIOCEXCL) == 0 || errno == ENOTTY;
+}
+
+// Bytes the driver still holds for the line; -1 when it cannot tell.
+int QueuedForLine(int Fd) {
+    int Queued = 0;
+    return ::ioctl(Fd, TIOCOUTQ, &Queued) == 0 ? Queued : -1;
+}
+
+// What a write remembers of the line between calls.
+struct LineState {
+    bool Stalled = false;
+    int QueuedAtStall = -1;
+};
+
+// Tells a write how long it may still wait. The line counts as moving while
+// the driver takes our bytes or while its own queue drains onto the wire, so a
+// slow but working line is never taken for a stalled one.
+class StallWatch {
+public:
+    StallWatch(int Fd, LineState& State) : FFd(Fd), FState(State) {
+        if (FState.Stalled && Drained(FState.QueuedAtStall))
+            FState.Stalled = false;
+        // A line that is still stalled gets no time at all: the write fails at
+        // once unless its first try is taken.
+        FDeadline = FState.Stalled ? Clock::now() : Clock::now() + StallTime;
+        FQueued = QueuedForLine(Fd);
+    }
+
+    void Accepted() {
+        FState.Stalled = false;
+        FDeadline = Clock::now() + StallTime;
+        FQueued = QueuedForLine(FFd);
+    }
+
+    // Waits until the line may take more bytes; false, and the line marked
+    // stalled, once it has taken none for the stall time.
+    bool WaitWritable() {
+        for (;;) {
+            const auto Left = FDeadline - Clock::now();
+            if (Left <= Clock::duration::zero())
+                return MarkStalled();
+            const auto Slice = std::chrono::ceil<std::chrono::milliseconds>(
+                std::min<Clock::duration>(Left, QueueCheckInterval));
+            pollfd Poll{FFd, POLLOUT, 0};
+            const int Ready = ::poll(&Poll, 1, static_cast<int>(Slice.count()));
+            if (Ready > 0)
+                return true; // writable, or an error that the next write reports
+            if (Ready < 0 && errno != EINTR)
+                return false;
+            if (Drained(FQueued))
+                Accepted();
+        }
+    }
+
+private:
+    bool Drained(int Before) const {
+        const int Now = QueuedForLine(FFd);
+        return Before >= 0 && Now >= 0 && Now < Before;
+    }
+
+    bool MarkStalled() {
+        FState.Stalled = true;
+        FState.QueuedAtStall = QueuedForLine(FFd);
+        return false;
+    }
+
+    int FFd;
+    LineState& FState;
+    Clock::time_point FDeadline;
+    int FQueued;
+};
+
+class PosixBackend final : public SerialBackend {
+public:
+    PortHandle OpenPort(const std::string& Name) override {
+        const auto Path = posix::ResolvePortPath(Name);
+        if (!Path)
+            return InvalidPortHandle;
+        // Non-blocking, so a missing carrier cannot hold the open; no
+        // controlling terminal; not inherited by child programs.
+        OwnedFd Fd(::open(Path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        if (Fd.Get() < 0 || !TakeExclusive(Fd.Get()))
+            return InvalidPortHandle;
+        FLines[Fd.Get()] = LineState{};
+        return Fd.Release();
+    }
+
+    bool GetLineSettings(PortHandle Port, LineSettings& Settings) override {
+        termios Line{};
+        if (::tcgetattr(ToFd(Port), &Line) != 0)
+            return false;
+        Settings = posix::ToLineSettings(Line);
+        return true;
+    }
+
+    bool SetLineSettings(PortHandle Port, const LineSettings& Settings) override {
+        termios Wanted{};
+        if (::tcgetattr(ToFd(Port), &Wanted) != 0 || !posix::ApplyLineSettings(Wanted, Settings))
+            return false;
+        // tcsetattr succeeds when any part of the change took; only reading
+        // the line back tells whether all of it did.
+        termios Actual{};
+        return ::tcsetattr(ToFd(Port), TCSANOW, &Wanted) == 0 &&
+               ::tcgetattr(ToFd(Port), &Actual) == 0 && posix::HoldsLineSettings(Wanted, Actual);
+    }
+
+    bool WritePort(PortHandle Port, const char* Data, std::size_t Count,
+                   std::size_t& Written) override {
+        Written = 0;
+        const int Fd = ToFd(Port);
+        if (Count == 0)
+            return ::write(Fd, Data, 0) >= 0;
+        StallWatch Watch(Fd, FLines[Fd]);
+        while (Written < Count) {
+            const ssize_t N = ::write(Fd, Data + Written, Count - Written);
+            if (N > 0) {
+                Written += static_cast<std::size_t>(N);
+                Watch.Accepted();
+            } else if (N < 0 && errno == EINTR) {
+                continue;
+            } else if (N < 0 && errno != EAGAIN) {
+                return false;
+            } else if (!Watch.WaitWritable()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Line errors are not latched on POSIX: a byte with a framing or parity
+    // error arrives as data, so there is no error state to clear here.
+    bool QueryInput(PortHandle Port, std::size_t& Waiting) override {
+        int Queued = 0;
+        if (::ioctl(ToFd(Port), FIONREAD, &Queued) != 0 || Queued < 0)
+            return false;
+        Waiting = static_cast<std::size_t>(Queued);
+        return true;
+    }
+
+    bool ReadPort(PortHandle Port, char* Buffer, std::size_t Count, std::size_t& Read) override {
+        Read = 0;
+        while (Read < Count) {
+            const ssize_t N = ::read(ToFd(Port), Buffer + Read, Count - Read);
+            if (N > 0)
+                Read += static_cast<std::size_t>(N);
+            else if (N < 0 && errno == EINTR)
+                continue;
+            else
+                // Nothing more queued: the caller sees the short count.
+                return N == 0 || errno == EAGAIN;
+        }
+        return true;
+    }
+
+    bool ClosePort(PortHandle Port) override {
+        const int Fd = ToFd(Port);
+        FLines.erase(Fd);
+        // The exclusive mode belongs to the terminal, not to our descriptor:
+        // it would outlive the close while anyone else has the terminal open.
+        ::ioctl(Fd, TIOCNXCL);
+        return ::close(Fd) == 0;
+    }
+
+private:
+    std::map<int, LineState> FLines;
+};
+
+} // namespace
+
+SerialBackend& SystemBackend() {
+    static PosixBackend Backend;
+    return Backend;
+}
+
+} // namespace tonvale::platform
