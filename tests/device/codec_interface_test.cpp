@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct WorkedWrite {
     const char* Listing;
 };
 
+void PrintTo(const WorkedWrite& W, std::ostream* Out) {
+    *Out << "codec " << +W.Codec << ", register " << +W.Reg << ", value " << W.Value;
+}
+
 class CodecWorkedWrite : public ::testing::TestWithParam<WorkedWrite> {};
 
 TEST_P(CodecWorkedWrite, MatchesTheListingStateByState) {
@@ -113,6 +118,10 @@ struct Truncation {
     std::uint8_t WrittenReg;
     std::uint16_t WrittenValue;
 };
+
+void PrintTo(const Truncation& T, std::ostream* Out) {
+    *Out << "register " << +T.Reg << ", value " << T.Value;
+}
 
 class CodecTruncation : public ::testing::TestWithParam<Truncation> {};
 
@@ -181,6 +190,10 @@ struct SetupEnds {
     const char* First;
     const char* Last;
 };
+
+void PrintTo(const SetupEnds& E, std::ostream* Out) {
+    *Out << E.Name;
+}
 
 class CodecSetupEnds : public ::testing::TestWithParam<SetupEnds> {};
 

@@ -2,3 +2,7 @@
 add_executable(codec_interface_test codec_interface_test.cpp)
 target_link_libraries(codec_interface_test PRIVATE tonvale_device tonvale_test_support)
 gtest_discover_tests(codec_interface_test)
+
+add_executable(fpga_dap_test fpga_dap_test.cpp)
+target_link_libraries(fpga_dap_test PRIVATE tonvale_device tonvale_test_support)
+gtest_discover_tests(fpga_dap_test)

@@ -120,6 +120,10 @@ struct ClampCase {
     float SameFreq, SameQ, SameGainDB; // the bound it is clamped to
 };
 
+void PrintTo(const ClampCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
 class PeakingClamp : public ::testing::TestWithParam<ClampCase> {};
 
 TEST_P(PeakingClamp, GivesTheRecordOfTheBound) {
@@ -177,6 +181,10 @@ struct NaNCase {
     const char* Name;
     float Freq, Q, GainDB;
 };
+
+void PrintTo(const NaNCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class PeakingNaN : public ::testing::TestWithParam<NaNCase> {};
 
