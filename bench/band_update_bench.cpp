@@ -1,0 +1,76 @@
+// What the program computes and builds per band change, without the line:
+// one coefficient record, and a full three-band update handed to a link with
+// no port open (so the figures leave out the serial write itself).
+
+#include "device/fpga_com_base.h"
+#include "device/fpga_dap.h"
+#include "dsp/coeffs.h"
+
+#include <QCoreApplication>
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using namespace tonvale;
+
+constexpr float BandQ = 1.41f;
+constexpr std::array<float, 3> BandFreqs{300.0f, 1000.0f, 3000.0f};
+constexpr std::array<std::uint8_t, 3> BandOffsets{0, 8, 16};
+constexpr std::int64_t BytesPerUpdate = 3 * (2 + 24 + 2 + 2 + 8 + 2);
+
+// The slider gains, -12.0 to +12.0 dB in 0.1 dB steps.
+std::vector<float> SliderGains() {
+    std::vector<float> Gains;
+    for (int Position = -120; Position <= 120; ++Position)
+        Gains.push_back(static_cast<float>(-Position / 10.0));
+    return Gains;
+}
+
+void CalcPeakingFilterPerRecord(benchmark::State& State) {
+    const std::vector<float> Gains = SliderGains();
+    std::size_t Next = 0;
+    TBiquadCoeffs Coeffs;
+    for (auto _ : State) {
+        CalcPeakingFilter(Coeffs, BandFreqs[Next % 3], BandQ, Gains[Next % Gains.size()]);
+        benchmark::DoNotOptimize(Coeffs);
+        ++Next;
+    }
+    State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(CalcPeakingFilterPerRecord);
+
+void ThreeBandUpdate(benchmark::State& State) {
+    const std::vector<float> Gains = SliderGains();
+    TFPGACOMBase Link; // never opened: the frames are built and dropped
+    TFPGADAP Dap(Link);
+    Dap.SetAddress(DapAddress);
+    std::size_t Next = 0;
+    for (auto _ : State) {
+        for (std::size_t Band = 0; Band < BandFreqs.size(); ++Band) {
+            TBiquadCoeffs Coeffs;
+            CalcPeakingFilter(Coeffs, BandFreqs[Band], BandQ, Gains[(Next + Band) % Gains.size()]);
+            Dap.WriteBand(BandOffsets[Band], Coeffs);
+        }
+        ++Next;
+    }
+    State.SetItemsProcessed(State.iterations());
+    State.SetBytesProcessed(State.iterations() * BytesPerUpdate);
+}
+BENCHMARK(ThreeBandUpdate);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // The link's port object keeps a Qt timer, which wants an application.
+    QCoreApplication App(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
