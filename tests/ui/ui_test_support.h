@@ -1,0 +1,66 @@
+#pragma once
+
+// Helpers for driving the windows as a user would: answering a modal dialog
+// from inside its event loop, and pressing keys where the focus is.
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace tonvale::testing {
+
+// Waits, inside whatever event loop runs next, for a modal dialog to appear
+// and become active, then hands it to Answer once. Arm it before the call
+// that runs the dialog.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(std::function<void(QWidget& Dialog)> Answer)
+        : FAnswer(std::move(Answer)), FPoll(new QTimer(qApp)) {
+        FPoll->setInterval(1);
+        QObject::connect(FPoll, &QTimer::timeout, FPoll, [this] { TryAnswer(); });
+        FPoll->start();
+    }
+    ~DialogAnswer() { delete FPoll; }
+    DialogAnswer(const DialogAnswer&) = delete;
+    DialogAnswer& operator=(const DialogAnswer&) = delete;
+
+    bool Answered() const { return FAnswered; }
+
+private:
+    void TryAnswer() {
+        QWidget* Dialog = QApplication::activeModalWidget();
+        if (Dialog == nullptr || !Dialog->isVisible() || FAnswered)
+            return;
+        FPoll->stop();
+        FAnswered = true;
+        if (!QTest::qWaitForWindowActive(Dialog))
+            ADD_FAILURE() << "the dialog never became the active window";
+        QPointer<QWidget> Watched(Dialog);
+        FAnswer(*Dialog);
+        // A failed assertion inside Answer must not leave the test hanging
+        // in the dialog's event loop.
+        if (Watched && Watched->isVisible() && ::testing::Test::HasFailure())
+            Watched->close();
+    }
+
+    std::function<void(QWidget&)> FAnswer;
+    QTimer* FPoll;
+    bool FAnswered = false;
+};
+
+// A key press and release where the keyboard focus is, as from the keyboard.
+inline void PressKey(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QWidget* Target = QApplication::focusWidget();
+    if (Target == nullptr)
+        Target = QApplication::activeWindow();
+    ASSERT_NE(Target, nullptr) << "no widget has the keyboard focus";
+    QTest::keyClick(Target, Key, Modifiers);
+}
+
+} // namespace tonvale::testing

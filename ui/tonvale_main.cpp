@@ -1,0 +1,310 @@
+#include "ui/tonvale_main.h"
+
+#include "dsp/coeffs.h"
+#include "ui/comselect.h"
+#include "ui/form_font.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace tonvale {
+
+namespace {
+
+constexpr int ClientWidth = 365;
+constexpr int ClientHeight = 245;
+constexpr int SweepInterval = 10; // ms
+// btMove and btFlat keep these distances between their right edges and the
+// window's right edge.
+constexpr int MoveRightGap = ClientWidth - (201 + 75);
+constexpr int FlatRightGap = ClientWidth - (282 + 75);
+constexpr int LabelGap = 4; // kept between a widened gain label and the next
+
+constexpr std::uint16_t ProgramAddress = 0x0000;
+constexpr std::array<std::uint32_t, 7> DspProgram{0x10000000, 0x10F00808, 0x10F01010, 0x10114000,
+                                                  0x10F14808, 0x10F15010, 0x01000000};
+
+struct TBand {
+    float Freq; // Hz
+    std::uint8_t Offset;
+};
+constexpr float BandQ = 1.41f;
+constexpr std::array<TBand, 3> Bands{{{300.0f, 0}, {1000.0f, 8}, {3000.0f, 16}}};
+
+const QString MuteCaption = QStringLiteral("Mute");
+const QString UnmuteCaption = QStringLiteral("Unmute");
+const QString MoveCaption = QStringLiteral("Move It !");
+const QString StopCaption = QStringLiteral("Stop");
+const QString GainBeforeFirstChange = QStringLiteral("0,0 dB");
+
+// Slider positions are tenths of a dB with the sign inverted, so the top end
+// (-120) is +12.0 dB. Negating the integer first makes position 0 a gain of
+// +0, never -0.
+float GainOfPosition(int Position) {
+    return static_cast<float>(static_cast<double>(-Position) / 10.0);
+}
+
+// "%.1fdB" with the user's decimal separator. to_chars ignores the C locale,
+// so only QLocale decides the separator.
+QString FormatGain(float Gain) {
+    std::array<char, 32> Text{};
+    const auto Result = std::to_chars(Text.data(), Text.data() + Text.size(),
+                                      static_cast<double>(Gain), std::chars_format::fixed, 1);
+    QString Number = QString::fromLatin1(Text.data(), Result.ptr - Text.data());
+    Number.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return Number + QStringLiteral("dB");
+}
+
+// Desktop themes may add mnemonic markers to button texts; the captions that
+// hold state are compared without them.
+QString CaptionOf(const QPushButton& Button) {
+    QString Caption = Button.text();
+    Caption.remove(QLatin1Char('&'));
+    return Caption;
+}
+
+// One sweep step of a band. The turning test comes before the step, and the
+// position is truncated toward zero from the exact product.
+void StepSweep(float& Pos, float& Step, QSlider& Slider) {
+    if (Pos > 11.0f)
+        Step = -Step;
+    if (Pos < -11.0f)
+        Step = -Step;
+    Pos = Pos + Step;
+    Slider.setValue(static_cast<int>(std::trunc(-static_cast<double>(Pos) * 10.0)));
+}
+
+void SetUpSlider(QSlider& Slider) {
+    Slider.setOrientation(Qt::Vertical);
+    Slider.setRange(-120, 120);
+    Slider.setValue(0);
+    Slider.setSingleStep(1);
+    Slider.setPageStep(2);
+    Slider.setTickPosition(QSlider::NoTicks);
+    // Minimum at the top, and every key, wheel and click moves the thumb the
+    // way it looks: up is towards -120, that is more gain.
+    Slider.setInvertedAppearance(true);
+    Slider.setInvertedControls(true);
+    Slider.setFocusPolicy(Qt::StrongFocus);
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* Parent)
+    : QWidget(Parent), btReset(new QPushButton(this)), btMute(new QPushButton(this)),
+      btMove(new QPushButton(this)), btFlat(new QPushButton(this)), Timer1(new QTimer(this)),
+      tbEQ1(new QSlider(this)), tbEQ2(new QSlider(this)), tbEQ3(new QSlider(this)),
+      lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
+      lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)) {
+    CreateLayout();
+    ConnectHandlers();
+    // The sweep timer runs from here on, through the port dialog too; its
+    // ticks do nothing until the sweep is switched on.
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->start(SweepInterval);
+    FormCreate(this);
+}
+
+TfrmMain::~TfrmMain() {
+    FormDestroy(this);
+}
+
+void TfrmMain::CreateLayout() {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tonvale"));
+    setFont(FormFont(QStringLiteral("Tahoma"), 11));
+    resize(ClientWidth, ClientHeight);
+    PlaceButtons();
+    PlaceBands();
+    setTabOrder(btReset, btMute);
+    setTabOrder(btMute, btMove);
+    setTabOrder(btMove, btFlat);
+    setTabOrder(btFlat, tbEQ1);
+    setTabOrder(tbEQ1, tbEQ2);
+    setTabOrder(tbEQ2, tbEQ3);
+    CentreOnDesktop();
+}
+
+void TfrmMain::PlaceButtons() {
+    const auto Button = [](QPushButton* Control, const char* Name, const QString& Caption,
+                           int Left) {
+        Control->setObjectName(QString::fromLatin1(Name));
+        Control->setText(Caption);
+        Control->setGeometry(Left, 8, 75, 25);
+    };
+    Button(btReset, "btReset", QStringLiteral("Reset"), 8);
+    Button(btMute, "btMute", MuteCaption, 89);
+    Button(btMove, "btMove", MoveCaption, 201);
+    Button(btFlat, "btFlat", QStringLiteral("Flat"), 282);
+}
+
+void TfrmMain::PlaceBands() {
+    struct TBandControls {
+        QSlider* Slider;
+        QLabel* Gain;
+        QLabel* Header;
+        const char* Names[3];
+        const char* Caption;
+        int SliderLeft;
+        int GainLeft;
+    };
+    const std::array<TBandControls, 3> Controls{{
+        {tbEQ1, lbEQ1, lbHd1, {"tbEQ1", "lbEQ1", "lbHd1"}, "300Hz", 104, 100},
+        {tbEQ2, lbEQ2, lbHd2, {"tbEQ2", "lbEQ2", "lbHd2"}, "1kHz", 166, 162},
+        {tbEQ3, lbEQ3, lbHd3, {"tbEQ3", "lbEQ3", "lbHd3"}, "3kHz", 229, 225},
+    }};
+    // The widest texts a gain label shows; with wider fonts than the design's
+    // the labels grow to the right up to their neighbour.
+    const QStringList GainTexts{GainBeforeFirstChange, FormatGain(-12.0f), FormatGain(12.0f)};
+    for (std::size_t I = 0; I < Controls.size(); ++I) {
+        const TBandControls& Band = Controls[I];
+        Band.Slider->setObjectName(QString::fromLatin1(Band.Names[0]));
+        SetUpSlider(*Band.Slider);
+        Band.Slider->setGeometry(Band.SliderLeft, 65, 22, 150);
+
+        Band.Gain->setObjectName(QString::fromLatin1(Band.Names[1]));
+        Band.Gain->setText(GainBeforeFirstChange);
+        Band.Gain->setGeometry(Band.GainLeft, 216, 33, 13);
+        const int MaxRight =
+            I + 1 < Controls.size() ? Controls[I + 1].GainLeft - LabelGap : ClientWidth - 8;
+        WidenToFit(*Band.Gain, GainTexts, MaxRight);
+
+        // Header labels size themselves to their text, glyphs that overhang
+        // their advance included.
+        Band.Header->setObjectName(QString::fromLatin1(Band.Names[2]));
+        Band.Header->setText(QString::fromLatin1(Band.Caption));
+        Band.Header->move(Band.SliderLeft, 46);
+        Band.Header->adjustSize();
+        WidenToFit(*Band.Header, {Band.Header->text()}, MaxRight);
+    }
+}
+
+void TfrmMain::ConnectHandlers() {
+    connect(btReset, &QPushButton::clicked, this, [this] { btResetClick(btReset); });
+    connect(btMute, &QPushButton::clicked, this, [this] { btMuteClick(btMute); });
+    connect(btMove, &QPushButton::clicked, this, [this] { btMoveClick(btMove); });
+    connect(btFlat, &QPushButton::clicked, this, [this] { btFlatClick(btFlat); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    // valueChanged comes synchronously from setValue, and only for a real
+    // change, so a position set by the program raises the event inside the
+    // setter.
+    for (QSlider* Slider : {tbEQ1, tbEQ2, tbEQ3})
+        connect(Slider, &QSlider::valueChanged, this, [this, Slider] { tbEQ1Change(Slider); });
+}
+
+void TfrmMain::CentreOnDesktop() {
+    const QScreen* Desktop = QGuiApplication::primaryScreen();
+    if (Desktop == nullptr)
+        return;
+    QRect Client = geometry();
+    Client.moveCenter(Desktop->availableGeometry().center());
+    setGeometry(Client);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    btMove->move(width() - MoveRightGap - btMove->width(), btMove->y());
+    btFlat->move(width() - FlatRightGap - btFlat->width(), btFlat->y());
+}
+
+void TfrmMain::FormCreate(QObject* /*Sender*/) {
+    FLink = std::make_unique<TFPGACOMBase>();
+    std::int32_t Port = 1;
+    std::int32_t Baud = DefaultBaudRate;
+    // The link always opens at DefaultBaudRate; the dialog's rate is only
+    // shown. A port that fails to open leaves every send dropped.
+    if (SelectComPort(Port, Baud))
+        FLink->Open(static_cast<std::uint8_t>(Port));
+    FDap = std::make_unique<TFPGADAP>(*FLink);
+    FDap->SetAddress(DapAddress);
+    FDap->InitCodecs();
+    LoadProgram();
+    FMoving = false;
+    FAnimPos1 = 0.0f;
+    FAnimStep1 = 0.1f;
+    FAnimPos2 = 3.0f;
+    FAnimStep2 = 0.15f;
+    FAnimPos3 = -3.0f;
+    FAnimStep3 = 0.075f;
+    FGain1 = 0;
+    FGain2 = 0;
+    FGain3 = 0;
+    UpdateFilters();
+}
+
+void TfrmMain::FormDestroy(QObject* /*Sender*/) {
+    Timer1->stop();
+    FDap.reset();
+    FLink.reset();
+}
+
+void TfrmMain::LoadProgram() {
+    FDap->BeginBlockWrite(ProgramAddress);
+    for (const std::uint32_t Word : DspProgram)
+        FDap->WriteBlockWord(Word);
+    FDap->EndBlockWrite();
+}
+
+void TfrmMain::UpdateFilters() {
+    const std::array<float, 3> Gains{FGain1, FGain2, FGain3};
+    for (std::size_t I = 0; I < Bands.size(); ++I) {
+        TBiquadCoeffs C;
+        CalcPeakingFilter(C, Bands[I].Freq, BandQ, Gains[I]);
+        FDap->WriteBand(Bands[I].Offset, C);
+    }
+}
+
+void TfrmMain::btResetClick(QObject* /*Sender*/) {
+    LoadProgram();
+    UpdateFilters();
+}
+
+void TfrmMain::btMuteClick(QObject* /*Sender*/) {
+    btMute->setText(CaptionOf(*btMute) == MuteCaption ? UnmuteCaption : MuteCaption);
+    FDap->SetMute(CaptionOf(*btMute) == UnmuteCaption);
+}
+
+void TfrmMain::btMoveClick(QObject* /*Sender*/) {
+    btMove->setText(CaptionOf(*btMove) == MoveCaption ? StopCaption : MoveCaption);
+    FMoving = CaptionOf(*btMove) == StopCaption;
+}
+
+void TfrmMain::btFlatClick(QObject* /*Sender*/) {
+    tbEQ1->setValue(0);
+    tbEQ2->setValue(0);
+    tbEQ3->setValue(0);
+}
+
+void TfrmMain::Timer1Timer(QObject* /*Sender*/) {
+    if (!FMoving)
+        return;
+    StepSweep(FAnimPos1, FAnimStep1, *tbEQ1);
+    StepSweep(FAnimPos2, FAnimStep2, *tbEQ2);
+    StepSweep(FAnimPos3, FAnimStep3, *tbEQ3);
+}
+
+void TfrmMain::tbEQ1Change(QObject* Sender) {
+    if (Sender == tbEQ1)
+        FGain1 = GainOfPosition(tbEQ1->value());
+    else if (Sender == tbEQ2)
+        FGain2 = GainOfPosition(tbEQ2->value());
+    else if (Sender == tbEQ3)
+        FGain3 = GainOfPosition(tbEQ3->value());
+    UpdateFilters();
+    lbEQ1->setText(FormatGain(FGain1));
+    lbEQ2->setText(FormatGain(FGain2));
+    lbEQ3->setText(FormatGain(FGain3));
+}
+
+} // namespace tonvale

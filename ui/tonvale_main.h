@@ -1,0 +1,81 @@
+#pragma once
+
+// The main window: three band sliders, Reset, Mute, Flat and the sweep. Its
+// construction runs the whole start-up sequence, port dialog included, before
+// the window is first shown.
+
+#include "device/fpga_com_base.h"
+#include "device/fpga_dap.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace tonvale {
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget* Parent = nullptr);
+    ~TfrmMain() override;
+
+    // Handlers. Sender is the object that raised the event; tbEQ1Change
+    // serves all three sliders and tells them apart by it.
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void btResetClick(QObject* Sender);
+    void btMuteClick(QObject* Sender);
+    void btMoveClick(QObject* Sender);
+    void btFlatClick(QObject* Sender);
+    void Timer1Timer(QObject* Sender);
+    void tbEQ1Change(QObject* Sender);
+
+    // The controls, public like a designed form's.
+    QPushButton* const btReset;
+    QPushButton* const btMute;
+    QPushButton* const btMove;
+    QPushButton* const btFlat;
+    QTimer* const Timer1;
+    QSlider* const tbEQ1;
+    QSlider* const tbEQ2;
+    QSlider* const tbEQ3;
+    QLabel* const lbEQ1;
+    QLabel* const lbEQ2;
+    QLabel* const lbEQ3;
+    QLabel* const lbHd1;
+    QLabel* const lbHd2;
+    QLabel* const lbHd3;
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    void CreateLayout();
+    void PlaceButtons();
+    void PlaceBands();
+    void ConnectHandlers();
+    void CentreOnDesktop();
+    void LoadProgram();
+    void UpdateFilters();
+
+    std::unique_ptr<TFPGACOMBase> FLink;
+    std::unique_ptr<TFPGADAP> FDap;
+    bool FMoving = false;
+    float FAnimPos1 = 0;
+    float FAnimStep1 = 0;
+    float FAnimPos2 = 0;
+    float FAnimStep2 = 0;
+    float FAnimPos3 = 0;
+    float FAnimStep3 = 0;
+    float FGain1 = 0;
+    float FGain2 = 0;
+    float FGain3 = 0;
+};
+
+} // namespace tonvale
