@@ -1,1 +1,19 @@
-# serial port and link tests
+# The serial port, its POSIX backend and the device link, on real
+# pseudo-terminals; the recording backend where a write boundary counts.
+# NO_PRETTY_VALUES: the cases are named, and their raw bytes would only be
+# noise in the test names.
+
+# Tests that run the port's receive poll need a Qt event loop on the main thread.
+set(TONVALE_QT_CORE_TEST_MAIN ${PROJECT_SOURCE_DIR}/tests/support/qt_core_test_main.cpp)
+
+add_executable(simple232_test simple232_test.cpp ${TONVALE_QT_CORE_TEST_MAIN})
+target_link_libraries(simple232_test PRIVATE tonvale_device tonvale_test_support)
+gtest_discover_tests(simple232_test NO_PRETTY_VALUES)
+
+add_executable(fpga_com_base_test fpga_com_base_test.cpp ${TONVALE_QT_CORE_TEST_MAIN})
+target_link_libraries(fpga_com_base_test PRIVATE tonvale_device tonvale_test_support)
+gtest_discover_tests(fpga_com_base_test NO_PRETTY_VALUES)
+
+add_executable(serial_posix_test serial_posix_test.cpp)
+target_link_libraries(serial_posix_test PRIVATE tonvale_device tonvale_test_support)
+gtest_discover_tests(serial_posix_test NO_PRETTY_VALUES)

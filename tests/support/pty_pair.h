@@ -146,7 +146,8 @@ private:
         if (Left.count() <= 0)
             return false;
         pollfd P{FMaster, Events, 0};
-        return ::poll(&P, 1, static_cast<int>(Left.count())) > 0;
+        const int Ready = ::poll(&P, 1, static_cast<int>(Left.count()));
+        return Ready > 0 || (Ready < 0 && errno == EINTR);
     }
 
     int FMaster = -1;

@@ -1,11 +1,15 @@
 #pragma once
 
 // A serial backend that opens every port and records each write, so a test can
-// see the write boundaries that a pseudo-terminal would merge.
+// see the write boundaries that a pseudo-terminal would merge. Its Fail and
+// limit switches stand in for a driver that refuses or cuts a call short.
 
 #include "device/byte_string.h"
 #include "device/platform/serial_platform.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,13 +22,21 @@ public:
     RecordingBackend(const RecordingBackend&) = delete;
     RecordingBackend& operator=(const RecordingBackend&) = delete;
 
-    std::vector<ByteString> Writes;      // one entry per WritePort call
-    std::vector<std::string> Opened;     // names passed to OpenPort
+    std::vector<ByteString> Writes;  // one entry per WritePort call
+    std::vector<std::string> Opened; // names passed to OpenPort
     std::vector<platform::LineSettings> SettingsWritten;
-    ByteString Incoming;                 // bytes the "peer" has sent
+    ByteString Incoming; // bytes the "peer" has sent
     bool FailOpen = false;
     bool FailSettings = false;
     bool FailWrites = false;
+    bool FailQuery = false;
+    bool FailReads = false;
+    bool FailClose = false;
+    // The most bytes that one write or one read moves; the rest is cut off.
+    std::size_t WriteLimit = std::numeric_limits<std::size_t>::max();
+    std::size_t ReadLimit = std::numeric_limits<std::size_t>::max();
+    int Closes = 0;                      // ClosePort calls
+    std::vector<std::size_t> ReadsAsked; // Count of each ReadPort call
 
     ByteString AllBytes() const {
         ByteString All;
@@ -48,20 +60,24 @@ public:
     bool WritePort(platform::PortHandle, const char* Data, std::size_t Count,
                    std::size_t& Written) override {
         Writes.emplace_back(Data, Count);
-        Written = FailWrites ? 0 : Count;
+        Written = FailWrites ? 0 : std::min(Count, WriteLimit);
         return !FailWrites;
     }
     bool QueryInput(platform::PortHandle, std::size_t& Waiting) override {
-        Waiting = Incoming.size();
-        return true;
+        Waiting = FailQuery ? 0 : Incoming.size();
+        return !FailQuery;
     }
     bool ReadPort(platform::PortHandle, char* Buffer, std::size_t Count,
                   std::size_t& Read) override {
-        Read = Incoming.copy(Buffer, Count);
+        ReadsAsked.push_back(Count);
+        Read = FailReads ? 0 : Incoming.copy(Buffer, std::min(Count, ReadLimit));
         Incoming.erase(0, Read);
-        return true;
+        return !FailReads;
     }
-    bool ClosePort(platform::PortHandle) override { return true; }
+    bool ClosePort(platform::PortHandle) override {
+        ++Closes;
+        return !FailClose;
+    }
 };
 
 } // namespace tonvale::testing

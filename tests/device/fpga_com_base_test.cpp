@@ -1,0 +1,333 @@
+// The device link and its two frame formats. The recording backend shows each
+// write on its own; a pseudo-terminal shows the bytes on the line.
+
+#include "device/fpga_com_base.h"
+#include "support/pty_pair.h"
+#include "support/recording_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tonvale {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ComEnvironment;
+using testing::PtyPair;
+using testing::RecordingBackend;
+
+ByteString Bytes(std::initializer_list<int> Values) {
+    ByteString Result;
+    for (const int Value : Values)
+        Result.push_back(static_cast<char>(Value));
+    return Result;
+}
+
+// "1B 00 F1" style text, so that a failure shows the bytes.
+std::string Hex(const ByteString& Data) {
+    std::string Text;
+    for (const unsigned char Byte : Data) {
+        char Pair[4];
+        std::snprintf(Pair, sizeof Pair, "%s%02X", Text.empty() ? "" : " ", Byte);
+        Text += Pair;
+    }
+    return Text;
+}
+
+std::vector<std::string> HexWrites(const std::vector<ByteString>& Writes) {
+    std::vector<std::string> Text;
+    for (const ByteString& Write : Writes)
+        Text.push_back(Hex(Write));
+    return Text;
+}
+
+// "F1 00" as a test name: "_F1_00".
+std::string TestName(const std::string& HexText) {
+    std::string Name = "_" + HexText;
+    std::replace(Name.begin(), Name.end(), ' ', '_');
+    return Name;
+}
+
+// A device whose address the test can see.
+class TestDevice : public TFPGADevice {
+public:
+    using TFPGADevice::TFPGADevice;
+    std::uint8_t Address() const { return FAddress; }
+};
+
+// ---- AppendUInt32LE -----------------------------------------------------
+
+struct AppendCase {
+    ByteString Before;
+    std::uint32_t Value;
+    std::string Expected;
+};
+
+class AppendUInt32 : public ::testing::TestWithParam<AppendCase> {};
+
+TEST_P(AppendUInt32, AppendsLowByteFirst) {
+    ByteString Data = GetParam().Before;
+    AppendUInt32LE(Data, GetParam().Value);
+    EXPECT_EQ(Hex(Data), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, AppendUInt32,
+    ::testing::Values(AppendCase{"", 0x10F00808, "08 08 F0 10"},
+                      AppendCase{"", static_cast<std::uint32_t>(std::int32_t{-1}), "FF FF FF FF"},
+                      AppendCase{"", static_cast<std::uint32_t>(std::int32_t{-8388608}),
+                                 "00 00 80 FF"},
+                      AppendCase{"", 0, "00 00 00 00"},
+                      AppendCase{Bytes({0xF1, 0x00}), 0x01020304, "F1 00 04 03 02 01"}),
+    [](const auto& Info) { return "Gives" + TestName(Info.param.Expected); });
+
+// ---- Frames, write by write ---------------------------------------------
+
+class Frames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Link.Open(1));
+        Backend.Writes.clear();
+    }
+
+    std::vector<std::string> Writes() const { return HexWrites(Backend.Writes); }
+
+    ComEnvironment Ports; // every COMn names no device
+    RecordingBackend Backend;
+    TFPGACOMBase Link;
+    TestDevice Device{Link};
+};
+
+struct SendCase {
+    const char* What;
+    std::function<void(TFPGADevice&)> Send;
+    std::vector<std::string> Writes;
+};
+
+class FrameWrites : public Frames, public ::testing::WithParamInterface<SendCase> {};
+
+TEST_P(FrameWrites, EachOperationIsOneWriteOfExactlyItsBytes) {
+    GetParam().Send(Device);
+    EXPECT_EQ(Writes(), GetParam().Writes);
+}
+
+ByteString PinStreamOfEveryValue() {
+    ByteString Stream;
+    for (int Value = 0; Value <= 0xFF; ++Value)
+        Stream.push_back(static_cast<char>(Value));
+    return Stream;
+}
+
+std::string CodecFrameOfEveryValue() {
+    ByteString Frame = Bytes({0x1B});
+    for (int Value = 0; Value <= 0xFF; ++Value)
+        Frame.push_back(static_cast<char>(0x80 + (Value & 0x0F)));
+    Frame.push_back(0x04);
+    return Hex(Frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, FrameWrites,
+    ::testing::Values(
+        SendCase{"EscapesEvery1B",
+                 [](TFPGADevice& D) {
+                     D.SendData(Bytes({0xF1, 0x1B, 0x00, 0x1B}));
+                 },
+                 {"F1 1B 1B 00 1B 1B"}},
+        SendCase{"Doubles1B1B",
+                 [](TFPGADevice& D) {
+                     D.SendData(Bytes({0x1B, 0x1B}));
+                 },
+                 {"1B 1B 1B 1B"}},
+        SendCase{"KeepsZero", [](TFPGADevice& D) { D.SendData(Bytes({0x00})); }, {"00"}},
+        SendCase{"EmptyDataIsOneEmptySend", [](TFPGADevice& D) { D.SendData(""); }, {""}},
+        SendCase{"BeginFrame", [](TFPGADevice& D) { D.BeginFrame(); }, {"1B 00"}},
+        SendCase{"EndFrame", [](TFPGADevice& D) { D.EndFrame(); }, {"1B 01"}},
+        SendCase{"PinStream",
+                 [](TFPGADevice& D) {
+                     D.SendPinStream(Bytes({0x08, 0x08, 0x0C}));
+                 },
+                 {"1B 88 88 8C 04"}},
+        SendCase{"PinStreamIgnoresHighBits",
+                 [](TFPGADevice& D) {
+                     D.SendPinStream(Bytes({0x3A, 0xFF, 0x10}));
+                 },
+                 {"1B 8A 8F 80 04"}},
+        SendCase{"PinStreamOfEveryValue",
+                 [](TFPGADevice& D) { D.SendPinStream(PinStreamOfEveryValue()); },
+                 {CodecFrameOfEveryValue()}},
+        SendCase{"EmptyPinStreamSendsNothing", [](TFPGADevice& D) { D.SendPinStream(""); }, {}},
+        SendCase{"DeviceFrame",
+                 [](TFPGADevice& D) {
+                     D.BeginFrame();
+                     D.SendData(Bytes({0xF1, 0x1B}));
+                     D.SendData(Bytes({0x1B, 0x01}));
+                     D.EndFrame();
+                 },
+                 {"1B 00", "F1 1B 1B", "1B 1B 01", "1B 01"}}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+
+TEST_F(Frames, TwoSetUpSizedStreamsAreTwoWritesOf585Bytes) {
+    const ByteString Stream(583, '\x0C');
+    Device.SendPinStream(Stream);
+    Device.SendPinStream(Stream);
+    ASSERT_EQ(Backend.Writes.size(), 2u);
+    EXPECT_EQ(Backend.Writes[0].size(), 585u);
+    EXPECT_EQ(Backend.Writes[1], Backend.Writes[0]);
+}
+
+// Escaping works byte by byte: however the payload is cut into pieces, the
+// line carries the same bytes.
+TEST_F(Frames, SplittingThePayloadNeverChangesTheLine) {
+    const ByteString Payload = Bytes({0xF1, 0x1B, 0x00, 0x1B, 0x1B, 0x01, 0x20});
+    Device.SendData(Payload);
+    const ByteString Whole = Backend.AllBytes();
+    for (std::size_t Cut = 0; Cut <= Payload.size(); ++Cut) {
+        SCOPED_TRACE("cut at " + std::to_string(Cut));
+        Backend.Writes.clear();
+        Device.SendData(Payload.substr(0, Cut));
+        Device.SendData(Payload.substr(Cut));
+        EXPECT_EQ(Hex(Backend.AllBytes()), Hex(Whole));
+    }
+}
+
+// ---- SetAddress ---------------------------------------------------------
+
+struct AddressCase {
+    std::vector<std::uint8_t> Given;
+    std::uint8_t Kept;
+};
+
+class Addresses : public ::testing::TestWithParam<AddressCase> {
+protected:
+    ComEnvironment Ports;
+    RecordingBackend Backend;
+    TFPGACOMBase Link;
+};
+
+TEST_P(Addresses, TheFirstNonZeroAddressStays) {
+    TestDevice Device(Link);
+    EXPECT_EQ(Device.Address(), 0);
+    for (const std::uint8_t Value : GetParam().Given)
+        Device.SetAddress(Value);
+    EXPECT_EQ(Device.Address(), GetParam().Kept);
+    EXPECT_TRUE(Backend.Writes.empty()) << "an address alone never goes on the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, Addresses,
+                         ::testing::Values(AddressCase{{0xF1}, 0xF1},
+                                           AddressCase{{0xF1, 0x22}, 0xF1}, AddressCase{{0}, 0},
+                                           AddressCase{{0, 0xF1}, 0xF1},
+                                           AddressCase{{0, 0, 0x22, 0xF1}, 0x22}),
+                         [](const auto& Info) {
+                             ByteString Given;
+                             for (const std::uint8_t Value : Info.param.Given)
+                                 Given.push_back(static_cast<char>(Value));
+                             return "Given" + TestName(Hex(Given));
+                         });
+
+// ---- The link -----------------------------------------------------------
+
+TEST(Link, WithNoPortOpenEveryOperationReturnsAndNothingIsWritten) {
+    ComEnvironment Ports;
+    RecordingBackend Backend;
+    TFPGACOMBase Link;
+    TestDevice Device(Link);
+    Device.SetAddress(0xF1);
+    Device.BeginFrame();
+    Device.SendData(Bytes({0xF1, 0x1B}));
+    Device.SendData("");
+    Device.EndFrame();
+    Device.SendPinStream(Bytes({0x0C}));
+    Link.Send("raw");
+    EXPECT_TRUE(Backend.Writes.empty());
+    EXPECT_TRUE(Backend.Opened.empty());
+}
+
+// Records, for each open, how many closes came before it.
+class OrderRecordingBackend : public RecordingBackend {
+public:
+    platform::PortHandle OpenPort(const std::string& Name) override {
+        ClosesBeforeOpen.push_back(Closes);
+        return RecordingBackend::OpenPort(Name);
+    }
+    std::vector<int> ClosesBeforeOpen;
+};
+
+TEST(Link, OpenClosesTheOpenPortBeforeTryingTheNext) {
+    ComEnvironment Ports;
+    OrderRecordingBackend Backend;
+    TFPGACOMBase Link;
+    ASSERT_TRUE(Link.Open(1));
+    Backend.FailOpen = true;
+    EXPECT_FALSE(Link.Open(2));
+    EXPECT_EQ(Backend.Opened, (std::vector<std::string>{"COM1", "COM2"}));
+    EXPECT_EQ(Backend.ClosesBeforeOpen, (std::vector<int>{0, 1}));
+    Link.Send("lost");
+    EXPECT_TRUE(Backend.Writes.empty()) << "a port was left open";
+}
+
+TEST(Link, OpensAtTheDefaultRate) {
+    ComEnvironment Ports;
+    RecordingBackend Backend;
+    TFPGACOMBase Link;
+    ASSERT_TRUE(Link.Open(7));
+    ASSERT_EQ(Backend.SettingsWritten.size(), 1u);
+    EXPECT_EQ(Backend.SettingsWritten[0].BaudRate, DefaultBaudRate);
+    EXPECT_EQ(DefaultBaudRate, 115200);
+}
+
+class LinkOnPty : public ::testing::Test {
+protected:
+    PtyPair Line1;
+    PtyPair Line2;
+    ComEnvironment Ports{{1, Line1.SlavePath()}, {2, Line2.SlavePath()}};
+};
+
+TEST_F(LinkOnPty, FramesReachTheLineAsTheirBytes) {
+    TFPGACOMBase Link;
+    ASSERT_TRUE(Link.Open(1));
+    TestDevice Device(Link);
+    Device.BeginFrame();
+    Device.SendData(Bytes({0xF1, 0x1B}));
+    Device.SendData("");
+    Device.SendData(Bytes({0x00}));
+    Device.EndFrame();
+    Device.SendPinStream(Bytes({0x08, 0x0C}));
+    const ByteString Expected =
+        Bytes({0x1B, 0x00, 0xF1, 0x1B, 0x1B, 0x00, 0x1B, 0x01, 0x1B, 0x88, 0x8C, 0x04});
+    EXPECT_EQ(Hex(Line1.Read(Expected.size())), Hex(Expected));
+    EXPECT_EQ(Line1.Read(1, 50ms), "");
+    const termios Line = Line1.SlaveSettings();
+    EXPECT_EQ(cfgetospeed(&Line), B115200);
+}
+
+TEST_F(LinkOnPty, ReopeningMovesTheLinkToTheNewPortOrToNone) {
+    TFPGACOMBase Link;
+    ASSERT_TRUE(Link.Open(1));
+    ASSERT_TRUE(Link.Open(2));
+    Link.Send("two");
+    EXPECT_EQ(Line2.Read(3), "two");
+    EXPECT_EQ(Line1.Read(1, 50ms), "");
+    ASSERT_TRUE(Link.Open(2)) << "reopening the same port";
+    Ports.Point(3, testing::NoDevicePath);
+    EXPECT_FALSE(Link.Open(3));
+    EXPECT_FALSE(TSimple232().IsOpen());
+}
+
+TEST_F(LinkOnPty, DestroyingTheLinkClosesThePort) {
+    {
+        TFPGACOMBase Link;
+        ASSERT_TRUE(Link.Open(1));
+    }
+    EXPECT_FALSE(TSimple232().IsOpen());
+    TFPGACOMBase Next;
+    EXPECT_TRUE(Next.Open(1));
+}
+
+} // namespace
+} // namespace tonvale

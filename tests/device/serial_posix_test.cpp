@@ -1,0 +1,486 @@
+// The POSIX serial backend: how COM names find devices, exclusive ownership
+// against other processes, the line settings on a real pseudo-terminal, and
+// writes that neither stop short nor wait for ever.
+
+#include "device/platform/posix_port_names.h"
+#include "device/platform/serial_platform.h"
+#include "device/simple232.h"
+#include "support/pty_pair.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace tonvale {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::InvalidPortHandle;
+using platform::SystemBackend;
+using testing::ComEnvironment;
+using testing::PtyPair;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+ByteString Pattern(std::size_t Size) {
+    ByteString Bytes(Size, '\0');
+    for (std::size_t I = 0; I < Size; ++I)
+        Bytes[I] = static_cast<char>((I * 13 + I / 251) & 0xFF);
+    return Bytes;
+}
+
+std::chrono::milliseconds Since(Clock::time_point Start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start);
+}
+
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Everything that a peer which had stopped reading has let pile up.
+ByteString DrainPeer(PtyPair& Line) {
+    ByteString All;
+    for (ByteString Chunk; !(Chunk = Line.Read(1 << 20, 100ms)).empty();)
+        All += Chunk;
+    return All;
+}
+
+// Another process that takes something (a port, a lock) and keeps it until
+// this object is destroyed.
+class OtherProcess {
+public:
+    explicit OtherProcess(const std::function<bool()>& Take) {
+        int Ready[2];
+        int Release[2];
+        if (::pipe2(Ready, O_CLOEXEC) != 0 || ::pipe2(Release, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe2 failed");
+        FPid = ::fork();
+        if (FPid == 0) {
+            ::close(Ready[0]);
+            ::close(Release[1]);
+            const char Took = Take() ? 'y' : 'n';
+            [[maybe_unused]] auto Sent = ::write(Ready[1], &Took, 1);
+            char Byte;
+            [[maybe_unused]] auto Got = ::read(Release[0], &Byte, 1); // until released
+            ::_exit(0);
+        }
+        ::close(Ready[1]);
+        ::close(Release[0]);
+        FRelease = Release[1];
+        char Took = 'n';
+        FTook = ::read(Ready[0], &Took, 1) == 1 && Took == 'y';
+        ::close(Ready[0]);
+    }
+    ~OtherProcess() {
+        ::close(FRelease);
+        int Status = 0;
+        ::waitpid(FPid, &Status, 0);
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    bool Took() const { return FTook; }
+
+private:
+    pid_t FPid = -1;
+    int FRelease = -1;
+    bool FTook = false;
+};
+
+bool OpenThroughBackend(const std::string& Name) {
+    return SystemBackend().OpenPort(Name) != InvalidPortHandle;
+}
+
+// ---- Port names ---------------------------------------------------------
+
+// A /dev and /sys/class/tty of the test's own making.
+class FakeDeviceTree {
+public:
+    FakeDeviceTree() {
+        std::string Template = (fs::temp_directory_path() / "tonvale-devXXXXXX").string();
+        FRoot = ::mkdtemp(Template.data());
+        fs::create_directories(FRoot / "dev");
+        fs::create_directories(FRoot / "sys");
+    }
+    ~FakeDeviceTree() {
+        std::error_code Ignored;
+        fs::remove_all(FRoot, Ignored);
+    }
+    FakeDeviceTree(const FakeDeviceTree&) = delete;
+    FakeDeviceTree& operator=(const FakeDeviceTree&) = delete;
+
+    // UartType: the sysfs "type" of a ttyS node; nullopt writes no record.
+    void Add(const std::string& Name, std::optional<int> UartType = std::nullopt) {
+        std::ofstream(FRoot / "dev" / Name).put('\n');
+        if (UartType) {
+            fs::create_directories(FRoot / "sys" / Name);
+            std::ofstream(FRoot / "sys" / Name / "type") << *UartType << '\n';
+        }
+    }
+    std::string Dev(const std::string& Name) const { return (FRoot / "dev" / Name).string(); }
+    platform::posix::DeviceTree Tree() const {
+        return {(FRoot / "dev").string(), (FRoot / "sys").string()};
+    }
+
+private:
+    fs::path FRoot;
+};
+
+TEST(PortNames, SerialDevicesCountUsbThenAcmThenUartsNumerically) {
+    FakeDeviceTree Devices;
+    for (const char* Name : {"ttyS10", "ttyUSB10", "ttyACM1", "ttyUSB2", "ttyS0", "ttyACM0"})
+        Devices.Add(Name, std::string(Name).starts_with("ttyS") ? std::optional(4) : std::nullopt);
+    Devices.Add("ttyS1", 0); // a placeholder node without a UART
+    Devices.Add("ttyS2");    // no sysfs record: cannot tell, so it counts
+    for (const char* Other : {"tty0", "ttyUSB", "ttyUSBx1", "ttyS3.bak", "ttyAMA0", "null"})
+        Devices.Add(Other);
+
+    EXPECT_EQ(platform::posix::ListSerialDevices(Devices.Tree()),
+              (std::vector<std::string>{Devices.Dev("ttyUSB2"), Devices.Dev("ttyUSB10"),
+                                        Devices.Dev("ttyACM0"), Devices.Dev("ttyACM1"),
+                                        Devices.Dev("ttyS0"), Devices.Dev("ttyS2"),
+                                        Devices.Dev("ttyS10")}));
+}
+
+struct NameCase {
+    const char* Name;
+    std::optional<std::string> Expected; // a device name in the fake tree, or a path
+};
+
+class ResolvePortPath : public ::testing::TestWithParam<NameCase> {
+protected:
+    ResolvePortPath() {
+        Devices.Add("ttyUSB0");
+        Devices.Add("ttyACM3");
+        Devices.Add("ttyS0", 4);
+        Devices.Add("ttyS1", 4);
+    }
+
+    std::optional<std::string> Lookup(const std::string& Name) const {
+        const auto Found = Environment.find(Name);
+        if (Found == Environment.end())
+            return std::nullopt;
+        return Found->second;
+    }
+
+    FakeDeviceTree Devices;
+    std::map<std::string, std::string> Environment{
+        {"TONVALE_COM2", "/dev/pts/7"}, {"TONVALE_COM3", ""}, {"TONVALE_COM0", "/dev/ttyX"}};
+};
+
+TEST_P(ResolvePortPath, EnvironmentFirstThenTheNthDevice) {
+    const auto Path = platform::posix::ResolvePortPath(
+        GetParam().Name, [this](const std::string& Name) { return Lookup(Name); }, Devices.Tree());
+    std::optional<std::string> Expected = GetParam().Expected;
+    if (Expected && !Expected->starts_with("/"))
+        Expected = Devices.Dev(*Expected);
+    EXPECT_EQ(Path, Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ResolvePortPath,
+                         ::testing::Values(NameCase{"COM1", "ttyUSB0"},    // first device
+                                           NameCase{"COM2", "/dev/pts/7"}, // variable set
+                                           NameCase{"COM3", std::nullopt}, // variable empty
+                                           NameCase{"COM4", "ttyS1"},      // fourth device
+                                           NameCase{"COM5", std::nullopt}, // beyond the devices
+                                           NameCase{"COM0", "/dev/ttyX"},  // only by variable
+                                           NameCase{"COM255", std::nullopt},
+                                           NameCase{"COM03", std::nullopt},
+                                           NameCase{"COM", std::nullopt},
+                                           NameCase{"LPT1", std::nullopt},
+                                           NameCase{"COM1x", std::nullopt}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(PortNames, WithoutAVariableNoComZeroExists) {
+    FakeDeviceTree Devices;
+    Devices.Add("ttyUSB0");
+    EXPECT_EQ(platform::posix::ResolvePortPath(
+                  "COM0", [](const std::string&) { return std::nullopt; }, Devices.Tree()),
+              std::nullopt);
+}
+
+// ---- Exclusive ownership ------------------------------------------------
+
+class Exclusive : public ::testing::Test {
+protected:
+    void TearDown() override { CloseComPort(); }
+
+    PtyPair Line;
+    ComEnvironment Ports{{1, Line.SlavePath()}};
+};
+
+TEST_F(Exclusive, AnotherProcessIsRefusedThePortWhileWeHoldIt) {
+    ASSERT_TRUE(OpenComPort(1));
+    EXPECT_FALSE(OtherProcess([] { return OpenThroughBackend("COM1"); }).Took());
+    // A tool that only asks for the lock is refused as well.
+    EXPECT_FALSE(OtherProcess([this] {
+                     const int Fd = ::open(Line.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+                     return Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
+                 }).Took());
+    ASSERT_TRUE(CloseComPort());
+    EXPECT_TRUE(OtherProcess([] { return OpenThroughBackend("COM1"); }).Took());
+}
+
+struct HolderCase {
+    const char* Holder;
+    std::function<bool(const std::string& Path)> Take;
+};
+
+class HeldElsewhere : public Exclusive, public ::testing::WithParamInterface<HolderCase> {};
+
+TEST_P(HeldElsewhere, WeAreRefusedAPortThatAnotherProcessHolds) {
+    {
+        const std::string Path = Line.SlavePath();
+        OtherProcess Holder([&] { return GetParam().Take(Path); });
+        ASSERT_TRUE(Holder.Took());
+        const std::size_t Before = OpenDescriptors();
+        EXPECT_FALSE(OpenComPort(1));
+        EXPECT_EQ(OpenDescriptors(), Before) << "a refused open left a descriptor open";
+        std::string List = "stale";
+        ListComPorts(List);
+        EXPECT_EQ(List, "");
+    }
+    EXPECT_TRUE(OpenComPort(1)) << "the port stayed taken after its holder let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldElsewhere,
+    ::testing::Values(HolderCase{"Tonvale",
+                                 [](const std::string&) { return OpenThroughBackend("COM1"); }},
+                      HolderCase{"FlockOnly",
+                                 [](const std::string& Path) {
+                                     const int Fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY);
+                                     return Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
+                                 }}),
+    [](const auto& Info) { return std::string(Info.param.Holder); });
+
+// TIOCEXCL belongs to the terminal: it must be set while we hold the port and
+// gone after the close, even though the peer's side keeps the terminal alive.
+TEST_F(Exclusive, TerminalIsInExclusiveModeExactlyWhileWeHoldIt) {
+    const auto ExclusiveMode = [this] {
+        const int Fd = ::open(Line.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        int Mode = -1;
+        ::ioctl(Fd, TIOCGEXCL, &Mode);
+        ::close(Fd);
+        return Mode;
+    };
+    EXPECT_EQ(ExclusiveMode(), 0);
+    ASSERT_TRUE(OpenComPort(1));
+    EXPECT_EQ(ExclusiveMode(), 1);
+    ASSERT_TRUE(CloseComPort());
+    EXPECT_EQ(ExclusiveMode(), 0);
+}
+
+struct FailedOpenCase {
+    const char* What;
+    std::string Path;
+};
+
+class FailedOpen : public ::testing::TestWithParam<FailedOpenCase> {};
+
+TEST_P(FailedOpen, LeavesNothingOpen) {
+    const ComEnvironment Ports{{6, GetParam().Path}};
+    const std::size_t Before = OpenDescriptors();
+    EXPECT_FALSE(OpenComPort(6));
+    EXPECT_EQ(OpenDescriptors(), Before);
+    EXPECT_FALSE(CloseComPort());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FailedOpen,
+                         ::testing::Values(FailedOpenCase{"Missing", testing::NoDevicePath},
+                                           FailedOpenCase{"NoDevice", ""},
+                                           FailedOpenCase{"Directory", "/tmp"}),
+                         [](const auto& Info) { return std::string(Info.param.What); });
+
+// ---- Line settings ------------------------------------------------------
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(OpenComPort(1)); }
+    void TearDown() override { CloseComPort(); }
+
+    PtyPair Line;
+    ComEnvironment Ports{{1, Line.SlavePath()}};
+};
+
+TEST_F(Settings, ConfiguredLineIsRawEightNoneOneWithoutFlowControl) {
+    ASSERT_NE(Line.SlaveSettings().c_lflag & ICANON, 0u) << "the pty starts out cooked";
+    ASSERT_TRUE(ConfigureComPort(115200));
+    const termios T = Line.SlaveSettings();
+
+    EXPECT_EQ(T.c_lflag & (ICANON | ECHO | ECHOE | ECHOK | ECHONL | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(T.c_iflag & (IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK |
+                           INPCK | IGNBRK),
+              0u);
+    EXPECT_EQ(T.c_oflag & OPOST, 0u);
+    EXPECT_EQ(T.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(T.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(T.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+    EXPECT_EQ(cfgetospeed(&T), B115200);
+    EXPECT_EQ(cfgetispeed(&T), B115200);
+    EXPECT_EQ(T.c_cc[VSTART], _POSIX_VDISABLE);
+    EXPECT_EQ(T.c_cc[VSTOP], _POSIX_VDISABLE);
+    EXPECT_EQ(T.c_cc[VMIN], 1);
+    EXPECT_EQ(T.c_cc[VTIME], 0);
+}
+
+struct FormatCase {
+    const char* What;
+    std::function<void(platform::LineSettings&)> Change;
+    bool Applies;
+};
+
+class LineFormat : public ::testing::TestWithParam<FormatCase> {
+protected:
+    PtyPair Line;
+    ComEnvironment Ports{{1, Line.SlavePath()}};
+};
+
+// A pseudo-terminal always carries 8 data bits without parity: a request for
+// anything else is taken by tcsetattr and dropped by the driver, and only the
+// read-back shows it.
+TEST_P(LineFormat, SettingsTheDriverDoesNotHoldFail) {
+    const platform::PortHandle Port = SystemBackend().OpenPort("COM1");
+    ASSERT_NE(Port, InvalidPortHandle);
+    platform::LineSettings Wanted;
+    Wanted.BaudRate = 115200;
+    GetParam().Change(Wanted);
+    EXPECT_EQ(SystemBackend().SetLineSettings(Port, Wanted), GetParam().Applies);
+    if (GetParam().Applies) {
+        platform::LineSettings Read;
+        ASSERT_TRUE(SystemBackend().GetLineSettings(Port, Read));
+        EXPECT_EQ(Read.BaudRate, Wanted.BaudRate);
+        EXPECT_EQ(Read.ByteSize, Wanted.ByteSize);
+        EXPECT_EQ(Read.Parity, Wanted.Parity);
+        EXPECT_EQ(Read.StopBits, Wanted.StopBits);
+        EXPECT_EQ(Read.XonChar, Wanted.XonChar);
+        EXPECT_EQ(Read.XoffChar, Wanted.XoffChar);
+    }
+    EXPECT_TRUE(SystemBackend().ClosePort(Port));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, LineFormat,
+    ::testing::Values(
+        FormatCase{"EightNoneOne", [](platform::LineSettings&) {}, true},
+        FormatCase{"TwoStopBits",
+                   [](platform::LineSettings& S) { S.StopBits = platform::TwoStopBits; }, true},
+        FormatCase{"XonXoffCharacters",
+                   [](platform::LineSettings& S) {
+                       S.XonChar = 0x11;
+                       S.XoffChar = 0x13;
+                   },
+                   true},
+        FormatCase{"EvenParity", [](platform::LineSettings& S) { S.Parity = platform::EvenParity; },
+                   false},
+        FormatCase{"SevenBits", [](platform::LineSettings& S) { S.ByteSize = 7; }, false},
+        FormatCase{"NineBits", [](platform::LineSettings& S) { S.ByteSize = 9; }, false},
+        FormatCase{"MarkParity", [](platform::LineSettings& S) { S.Parity = 3; }, false},
+        FormatCase{"OneAndAHalfStopBits", [](platform::LineSettings& S) { S.StopBits = 1; }, false},
+        FormatCase{"NonStandardRate", [](platform::LineSettings& S) { S.BaudRate = 100000; },
+                   false}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+
+// ---- Writes -------------------------------------------------------------
+
+class Writes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(OpenComPort(1));
+        ASSERT_TRUE(ConfigureComPort(115200));
+    }
+    void TearDown() override { CloseComPort(); }
+
+    PtyPair Line;
+    ComEnvironment Ports{{1, Line.SlavePath()}};
+};
+
+// A peer that stops reading: the write gives up once the line has taken
+// nothing for a second, the next one gives up at once, and as soon as the
+// peer reads again, writes go through as before.
+TEST_F(Writes, StalledPeerFailsTheWriteAfterASecondThenAtOnceUntilItReadsAgain) {
+    const ByteString Flood = Pattern(1 << 20); // far more than the pty holds
+    auto Start = Clock::now();
+    EXPECT_FALSE(WriteComPort(Flood));
+    const auto FirstFailure = Since(Start);
+    EXPECT_GE(FirstFailure, 950ms);
+    EXPECT_LT(FirstFailure, 5000ms);
+
+    Start = Clock::now();
+    EXPECT_FALSE(WriteComPort("more"));
+    EXPECT_LT(Since(Start), 300ms) << "a write on a stalled line waited again";
+
+    const ByteString Accepted = DrainPeer(Line);
+    EXPECT_GT(Accepted.size(), 0u);
+    EXPECT_TRUE(Accepted == Flood.substr(0, Accepted.size())) << "the line reordered bytes";
+    EXPECT_TRUE(WriteComPort("again"));
+    EXPECT_EQ(Line.Read(5), "again");
+}
+
+TEST_F(Writes, VanishedPeerFailsWritesAtOnce) {
+    Line.CloseMaster();
+    const auto Start = Clock::now();
+    EXPECT_FALSE(WriteComPort(Pattern(100000)));
+    EXPECT_FALSE(WriteComPort("x"));
+    EXPECT_LT(Since(Start), 300ms);
+    std::int32_t Count = 7;
+    EXPECT_FALSE(ComBytesWaiting(Count));
+    EXPECT_EQ(Count, 0);
+}
+
+void IgnoreSignal(int) {}
+
+// Interrupted waits inside a long write are continued: with a timer signal
+// firing every millisecond and a slow reader, the write still completes.
+TEST_F(Writes, InterruptedWriteIsContinued) {
+    struct sigaction Action {};
+    Action.sa_handler = IgnoreSignal; // no SA_RESTART: calls return EINTR
+    struct sigaction Old {};
+    ASSERT_EQ(::sigaction(SIGALRM, &Action, &Old), 0);
+    const ByteString Data = Pattern(300000);
+    ByteString Received;
+    std::thread Peer([&] {
+        sigset_t Alarm;
+        sigemptyset(&Alarm);
+        sigaddset(&Alarm, SIGALRM);
+        pthread_sigmask(SIG_BLOCK, &Alarm, nullptr);
+        while (Received.size() < Data.size()) {
+            const ByteString Chunk =
+                Line.Read(std::min<std::size_t>(8192, Data.size() - Received.size()), 2000ms);
+            if (Chunk.empty())
+                break;
+            Received += Chunk;
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    itimerval Every{{0, 1000}, {0, 1000}};
+    ::setitimer(ITIMER_REAL, &Every, nullptr);
+    const bool Written = WriteComPort(Data);
+    itimerval Off{};
+    ::setitimer(ITIMER_REAL, &Off, nullptr);
+    Peer.join();
+    ::sigaction(SIGALRM, &Old, nullptr);
+    EXPECT_TRUE(Written);
+    EXPECT_TRUE(Received == Data);
+}
+
+} // namespace
+} // namespace tonvale
