@@ -1,0 +1,44 @@
+#pragma once
+
+// The board's end of the serial line: a pseudo-terminal whose other side the
+// program opens, or a real serial port at 115200 8N1. Non-blocking; the
+// caller waits for input with poll() or a socket notifier.
+
+#include <memory>
+#include <string>
+
+namespace tonvale::board {
+
+class TBoardLine {
+public:
+    enum class EReadResult { Data, Nothing, Closed };
+
+    // A new pseudo-terminal pair in raw mode. The board keeps a descriptor of
+    // the far side open itself, so the program may close and reopen it
+    // without the board seeing a hang-up.
+    static std::unique_ptr<TBoardLine> OpenPseudoTerminal(std::string& Error);
+    // A serial device, opened exclusively and set to 115200 8N1, raw.
+    static std::unique_ptr<TBoardLine> OpenPort(const std::string& Path, std::string& Error);
+
+    ~TBoardLine();
+    TBoardLine(const TBoardLine&) = delete;
+    TBoardLine& operator=(const TBoardLine&) = delete;
+
+    int Descriptor() const { return FFd; }
+    // The path the program is to open: the pseudo-terminal's far side, or
+    // the serial device.
+    const std::string& PeerPath() const { return FPeerPath; }
+
+    // Replaces Bytes with what is waiting. Closed when the line has gone
+    // (a serial device unplugged); it will not come back.
+    EReadResult Read(std::string& Bytes);
+
+private:
+    TBoardLine(int Fd, int HeldPeerFd, std::string PeerPath);
+
+    int FFd;
+    int FHeldPeerFd; // -1 for a serial device
+    std::string FPeerPath;
+};
+
+} // namespace tonvale::board

@@ -1,0 +1,140 @@
+#include "board/app/board_window.h"
+
+#include "board/app/response_plot.h"
+#include "board/app/state_text.h"
+
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStringList>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tonvale::board {
+
+namespace {
+
+constexpr int LogLines = 5000;
+constexpr int RefreshMs = 100;
+
+QPlainTextEdit* MonospaceText(QWidget* Parent, const QString& Name) {
+    auto* Text = new QPlainTextEdit(Parent);
+    Text->setObjectName(Name);
+    Text->setReadOnly(true);
+    Text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return Text;
+}
+
+// A titled box with an empty vertical layout for one widget.
+QGroupBox* TitledBox(const QString& Title, QWidget* Parent) {
+    auto* Box = new QGroupBox(Title, Parent);
+    new QVBoxLayout(Box);
+    return Box;
+}
+
+template <typename TContent> TContent* Fill(QGroupBox* Box, TContent* Content) {
+    Box->layout()->addWidget(Content);
+    return Content;
+}
+
+} // namespace
+
+TBoardWindow::TBoardWindow(const QString& LinePath, QWidget* Parent)
+    : QWidget(Parent), FLinePath(LinePath) {
+    setWindowTitle(tr("Tonvale virtual board"));
+    buildLayout();
+    FRefreshTimer = new QTimer(this);
+    FRefreshTimer->setInterval(RefreshMs);
+    connect(FRefreshTimer, &QTimer::timeout, this, [this] {
+        if (FStateDirty)
+            refreshState();
+    });
+    FRefreshTimer->start();
+    showMute();
+    refreshState();
+}
+
+void TBoardWindow::buildLayout() {
+    auto* Layout = new QVBoxLayout(this);
+
+    auto* Top = new QHBoxLayout();
+    FMuteLabel = new QLabel(this);
+    FMuteLabel->setObjectName("muteLabel");
+    FMuteLabel->setAlignment(Qt::AlignCenter);
+    FMuteLabel->setMinimumWidth(160);
+    FLineLabel = new QLabel(tr("Line: %1").arg(FLinePath), this);
+    FLineLabel->setObjectName("lineLabel");
+    FLineLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Top->addWidget(FMuteLabel);
+    Top->addWidget(FLineLabel, 1);
+    Layout->addLayout(Top);
+
+    auto* Splitter = new QSplitter(Qt::Vertical, this);
+    auto* PlotBox = TitledBox(tr("Magnitude response of the committed bands"), Splitter);
+    FPlot = Fill(PlotBox, new TResponsePlot(PlotBox));
+    FPlot->setObjectName("responsePlot");
+    Splitter->addWidget(PlotBox);
+
+    auto* Lower = new QSplitter(Qt::Horizontal, Splitter);
+    auto* StateBox = TitledBox(tr("State"), Lower);
+    FStateText = Fill(StateBox, MonospaceText(StateBox, "stateText"));
+    auto* LogBox = TitledBox(tr("Decoded events"), Lower);
+    FLog = Fill(LogBox, MonospaceText(LogBox, "eventLog"));
+    FLog->setMaximumBlockCount(LogLines);
+    Lower->addWidget(StateBox);
+    Lower->addWidget(LogBox);
+    Splitter->addWidget(Lower);
+    Layout->addWidget(Splitter, 1);
+    resize(900, 700);
+}
+
+void TBoardWindow::handleBytes(const QByteArray& Bytes) {
+    const auto Events = FBoard.Feed(std::string_view(Bytes.constData(), std::size_t(Bytes.size())));
+    FStateDirty = true;
+    if (Events.empty())
+        return;
+    logEvents(Events);
+    FPlot->setBands(FBoard.State().Bands);
+    showMute();
+}
+
+void TBoardWindow::handleLineClosed() {
+    FLineLabel->setText(tr("Line: %1 has gone; nothing more will arrive").arg(FLinePath));
+}
+
+void TBoardWindow::refreshState() {
+    FStateDirty = false;
+    const QString Text = QString::fromStdString(DescribeState(FBoard.State()));
+    if (Text == FStateText->toPlainText())
+        return;
+    // Keep the reader's place in a long register list.
+    QScrollBar* Scroll = FStateText->verticalScrollBar();
+    const int Position = Scroll->value();
+    FStateText->setPlainText(Text);
+    Scroll->setValue(Position);
+}
+
+void TBoardWindow::logEvents(const std::vector<TBoardEvent>& Events) {
+    QStringList Lines;
+    Lines.reserve(qsizetype(Events.size()));
+    for (const TBoardEvent& Event : Events)
+        Lines << QString::fromStdString(FormatEvent(Event));
+    FLog->appendPlainText(Lines.join('\n'));
+}
+
+void TBoardWindow::showMute() {
+    const bool Muted = FBoard.State().Muted;
+    FMuteLabel->setText(Muted ? tr("MUTED") : tr("Not muted"));
+    FMuteLabel->setStyleSheet(Muted ? "QLabel { background: #c00000; color: white; "
+                                      "font-weight: bold; padding: 6px; }"
+                                    : "QLabel { background: #2e7d32; color: white; "
+                                      "padding: 6px; }");
+    FPlot->setMuted(Muted);
+}
+
+} // namespace tonvale::board

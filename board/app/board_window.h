@@ -1,0 +1,51 @@
+#pragma once
+
+// The board's window: mute in plain sight, the response of the committed
+// bands, the state in full and a log of every decoded event.
+
+#include "board/decoder/board.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QTimer;
+
+namespace tonvale::board {
+
+class TResponsePlot;
+
+class TBoardWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TBoardWindow(const QString& LinePath, QWidget* Parent = nullptr);
+
+    const TBoard& board() const { return FBoard; }
+
+public slots:
+    // Decodes bytes from the line and shows what they did.
+    void handleBytes(const QByteArray& Bytes);
+    void handleLineClosed();
+    // Rewrites the state text now; otherwise it follows within 100 ms.
+    void refreshState();
+
+private:
+    void buildLayout();
+    void logEvents(const std::vector<TBoardEvent>& Events);
+    void showMute();
+
+    TBoard FBoard;
+    QString FLinePath;
+    QLabel* FLineLabel = nullptr;
+    QLabel* FMuteLabel = nullptr;
+    TResponsePlot* FPlot = nullptr;
+    QPlainTextEdit* FStateText = nullptr;
+    QPlainTextEdit* FLog = nullptr;
+    QTimer* FRefreshTimer = nullptr;
+    bool FStateDirty = false;
+};
+
+} // namespace tonvale::board

@@ -1,0 +1,31 @@
+#include "board/app/line_reader.h"
+
+#include <QSocketNotifier>
+
+#include <string>
+
+namespace tonvale::board {
+
+TLineReader::TLineReader(TBoardLine& Line, QObject* Parent)
+    : QObject(Parent), FLine(Line),
+      FNotifier(new QSocketNotifier(Line.Descriptor(), QSocketNotifier::Read, this)) {
+    connect(FNotifier, &QSocketNotifier::activated, this, &TLineReader::handleReadable);
+}
+
+void TLineReader::handleReadable() {
+    std::string Bytes;
+    switch (FLine.Read(Bytes)) {
+    case TBoardLine::EReadResult::Data:
+        emit bytesArrived(QByteArray(Bytes.data(), qsizetype(Bytes.size())));
+        break;
+    case TBoardLine::EReadResult::Nothing:
+        break;
+    case TBoardLine::EReadResult::Closed:
+        // A line that has gone stays readable; stop listening to it.
+        FNotifier->setEnabled(false);
+        emit lineClosed();
+        break;
+    }
+}
+
+} // namespace tonvale::board

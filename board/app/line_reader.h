@@ -1,0 +1,32 @@
+#pragma once
+
+// Hands what arrives on the board's line to the event loop.
+
+#include "board/app/board_line.h"
+
+#include <QByteArray>
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace tonvale::board {
+
+class TLineReader : public QObject {
+    Q_OBJECT
+
+public:
+    // Line must outlive the reader.
+    TLineReader(TBoardLine& Line, QObject* Parent);
+
+signals:
+    void bytesArrived(const QByteArray& Bytes);
+    void lineClosed();
+
+private:
+    void handleReadable();
+
+    TBoardLine& FLine;
+    QSocketNotifier* FNotifier;
+};
+
+} // namespace tonvale::board

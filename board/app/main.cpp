@@ -1,0 +1,92 @@
+// tonvale-board: a virtual board on a pseudo-terminal or a serial port.
+//   tonvale-board [--headless] [--port PATH]
+
+#include "board/app/board_line.h"
+#include "board/app/board_window.h"
+#include "board/app/headless.h"
+#include "board/app/line_reader.h"
+#include "board/app/stop_signals.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using namespace tonvale::board;
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: tonvale-board [--headless] [--port PATH]\n"
+    "  Without --port, opens a pseudo-terminal and prints the path of its far\n"
+    "  side as the first line of output; point the program's port at it.\n"
+    "  --port PATH  serve a serial device instead, at 115200 8N1\n"
+    "  --headless   no window: one line per decoded event on standard output\n";
+
+struct TOptions {
+    bool Headless = false;
+    bool Help = false;
+    std::string Port;
+};
+
+bool ParseOptions(int Argc, char** Argv, TOptions& Options) {
+    for (int I = 1; I < Argc; ++I) {
+        const std::string Arg = Argv[I];
+        if (Arg == "--headless")
+            Options.Headless = true;
+        else if (Arg == "--help" || Arg == "-h")
+            Options.Help = true;
+        else if (Arg == "--port" && I + 1 < Argc)
+            Options.Port = Argv[++I];
+        else
+            return false;
+    }
+    return true;
+}
+
+int RunWindow(int Argc, char** Argv, TBoardLine& Line, int StopFd) {
+    QApplication App(Argc, Argv);
+    TBoardWindow Window(QString::fromStdString(Line.PeerPath()));
+    auto* Reader = new TLineReader(Line, &Window);
+    QObject::connect(Reader, &TLineReader::bytesArrived, &Window, &TBoardWindow::handleBytes);
+    QObject::connect(Reader, &TLineReader::lineClosed, &Window, &TBoardWindow::handleLineClosed);
+    auto* Stop = new QSocketNotifier(StopFd, QSocketNotifier::Read, &Window);
+    QObject::connect(Stop, &QSocketNotifier::activated, &App, &QApplication::quit);
+    Window.show();
+    return App.exec();
+}
+
+} // namespace
+
+int main(int Argc, char** Argv) {
+    // Before anything starts a thread, so that every thread keeps them blocked.
+    const int StopFd = OpenStopSignals();
+    TOptions Options;
+    if (!ParseOptions(Argc, Argv, Options)) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    if (Options.Help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (StopFd < 0) {
+        std::perror("tonvale-board: signalfd");
+        return 1;
+    }
+    std::string Error;
+    const std::unique_ptr<TBoardLine> Line = Options.Port.empty()
+                                                 ? TBoardLine::OpenPseudoTerminal(Error)
+                                                 : TBoardLine::OpenPort(Options.Port, Error);
+    if (!Line) {
+        std::fprintf(stderr, "tonvale-board: %s\n", Error.c_str());
+        return 1;
+    }
+    if (Options.Port.empty()) {
+        std::printf("%s\n", Line->PeerPath().c_str());
+        std::fflush(stdout);
+    }
+    return Options.Headless ? RunHeadless(*Line, StopFd) : RunWindow(Argc, Argv, *Line, StopFd);
+}

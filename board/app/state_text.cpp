@@ -1,0 +1,78 @@
+#include "board/app/state_text.h"
+
+#include "board/decoder/response.h"
+
+#include <cstdio>
+
+namespace tonvale::board {
+
+namespace {
+
+template <typename... Args> void Append(std::string& Text, const char* Format, Args... Values) {
+    char Buffer[160];
+    const int Length = std::snprintf(Buffer, sizeof Buffer, Format, Values...);
+    Text.append(Buffer, static_cast<std::size_t>(Length));
+}
+
+void AppendCounters(std::string& Text, const TBoardCounters& C) {
+    const auto U = [](std::uint64_t V) { return static_cast<unsigned long long>(V); };
+    Append(Text, "Bytes          %llu\n", U(C.Bytes));
+    Append(Text, "Device frames  %llu\n", U(C.DeviceFrames));
+    Append(Text, "Codec frames   %llu\n", U(C.CodecFrames));
+    Append(Text, "Codec writes   %llu\n", U(C.CodecWrites));
+    Append(Text, "Errors         %llu\n", U(C.Errors));
+}
+
+void AppendCoeffs(std::string& Text, const TBandCoeffs& C) {
+    Append(Text, "b0 %d b1 %d b2 %d a1 %d a2 %d%s\n", int{C.B0}, int{C.B1}, int{C.B2}, int{C.A1},
+           int{C.A2}, IsStable(C) ? "" : "  UNSTABLE");
+}
+
+void AppendBands(std::string& Text, const TBoardState& State) {
+    Text += "\nBands\n";
+    if (State.Bands.empty())
+        Text += "  none committed\n";
+    for (const auto& [Offset, Coeffs] : State.Bands) {
+        Append(Text, "  %3u  ", unsigned{Offset});
+        AppendCoeffs(Text, Coeffs);
+    }
+    Text += "Block at 0x2000  ";
+    if (State.StagedBlock)
+        AppendCoeffs(Text, *State.StagedBlock);
+    else
+        Text += "none\n";
+}
+
+void AppendProgram(std::string& Text, const std::vector<std::uint32_t>& Program) {
+    Append(Text, "\nProgram memory (%zu words)\n", Program.size());
+    for (std::size_t I = 0; I < Program.size(); ++I)
+        Append(Text, "  %04zX  %08X\n", I, static_cast<unsigned>(Program[I]));
+}
+
+void AppendCodecs(std::string& Text, const std::array<TCodecRegisters, 2>& Codecs) {
+    Text += "\nCodec registers  codec 0  codec 1\n";
+    const auto Cell = [](const std::optional<std::uint16_t>& Value) {
+        char Buffer[8] = "    -";
+        if (Value)
+            std::snprintf(Buffer, sizeof Buffer, "0x%03X", unsigned{*Value});
+        return std::string(Buffer);
+    };
+    for (std::size_t Reg = 0; Reg < CodecRegisterCount; ++Reg)
+        if (Codecs[0][Reg] || Codecs[1][Reg])
+            Append(Text, "  R%-3zu            %s    %s\n", Reg, Cell(Codecs[0][Reg]).c_str(),
+                   Cell(Codecs[1][Reg]).c_str());
+}
+
+} // namespace
+
+std::string DescribeState(const TBoardState& State) {
+    std::string Text;
+    AppendCounters(Text, State.Counters);
+    Text += State.Muted ? "Mute           ON\n" : "Mute           off\n";
+    AppendBands(Text, State);
+    AppendProgram(Text, State.Program);
+    AppendCodecs(Text, State.Codecs);
+    return Text;
+}
+
+} // namespace tonvale::board

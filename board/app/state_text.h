@@ -1,0 +1,14 @@
+#pragma once
+
+// The board's state as plain text for the window: counters, mute, bands, the
+// block waiting for its load word, program memory and codec registers.
+
+#include "board/decoder/board_state.h"
+
+#include <string>
+
+namespace tonvale::board {
+
+std::string DescribeState(const TBoardState& State);
+
+} // namespace tonvale::board

@@ -1,0 +1,103 @@
+// tonvale-board --headless as a program: the pseudo-terminal it serves, the
+// lines it prints, and how it stops.
+
+#include "board_process.h"
+#include "line_bytes.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace tonvale::board {
+namespace {
+
+using namespace testing;
+
+void WriteAll(int Fd, const std::string& Bytes) {
+    ASSERT_EQ(::write(Fd, Bytes.data(), Bytes.size()), ssize_t(Bytes.size()));
+}
+
+void ExpectLines(TBoardProcess& Board, const std::vector<std::string>& Expected) {
+    for (const std::string& Line : Expected)
+        EXPECT_EQ(Board.ReadLine(), Line);
+}
+
+void ExpectCleanExit(TBoardProcess& Board) {
+    const int Status = Board.Wait();
+    ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+}
+
+const std::string Band =
+    DeviceFrame(WriteMessage(0x2000, {0x01000000, 0, 0, 0, 0})) + DeviceFrame(LoadWord(16));
+const std::vector<std::string> BandLines = {
+    "write 0x2000 words 01000000 00000000 00000000 00000000 00000000",
+    "write 0x2020 words 00000510", "band 16 b0 16777216 b1 0 b2 0 a1 0 a2 0"};
+
+class BoardHeadless : public ::testing::TestWithParam<int> {};
+
+// The program opens the far side, sends, closes it and opens it again; the
+// board serves both sessions and stops cleanly on the signal.
+TEST_P(BoardHeadless, ServesItsPseudoTerminalUntilStopped) {
+    TBoardProcess Board({"--headless"});
+    ASSERT_TRUE(Board.Started());
+    const auto Path = Board.ReadLine();
+    ASSERT_TRUE(Path.has_value());
+    ASSERT_EQ(Path->rfind("/dev/pts/", 0), 0u) << *Path;
+
+    int Peer = ::open(Path->c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(Peer, 0);
+    WriteAll(Peer, CodecFrame(RegisterWrite(1, 7, 0x006)) + Band + Bytes({0x42, 0x0A, 0x0D}));
+    ExpectLines(Board, {"codec 1 reg 7 value 0x006"});
+    ExpectLines(Board, BandLines);
+    ExpectLines(Board, {"error stray byte 0x42 outside a frame"});
+    ::close(Peer);
+
+    Peer = ::open(Path->c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(Peer, 0);
+    WriteAll(Peer, DeviceFrame(Bytes({0xF1, 0x02, 0x00, 0x01})));
+    ExpectLines(Board, {"mute on"});
+    ::close(Peer);
+
+    Board.Signal(GetParam());
+    ExpectCleanExit(Board);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BoardHeadless, ::testing::Values(SIGTERM, SIGINT));
+
+TEST(BoardHeadlessPort, ServesTheSerialDeviceItIsGiven) {
+    int Master = -1;
+    int Slave = -1;
+    ASSERT_EQ(::openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
+    // Raw from the start, so bytes written before the board opens the device
+    // stay as they are.
+    termios Raw{};
+    ASSERT_EQ(::tcgetattr(Slave, &Raw), 0);
+    ::cfmakeraw(&Raw);
+    ASSERT_EQ(::tcsetattr(Slave, TCSANOW, &Raw), 0);
+
+    TBoardProcess Board({"--headless", "--port", ::ttyname(Slave)});
+    ASSERT_TRUE(Board.Started());
+    WriteAll(Master, Band);
+    ExpectLines(Board, BandLines);
+
+    Board.Signal(SIGTERM);
+    ExpectCleanExit(Board);
+    ::close(Slave);
+    ::close(Master);
+}
+
+TEST(BoardHeadlessPort, ReportsADeviceThatCannotBeOpened) {
+    TBoardProcess Board({"--headless", "--port", "/nonexistent/ttyTONVALE"});
+    ASSERT_TRUE(Board.Started());
+    EXPECT_EQ(Board.ReadLine(), std::nullopt);
+    const int Status = Board.Wait();
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 1);
+}
+
+} // namespace
+} // namespace tonvale::board
