@@ -1,17 +1,14 @@
 #include "board/app/state_text.h"
 
+#include "board/decoder/format_text.h"
 #include "board/decoder/response.h"
-
-#include <cstdio>
 
 namespace tonvale::board {
 
 namespace {
 
 template <typename... Args> void Append(std::string& Text, const char* Format, Args... Values) {
-    char Buffer[160];
-    const int Length = std::snprintf(Buffer, sizeof Buffer, Format, Values...);
-    Text.append(Buffer, static_cast<std::size_t>(Length));
+    Text += FormatText(Format, Values...);
 }
 
 void AppendCounters(std::string& Text, const TBoardCounters& C) {
@@ -52,10 +49,7 @@ void AppendProgram(std::string& Text, const std::vector<std::uint32_t>& Program)
 void AppendCodecs(std::string& Text, const std::array<TCodecRegisters, 2>& Codecs) {
     Text += "\nCodec registers  codec 0  codec 1\n";
     const auto Cell = [](const std::optional<std::uint16_t>& Value) {
-        char Buffer[8] = "    -";
-        if (Value)
-            std::snprintf(Buffer, sizeof Buffer, "0x%03X", unsigned{*Value});
-        return std::string(Buffer);
+        return Value ? FormatText("0x%03X", unsigned{*Value}) : std::string("    -");
     };
     for (std::size_t Reg = 0; Reg < CodecRegisterCount; ++Reg)
         if (Codecs[0][Reg] || Codecs[1][Reg])

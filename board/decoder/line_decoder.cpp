@@ -1,6 +1,6 @@
 #include "board/decoder/line_decoder.h"
 
-#include <cstdio>
+#include "board/decoder/format_text.h"
 
 namespace tonvale::board {
 
@@ -16,12 +16,26 @@ bool IsPinByte(std::uint8_t Byte) {
 }
 
 std::string Hex(std::uint8_t Byte) {
-    char Text[8];
-    std::snprintf(Text, sizeof Text, "0x%02X", unsigned{Byte});
-    return Text;
+    return FormatText("0x%02X", unsigned{Byte});
 }
 
 } // namespace
+
+std::string TLineDecoder::DiscardText(EDiscard Why, std::uint8_t Byte) {
+    switch (Why) {
+    case EDiscard::Stray:
+        return "stray byte " + Hex(Byte) + " outside a frame";
+    case EDiscard::DoubleEscape:
+        return "1B 1B outside a frame";
+    case EDiscard::EndMarker:
+        return "end marker outside a frame";
+    case EDiscard::EmptyCodecFrame:
+        return "empty codec frame";
+    case EDiscard::OpensNothing:
+        break;
+    }
+    return "1B " + Hex(Byte) + " opens no frame";
+}
 
 TLineDecoder::TLineDecoder(TFrameSink& Sink) : FSink(Sink) {
     FFrame.reserve(MaxCodecPins);
@@ -33,7 +47,7 @@ void TLineDecoder::Push(std::uint8_t Byte) {
         if (Byte == Escape)
             FState = EState::IdleEscape;
         else
-            Discard("stray byte " + Hex(Byte) + " outside a frame", EState::Idle);
+            Discard(EDiscard::Stray, Byte, EState::Idle);
         break;
     case EState::IdleEscape:
         PushIdleEscape(Byte);
@@ -57,13 +71,13 @@ void TLineDecoder::PushIdleEscape(std::uint8_t Byte) {
         StartCodecFrame(Byte);
     else if (Byte == Escape)
         // Outside a frame 1B 1B means nothing; the second 1B may still open one.
-        Discard("1B 1B outside a frame", EState::IdleEscape);
+        Discard(EDiscard::DoubleEscape, Byte, EState::IdleEscape);
     else if (Byte == EndCode)
-        Discard("end marker outside a frame", EState::Idle);
+        Discard(EDiscard::EndMarker, Byte, EState::Idle);
     else if (Byte == CodecEnd)
-        Discard("empty codec frame", EState::Idle);
+        Discard(EDiscard::EmptyCodecFrame, Byte, EState::Idle);
     else
-        Discard("1B " + Hex(Byte) + " opens no frame", EState::Idle);
+        Discard(EDiscard::OpensNothing, Byte, EState::Idle);
 }
 
 void TLineDecoder::PushDevice(std::uint8_t Byte) {
@@ -137,9 +151,9 @@ void TLineDecoder::StartCodecFrame(std::uint8_t PinByte) {
     FState = EState::Codec;
 }
 
-void TLineDecoder::Discard(const std::string& Text, EState Next) {
+void TLineDecoder::Discard(EDiscard Why, std::uint8_t Byte, EState Next) {
     if (!FDiscarding)
-        FSink.LineError(Text);
+        FSink.LineError(DiscardText(Why, Byte));
     FDiscarding = true;
     FState = Next;
 }

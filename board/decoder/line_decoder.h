@@ -40,6 +40,7 @@ public:
 
 private:
     enum class EState { Idle, IdleEscape, Device, DeviceEscape, Codec };
+    enum class EDiscard { Stray, DoubleEscape, EndMarker, EmptyCodecFrame, OpensNothing };
 
     void PushIdleEscape(std::uint8_t Byte);
     void PushDevice(std::uint8_t Byte);
@@ -48,8 +49,10 @@ private:
     void PushCodec(std::uint8_t Byte);
     void StartDeviceFrame();
     void StartCodecFrame(std::uint8_t PinByte);
-    // Reports Text unless the current run of discarded bytes has been reported.
-    void Discard(const std::string& Text, EState Next);
+    // Reports the byte unless the current run of discarded bytes has been
+    // reported already.
+    void Discard(EDiscard Why, std::uint8_t Byte, EState Next);
+    static std::string DiscardText(EDiscard Why, std::uint8_t Byte);
     // Drops the frame being read; what follows is discarded up to a frame start.
     void AbandonFrame(const std::string& Text, EState Next);
 

@@ -1,7 +1,8 @@
 #include "board/decoder/processor.h"
 
+#include "board/decoder/format_text.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -15,12 +16,6 @@ constexpr std::size_t HeaderSize = 4;
 constexpr std::size_t CoeffBlockWords = 5;
 constexpr std::uint32_t LoadCommand = 5;
 
-template <typename... Args> std::string Printf(const char* Format, Args... Values) {
-    char Buffer[96];
-    const int Length = std::snprintf(Buffer, sizeof Buffer, Format, Values...);
-    return std::string(Buffer, static_cast<std::size_t>(Length));
-}
-
 void Report(TEventSink& Sink, std::string Text) {
     Sink.Emit(TErrorEvent{std::move(Text)});
 }
@@ -32,8 +27,8 @@ std::uint32_t WordAt(std::span<const std::uint8_t> Bytes) {
 
 void StoreProgram(const std::vector<std::uint32_t>& Words, TBoardState& State, TEventSink& Sink) {
     if (Words.size() > ProgramMemoryWords) {
-        Report(Sink,
-               Printf("program of %zu words does not fit %zu", Words.size(), ProgramMemoryWords));
+        Report(Sink, FormatText("program of %zu words does not fit %zu", Words.size(),
+                                ProgramMemoryWords));
         return;
     }
     if (State.Program.size() < Words.size())
@@ -43,7 +38,7 @@ void StoreProgram(const std::vector<std::uint32_t>& Words, TBoardState& State, T
 
 void StageBlock(const std::vector<std::uint32_t>& Words, TBoardState& State, TEventSink& Sink) {
     if (Words.size() != CoeffBlockWords) {
-        Report(Sink, Printf("coefficient block of %zu words, not 5", Words.size()));
+        Report(Sink, FormatText("coefficient block of %zu words, not 5", Words.size()));
         return;
     }
     const auto Signed = [](std::uint32_t Word) { return static_cast<std::int32_t>(Word); };
@@ -53,12 +48,13 @@ void StageBlock(const std::vector<std::uint32_t>& Words, TBoardState& State, TEv
 
 void LoadBand(const std::vector<std::uint32_t>& Words, TBoardState& State, TEventSink& Sink) {
     if (Words.size() != 1) {
-        Report(Sink, Printf("load of %zu words, not 1", Words.size()));
+        Report(Sink, FormatText("load of %zu words, not 1", Words.size()));
         return;
     }
     const std::uint32_t Word = Words[0];
     if ((Word >> 8) != LoadCommand) {
-        Report(Sink, Printf("load word %08X is not a load command", static_cast<unsigned>(Word)));
+        Report(Sink,
+               FormatText("load word %08X is not a load command", static_cast<unsigned>(Word)));
         return;
     }
     if (!State.StagedBlock) {
@@ -72,7 +68,7 @@ void LoadBand(const std::vector<std::uint32_t>& Words, TBoardState& State, TEven
 
 void InterpretWrite(std::span<const std::uint8_t> Payload, TBoardState& State, TEventSink& Sink) {
     if ((Payload.size() - HeaderSize) % 4 != 0) {
-        Report(Sink, Printf("write message of %zu bytes is not whole words", Payload.size()));
+        Report(Sink, FormatText("write message of %zu bytes is not whole words", Payload.size()));
         return;
     }
     TWriteEvent Write;
@@ -92,18 +88,18 @@ void InterpretWrite(std::span<const std::uint8_t> Payload, TBoardState& State, T
         LoadBand(Write.Words, State, Sink);
         break;
     default:
-        Report(Sink, Printf("nothing to write at 0x%04X", unsigned{Write.Address}));
+        Report(Sink, FormatText("nothing to write at 0x%04X", unsigned{Write.Address}));
     }
 }
 
 void InterpretMute(std::span<const std::uint8_t> Payload, TBoardState& State, TEventSink& Sink) {
     if (Payload.size() != HeaderSize) {
-        Report(Sink, Printf("mute message of %zu bytes, not 4", Payload.size()));
+        Report(Sink, FormatText("mute message of %zu bytes, not 4", Payload.size()));
         return;
     }
     if (Payload[2] != 0x00 || Payload[3] > 0x01) {
-        Report(Sink, Printf("mute message with 0x%02X 0x%02X not understood", unsigned{Payload[2]},
-                            unsigned{Payload[3]}));
+        Report(Sink, FormatText("mute message with 0x%02X 0x%02X not understood",
+                                unsigned{Payload[2]}, unsigned{Payload[3]}));
         return;
     }
     State.Muted = Payload[3] == 0x01;
@@ -114,11 +110,11 @@ void InterpretMute(std::span<const std::uint8_t> Payload, TBoardState& State, TE
 
 void InterpretMessage(std::span<const std::uint8_t> Payload, TBoardState& State, TEventSink& Sink) {
     if (Payload.size() < HeaderSize) {
-        Report(Sink, Printf("message of %zu bytes is too short", Payload.size()));
+        Report(Sink, FormatText("message of %zu bytes is too short", Payload.size()));
         return;
     }
     if (Payload[0] != ProcessorAddress) {
-        Report(Sink, Printf("message for device 0x%02X ignored", unsigned{Payload[0]}));
+        Report(Sink, FormatText("message for device 0x%02X ignored", unsigned{Payload[0]}));
         return;
     }
     switch (Payload[1]) {
@@ -129,7 +125,7 @@ void InterpretMessage(std::span<const std::uint8_t> Payload, TBoardState& State,
         InterpretMute(Payload, State, Sink);
         break;
     default:
-        Report(Sink, Printf("unknown message kind 0x%02X", unsigned{Payload[1]}));
+        Report(Sink, FormatText("unknown message kind 0x%02X", unsigned{Payload[1]}));
     }
 }
 
