@@ -16,12 +16,17 @@ class QTimer;
 namespace tonvale {
 
 // Module routines; all act on the one port of the process.
+// Opens "COM<Port>" exclusively; refused while any port is open.
 bool OpenComPort(std::uint8_t Port);
 bool CloseComPort();
+// The ports 1 to 9 that can be opened now, as "2,5"; empty while a port is open.
 void ListComPorts(std::string& List);
+// Baud, 8 data bits, no parity, one stop bit, special characters off.
 bool ConfigureComPort(std::int32_t Baud);
+// All of Data in one synchronous write, whatever its length.
 bool WriteComPort(const ByteString& Data);
 bool ComBytesWaiting(std::int32_t& Count);
+// What is waiting, at most 65,536 bytes; the rest stays for the next read.
 bool ReadComPort(ByteString& Data);
 
 class TSimple232;

@@ -75,19 +75,26 @@ std::int32_t Waiting() {
     return Count;
 }
 
-// Every test leaves the one port of the process closed.
+// Every test leaves the one port of the process closed, and no COMn of any
+// test names a real device of the machine.
 class SerialPort : public ::testing::Test {
 protected:
     void TearDown() override { CloseComPort(); }
+
+    ComEnvironment Ports;
 };
 
 // ---- Module routines on pseudo-terminals --------------------------------
 
 class PortOnPty : public SerialPort {
 protected:
+    PortOnPty() {
+        Ports.Point(1, Line1.SlavePath());
+        Ports.Point(2, Line2.SlavePath());
+    }
+
     PtyPair Line1;
     PtyPair Line2;
-    ComEnvironment Ports{{1, Line1.SlavePath()}, {2, Line2.SlavePath()}};
 };
 
 TEST_F(PortOnPty, OpenWhileOpenIsRefusedAndTheOpenPortKeepsAllTraffic) {
@@ -231,7 +238,7 @@ TEST_F(PortOnPty, OpenWhileOpenAppliesNoSettings) {
 
 // /dev/null opens but is no terminal: no settings apply, the port stays open.
 TEST_F(SerialPort, OpenSucceedsOnAPortWhoseSettingsCannotBeApplied) {
-    const ComEnvironment Ports{{4, "/dev/null"}};
+    Ports.Point(4, "/dev/null");
     TSimple232 Port;
     EXPECT_TRUE(Port.Open(4, 115200));
     EXPECT_TRUE(Port.IsOpen());
@@ -299,7 +306,6 @@ struct ListCase {
 class ListPorts : public SerialPort, public ::testing::WithParamInterface<ListCase> {
 protected:
     std::array<PtyPair, 9> Lines;
-    ComEnvironment Ports;
 };
 
 TEST_P(ListPorts, ListsThePortsThatOpen) {
@@ -325,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(Ports, ListPorts,
 
 TEST_F(SerialPort, ListLeavesOutAPortWhoseVariableIsEmpty) {
     PtyPair Line;
-    ComEnvironment Ports{{2, Line.SlavePath()}, {3, ""}};
+    Ports.Point(2, Line.SlavePath());
+    Ports.Point(3, "");
     std::string List;
     ListComPorts(List);
     EXPECT_EQ(List, "2");
