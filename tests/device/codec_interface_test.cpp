@@ -1,4 +1,5 @@
 #include "device/codec_interface.h"
+#include "support/byte_text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,16 +11,7 @@
 namespace tonvale {
 namespace {
 
-// "08 0A 0B" style text of a stream, so failures show the pin states.
-std::string Hex(const ByteString& Bytes) {
-    std::string Text;
-    for (unsigned char Byte : Bytes) {
-        char Pair[4];
-        std::snprintf(Pair, sizeof Pair, "%s%02X", Text.empty() ? "" : " ", Byte);
-        Text += Pair;
-    }
-    return Text;
-}
+using testing::Hex;
 
 // Normalises the grouped listing ("08 08, 08 08 09, ...") to Hex's form.
 std::string Ungrouped(std::string Listing) {

@@ -2,6 +2,7 @@
 // write on its own; a pseudo-terminal shows the bytes on the line.
 
 #include "device/fpga_com_base.h"
+#include "support/byte_text.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
 
@@ -15,35 +16,14 @@
 namespace tonvale {
 namespace {
 
+using testing::Bytes;
+using testing::Hex;
+using testing::HexWrites;
+
 using namespace std::chrono_literals;
 using testing::ComEnvironment;
 using testing::PtyPair;
 using testing::RecordingBackend;
-
-ByteString Bytes(std::initializer_list<int> Values) {
-    ByteString Result;
-    for (const int Value : Values)
-        Result.push_back(static_cast<char>(Value));
-    return Result;
-}
-
-// "1B 00 F1" style text, so that a failure shows the bytes.
-std::string Hex(const ByteString& Data) {
-    std::string Text;
-    for (const unsigned char Byte : Data) {
-        char Pair[4];
-        std::snprintf(Pair, sizeof Pair, "%s%02X", Text.empty() ? "" : " ", Byte);
-        Text += Pair;
-    }
-    return Text;
-}
-
-std::vector<std::string> HexWrites(const std::vector<ByteString>& Writes) {
-    std::vector<std::string> Text;
-    for (const ByteString& Write : Writes)
-        Text.push_back(Hex(Write));
-    return Text;
-}
 
 // "F1 00" as a test name: "_F1_00".
 std::string TestName(const std::string& HexText) {

@@ -1,6 +1,7 @@
 #include "device/codec_interface.h"
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
+#include "support/byte_text.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
 
@@ -17,23 +18,8 @@
 namespace tonvale {
 namespace {
 
-// "F1 02 00 01" style text of one write, so failures show the bytes.
-std::string Hex(const ByteString& Bytes) {
-    std::string Text;
-    for (unsigned char Byte : Bytes) {
-        char Pair[4];
-        std::snprintf(Pair, sizeof Pair, "%s%02X", Text.empty() ? "" : " ", Byte);
-        Text += Pair;
-    }
-    return Text;
-}
-
-std::vector<std::string> HexWrites(const std::vector<ByteString>& Writes) {
-    std::vector<std::string> Text;
-    for (const ByteString& W : Writes)
-        Text.push_back(Hex(W));
-    return Text;
-}
+using testing::Hex;
+using testing::HexWrites;
 
 const std::string TwelveZeros = "00 00 00 00 00 00 00 00 00 00 00 00";
 constexpr TBiquadCoeffs Identity{0x01000000, 0, 0, 0, 0};

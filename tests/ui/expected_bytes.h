@@ -8,6 +8,7 @@
 #include "device/codec_interface.h"
 #include "device/fpga_com_base.h"
 #include "dsp/coeffs.h"
+#include "support/byte_text.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -16,13 +17,6 @@
 namespace tonvale::testing {
 
 using Writes = std::vector<ByteString>;
-
-inline ByteString Bytes(std::initializer_list<int> Values) {
-    ByteString Out;
-    for (const int V : Values)
-        Out.push_back(static_cast<char>(V));
-    return Out;
-}
 
 inline ByteString Escaped(const ByteString& Payload) {
     ByteString Out;
