@@ -5,14 +5,18 @@
 
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tonvale::board {
 
@@ -20,6 +24,16 @@ namespace {
 
 constexpr int LogLines = 5000;
 constexpr int RefreshMs = 100;
+
+// The program's main window: its client area, centred on the free area.
+constexpr QSize ProgramClient(365, 245);
+// What a window manager's frame may add on each side, and above for the
+// title bar; and the gap kept between the two frames.
+constexpr int FrameSide = 8;
+constexpr int FrameTop = 32;
+constexpr int WindowGap = 8;
+constexpr QSize PreferredSize(900, 700);
+constexpr int MinimumWidth = 400;
 
 QPlainTextEdit* MonospaceText(QWidget* Parent, const QString& Name) {
     auto* Text = new QPlainTextEdit(Parent);
@@ -44,10 +58,25 @@ template <typename TContent> TContent* Fill(QGroupBox* Box, TContent* Content) {
 
 } // namespace
 
+QRect DefaultWindowGeometry(const QRect& Available) {
+    QRect Program(QPoint(), ProgramClient);
+    Program.moveCenter(Available.center());
+    const int Left = Available.left() + FrameSide;
+    const int Top = Available.top() + FrameTop;
+    const int Beside = Program.left() - FrameSide - WindowGap - FrameSide - Left;
+    const int Fits = Available.width() - 2 * FrameSide;
+    const int Width =
+        std::min({std::max(Beside, MinimumWidth), PreferredSize.width(), std::max(Fits, 0)});
+    const int Height =
+        std::clamp(Available.height() - FrameTop - FrameSide, 0, PreferredSize.height());
+    return QRect(Left, Top, Width, Height);
+}
+
 TBoardWindow::TBoardWindow(const QString& LinePath, QWidget* Parent)
     : QWidget(Parent), FLinePath(LinePath) {
     setWindowTitle(tr("Tonvale virtual board"));
     buildLayout();
+    placeBesideProgram();
     FRefreshTimer = new QTimer(this);
     FRefreshTimer->setInterval(RefreshMs);
     connect(FRefreshTimer, &QTimer::timeout, this, [this] {
@@ -90,7 +119,14 @@ void TBoardWindow::buildLayout() {
     Lower->addWidget(LogBox);
     Splitter->addWidget(Lower);
     Layout->addWidget(Splitter, 1);
-    resize(900, 700);
+}
+
+void TBoardWindow::placeBesideProgram() {
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    if (Screen == nullptr)
+        resize(PreferredSize);
+    else
+        setGeometry(DefaultWindowGeometry(Screen->availableGeometry()));
 }
 
 void TBoardWindow::handleBytes(const QByteArray& Bytes) {

@@ -6,6 +6,7 @@
 #include "board/decoder/board.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,12 @@ class QTimer;
 namespace tonvale::board {
 
 class TResponsePlot;
+
+// Where the board's window opens on a screen whose free area is Available:
+// at its left, beside the program's window centred on it, so that both can
+// be seen at once. On a screen too small for both it keeps a usable size and
+// may overlap. The rectangle is the client area; room is left for frames.
+QRect DefaultWindowGeometry(const QRect& Available);
 
 class TBoardWindow : public QWidget {
     Q_OBJECT
@@ -34,6 +41,7 @@ public slots:
 
 private:
     void buildLayout();
+    void placeBesideProgram();
     void logEvents(const std::vector<TBoardEvent>& Events);
     void showMute();
 

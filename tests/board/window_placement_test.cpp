@@ -1,0 +1,71 @@
+// Where the board's window opens: beside the program's window, which is
+// centred on the same screen, on the screens people commonly have.
+
+#include "board/app/board_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace tonvale::board {
+namespace {
+
+// What a typical window manager adds around a client area.
+QRect WithFrame(const QRect& Client) {
+    return Client.adjusted(-8, -32, 8, 8);
+}
+
+QRect ProgramWindow(const QRect& Available) {
+    QRect Client(0, 0, 365, 245);
+    Client.moveCenter(Available.center());
+    return WithFrame(Client);
+}
+
+TEST(BoardWindowPlacement, SitsBesideTheProgramWhereverThereIsRoom) {
+    struct TCase {
+        const char* Screen;
+        QRect Available;
+        bool Beside; // false: too narrow, overlap is accepted
+    };
+    const TCase Cases[] = {
+        {"1920x1080, panel on top", {0, 30, 1920, 1050}, true},
+        {"1366x768", {0, 0, 1366, 740}, true},
+        {"1280x720", {0, 0, 1280, 690}, true},
+        {"1440x900, dock on the left", {64, 0, 1376, 900}, true},
+        {"2560x1440", {0, 0, 2560, 1410}, true},
+        {"second monitor right of the first", {1920, 0, 1920, 1080}, true},
+        {"1024x768", {0, 0, 1024, 768}, false},
+        {"640x480", {0, 0, 640, 480}, false},
+        {"320x240", {0, 0, 320, 240}, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Screen);
+        const QRect Board = DefaultWindowGeometry(Case.Available);
+        EXPECT_TRUE(Case.Available.contains(WithFrame(Board))) << Board.x() << "," << Board.y();
+        EXPECT_EQ(WithFrame(Board).left(), Case.Available.left());
+        if (Case.Beside) {
+            EXPECT_FALSE(WithFrame(Board).intersects(ProgramWindow(Case.Available)))
+                << "width " << Board.width();
+        }
+        // Wide enough for the plot and the two text panes, while it fits.
+        EXPECT_GE(Board.width(), std::min(400, Case.Available.width() - 16));
+        EXPECT_LE(Board.width(), 900);
+        EXPECT_EQ(Board.height(), std::min(700, Case.Available.height() - 40));
+    }
+}
+
+// The layout must not widen the window past what was chosen for it.
+TEST(BoardWindowPlacement, TheWindowOpensWhereChosen) {
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(Screen, nullptr);
+    TBoardWindow Window("/dev/pts/test");
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    EXPECT_EQ(Window.geometry(), DefaultWindowGeometry(Screen->availableGeometry()));
+}
+
+} // namespace
+} // namespace tonvale::board
