@@ -160,7 +160,13 @@ void TBoardWindow::logEvents(const std::vector<TBoardEvent>& Events) {
     Lines.reserve(qsizetype(Events.size()));
     for (const TBoardEvent& Event : Events)
         Lines << QString::fromStdString(FormatEvent(Event));
+    // Follow the newest events unless the reader has scrolled back.
+    QScrollBar* Scroll = FLog->verticalScrollBar();
+    const bool Following = Scroll->value() == Scroll->maximum();
     FLog->appendPlainText(Lines.join('\n'));
+    // The scroll range grows only once the new lines are laid out.
+    if (Following)
+        QTimer::singleShot(0, Scroll, [Scroll] { Scroll->setValue(Scroll->maximum()); });
 }
 
 void TBoardWindow::showMute() {
