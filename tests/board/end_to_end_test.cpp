@@ -4,6 +4,7 @@
 // actions must give.
 
 #include "board/decoder/board.h"
+#include "program_setup.h"
 #include "ui/tonvale_main.h"
 #include "ui/ui_test_support.h"
 
@@ -36,26 +37,16 @@ static void PrintTo(const TBandCoeffs& C, std::ostream* Out) {
 namespace tonvale {
 namespace {
 
+using testing::CodecSetup;
+using testing::DspProgram;
+using testing::TSetupRow;
+
 using namespace std::chrono_literals;
 using board::TBandCoeffs;
 using board::TBandEvent;
 using board::TBoardEvent;
 using board::TMuteEvent;
 using Bands = std::map<std::uint8_t, TBandCoeffs>;
-
-// The codecs' set-up: register and value of each write, codec 0 and codec 1.
-struct TSetupRow {
-    int Reg;
-    int Value0;
-    int Value1;
-};
-constexpr TSetupRow CodecSetup[] = {{15, 0x000, 0x000}, {0, 0x117, 0x117}, {1, 0x117, 0x117},
-                                    {2, 0x1F9, 0x1F9},  {3, 0x1F9, 0x1F9}, {4, 0x012, 0x012},
-                                    {5, 0x001, 0x001},  {6, 0x000, 0x000}, {7, 0x046, 0x006},
-                                    {8, 0x000, 0x000},  {9, 0x001, 0x001}};
-
-const std::vector<std::uint32_t> DspProgram{0x10000000, 0x10F00808, 0x10F01010, 0x10114000,
-                                            0x10F14808, 0x10F15010, 0x01000000};
 
 // Published worked values of the peaking filter at Q 1.41, 48 kHz.
 constexpr TBandCoeffs Flat{16777216, 0, 0, 0, 0};

@@ -5,6 +5,7 @@
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
 #include "dsp/coeffs.h"
+#include "program_setup.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
 
@@ -18,27 +19,17 @@
 namespace tonvale {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testing::CodecSetup;
+using testing::DspProgram;
+using testing::TSetupRow;
 
-const std::uint32_t DspProgram[] = {0x10000000, 0x10F00808, 0x10F01010, 0x10114000,
-                                    0x10F14808, 0x10F15010, 0x01000000};
+using Lines = std::vector<std::string>;
 
 struct TBand {
     float Freq;
     std::uint8_t Offset;
 };
 const TBand Bands[] = {{300.0f, 0}, {1000.0f, 8}, {3000.0f, 16}};
-
-// The codecs' set-up: register and value of each write, codec 0 then codec 1.
-struct TSetupRow {
-    int Reg;
-    int Value0;
-    int Value1;
-};
-const TSetupRow CodecSetup[] = {{15, 0x000, 0x000}, {0, 0x117, 0x117}, {1, 0x117, 0x117},
-                                {2, 0x1F9, 0x1F9},  {3, 0x1F9, 0x1F9}, {4, 0x012, 0x012},
-                                {5, 0x001, 0x001},  {6, 0x000, 0x000}, {7, 0x046, 0x006},
-                                {8, 0x000, 0x000},  {9, 0x001, 0x001}};
 
 Lines Format(const std::vector<board::TBoardEvent>& Events) {
     Lines Out;
