@@ -9,6 +9,15 @@ SerialBackend* SelectedBackend = nullptr;
 
 } // namespace
 
+PortHandle SerialBackend::OpenPort(const std::string& Name) {
+    const auto Device = ResolvePort(Name);
+    if (!Device) {
+        Fail(PortFault::Missing, Name + " names no device");
+        return InvalidPortHandle;
+    }
+    return OpenDevice(*Device);
+}
+
 SerialBackend& ActiveBackend() {
     return SelectedBackend != nullptr ? *SelectedBackend : SystemBackend();
 }

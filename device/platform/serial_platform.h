@@ -10,7 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace tonvale::platform {
 
@@ -41,14 +43,37 @@ struct LineSettings {
     char EvtChar = 0;
 };
 
+// Why a call failed, as far as the caller can act on it.
+enum class PortFault {
+    None,
+    Missing, // no such device
+    Busy,    // another program holds it
+    Denied,  // no permission
+    Stalled, // the line took no byte for the stall time
+    Gone,    // the device went away or the other side hung up
+    Failed,  // anything else
+};
+
+// A failure with the system's own words for it (strerror, FormatMessage).
+struct PortError {
+    PortFault Fault = PortFault::None;
+    std::string Text;
+};
+
 class SerialBackend {
 public:
     virtual ~SerialBackend() = default;
 
-    // Opens the named port ("COM3") for exclusive reading and writing.
+    // The device that a port name ("COM3") stands for now: a path such as
+    // /dev/ttyUSB0, or \\.\COM3; nullopt when it names none. A reopen after
+    // a replug uses the device found at the first open, not a new lookup.
+    virtual std::optional<std::string> ResolvePort(const std::string& Name) { return Name; }
+    // Opens a device from ResolvePort for exclusive reading and writing.
     // Returns InvalidPortHandle when it does not exist, is held elsewhere, or
     // cannot be opened.
-    virtual PortHandle OpenPort(const std::string& Name) = 0;
+    virtual PortHandle OpenDevice(const std::string& Device) = 0;
+    // ResolvePort, then OpenDevice.
+    PortHandle OpenPort(const std::string& Name);
     virtual bool GetLineSettings(PortHandle Port, LineSettings& Settings) = 0;
     // True only once the settings are in force; a rate or format that the
     // driver cannot take fails.
@@ -65,6 +90,27 @@ public:
     // Never asked for more than is queued, so it does not wait for the line.
     virtual bool ReadPort(PortHandle Port, char* Buffer, std::size_t Count, std::size_t& Read) = 0;
     virtual bool ClosePort(PortHandle Port) = 0;
+
+    // True once the port can never work again: the device was removed, its
+    // node vanished, or the other side hung up. Cheap enough for every poll.
+    virtual bool PortGone(PortHandle /*Port*/) { return false; }
+    // What a person would call the device: for USB, product and serial
+    // number ("FT232R USB UART A50285BI"); empty when nothing is known.
+    virtual std::string DescribeDevice(const std::string& /*Device*/) { return {}; }
+
+    // The failure of the last call that failed; a call that succeeds leaves
+    // it alone.
+    const PortError& LastError() const { return FLastError; }
+
+protected:
+    // Notes a failure and returns false, so a failing call can end with it.
+    bool Fail(PortFault Fault, std::string Text) {
+        FLastError = {Fault, std::move(Text)};
+        return false;
+    }
+
+private:
+    PortError FLastError;
 };
 
 // The backend of this operating system.

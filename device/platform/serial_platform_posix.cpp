@@ -14,11 +14,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -53,6 +55,39 @@ private:
 
 int ToFd(PortHandle Port) {
     return static_cast<int>(Port);
+}
+
+std::string SystemText(int Error) {
+    return std::strerror(Error);
+}
+
+// What an errno from open or flock means to the caller.
+PortFault OpenFault(int Error) {
+    switch (Error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return PortFault::Missing;
+    case EBUSY:
+    case EWOULDBLOCK:
+        return PortFault::Busy;
+    case EACCES:
+    case EPERM:
+        return PortFault::Denied;
+    default:
+        return PortFault::Failed;
+    }
+}
+
+// A hung-up terminal or a removed adapter answers reads and writes with these.
+bool MeansGone(int Error) {
+    return Error == EIO || Error == ENXIO || Error == ENODEV || Error == EBADF;
+}
+
+// The device number behind a path, or 0 when the path leads to none.
+dev_t DeviceNode(const std::string& Path) {
+    struct stat Info {};
+    return ::stat(Path.c_str(), &Info) == 0 ? Info.st_rdev : 0;
 }
 
 // Refuses the port when another program holds it, and makes others refuse it
@@ -135,18 +170,29 @@ private:
     int FQueued;
 };
 
+// What the backend keeps of each open port.
+struct OpenPortState {
+    std::string Device;
+    dev_t Node = 0; // the device number that Device led to at the open
+    LineState Line;
+};
+
 class PosixBackend final : public SerialBackend {
 public:
-    PortHandle OpenPort(const std::string& Name) override {
-        const auto Path = posix::ResolvePortPath(Name);
-        if (!Path)
-            return InvalidPortHandle;
+    std::optional<std::string> ResolvePort(const std::string& Name) override {
+        return posix::ResolvePortPath(Name);
+    }
+
+    PortHandle OpenDevice(const std::string& Device) override {
         // Non-blocking, so a missing carrier cannot hold the open; no
         // controlling terminal; not inherited by child programs.
-        OwnedFd Fd(::open(Path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-        if (Fd.Get() < 0 || !TakeExclusive(Fd.Get()))
+        OwnedFd Fd(::open(Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        if (Fd.Get() < 0 || !TakeExclusive(Fd.Get())) {
+            const int Error = errno;
+            Fail(OpenFault(Error), Device + ": " + SystemText(Error));
             return InvalidPortHandle;
-        FLines[Fd.Get()] = LineState{};
+        }
+        FPorts[Fd.Get()] = OpenPortState{Device, DeviceNode(Device), {}};
         return Fd.Release();
     }
 
@@ -174,8 +220,8 @@ public:
         Written = 0;
         const int Fd = ToFd(Port);
         if (Count == 0)
-            return ::write(Fd, Data, 0) >= 0;
-        StallWatch Watch(Fd, FLines[Fd]);
+            return ::write(Fd, Data, 0) >= 0 || WriteFailed(errno);
+        StallWatch Watch(Fd, FPorts[Fd].Line);
         while (Written < Count) {
             const ssize_t N = ::write(Fd, Data + Written, Count - Written);
             if (N > 0) {
@@ -184,9 +230,9 @@ public:
             } else if (N < 0 && errno == EINTR) {
                 continue;
             } else if (N < 0 && errno != EAGAIN) {
-                return false;
+                return WriteFailed(errno);
             } else if (!Watch.WaitWritable()) {
-                return false;
+                return Fail(PortFault::Stalled, "the line took no data for one second");
             }
         }
         return true;
@@ -196,8 +242,10 @@ public:
     // error arrives as data, so there is no error state to clear here.
     bool QueryInput(PortHandle Port, std::size_t& Waiting) override {
         int Queued = 0;
-        if (::ioctl(ToFd(Port), FIONREAD, &Queued) != 0 || Queued < 0)
-            return false;
+        if (::ioctl(ToFd(Port), FIONREAD, &Queued) != 0)
+            return WriteFailed(errno);
+        if (Queued < 0)
+            return Fail(PortFault::Failed, "the driver reported a negative input count");
         Waiting = static_cast<std::size_t>(Queued);
         return true;
     }
@@ -210,24 +258,42 @@ public:
                 Read += static_cast<std::size_t>(N);
             else if (N < 0 && errno == EINTR)
                 continue;
+            else if (N == 0 || errno == EAGAIN)
+                return true; // nothing more queued: the caller sees the short count
             else
-                // Nothing more queued: the caller sees the short count.
-                return N == 0 || errno == EAGAIN;
+                return WriteFailed(errno);
         }
         return true;
     }
 
     bool ClosePort(PortHandle Port) override {
         const int Fd = ToFd(Port);
-        FLines.erase(Fd);
+        FPorts.erase(Fd);
         // The exclusive mode belongs to the terminal, not to our descriptor:
         // it would outlive the close while anyone else has the terminal open.
         ::ioctl(Fd, TIOCNXCL);
-        return ::close(Fd) == 0;
+        return ::close(Fd) == 0 || Fail(PortFault::Failed, SystemText(errno));
+    }
+
+    // A hang-up shows in poll; a removed or replaced node in its path, which
+    // no longer leads to the device that was opened.
+    bool PortGone(PortHandle Port) override {
+        const int Fd = ToFd(Port);
+        pollfd Poll{Fd, POLLIN, 0};
+        if (::poll(&Poll, 1, 0) > 0 && (Poll.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+            return true;
+        const auto Open = FPorts.find(Fd);
+        return Open != FPorts.end() && DeviceNode(Open->second.Device) != Open->second.Node;
     }
 
 private:
-    std::map<int, LineState> FLines;
+    // Reads, writes and queries share their failures: a vanished device is
+    // gone for good, anything else may pass.
+    bool WriteFailed(int Error) {
+        return Fail(MeansGone(Error) ? PortFault::Gone : PortFault::Failed, SystemText(Error));
+    }
+
+    std::map<int, OpenPortState> FPorts;
 };
 
 } // namespace

@@ -231,9 +231,9 @@ TEST(Link, WithNoPortOpenEveryOperationReturnsAndNothingIsWritten) {
 // Records, for each open, how many closes came before it.
 class OrderRecordingBackend : public RecordingBackend {
 public:
-    platform::PortHandle OpenPort(const std::string& Name) override {
+    platform::PortHandle OpenDevice(const std::string& Name) override {
         ClosesBeforeOpen.push_back(Closes);
-        return RecordingBackend::OpenPort(Name);
+        return RecordingBackend::OpenDevice(Name);
     }
     std::vector<int> ClosesBeforeOpen;
 };

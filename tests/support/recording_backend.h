@@ -32,6 +32,7 @@ public:
     bool FailQuery = false;
     bool FailReads = false;
     bool FailClose = false;
+    platform::PortFault WriteFault = platform::PortFault::Stalled; // what a failed write reports
     // The most bytes that one write or one read moves; the rest is cut off.
     std::size_t WriteLimit = std::numeric_limits<std::size_t>::max();
     std::size_t ReadLimit = std::numeric_limits<std::size_t>::max();
@@ -45,9 +46,13 @@ public:
         return All;
     }
 
-    platform::PortHandle OpenPort(const std::string& Name) override {
+    platform::PortHandle OpenDevice(const std::string& Name) override {
         Opened.push_back(Name);
-        return FailOpen ? platform::InvalidPortHandle : 42;
+        if (FailOpen) {
+            Fail(platform::PortFault::Denied, Name + ": Permission denied");
+            return platform::InvalidPortHandle;
+        }
+        return 42;
     }
     bool GetLineSettings(platform::PortHandle, platform::LineSettings& Settings) override {
         Settings = {};
@@ -61,7 +66,7 @@ public:
                    std::size_t& Written) override {
         Writes.emplace_back(Data, Count);
         Written = FailWrites ? 0 : std::min(Count, WriteLimit);
-        return !FailWrites;
+        return !FailWrites || Fail(WriteFault, "write failed");
     }
     bool QueryInput(platform::PortHandle, std::size_t& Waiting) override {
         Waiting = FailQuery ? 0 : Incoming.size();
