@@ -1,11 +1,22 @@
-# Warnings, and the floating-point rules that the coefficients depend on.
-add_compile_options(-Wall -Wextra -Wpedantic)
-
-# The filter coefficients must be bit-exact: no fused multiply-add, no
-# fast-math reassociation anywhere in the build.
-add_compile_options(-ffp-contract=off -fno-fast-math)
+# Warnings, and the floating-point rules that the coefficients depend on:
+# they must be bit-exact, so no fused multiply-add and no fast-math
+# reassociation anywhere in the build, whatever the compiler.
+if(MSVC)
+  add_compile_options(/W4 /permissive- /fp:precise /utf-8)
+  # The Windows headers stay lean and leave std::min and std::max alone.
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+else()
+  add_compile_options(-Wall -Wextra -Wpedantic)
+  add_compile_options(-ffp-contract=off -fno-fast-math)
+  if(WIN32)
+    add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+  endif()
+endif()
 
 if(TONVALE_SANITIZE)
+  if(MSVC)
+    message(FATAL_ERROR "TONVALE_SANITIZE is for GCC and Clang")
+  endif()
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
