@@ -1,0 +1,290 @@
+// The Win32 backend and the port routines over it, on a real line: two COM
+// ports joined by a null-modem link. The environment names them, so that no
+// test ever opens a port of the machine by chance:
+//   TONVALE_TEST_PORT=COM1  the port under test
+//   TONVALE_TEST_PEER=COM2  the other end of its line, played by the test
+//   TONVALE_TEST_ABSENT=COM3  a port that names no device
+//   TONVALE_TEST_LIST=1,2   what ListComPorts finds, when COM1 to COM9 are
+//                           all mapped to known devices
+// scripts/windows runs this under Wine with COM1 and COM2 on the two ends of
+// a pseudo-terminal relay.
+
+#include "device/platform/serial_platform.h"
+#include "device/simple232.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <windows.h>
+
+namespace tonvale {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::InvalidPortHandle;
+using platform::PortFault;
+using platform::PortHandle;
+using platform::SystemBackend;
+using Clock = std::chrono::steady_clock;
+
+std::optional<std::string> Environment(const char* Name) {
+    const char* Value = std::getenv(Name);
+    return Value != nullptr && *Value != '\0' ? std::optional<std::string>(Value) : std::nullopt;
+}
+
+// The number of "COM7".
+std::uint8_t PortNumber(const std::string& Name) {
+    return static_cast<std::uint8_t>(std::stoi(Name.substr(3)));
+}
+
+bool UnderWine() {
+    const HMODULE Ntdll = ::GetModuleHandleA("ntdll.dll");
+    return Ntdll != nullptr && ::GetProcAddress(Ntdll, "wine_get_version") != nullptr;
+}
+
+ByteString Pattern(std::size_t Size) {
+    ByteString Bytes(Size, '\0');
+    for (std::size_t I = 0; I < Size; ++I)
+        Bytes[I] = static_cast<char>((I * 13 + I / 251) & 0xFF);
+    return Bytes;
+}
+
+std::chrono::milliseconds Since(Clock::time_point Start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start);
+}
+
+TEST(Win32PortNames, ComNamesGoThroughTheDeviceNamespace) {
+    auto& Backend = SystemBackend();
+    EXPECT_EQ(Backend.ResolvePort("COM1"), std::optional<std::string>(R"(\\.\COM1)"));
+    EXPECT_EQ(Backend.ResolvePort("COM12"), std::optional<std::string>(R"(\\.\COM12)"));
+    EXPECT_EQ(Backend.ResolvePort("COM255"), std::optional<std::string>(R"(\\.\COM255)"));
+    for (const char* Name : {"COM", "COM0", "COM01", "COM1x", "LPT1", "COM1234", "com1"})
+        EXPECT_EQ(Backend.ResolvePort(Name), std::nullopt) << Name;
+}
+
+// The peer end of the line, read and written through the backend itself.
+class Peer {
+public:
+    explicit Peer(const std::string& Name) : FHandle(SystemBackend().OpenPort(Name)) {
+        platform::LineSettings Settings;
+        Settings.BaudRate = 115200;
+        if (FHandle != InvalidPortHandle)
+            SystemBackend().SetLineSettings(FHandle, Settings);
+    }
+    ~Peer() {
+        if (FHandle != InvalidPortHandle)
+            SystemBackend().ClosePort(FHandle);
+    }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    bool IsOpen() const { return FHandle != InvalidPortHandle; }
+
+    // Reads until Count bytes have come or the line has been quiet for Quiet.
+    ByteString Read(std::size_t Count, std::chrono::milliseconds Quiet = 1000ms) {
+        ByteString Got;
+        auto LastByte = Clock::now();
+        while (Got.size() < Count && Since(LastByte) < Quiet) {
+            std::size_t Waiting = 0;
+            if (!SystemBackend().QueryInput(FHandle, Waiting))
+                break;
+            if (Waiting == 0) {
+                std::this_thread::sleep_for(2ms);
+                continue;
+            }
+            ByteString Chunk(Waiting, '\0');
+            std::size_t Read = 0;
+            SystemBackend().ReadPort(FHandle, Chunk.data(), Chunk.size(), Read);
+            Got.append(Chunk, 0, Read);
+            LastByte = Clock::now();
+        }
+        return Got;
+    }
+
+    // Everything that piled up while the peer did not read.
+    ByteString Drain() { return Read(static_cast<std::size_t>(-1), 300ms); }
+
+    bool Write(const ByteString& Bytes) {
+        std::size_t Written = 0;
+        return SystemBackend().WritePort(FHandle, Bytes.data(), Bytes.size(), Written) &&
+               Written == Bytes.size();
+    }
+
+private:
+    PortHandle FHandle;
+};
+
+// The port under test opened through the module routines at the program's
+// settings, its peer open and both directions empty.
+class Win32Line : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto PortName = Environment("TONVALE_TEST_PORT");
+        const auto PeerName = Environment("TONVALE_TEST_PEER");
+        if (!PortName || !PeerName)
+            GTEST_SKIP() << "TONVALE_TEST_PORT and TONVALE_TEST_PEER name no null-modem pair";
+        FPort = PortNumber(*PortName);
+        FPeer.emplace(*PeerName);
+        ASSERT_TRUE(FPeer->IsOpen()) << SystemBackend().LastError().Text;
+        ASSERT_TRUE(OpenComPort(FPort)) << SystemBackend().LastError().Text;
+        ASSERT_TRUE(ConfigureComPort(115200)) << SystemBackend().LastError().Text;
+        FPeer->Drain();
+        ByteString Stale;
+        ReadComPort(Stale);
+    }
+    void TearDown() override { CloseComPort(); }
+
+    std::uint8_t FPort = 0;
+    std::optional<Peer> FPeer;
+};
+
+TEST_F(Win32Line, OpensAt115200EightNoneOneAndReadsTheSettingsBack) {
+    // The settings as the driver now holds them, straight from the system.
+    CloseComPort();
+    const PortHandle Port = SystemBackend().OpenPort("COM" + std::to_string(FPort));
+    ASSERT_NE(Port, InvalidPortHandle);
+    platform::LineSettings Wanted;
+    Wanted.BaudRate = 115200;
+    ASSERT_TRUE(SystemBackend().SetLineSettings(Port, Wanted));
+    DCB Line{};
+    Line.DCBlength = sizeof(Line);
+    ASSERT_TRUE(::GetCommState(reinterpret_cast<HANDLE>(Port), &Line));
+    EXPECT_EQ(Line.BaudRate, 115200u);
+    EXPECT_EQ(Line.ByteSize, 8);
+    EXPECT_EQ(Line.Parity, NOPARITY);
+    EXPECT_EQ(Line.StopBits, ONESTOPBIT);
+    EXPECT_TRUE(Line.fBinary);
+    EXPECT_FALSE(Line.fOutxCtsFlow);
+    EXPECT_FALSE(Line.fOutxDsrFlow);
+    EXPECT_FALSE(Line.fOutX);
+    EXPECT_FALSE(Line.fInX);
+    platform::LineSettings Read;
+    ASSERT_TRUE(SystemBackend().GetLineSettings(Port, Read));
+    EXPECT_EQ(Read.BaudRate, 115200);
+    EXPECT_EQ(Read.ByteSize, 8);
+    EXPECT_EQ(Read.Parity, platform::NoParity);
+    EXPECT_EQ(Read.StopBits, platform::OneStopBit);
+    EXPECT_EQ(Read.XonChar, 0);
+    EXPECT_EQ(Read.XoffChar, 0);
+    EXPECT_EQ(Read.EofChar, 0);
+    EXPECT_TRUE(SystemBackend().ClosePort(Port));
+}
+
+// Every byte value, the frame markers and the characters that a cooked line
+// would act on (XON, XOFF, CR, LF, EOF, DEL) arrive unchanged and in order.
+TEST_F(Win32Line, AWriteArrivesByteForByte) {
+    ByteString Data;
+    for (int Round = 0; Round < 8; ++Round)
+        for (int Value = 0; Value < 256; ++Value)
+            Data += static_cast<char>(Value);
+    Data += ByteString("\x1B\x00\x1B\x1B\x11\x13\r\n\x1A\x7F\x1B\x01", 12);
+    EXPECT_TRUE(WriteComPort(Data));
+    EXPECT_TRUE(FPeer->Read(Data.size()) == Data);
+}
+
+TEST_F(Win32Line, AnEmptyWriteSucceedsAndSendsNothing) {
+    EXPECT_TRUE(WriteComPort(ByteString()));
+    EXPECT_TRUE(WriteComPort("x"));
+    EXPECT_EQ(FPeer->Read(2, 300ms), "x");
+}
+
+TEST_F(Win32Line, CountsTheInputAndReadsItAll) {
+    const ByteString Incoming = Pattern(300);
+    ASSERT_TRUE(FPeer->Write(Incoming));
+    std::int32_t Count = 0;
+    const auto Start = Clock::now();
+    while (ComBytesWaiting(Count) && Count < 300 && Since(Start) < 2000ms)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(Count, 300);
+    ByteString Data;
+    EXPECT_TRUE(ReadComPort(Data));
+    EXPECT_TRUE(Data == Incoming);
+    EXPECT_TRUE(ComBytesWaiting(Count));
+    EXPECT_EQ(Count, 0);
+    EXPECT_FALSE(ReadComPort(Data));
+    EXPECT_TRUE(Data.empty());
+}
+
+// A peer that stops reading: the write gives up once the line has taken
+// nothing for a second, the next one gives up at once, and as soon as the
+// peer reads again, writes go through as before.
+TEST_F(Win32Line, StalledPeerFailsTheWriteAfterASecondThenAtOnceUntilItReadsAgain) {
+    const ByteString Flood = Pattern(1 << 20); // far more than the line holds
+    auto Start = Clock::now();
+    EXPECT_FALSE(WriteComPort(Flood));
+    const auto FirstFailure = Since(Start);
+    EXPECT_EQ(SystemBackend().LastError().Fault, PortFault::Stalled);
+    EXPECT_GE(FirstFailure, 950ms);
+    EXPECT_LT(FirstFailure, 5000ms);
+
+    Start = Clock::now();
+    EXPECT_FALSE(WriteComPort("more"));
+    EXPECT_LT(Since(Start), 300ms) << "a write on a stalled line waited again";
+
+    const ByteString Accepted = FPeer->Drain();
+    EXPECT_GT(Accepted.size(), 0u);
+    EXPECT_TRUE(Accepted == Flood.substr(0, Accepted.size())) << "the line reordered bytes";
+    EXPECT_TRUE(WriteComPort("again"));
+    EXPECT_EQ(FPeer->Read(5), "again");
+}
+
+TEST_F(Win32Line, ClosingReleasesThePortForTheNextOpen) {
+    EXPECT_TRUE(CloseComPort());
+    EXPECT_FALSE(CloseComPort());
+    EXPECT_FALSE(WriteComPort("x"));
+    std::int32_t Count = 7;
+    EXPECT_FALSE(ComBytesWaiting(Count));
+    EXPECT_EQ(Count, 0);
+    // The same port opens again with the same settings, as after a replug.
+    ASSERT_TRUE(OpenComPort(FPort));
+    EXPECT_TRUE(ConfigureComPort(115200));
+    EXPECT_TRUE(WriteComPort("back"));
+    EXPECT_EQ(FPeer->Read(4), "back");
+}
+
+TEST_F(Win32Line, AnotherOpenIsRefusedWhileWeHoldThePort) {
+    EXPECT_FALSE(OpenComPort(FPort)) << "the module opens one port at a time";
+    if (UnderWine())
+        GTEST_SKIP() << "Wine does not enforce share mode 0: a second CreateFileA on a held "
+                        "port succeeds there, so only Windows can show the refusal";
+    const PortHandle Second = SystemBackend().OpenPort("COM" + std::to_string(FPort));
+    EXPECT_EQ(Second, InvalidPortHandle);
+    EXPECT_EQ(SystemBackend().LastError().Fault, PortFault::Busy);
+    if (Second != InvalidPortHandle)
+        SystemBackend().ClosePort(Second);
+}
+
+TEST(Win32Open, AnAbsentPortIsMissingWithTheSystemsWords) {
+    const auto Absent = Environment("TONVALE_TEST_ABSENT");
+    if (!Absent)
+        GTEST_SKIP() << "TONVALE_TEST_ABSENT names no port that is known to be absent";
+    EXPECT_EQ(SystemBackend().OpenPort(*Absent), InvalidPortHandle);
+    const platform::PortError Error = SystemBackend().LastError();
+    EXPECT_EQ(Error.Text.rfind(*Absent + ": ", 0), 0u) << Error.Text;
+    EXPECT_GT(Error.Text.size(), Absent->size() + 2) << "no text from the system";
+    if (UnderWine()) {
+        // Wine answers a port mapped to a missing path with "Invalid
+        // function" where Windows says the file is not found.
+        std::cout << "Under Wine the absent port fails as \"" << Error.Text
+                  << "\"; its kind (Missing on Windows) is not checked\n";
+    } else {
+        EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
+    }
+    EXPECT_FALSE(OpenComPort(PortNumber(*Absent)));
+}
+
+TEST(Win32Open, ListsThePortsThatOpen) {
+    const auto Expected = Environment("TONVALE_TEST_LIST");
+    if (!Expected)
+        GTEST_SKIP() << "TONVALE_TEST_LIST is not set: COM1 to COM9 are not all known";
+    std::string List = "stale";
+    ListComPorts(List);
+    EXPECT_EQ(List, *Expected);
+}
+
+} // namespace
+} // namespace tonvale
