@@ -3,13 +3,13 @@
 # reassociation anywhere in the build, whatever the compiler.
 if(MSVC)
   add_compile_options(/W4 /permissive- /fp:precise /utf-8)
-  # The Windows headers stay lean and leave std::min and std::max alone.
-  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+  # The Windows headers leave std::min and std::max alone.
+  add_compile_definitions(NOMINMAX)
 else()
   add_compile_options(-Wall -Wextra -Wpedantic)
   add_compile_options(-ffp-contract=off -fno-fast-math)
   if(WIN32)
-    add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+    add_compile_definitions(NOMINMAX)
   endif()
 endif()
 

@@ -4,20 +4,30 @@
 // Reads never wait: the read time-outs make ReadFile return at once with
 // what is queued. Writes wait at most the stall time through the write
 // time-out, so a peer that stops reading cannot hold the caller for ever.
+// Before a write, LinePacer keeps what is in flight small (a clock at the
+// port's rate, and the driver's output queue from ClearCommError), so that
+// whatever the program sends next reaches the line soon after it.
 
+#include "device/platform/line_pacer.h"
 #include "device/platform/serial_platform.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string_view>
-#include <windows.h>
+#include <thread>
+#include <windows.h> // with mmsystem: timeBeginPeriod
 
 namespace tonvale::platform {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // A write fails once the line has accepted no byte for this long.
 constexpr DWORD StallTimeMs = 1000;
+constexpr auto StallTime = std::chrono::milliseconds(StallTimeMs);
 // While the line is stalled, a write only gets a first try of this long.
 constexpr DWORD StalledTryMs = 1;
 
@@ -98,11 +108,18 @@ long long QueuedForLine(HANDLE Handle) {
     return ::ClearCommError(Handle, &Errors, &Status) ? Status.cbOutQue : -1;
 }
 
+std::optional<std::size_t> Reported(long long Queued) {
+    return Queued >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(Queued))
+                       : std::nullopt;
+}
+
 // What a write remembers of the line between calls.
 struct LineState {
     bool Stalled = false;
     long long QueuedAtStall = -1;
     DWORD WriteTimeoutMs = 0; // the write time-out in force now
+    LinePacer Pacer;
+    bool RateKnown = false; // set by the line settings, or read at the first write
 };
 
 bool SetTimeouts(HANDLE Handle, DWORD WriteTimeoutMs) {
@@ -198,7 +215,12 @@ public:
             Fail(PortFault::Failed, ShortName(Device) + ": " + SystemText(Error));
             return InvalidPortHandle;
         }
-        FPorts[ToPort(Handle)] = LineState{false, -1, StallTimeMs};
+        LineState Line;
+        Line.WriteTimeoutMs = StallTimeMs;
+        FPorts[ToPort(Handle)] = Line;
+        // The pacer's waits are a few milliseconds; the system's default
+        // sleep granularity (15.6 ms) would make them several times as long.
+        ::timeBeginPeriod(1);
         return ToPort(Handle);
     }
 
@@ -234,10 +256,17 @@ public:
             return CallFailed(::GetLastError());
         DCB Actual{};
         Actual.DCBlength = sizeof(Actual);
-        if (!::GetCommState(ToHandle(Port), &Actual))
-            return CallFailed(::GetLastError());
-        return HoldsLineSettings(Wanted, Actual) ||
-               Fail(PortFault::Failed, "the driver did not take the line settings");
+        const bool Applied =
+            ::GetCommState(ToHandle(Port), &Actual) && HoldsLineSettings(Wanted, Actual);
+        // Writes pace at the rate in force; after a failure, part of the
+        // change may have taken, so the next write reads it from the line.
+        const auto Open = FPorts.find(Port);
+        if (Open != FPorts.end()) {
+            Open->second.RateKnown = Applied;
+            if (Applied)
+                Open->second.Pacer.SetRate(Clock::now(), LineBytesPerSecond(Settings));
+        }
+        return Applied || Fail(PortFault::Failed, "the driver did not take the line settings");
     }
 
     bool WritePort(PortHandle Port, const char* Data, std::size_t Count,
@@ -251,6 +280,12 @@ public:
         }
         if (Line.Stalled && Drained(Handle, Line.QueuedAtStall))
             Line.Stalled = false;
+        if (!Line.RateKnown)
+            ReadRate(Handle, Line);
+        // The whole write goes to the driver once the line has room; only
+        // what is already in flight is waited for.
+        if (!WaitPaced(Handle, Line))
+            return Fail(PortFault::Stalled, "the line took no data for one second");
         while (Written < Count) {
             // A line that is still stalled gets no time at all: the write
             // fails at once unless its first try is taken.
@@ -262,6 +297,7 @@ public:
             DWORD Done = 0;
             const BOOL Ok = ::WriteFile(Handle, Data + Written, Piece, &Done, nullptr);
             Written += Done;
+            Line.Pacer.Sent(Clock::now(), Done);
             if (!Ok)
                 return CallFailed(::GetLastError());
             if (Done > 0 || Drained(Handle, QueuedBefore)) {
@@ -269,8 +305,7 @@ public:
                 Line.Stalled = false;
                 continue;
             }
-            Line.Stalled = true;
-            Line.QueuedAtStall = QueuedForLine(Handle);
+            MarkStalled(Handle, Line);
             return Fail(PortFault::Stalled, "the line took no data for one second");
         }
         return true;
@@ -303,7 +338,8 @@ public:
     }
 
     bool ClosePort(PortHandle Port) override {
-        FPorts.erase(Port);
+        if (FPorts.erase(Port) > 0)
+            ::timeEndPeriod(1);
         return ::CloseHandle(ToHandle(Port)) ||
                Fail(PortFault::Failed, SystemText(::GetLastError()));
     }
@@ -320,6 +356,61 @@ public:
     }
 
 private:
+    // The rate of a line whose settings were not applied by us: what the
+    // driver has now; a port whose settings cannot be read is not paced.
+    static void ReadRate(HANDLE Handle, LineState& Line) {
+        DCB Current{};
+        Current.DCBlength = sizeof(Current);
+        double Rate = 0;
+        if (::GetCommState(Handle, &Current)) {
+            LineSettings Settings;
+            Settings.BaudRate = static_cast<std::int32_t>(
+                std::min<DWORD>(Current.BaudRate, std::numeric_limits<std::int32_t>::max()));
+            Settings.ByteSize = Current.ByteSize;
+            Settings.Parity = Current.Parity;
+            Settings.StopBits = Current.StopBits;
+            Rate = LineBytesPerSecond(Settings);
+        }
+        Line.Pacer.SetRate(Clock::now(), Rate);
+        Line.RateKnown = true;
+    }
+
+    // Waits until no more than the pacer's bound is in flight; false, and the
+    // line marked stalled, once the driver's queue has held the write without
+    // draining for the stall time. A stalled line is not paced: its first try
+    // decides.
+    static bool WaitPaced(HANDLE Handle, LineState& Line) {
+        auto Deadline = Clock::now() + StallTime;
+        long long QueuedBefore = QueuedForLine(Handle);
+        while (!Line.Stalled) {
+            const long long Queued = QueuedForLine(Handle);
+            const auto Now = Clock::now();
+            const auto Wait = Line.Pacer.WaitBefore(Now, Reported(Queued));
+            if (Wait <= Clock::duration::zero())
+                return true;
+            // Waiting on the line clock is waiting on time, which always
+            // passes; only a driver's queue that does not drain is a stall.
+            const bool DriverHolds = Line.Pacer.WaitBefore(Now, std::nullopt) < Wait;
+            if (!DriverHolds || (QueuedBefore >= 0 && Queued < QueuedBefore)) {
+                Deadline = Now + StallTime;
+                QueuedBefore = Queued;
+            } else if (Now >= Deadline) {
+                MarkStalled(Handle, Line);
+                return false;
+            }
+            std::this_thread::sleep_for(std::min<Clock::duration>(Wait, Deadline - Now));
+        }
+        return true;
+    }
+
+    static void MarkStalled(HANDLE Handle, LineState& Line) {
+        Line.Stalled = true;
+        Line.QueuedAtStall = QueuedForLine(Handle);
+        // The peer has not kept the line's pace; the clock's count means
+        // nothing once it reads again.
+        Line.Pacer.Restart();
+    }
+
     // Reads, writes and queries share their failures: a vanished device is
     // gone for good, anything else may pass.
     bool CallFailed(DWORD Error) {

@@ -5,3 +5,8 @@ add_executable(serial_win32_test serial_win32_test.cpp ${PROJECT_SOURCE_DIR}/tes
 target_link_libraries(serial_win32_test PRIVATE tonvale_device tonvale_test_support)
 gtest_discover_tests(serial_win32_test PROPERTIES RESOURCE_LOCK com_ports
                      DISCOVERY_TIMEOUT 60)
+
+# The pacing of writes, on a fake clock: portable, so it runs here too.
+add_executable(line_pacer_test line_pacer_test.cpp)
+target_link_libraries(line_pacer_test PRIVATE tonvale_device tonvale_test_support)
+gtest_discover_tests(line_pacer_test NO_PRETTY_VALUES)
