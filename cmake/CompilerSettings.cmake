@@ -3,8 +3,9 @@
 # reassociation anywhere in the build, whatever the compiler.
 if(MSVC)
   add_compile_options(/W4 /permissive- /fp:precise /utf-8)
-  # The Windows headers leave std::min and std::max alone.
-  add_compile_definitions(NOMINMAX)
+  # The Windows headers leave std::min and std::max alone; getenv and the
+  # like are used as the standard defines them.
+  add_compile_definitions(NOMINMAX _CRT_SECURE_NO_WARNINGS)
 else()
   add_compile_options(-Wall -Wextra -Wpedantic)
   add_compile_options(-ffp-contract=off -fno-fast-math)

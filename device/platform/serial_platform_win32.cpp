@@ -108,6 +108,16 @@ long long QueuedForLine(HANDLE Handle) {
     return ::ClearCommError(Handle, &Errors, &Status) ? Status.cbOutQue : -1;
 }
 
+// The error that shows the device behind Handle gone, or ERROR_SUCCESS.
+DWORD GoneError(HANDLE Handle) {
+    DWORD Errors = 0;
+    COMSTAT Status{};
+    if (::ClearCommError(Handle, &Errors, &Status))
+        return ERROR_SUCCESS;
+    const DWORD Error = ::GetLastError();
+    return MeansGone(Error) ? Error : ERROR_SUCCESS;
+}
+
 std::optional<std::size_t> Reported(long long Queued) {
     return Queued >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(Queued))
                        : std::nullopt;
@@ -278,6 +288,10 @@ public:
             DWORD None = 0;
             return ::WriteFile(Handle, Data, 0, &None, nullptr) || CallFailed(::GetLastError());
         }
+        // A handle whose device has gone may still take WriteFile calls that
+        // only time out; such a write fails at once, as gone.
+        if (const DWORD Error = GoneError(Handle); Error != ERROR_SUCCESS)
+            return CallFailed(Error);
         if (Line.Stalled && Drained(Handle, Line.QueuedAtStall))
             Line.Stalled = false;
         if (!Line.RateKnown)
@@ -295,9 +309,12 @@ public:
             const DWORD Piece = static_cast<DWORD>(
                 std::min<std::size_t>(Count - Written, std::numeric_limits<DWORD>::max()));
             DWORD Done = 0;
+            const auto Started = Clock::now();
             const BOOL Ok = ::WriteFile(Handle, Data + Written, Piece, &Done, nullptr);
             Written += Done;
-            Line.Pacer.Sent(Clock::now(), Done);
+            // Counted from the call's start: a driver whose WriteFile returns
+            // once the bytes are on the wire must not have them counted twice.
+            Line.Pacer.Sent(Started, Done);
             if (!Ok)
                 return CallFailed(::GetLastError());
             if (Done > 0 || Drained(Handle, QueuedBefore)) {
@@ -305,6 +322,8 @@ public:
                 Line.Stalled = false;
                 continue;
             }
+            if (const DWORD Error = GoneError(Handle); Error != ERROR_SUCCESS)
+                return CallFailed(Error);
             MarkStalled(Handle, Line);
             return Fail(PortFault::Stalled, "the line took no data for one second");
         }
@@ -347,9 +366,7 @@ public:
     // A removed adapter leaves its handle open, but every status call on it
     // fails with one of the errors of MeansGone.
     bool PortGone(PortHandle Port) override {
-        DWORD Errors = 0;
-        COMSTAT Status{};
-        if (!::ClearCommError(ToHandle(Port), &Errors, &Status) && MeansGone(::GetLastError()))
+        if (GoneError(ToHandle(Port)) != ERROR_SUCCESS)
             return true;
         DWORD Modem = 0;
         return !::GetCommModemStatus(ToHandle(Port), &Modem) && MeansGone(::GetLastError());

@@ -6,11 +6,16 @@
 //   TONVALE_TEST_ABSENT=COM3  a port that names no device
 //   TONVALE_TEST_LIST=1,2   what ListComPorts finds, when COM1 to COM9 are
 //                           all mapped to known devices
+//   TONVALE_TEST_HANGUP=COM10  a line whose far end hangs up once it has
+//                           received one byte, as a pulled adapter
 // scripts/windows runs this under Wine with COM1 and COM2 on the two ends of
 // a pseudo-terminal relay.
 
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -209,6 +214,22 @@ TEST_F(Win32Line, CountsTheInputAndReadsItAll) {
     EXPECT_TRUE(Data.empty());
 }
 
+// The port object's 20 ms poll, on the Qt event loop, hands on what the
+// board sends.
+TEST_F(Win32Line, ThePollHandsOnWhatTheBoardSends) {
+    CloseComPort();
+    TSimple232 Port;
+    ByteString Got;
+    Port.OnReceive([&Got](TSimple232&, const ByteString& Data) { Got += Data; });
+    ASSERT_TRUE(Port.Open(FPort, 115200));
+    ASSERT_TRUE(FPeer->Write("hello from the board"));
+    QElapsedTimer Waited;
+    Waited.start();
+    while (Got.size() < 20 && Waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(Got, "hello from the board");
+}
+
 // A peer that stops reading: the write gives up once the line has taken
 // nothing for a second, the next one gives up at once, and as soon as the
 // peer reads again, writes go through as before.
@@ -230,6 +251,20 @@ TEST_F(Win32Line, StalledPeerFailsTheWriteAfterASecondThenAtOnceUntilItReadsAgai
     EXPECT_TRUE(Accepted == Flood.substr(0, Accepted.size())) << "the line reordered bytes";
     EXPECT_TRUE(WriteComPort("again"));
     EXPECT_EQ(FPeer->Read(5), "again");
+}
+
+// The check that runs on every poll must not take a working line for a
+// removed one, or the program would reopen it again and again.
+TEST_F(Win32Line, AWorkingLineIsNotGone) {
+    CloseComPort();
+    const PortHandle Port = SystemBackend().OpenPort("COM" + std::to_string(FPort));
+    ASSERT_NE(Port, InvalidPortHandle);
+    EXPECT_FALSE(SystemBackend().PortGone(Port)) << SystemBackend().LastError().Text;
+    std::size_t Written = 0;
+    EXPECT_TRUE(SystemBackend().WritePort(Port, "ping", 4, Written));
+    EXPECT_EQ(FPeer->Read(4), "ping");
+    EXPECT_FALSE(SystemBackend().PortGone(Port));
+    EXPECT_TRUE(SystemBackend().ClosePort(Port));
 }
 
 TEST_F(Win32Line, ClosingReleasesThePortForTheNextOpen) {
@@ -275,6 +310,36 @@ TEST(Win32Open, AnAbsentPortIsMissingWithTheSystemsWords) {
         EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
     }
     EXPECT_FALSE(OpenComPort(PortNumber(*Absent)));
+}
+
+// A line whose far end goes away: the poll's check sees it, and every write
+// fails at once as gone, so the layer above can close and wait for the port.
+TEST(Win32Gone, AHungUpLineIsGoneAndItsWritesFailAtOnce) {
+    const auto Name = Environment("TONVALE_TEST_HANGUP");
+    if (!Name)
+        GTEST_SKIP() << "TONVALE_TEST_HANGUP names no line that hangs up";
+    auto& Backend = SystemBackend();
+    const PortHandle Port = Backend.OpenPort(*Name);
+    ASSERT_NE(Port, InvalidPortHandle) << Backend.LastError().Text;
+    platform::LineSettings Settings;
+    Settings.BaudRate = 115200;
+    ASSERT_TRUE(Backend.SetLineSettings(Port, Settings)) << Backend.LastError().Text;
+    EXPECT_FALSE(Backend.PortGone(Port));
+    std::size_t Written = 0;
+    ASSERT_TRUE(Backend.WritePort(Port, "x", 1, Written)); // the far end hangs up on it
+    const auto Start = Clock::now();
+    while (!Backend.PortGone(Port) && Since(Start) < 3000ms)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(Backend.PortGone(Port));
+
+    const auto WriteStart = Clock::now();
+    EXPECT_FALSE(Backend.WritePort(Port, "more", 4, Written));
+    EXPECT_EQ(Backend.LastError().Fault, PortFault::Gone) << Backend.LastError().Text;
+    EXPECT_LT(Since(WriteStart), 300ms) << "a write to a vanished line waited";
+    std::size_t Waiting = 7;
+    EXPECT_FALSE(Backend.QueryInput(Port, Waiting));
+    EXPECT_EQ(Backend.LastError().Fault, PortFault::Gone);
+    EXPECT_TRUE(Backend.ClosePort(Port));
 }
 
 TEST(Win32Open, ListsThePortsThatOpen) {
