@@ -80,7 +80,10 @@ PortFault OpenFault(DWORD Error) {
     }
 }
 
-// A removed adapter answers calls on a handle that was open with these.
+// A removed adapter answers calls on a handle that was open with these
+// (Wine answers a hung-up pseudo-terminal with ERROR_NOT_READY).
+// ERROR_OPERATION_ABORTED is not among them: it follows a line error while
+// the driver aborts on errors, and ClearCommError ends it.
 bool MeansGone(DWORD Error) {
     switch (Error) {
     case ERROR_BAD_COMMAND:
@@ -91,7 +94,6 @@ bool MeansGone(DWORD Error) {
     case ERROR_INVALID_HANDLE:
     case ERROR_GEN_FAILURE:
     case ERROR_NOT_READY:
-    case ERROR_OPERATION_ABORTED:
     case ERROR_DEVICE_NOT_CONNECTED:
     case ERROR_IO_DEVICE:
     case ERROR_BROKEN_PIPE:
