@@ -4,9 +4,12 @@
 #include "ui/comselect.h"
 #include "ui/form_font.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -17,6 +20,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+
+Q_LOGGING_CATEGORY(lcSerial, "tonvale.serial", QtInfoMsg)
 
 namespace tonvale {
 
@@ -31,22 +36,51 @@ constexpr int MoveRightGap = ClientWidth - (201 + 75);
 constexpr int FlatRightGap = ClientWidth - (282 + 75);
 constexpr int LabelGap = 4; // kept between a widened gain label and the next
 
-constexpr std::uint16_t ProgramAddress = 0x0000;
-constexpr std::array<std::uint32_t, 7> DspProgram{0x10000000, 0x10F00808, 0x10F01010, 0x10114000,
-                                                  0x10F14808, 0x10F15010, 0x01000000};
-
-struct TBand {
-    float Freq; // Hz
-    std::uint8_t Offset;
-};
-constexpr float BandQ = 1.41f;
-constexpr std::array<TBand, 3> Bands{{{300.0f, 0}, {1000.0f, 8}, {3000.0f, 16}}};
-
 const QString MuteCaption = QStringLiteral("Mute");
 const QString UnmuteCaption = QStringLiteral("Unmute");
 const QString MoveCaption = QStringLiteral("Move It !");
 const QString StopCaption = QStringLiteral("Stop");
 const QString GainBeforeFirstChange = QStringLiteral("0,0 dB");
+const QString WindowCaption = QStringLiteral("Tonvale");
+
+QString PortName(const TLineStatus& Status) {
+    return QStringLiteral("COM%1").arg(Status.Port);
+}
+
+// "Tonvale" while all is well; otherwise a few words on what the line does.
+QString CaptionFor(const TLineStatus& Status) {
+    switch (Status.State) {
+    case ELineState::Ready:
+        break;
+    case ELineState::NoPort:
+        return WindowCaption + QStringLiteral(" - no port");
+    case ELineState::Stalled:
+        return WindowCaption + QStringLiteral(" - %1 not taking data").arg(PortName(Status));
+    case ELineState::Gone:
+        return WindowCaption + QStringLiteral(" - %1 gone, waiting for it").arg(PortName(Status));
+    }
+    return WindowCaption;
+}
+
+void LogLineStatus(const TLineStatus& Status) {
+    const QString Reason = QString::fromStdString(Status.Reason);
+    switch (Status.State) {
+    case ELineState::Ready:
+        qCInfo(lcSerial).noquote() << PortName(Status) << "ready" << Reason;
+        break;
+    case ELineState::NoPort:
+        qCInfo(lcSerial).noquote() << "no port" << Reason;
+        break;
+    case ELineState::Stalled:
+        qCWarning(lcSerial).noquote()
+            << PortName(Status) << "is not taking data, sends are dropped:" << Reason;
+        break;
+    case ELineState::Gone:
+        qCWarning(lcSerial).noquote()
+            << PortName(Status) << "went away (" + Reason + "), waiting for it to return";
+        break;
+    }
+}
 
 // Slider positions are tenths of a dB with the sign inverted, so the top end
 // (-120) is +12.0 dB. Negating the integer first makes position 0 a gain of
@@ -106,7 +140,8 @@ TfrmMain::TfrmMain(QWidget* Parent)
       btMove(new QPushButton(this)), btFlat(new QPushButton(this)), Timer1(new QTimer(this)),
       tbEQ1(new QSlider(this)), tbEQ2(new QSlider(this)), tbEQ3(new QSlider(this)),
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
-      lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)) {
+      lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
+      acSelectPort(new QAction(QStringLiteral("Select port..."), this)) {
     CreateLayout();
     ConnectHandlers();
     // The sweep timer runs from here on, through the port dialog too; its
@@ -122,7 +157,7 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::CreateLayout() {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Tonvale"));
+    setWindowTitle(WindowCaption);
     setFont(FormFont(QStringLiteral("Tahoma"), 11));
     resize(ClientWidth, ClientHeight);
     PlaceButtons();
@@ -133,6 +168,10 @@ void TfrmMain::CreateLayout() {
     setTabOrder(btFlat, tbEQ1);
     setTabOrder(tbEQ1, tbEQ2);
     setTabOrder(tbEQ2, tbEQ3);
+    acSelectPort->setObjectName(QStringLiteral("acSelectPort"));
+    acSelectPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addAction(acSelectPort);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     CentreOnDesktop();
 }
 
@@ -196,6 +235,7 @@ void TfrmMain::ConnectHandlers() {
     connect(btMove, &QPushButton::clicked, this, [this] { btMoveClick(btMove); });
     connect(btFlat, &QPushButton::clicked, this, [this] { btFlatClick(btFlat); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
     // valueChanged comes synchronously from setValue, and only for a real
     // change, so a position set by the program raises the event inside the
     // setter.
@@ -225,10 +265,13 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     // The link always opens at DefaultBaudRate; the dialog's rate is only
     // shown. A port that fails to open leaves every send dropped.
     if (SelectComPort(Port, Baud))
-        FLink->Open(static_cast<std::uint8_t>(Port));
+        OpenChosenPort(Port);
     FDap = std::make_unique<TFPGADAP>(*FLink);
     FDap->SetAddress(DapAddress);
-    FDap->InitCodecs();
+    FSession = std::make_unique<TEqualizerSession>(*FLink, *FDap);
+    FSession->OnLineStatus([this](const TLineStatus& Status) { ShowLineStatus(Status); });
+    ShowLineStatus(FLink->Status());
+    FSession->InitCodecs();
     LoadProgram();
     FMoving = false;
     FAnimPos1 = 0.0f;
@@ -245,24 +288,54 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
 
 void TfrmMain::FormDestroy(QObject* /*Sender*/) {
     Timer1->stop();
+    FSession.reset();
     FDap.reset();
     FLink.reset();
 }
 
 void TfrmMain::LoadProgram() {
-    FDap->BeginBlockWrite(ProgramAddress);
-    for (const std::uint32_t Word : DspProgram)
-        FDap->WriteBlockWord(Word);
-    FDap->EndBlockWrite();
+    FSession->LoadProgram();
 }
 
 void TfrmMain::UpdateFilters() {
-    const std::array<float, 3> Gains{FGain1, FGain2, FGain3};
-    for (std::size_t I = 0; I < Bands.size(); ++I) {
-        TBiquadCoeffs C;
-        CalcPeakingFilter(C, Bands[I].Freq, BandQ, Gains[I]);
-        FDap->WriteBand(Bands[I].Offset, C);
+    FSession->UpdateFilters({FGain1, FGain2, FGain3});
+}
+
+// A port the user chose and cannot have is worth a word; the reason is the
+// system's, and it says what to do where it can.
+bool TfrmMain::OpenChosenPort(std::int32_t Port) {
+    const bool Opened = FLink->Open(static_cast<std::uint8_t>(Port));
+    const TLineStatus& Status = FLink->Status();
+    if (Opened && Status.Reason.empty())
+        return true;
+    const QString What = Opened ? QStringLiteral("%1 is open, but %2.")
+                                : QStringLiteral("%1 could not be opened.\n\n%2");
+    QMessageBox::warning(isVisible() ? this : nullptr, WindowCaption,
+                         What.arg(PortName(Status), QString::fromStdString(Status.Reason)));
+    return Opened;
+}
+
+void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
+    LogLineStatus(Status);
+    setWindowTitle(CaptionFor(Status));
+}
+
+// The dialog can only list a port that nobody holds, so ours is let go
+// first. Cancel keeps the port that was in use; a board on a newly chosen
+// port gets the whole start-up.
+void TfrmMain::SelectPortClick(QObject* /*Sender*/) {
+    const TLineStatus Before = FLink->Status();
+    FLink->Close();
+    std::int32_t Port = Before.Port != 0 ? Before.Port : 1;
+    std::int32_t Baud = DefaultBaudRate;
+    if (SelectComPort(Port, Baud)) {
+        if (OpenChosenPort(Port))
+            FSession->StartUp();
+    } else if (Before.State != ELineState::NoPort) {
+        if (FLink->Open(Before.Port) && Before.State != ELineState::Ready)
+            FSession->StartUp();
     }
+    activateWindow();
 }
 
 void TfrmMain::btResetClick(QObject* /*Sender*/) {
@@ -272,7 +345,7 @@ void TfrmMain::btResetClick(QObject* /*Sender*/) {
 
 void TfrmMain::btMuteClick(QObject* /*Sender*/) {
     btMute->setText(CaptionOf(*btMute) == MuteCaption ? UnmuteCaption : MuteCaption);
-    FDap->SetMute(CaptionOf(*btMute) == UnmuteCaption);
+    FSession->SetMute(CaptionOf(*btMute) == UnmuteCaption);
 }
 
 void TfrmMain::btMoveClick(QObject* /*Sender*/) {

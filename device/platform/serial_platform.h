@@ -72,8 +72,8 @@ public:
     // Returns InvalidPortHandle when it does not exist, is held elsewhere, or
     // cannot be opened.
     virtual PortHandle OpenDevice(const std::string& Device) = 0;
-    // ResolvePort, then OpenDevice.
-    PortHandle OpenPort(const std::string& Name);
+    // ResolvePort, then OpenDevice; Device, when given, receives the device.
+    PortHandle OpenPort(const std::string& Name, std::string* Device = nullptr);
     virtual bool GetLineSettings(PortHandle Port, LineSettings& Settings) = 0;
     // True only once the settings are in force; a rate or format that the
     // driver cannot take fails.
