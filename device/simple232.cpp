@@ -14,6 +14,8 @@ namespace {
 platform::PortHandle ComHandle = platform::InvalidPortHandle;
 // The device behind the last port that OpenComPort opened.
 std::string ComDevice;
+// The most telling failure of the last port listing.
+TComError ListError;
 
 // The most that one read takes; the rest waits for the next poll.
 constexpr std::size_t TransferBufferSize = 65536;
@@ -27,6 +29,20 @@ bool PortIsOpen() {
 
 std::string PortName(std::uint8_t Port) {
     return "COM" + std::to_string(Port);
+}
+
+// What a user can act on comes first: a permission, then a port in use.
+int Weight(TComFault Fault) {
+    switch (Fault) {
+    case TComFault::Denied:
+        return 3;
+    case TComFault::Busy:
+        return 2;
+    case TComFault::None:
+        return 0;
+    default:
+        return 1;
+    }
 }
 
 } // namespace
@@ -52,6 +68,10 @@ std::string OpenedComDevice() {
     return ComDevice;
 }
 
+TComError ComListError() {
+    return ListError;
+}
+
 bool CloseComPort() {
     if (!PortIsOpen())
         return false;
@@ -62,10 +82,14 @@ bool CloseComPort() {
 
 void ListComPorts(std::string& List) {
     std::string Listed;
+    ListError = {};
     for (std::uint8_t Port = FirstListedPort; Port <= LastListedPort; ++Port) {
         if (OpenComPort(Port)) {
             Listed += std::to_string(Port) + ",";
             CloseComPort();
+        } else if (const TComError Error = ComLastError();
+                   Weight(Error.Fault) > Weight(ListError.Fault)) {
+            ListError = Error;
         }
     }
     if (!Listed.empty())

@@ -44,6 +44,9 @@ bool ComPortGone();
 bool OpenComDevice(const std::string& Device);
 // The device that the last successful OpenComPort opened.
 std::string OpenedComDevice();
+// Why the last ListComPorts left ports out: the most telling failure among
+// its probes (no permission before in use before missing).
+TComError ComListError();
 
 class TSimple232;
 using TReceiveEvent = std::function<void(TSimple232& Sender, const ByteString& Data)>;

@@ -29,6 +29,24 @@ QString PortName(std::int32_t Port) {
     return QStringLiteral("COM%1").arg(Port);
 }
 
+// An empty list says, in the list itself, why it may be empty.
+void ExplainEmptyList(QComboBox& List) {
+    const TComError Why = ComListError();
+    QString Short = QStringLiteral("None found");
+    QString Long = QStringLiteral("No serial port was found.");
+    if (Why.Fault == TComFault::Denied) {
+        Short = QStringLiteral("No access");
+        Long = QStringLiteral("No serial port may be opened: ");
+    } else if (Why.Fault == TComFault::Busy) {
+        Short = QStringLiteral("All in use");
+        Long = QStringLiteral("Every serial port is held by another program: ");
+    }
+    if (Why.Fault == TComFault::Denied || Why.Fault == TComFault::Busy)
+        Long += QString::fromStdString(Why.Text);
+    List.setPlaceholderText(Short);
+    List.setToolTip(Long);
+}
+
 } // namespace
 
 TfrmComSelect::TfrmComSelect(QWidget* Parent)
@@ -102,6 +120,8 @@ void TfrmComSelect::FormCreate(QObject* /*Sender*/) {
     }
     // The combo box selects its first item by itself; no port is chosen yet.
     cbComPort->setCurrentIndex(-1);
+    if (cbComPort->count() == 0)
+        ExplainEmptyList(*cbComPort);
     cbBaudRate->setCurrentIndex(BaudRateDefaultIndex);
 }
 

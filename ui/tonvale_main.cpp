@@ -62,22 +62,30 @@ QString CaptionFor(const TLineStatus& Status) {
     return WindowCaption;
 }
 
+// Each change also goes to standard error, with the system's reason.
 void LogLineStatus(const TLineStatus& Status) {
+    const QString Port = PortName(Status);
     const QString Reason = QString::fromStdString(Status.Reason);
     switch (Status.State) {
     case ELineState::Ready:
-        qCInfo(lcSerial).noquote() << PortName(Status) << "ready" << Reason;
+        if (Reason.isEmpty())
+            qCInfo(lcSerial).noquote() << Port << "is open";
+        else
+            qCWarning(lcSerial).noquote() << Port << "is open, but" << Reason;
         break;
     case ELineState::NoPort:
-        qCInfo(lcSerial).noquote() << "no port" << Reason;
+        if (Reason.isEmpty())
+            qCInfo(lcSerial).noquote() << "no port in use";
+        else
+            qCWarning(lcSerial).noquote() << Port << "could not be opened:" << Reason;
         break;
     case ELineState::Stalled:
         qCWarning(lcSerial).noquote()
-            << PortName(Status) << "is not taking data, sends are dropped:" << Reason;
+            << Port << "is not taking data (" + Reason + "); sends are dropped until it does";
         break;
     case ELineState::Gone:
         qCWarning(lcSerial).noquote()
-            << PortName(Status) << "went away (" + Reason + "), waiting for it to return";
+            << Port << "went away (" + Reason + "); waiting for it to return";
         break;
     }
 }

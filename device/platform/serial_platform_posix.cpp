@@ -61,6 +61,15 @@ std::string SystemText(int Error) {
     return std::strerror(Error);
 }
 
+// On Debian and its kin the serial devices belong to the dialout group.
+std::string OpenText(const std::string& Device, int Error) {
+    std::string Text = Device + ": " + SystemText(Error);
+    if (Error == EACCES)
+        Text += ". Serial ports need membership of the dialout group: sudo adduser $USER "
+                "dialout, then log out and in again.";
+    return Text;
+}
+
 // What an errno from open or flock means to the caller.
 PortFault OpenFault(int Error) {
     switch (Error) {
@@ -189,7 +198,7 @@ public:
         OwnedFd Fd(::open(Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
         if (Fd.Get() < 0 || !TakeExclusive(Fd.Get())) {
             const int Error = errno;
-            Fail(OpenFault(Error), Device + ": " + SystemText(Error));
+            Fail(OpenFault(Error), OpenText(Device, Error));
             return InvalidPortHandle;
         }
         FPorts[Fd.Get()] = OpenPortState{Device, DeviceNode(Device), {}};
