@@ -95,7 +95,7 @@ void TFPGACOMBase::Service() {
     case ELineState::Ready:
     case ELineState::Stalled:
         if (ComPortGone())
-            PortLost("the device went away");
+            PortLost("its device vanished or hung up");
         else if (FOutOfStep)
             TryRecover();
         break;

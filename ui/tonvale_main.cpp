@@ -63,12 +63,16 @@ QString CaptionFor(const TLineStatus& Status) {
 }
 
 // Each change also goes to standard error, with the system's reason.
-void LogLineStatus(const TLineStatus& Status) {
+void LogLineStatus(const TLineStatus& Status, ELineState Before) {
     const QString Port = PortName(Status);
     const QString Reason = QString::fromStdString(Status.Reason);
     switch (Status.State) {
     case ELineState::Ready:
-        if (Reason.isEmpty())
+        if (Before == ELineState::Stalled)
+            qCInfo(lcSerial).noquote() << Port << "takes data again; the board got its state again";
+        else if (Before == ELineState::Gone)
+            qCInfo(lcSerial).noquote() << Port << "is back; the board got the whole start-up";
+        else if (Reason.isEmpty())
             qCInfo(lcSerial).noquote() << Port << "is open";
         else
             qCWarning(lcSerial).noquote() << Port << "is open, but" << Reason;
@@ -324,7 +328,8 @@ bool TfrmMain::OpenChosenPort(std::int32_t Port) {
 }
 
 void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
-    LogLineStatus(Status);
+    LogLineStatus(Status, FShownLineState);
+    FShownLineState = Status.State;
     setWindowTitle(CaptionFor(Status));
 }
 

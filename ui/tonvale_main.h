@@ -75,6 +75,7 @@ private:
     std::unique_ptr<TFPGACOMBase> FLink;
     std::unique_ptr<TFPGADAP> FDap;
     std::unique_ptr<TEqualizerSession> FSession;
+    ELineState FShownLineState = ELineState::NoPort;
     bool FMoving = false;
     float FAnimPos1 = 0;
     float FAnimStep1 = 0;
