@@ -1,10 +1,11 @@
 // tonvale-board: a virtual board on a pseudo-terminal or a serial port.
-//   tonvale-board [--headless] [--port PATH]
+//   tonvale-board [--headless] [--port PATH | --link PATH]
 
 #include "board/app/board_line.h"
 #include "board/app/board_window.h"
 #include "board/app/headless.h"
 #include "board/app/line_reader.h"
+#include "board/app/peer_link.h"
 #include "board/app/stop_signals.h"
 
 #include <QApplication>
@@ -19,9 +20,11 @@ using namespace tonvale::board;
 namespace {
 
 constexpr const char* Usage =
-    "usage: tonvale-board [--headless] [--port PATH]\n"
+    "usage: tonvale-board [--headless] [--port PATH | --link PATH]\n"
     "  Without --port, opens a pseudo-terminal and prints the path of its far\n"
     "  side as the first line of output; point the program's port at it.\n"
+    "  --link PATH  also keep a symbolic link at PATH to that pseudo-terminal;\n"
+    "               a restarted board moves it, so the program reconnects\n"
     "  --port PATH  serve a serial device instead, at 115200 8N1\n"
     "  --headless   no window: one line per decoded event on standard output\n";
 
@@ -29,6 +32,7 @@ struct TOptions {
     bool Headless = false;
     bool Help = false;
     std::string Port;
+    std::string Link;
 };
 
 bool ParseOptions(int Argc, char** Argv, TOptions& Options) {
@@ -40,10 +44,12 @@ bool ParseOptions(int Argc, char** Argv, TOptions& Options) {
             Options.Help = true;
         else if (Arg == "--port" && I + 1 < Argc)
             Options.Port = Argv[++I];
+        else if (Arg == "--link" && I + 1 < Argc)
+            Options.Link = Argv[++I];
         else
             return false;
     }
-    return true;
+    return Options.Port.empty() || Options.Link.empty();
 }
 
 int RunWindow(int Argc, char** Argv, TBoardLine& Line, int StopFd) {
@@ -83,6 +89,14 @@ int main(int Argc, char** Argv) {
     if (!Line) {
         std::fprintf(stderr, "tonvale-board: %s\n", Error.c_str());
         return 1;
+    }
+    std::unique_ptr<TPeerLink> Link;
+    if (!Options.Link.empty()) {
+        Link = std::make_unique<TPeerLink>(Options.Link, Line->PeerPath(), Error);
+        if (!Link->Made()) {
+            std::fprintf(stderr, "tonvale-board: %s\n", Error.c_str());
+            return 1;
+        }
     }
     if (Options.Port.empty()) {
         std::printf("%s\n", Line->PeerPath().c_str());

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
@@ -67,6 +68,34 @@ TEST_P(BoardHeadless, ServesItsPseudoTerminalUntilStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BoardHeadless, ::testing::Values(SIGTERM, SIGINT));
+
+// --link keeps a stable name: a second board moves it to its own terminal,
+// and the link goes when the board that made it last stops.
+TEST(BoardHeadlessLink, PointsAtTheNewestBoardAndGoesWithIt) {
+    const std::filesystem::path Link = std::filesystem::temp_directory_path() /
+                                       ("tonvale-board-link-" + std::to_string(::getpid()));
+    TBoardProcess First({"--headless", "--link", Link.string()});
+    const auto FirstPath = First.ReadLine();
+    ASSERT_TRUE(FirstPath.has_value());
+    EXPECT_EQ(std::filesystem::read_symlink(Link), *FirstPath);
+
+    TBoardProcess Second({"--headless", "--link", Link.string()});
+    const auto SecondPath = Second.ReadLine();
+    ASSERT_TRUE(SecondPath.has_value());
+    EXPECT_EQ(std::filesystem::read_symlink(Link), *SecondPath);
+    const int Peer = ::open(Link.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(Peer, 0);
+    WriteAll(Peer, DeviceFrame(Bytes({0xF1, 0x02, 0x00, 0x01})));
+    ExpectLines(Second, {"mute on"});
+    ::close(Peer);
+
+    First.Signal(SIGTERM);
+    ExpectCleanExit(First);
+    EXPECT_EQ(std::filesystem::read_symlink(Link), *SecondPath) << "not the first board's any more";
+    Second.Signal(SIGTERM);
+    ExpectCleanExit(Second);
+    EXPECT_FALSE(std::filesystem::is_symlink(Link));
+}
 
 TEST(BoardHeadlessPort, ServesTheSerialDeviceItIsGiven) {
     int Master = -1;
