@@ -74,6 +74,21 @@ TEST(MainWindowPort, AChosenPortThatCannotBeOpenedIsExplained) {
     EXPECT_EQ(Window.windowTitle(), "Tonvale - no port");
 }
 
+// The port still works with the driver's settings, so it stays in use; the
+// user hears why the board may not understand it.
+TEST(MainWindowPort, APortWhoseSettingsFailIsUsedAndExplained) {
+    testing::RecordingBackend Backend;
+    Backend.FailSettings = true;
+    DialogThenMessage Answer(PressOk);
+    TfrmMain Window;
+    ASSERT_TRUE(Answer.MessageShown());
+    EXPECT_TRUE(
+        Answer.Text().startsWith("COM1 is open, but its line settings could not be applied"))
+        << Answer.Text().toStdString();
+    EXPECT_EQ(Window.windowTitle(), "Tonvale");
+    EXPECT_EQ(Joined(Backend.Writes), Joined(testing::Startup()));
+}
+
 TEST(MainWindowPort, AWorkingPortKeepsThePlainCaption) {
     PtyPair Line;
     const ComEnvironment Ports{{1, Line.SlavePath()}};
