@@ -65,6 +65,17 @@ const TBandGains Start{0, 0, 0};
 const TBandGains Boost{6.0f, -6.0f, 12.0f};
 const TBandGains Final{-3.0f, 1.5f, 9.0f};
 
+// The program's device objects on the one port of the process, COM1 open.
+struct TProgram {
+    TProgram() {
+        Link.Open(1);
+        Dap.SetAddress(DapAddress);
+    }
+    TFPGACOMBase Link;
+    TFPGADAP Dap{Link};
+    TEqualizerSession Session{Link, Dap};
+};
+
 void RunActions(TEqualizerSession& Session) {
     Session.InitCodecs();
     Session.LoadProgram();
@@ -161,12 +172,8 @@ TEST_P(AnyCut, IsDiscardedAndTheRecoveryLeavesTheBoardAsTheWindowShowsIt) {
     std::vector<std::size_t> WriteSizes;
     {
         testing::RecordingBackend Probe;
-        TFPGACOMBase Link;
-        ASSERT_TRUE(Link.Open(1));
-        TFPGADAP Dap(Link);
-        Dap.SetAddress(DapAddress);
-        TEqualizerSession Session(Link, Dap);
-        RunActions(Session);
+        TProgram Program;
+        RunActions(Program.Session);
         for (const ByteString& W : Probe.Writes)
             WriteSizes.push_back(W.size());
     }
@@ -177,12 +184,9 @@ TEST_P(AnyCut, IsDiscardedAndTheRecoveryLeavesTheBoardAsTheWindowShowsIt) {
             CuttingBackend Backend;
             Backend.Cut = {Write, Bytes};
             Backend.StallAfterCut = GetParam();
-            TFPGACOMBase Link;
-            ASSERT_TRUE(Link.Open(1));
-            TFPGADAP Dap(Link);
-            Dap.SetAddress(DapAddress);
-            TEqualizerSession Session(Link, Dap);
-            RunActions(Session);
+            TProgram Program;
+            TFPGACOMBase& Link = Program.Link;
+            RunActions(Program.Session);
             ASSERT_FALSE(Link.InStep());
             ASSERT_EQ(Link.Status().State, ELineState::Stalled);
 
