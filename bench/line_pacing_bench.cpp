@@ -356,6 +356,37 @@ private:
     std::vector<std::pair<TimePoint, QString>> FSeen;
 };
 
+// Every tick of a timer, from its timer event to the end of the handlers of
+// its timeout: how long one tick holds the GUI thread.
+class TickWatch : public QObject {
+public:
+    struct TTick {
+        TimePoint Start;
+        TimePoint End;
+    };
+
+    explicit TickWatch(QTimer& Timer) : FTimer(Timer) {
+        Timer.installEventFilter(this);
+        // Connected after the window's own handler, so it runs after it.
+        QObject::connect(&Timer, &QTimer::timeout, this, [this] {
+            Ticks.push_back({FStart, Clock::now()});
+        });
+    }
+
+    std::vector<TTick> Ticks;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched == &FTimer && Event->type() == QEvent::Timer)
+            FStart = Clock::now();
+        return false;
+    }
+
+private:
+    QTimer& FTimer;
+    TimePoint FStart{};
+};
+
 // Runs the event loop until Done or the time is up; false on time-out.
 bool RunUntil(const std::function<bool()>& Done, Clock::duration Limit) {
     const TimePoint Deadline = Clock::now() + Limit;
@@ -504,10 +535,9 @@ int Run(const Options& O) {
     Stats CaptionDuringSweep;
     Stats Utilisation;
     Stats TicksPerSecond;
+    Stats LongestTick;
     Stats LongestIdle;
-    std::vector<TimePoint> Ticks;
-    QObject::connect(Window->Timer1, &QTimer::timeout, Window.get(),
-                     [&Ticks] { Ticks.push_back(Clock::now()); });
+    const TickWatch Ticks(*Window->Timer1);
     const auto Jitter = [&Random] { return std::chrono::microseconds(Random() % 30000); };
     std::vector<std::pair<TimePoint, TimePoint>> Sweeps;
     for (int Cycle = 0; Cycle < O.Cycles; ++Cycle) {
@@ -546,9 +576,16 @@ int Run(const Options& O) {
         const TimePoint From = Keys.front().Posted + 100ms;
         Utilisation.Add(100.0 * static_cast<double>(Reader.BytesBetween(From, StopPosted)) /
                         (O.Rate * Seconds(StopPosted - From).count()));
-        const auto InSweep = std::count_if(
-            Ticks.begin(), Ticks.end(), [&](TimePoint T) { return T >= From && T < StopPosted; });
+        std::size_t InSweep = 0;
+        Clock::duration Longest{};
+        for (const TickWatch::TTick& T : Ticks.Ticks) {
+            if (T.Start < From || T.Start >= StopPosted)
+                continue;
+            ++InSweep;
+            Longest = std::max(Longest, T.End - T.Start);
+        }
         TicksPerSecond.Add(static_cast<double>(InSweep) / Seconds(StopPosted - From).count());
+        LongestTick.Add(Ms(Longest).count());
         LongestIdle.Add(Ms(Reader.LongestIdle(From, StopPosted)).count());
         Sweeps.emplace_back(Keys.front().Posted, StopPosted);
     }
@@ -558,6 +595,7 @@ int Run(const Options& O) {
     PrintStats("line utilisation", Utilisation, "%");
     PrintStats("longest stretch of the line without data", LongestIdle);
     PrintStats("sweep ticks a second", TicksPerSecond, "/s");
+    PrintStats("longest tick (GUI thread busy in one go)", LongestTick);
     PrintStats("Stop key to the last sweep frame at the reader", StopToLast);
     PrintStats("Mute key to its frame at the reader", MuteToFrame);
     PrintStats("Mute or Stop key to the new caption shown", CaptionDuringSweep);

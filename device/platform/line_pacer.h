@@ -13,7 +13,12 @@
 // UART held up by its peer reports a queue that the clock cannot know of.
 //
 // Portable and free of clocks of its own: every call takes the time, so a
-// test can run any sequence of writes without waiting.
+// test can run any sequence of writes without waiting. A backend keeps one
+// per open port:
+//   line settings applied: SetRate(Now, LineBytesPerSecond(Settings))
+//   before each write:     while ((Wait = WaitBefore(Now, Queue)) > 0) sleep Wait
+//   the driver took N:     Sent(Now, N)
+//   the line stalled:      Restart()
 
 #include "device/platform/serial_platform.h"
 
