@@ -6,7 +6,12 @@
 // descriptor would only add ways to wait for ever: for a carrier that never
 // comes before the line settings apply, or for bytes that were counted but
 // are gone by the time of the read.
+//
+// A write first waits until little is left in flight (LinePacer: a clock at
+// the port's rate, and TIOCOUTQ where the driver counts its queue), so that
+// whatever the program sends next reaches the line soon after it.
 
+#include "device/platform/line_pacer.h"
 #include "device/platform/posix_line_settings.h"
 #include "device/platform/posix_port_names.h"
 #include "device/platform/serial_platform.h"
@@ -17,11 +22,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -119,6 +126,8 @@ int QueuedForLine(int Fd) {
 struct LineState {
     bool Stalled = false;
     int QueuedAtStall = -1;
+    LinePacer Pacer;
+    bool RateKnown = false; // set by the line settings, or read at the first write
 };
 
 // Tells a write how long it may still wait. The line counts as moving while
@@ -135,10 +144,36 @@ public:
         FQueued = QueuedForLine(Fd);
     }
 
-    void Accepted() {
-        FState.Stalled = false;
-        FDeadline = Clock::now() + StallTime;
-        FQueued = QueuedForLine(FFd);
+    // The driver took Count bytes.
+    void Accepted(std::size_t Count) {
+        const auto Now = Clock::now();
+        FState.Pacer.Sent(Now, Count);
+        Moved(Now);
+    }
+
+    // Waits until no more than the pacer's bound is in flight, so that the
+    // write does not queue far ahead of the line; false, and the line marked
+    // stalled, once the driver's queue has held the write without draining
+    // for the stall time. A stalled line is not paced: its first try decides.
+    bool WaitPaced() {
+        while (!FState.Stalled) {
+            const int Queued = QueuedForLine(FFd);
+            const std::optional<std::size_t> Reported =
+                Queued >= 0 ? std::optional<std::size_t>(Queued) : std::nullopt;
+            const auto Now = Clock::now();
+            const auto Wait = FState.Pacer.WaitBefore(Now, Reported);
+            if (Wait <= Clock::duration::zero())
+                return true;
+            // Waiting on the line clock is waiting on time, which always
+            // passes; only a driver's queue that does not drain is a stall.
+            const bool DriverHolds = FState.Pacer.WaitBefore(Now, std::nullopt) < Wait;
+            if (!DriverHolds || (FQueued >= 0 && Queued < FQueued))
+                Moved(Now);
+            else if (Now >= FDeadline)
+                return MarkStalled();
+            std::this_thread::sleep_for(std::min<Clock::duration>(Wait, FDeadline - Now));
+        }
+        return true;
     }
 
     // Waits until the line may take more bytes; false, and the line marked
@@ -157,11 +192,18 @@ public:
             if (Ready < 0 && errno != EINTR)
                 return false;
             if (Drained(FQueued))
-                Accepted();
+                Moved(Clock::now());
         }
     }
 
 private:
+    // The line moved: the stall time starts again.
+    void Moved(Clock::time_point Now) {
+        FState.Stalled = false;
+        FDeadline = Now + StallTime;
+        FQueued = QueuedForLine(FFd);
+    }
+
     bool Drained(int Before) const {
         const int Now = QueuedForLine(FFd);
         return Before >= 0 && Now >= 0 && Now < Before;
@@ -170,6 +212,9 @@ private:
     bool MarkStalled() {
         FState.Stalled = true;
         FState.QueuedAtStall = QueuedForLine(FFd);
+        // The peer has not kept the line's pace; the clock's count means
+        // nothing once it reads again.
+        FState.Pacer.Restart();
         return false;
     }
 
@@ -220,8 +265,19 @@ public:
         // tcsetattr succeeds when any part of the change took; only reading
         // the line back tells whether all of it did.
         termios Actual{};
-        return ::tcsetattr(ToFd(Port), TCSANOW, &Wanted) == 0 &&
-               ::tcgetattr(ToFd(Port), &Actual) == 0 && posix::HoldsLineSettings(Wanted, Actual);
+        const bool Applied = ::tcsetattr(ToFd(Port), TCSANOW, &Wanted) == 0 &&
+                             ::tcgetattr(ToFd(Port), &Actual) == 0 &&
+                             posix::HoldsLineSettings(Wanted, Actual);
+        // Writes pace at the rate in force; after a failure, part of the
+        // change may have taken, so the next write reads it from the line.
+        const auto Open = FPorts.find(ToFd(Port));
+        if (Open != FPorts.end()) {
+            LineState& Line = Open->second.Line;
+            Line.RateKnown = Applied;
+            if (Applied)
+                Line.Pacer.SetRate(Clock::now(), LineBytesPerSecond(Settings));
+        }
+        return Applied;
     }
 
     bool WritePort(PortHandle Port, const char* Data, std::size_t Count,
@@ -230,12 +286,19 @@ public:
         const int Fd = ToFd(Port);
         if (Count == 0)
             return ::write(Fd, Data, 0) >= 0 || WriteFailed(errno);
-        StallWatch Watch(Fd, FPorts[Fd].Line);
+        LineState& Line = FPorts[Fd].Line;
+        if (!Line.RateKnown)
+            ReadRate(Fd, Line);
+        StallWatch Watch(Fd, Line);
+        // The whole write goes to the driver in one piece once the line has
+        // room; only what is already in flight is waited for.
+        if (!Watch.WaitPaced())
+            return Fail(PortFault::Stalled, "the line took no data for one second");
         while (Written < Count) {
             const ssize_t N = ::write(Fd, Data + Written, Count - Written);
             if (N > 0) {
                 Written += static_cast<std::size_t>(N);
-                Watch.Accepted();
+                Watch.Accepted(static_cast<std::size_t>(N));
             } else if (N < 0 && errno == EINTR) {
                 continue;
             } else if (N < 0 && errno != EAGAIN) {
@@ -296,6 +359,17 @@ public:
     }
 
 private:
+    // The rate of a line whose settings were not applied by us: what the
+    // driver has now. A descriptor that is no terminal has none, and only
+    // its driver's queue, if any, paces it.
+    static void ReadRate(int Fd, LineState& Line) {
+        termios Current{};
+        const bool Read = ::tcgetattr(Fd, &Current) == 0;
+        Line.Pacer.SetRate(Clock::now(),
+                           Read ? LineBytesPerSecond(posix::ToLineSettings(Current)) : 0.0);
+        Line.RateKnown = true;
+    }
+
     // Reads, writes and queries share their failures: a vanished device is
     // gone for good, anything else may pass.
     bool WriteFailed(int Error) {

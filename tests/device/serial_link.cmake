@@ -17,3 +17,8 @@ gtest_discover_tests(fpga_com_base_test NO_PRETTY_VALUES)
 add_executable(serial_posix_test serial_posix_test.cpp)
 target_link_libraries(serial_posix_test PRIVATE tonvale_device tonvale_test_support)
 gtest_discover_tests(serial_posix_test NO_PRETTY_VALUES)
+
+# The pacing of writes, on a fake clock: no timing in the test.
+add_executable(line_pacer_test line_pacer_test.cpp)
+target_link_libraries(line_pacer_test PRIVATE tonvale_device tonvale_test_support)
+gtest_discover_tests(line_pacer_test NO_PRETTY_VALUES)

@@ -1,0 +1,636 @@
+// The program on a serial line that is read at exactly its rate. The real
+// main window (Qt's offscreen platform) opens COM1, a pseudo-terminal whose
+// other end a reader thread takes at a fixed number of bytes a second, as a
+// UART puts them on the wire, and decodes with the virtual board. Keys come
+// from another thread at chosen times, as a user's keys do, while the GUI
+// thread is busy. Measured:
+//
+// - the start-up stream at the reader against its line time;
+// - an idle slider key to the first byte of its update at the reader;
+// - the sweep: line utilisation, sweep ticks a second;
+// - Stop key to the last sweep frame at the reader, Mute key during the sweep
+//   to its frame at the reader, and key to caption change;
+// - the longest single wait of the GUI thread in one write.
+//
+// Usage: tonvale_line_bench [--rate BYTES_PER_SECOND] [--cycles N] [--sweep SECONDS]
+//                           [--mutes N]
+// The port always opens at 115200 baud (11,520 B/s); a lower --rate is a
+// reader slower than its line.
+
+#include "board/decoder/board.h"
+#include "device/platform/serial_platform.h"
+#include "ui/tonvale_main.h"
+
+// Last: <termios.h> defines B0, a name the coefficient records use.
+#include "support/pty_pair.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using namespace tonvale;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using TimePoint = Clock::time_point;
+using Ms = std::chrono::duration<double, std::milli>;
+using Seconds = std::chrono::duration<double>;
+
+constexpr double LineRate = 11520; // bytes per second at 115200 baud, 8N1
+
+double MsBetween(TimePoint From, TimePoint To) {
+    return Ms(To - From).count();
+}
+
+// ---- The far end of the line ---------------------------------------------
+
+// Takes the line's bytes at Rate bytes a second and no faster: a wire that
+// has nothing to carry banks no time for later. Every chunk and every event
+// that the board decodes gets the time at which it arrived.
+class LineReader {
+public:
+    LineReader(int Master, double Rate) : FMaster(Master), FRate(Rate) {
+        FThread = std::thread([this] { Run(); });
+    }
+    ~LineReader() {
+        FStop = true;
+        FThread.join();
+    }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    std::size_t Total() const {
+        std::lock_guard Lock(FMutex);
+        return FTotal;
+    }
+    std::size_t Bands() const {
+        std::lock_guard Lock(FMutex);
+        return FBandTimes.size();
+    }
+    std::size_t Errors() const {
+        std::lock_guard Lock(FMutex);
+        return FErrors;
+    }
+    std::vector<TimePoint> BandTimes() const {
+        std::lock_guard Lock(FMutex);
+        return FBandTimes;
+    }
+    std::vector<TimePoint> MuteTimes() const {
+        std::lock_guard Lock(FMutex);
+        return FMuteTimes;
+    }
+    TimePoint LastArrival() const {
+        std::lock_guard Lock(FMutex);
+        return FChunks.empty() ? TimePoint{} : FChunks.back().At;
+    }
+    // When the byte with this index (from 0) arrived; nullopt if not yet.
+    std::optional<TimePoint> ArrivalOf(std::size_t Index) const {
+        std::lock_guard Lock(FMutex);
+        const auto Chunk =
+            std::upper_bound(FChunks.begin(), FChunks.end(), Index,
+                             [](std::size_t I, const TChunk& C) { return I < C.End; });
+        return Chunk == FChunks.end() ? std::nullopt : std::optional(Chunk->At);
+    }
+    // The longest stretch without a byte to carry that began in [From, To).
+    Clock::duration LongestIdle(TimePoint From, TimePoint To) const {
+        std::lock_guard Lock(FMutex);
+        Clock::duration Longest{};
+        for (const auto& [Start, End] : FIdle)
+            if (Start >= From && Start < To)
+                Longest = std::max(Longest, End - Start);
+        return Longest;
+    }
+    // Bytes that arrived in [From, To).
+    std::size_t BytesBetween(TimePoint From, TimePoint To) const {
+        std::lock_guard Lock(FMutex);
+        std::size_t Bytes = 0;
+        std::size_t Before = 0;
+        for (const TChunk& C : FChunks) {
+            if (C.At >= From && C.At < To)
+                Bytes += C.End - Before;
+            Before = C.End;
+        }
+        return Bytes;
+    }
+
+private:
+    struct TChunk {
+        TimePoint At;
+        std::size_t End; // bytes read up to and with this chunk
+    };
+
+    void Run() {
+        std::array<char, 4096> Buffer;
+        double Credit = 0; // bytes the wire has carried and we have not read
+        TimePoint Last = Clock::now();
+        std::optional<TimePoint> DrySince;
+        while (!FStop) {
+            std::this_thread::sleep_for(200us);
+            const TimePoint Now = Clock::now();
+            Credit += Seconds(Now - Last).count() * FRate;
+            Last = Now;
+            const auto Want = std::min(static_cast<std::size_t>(Credit), Buffer.size());
+            if (Want == 0)
+                continue;
+            const ssize_t N = ::read(FMaster, Buffer.data(), Want);
+            const std::size_t Got = N > 0 ? static_cast<std::size_t>(N) : 0;
+            Credit -= static_cast<double>(Got);
+            if (Got > 0)
+                Record(Now, std::string_view(Buffer.data(), Got));
+            if (Got < Want) {
+                Credit = std::min(Credit, 1.0); // the wire ran dry
+                if (!DrySince)
+                    DrySince = Now;
+            } else if (DrySince) {
+                std::lock_guard Lock(FMutex);
+                FIdle.emplace_back(*DrySince, Now);
+                DrySince.reset();
+            }
+        }
+    }
+
+    void Record(TimePoint Now, std::string_view Bytes) {
+        const std::vector<board::TBoardEvent> Events = FBoard.Feed(Bytes);
+        std::lock_guard Lock(FMutex);
+        FTotal += Bytes.size();
+        FChunks.push_back({Now, FTotal});
+        for (const board::TBoardEvent& E : Events) {
+            if (std::holds_alternative<board::TBandEvent>(E))
+                FBandTimes.push_back(Now);
+            else if (std::holds_alternative<board::TMuteEvent>(E))
+                FMuteTimes.push_back(Now);
+            else if (std::holds_alternative<board::TErrorEvent>(E))
+                ++FErrors;
+        }
+    }
+
+    int FMaster;
+    double FRate;
+    board::TBoard FBoard; // only the reader thread touches it
+    mutable std::mutex FMutex;
+    std::size_t FTotal = 0;
+    std::size_t FErrors = 0;
+    std::vector<TChunk> FChunks;
+    std::vector<TimePoint> FBandTimes;
+    std::vector<TimePoint> FMuteTimes;
+    std::vector<std::pair<TimePoint, TimePoint>> FIdle; // the wire had nothing to carry
+    std::atomic<bool> FStop = false;
+    std::thread FThread;
+};
+
+// ---- The GUI thread's time in writes --------------------------------------
+
+// The system's serial backend with a stopwatch on every write.
+class TimedBackend final : public platform::SerialBackend {
+public:
+    struct TWrite {
+        TimePoint Start;
+        Clock::duration Took;
+    };
+
+    TimedBackend() { platform::SelectBackend(this); }
+    ~TimedBackend() override { platform::SelectBackend(nullptr); }
+    TimedBackend(const TimedBackend&) = delete;
+    TimedBackend& operator=(const TimedBackend&) = delete;
+
+    std::vector<TWrite> Writes;
+
+    std::optional<std::string> ResolvePort(const std::string& Name) override {
+        return FInner.ResolvePort(Name);
+    }
+    platform::PortHandle OpenDevice(const std::string& Device) override {
+        const platform::PortHandle Port = FInner.OpenDevice(Device);
+        if (Port == platform::InvalidPortHandle)
+            Passed(false);
+        return Port;
+    }
+    bool GetLineSettings(platform::PortHandle Port, platform::LineSettings& Settings) override {
+        return Passed(FInner.GetLineSettings(Port, Settings));
+    }
+    bool SetLineSettings(platform::PortHandle Port,
+                         const platform::LineSettings& Settings) override {
+        return Passed(FInner.SetLineSettings(Port, Settings));
+    }
+    bool WritePort(platform::PortHandle Port, const char* Data, std::size_t Count,
+                   std::size_t& Written) override {
+        const TimePoint Start = Clock::now();
+        const bool Done = FInner.WritePort(Port, Data, Count, Written);
+        Writes.push_back({Start, Clock::now() - Start});
+        return Passed(Done);
+    }
+    bool QueryInput(platform::PortHandle Port, std::size_t& Waiting) override {
+        return Passed(FInner.QueryInput(Port, Waiting));
+    }
+    bool ReadPort(platform::PortHandle Port, char* Buffer, std::size_t Count,
+                  std::size_t& Read) override {
+        return Passed(FInner.ReadPort(Port, Buffer, Count, Read));
+    }
+    bool ClosePort(platform::PortHandle Port) override { return Passed(FInner.ClosePort(Port)); }
+    bool PortGone(platform::PortHandle Port) override { return FInner.PortGone(Port); }
+    std::string DescribeDevice(const std::string& Device) override {
+        return FInner.DescribeDevice(Device);
+    }
+
+private:
+    bool Passed(bool Ok) { return Ok || Fail(FInner.LastError().Fault, FInner.LastError().Text); }
+
+    platform::SerialBackend& FInner = platform::SystemBackend();
+};
+
+// ---- The user -------------------------------------------------------------
+
+// Answers the port dialog as a user would: COM1, the only port, is already
+// chosen; Tab to OK and press Space.
+class PortDialogAnswer {
+public:
+    PortDialogAnswer() : FPoll(new QTimer(qApp)) {
+        FPoll->setInterval(1);
+        QObject::connect(FPoll, &QTimer::timeout, FPoll, [this] { TryAnswer(); });
+        FPoll->start();
+    }
+    ~PortDialogAnswer() { delete FPoll; }
+    PortDialogAnswer(const PortDialogAnswer&) = delete;
+    PortDialogAnswer& operator=(const PortDialogAnswer&) = delete;
+
+private:
+    void TryAnswer() {
+        QWidget* Dialog = QApplication::activeModalWidget();
+        if (Dialog == nullptr || !Dialog->isVisible())
+            return;
+        FPoll->stop();
+        if (!QTest::qWaitForWindowActive(Dialog))
+            std::fprintf(stderr, "the port dialog never became the active window\n");
+        for (const Qt::Key Key : {Qt::Key_Tab, Qt::Key_Space}) {
+            QWidget* Focus = QApplication::focusWidget();
+            QTest::keyClick(Focus != nullptr ? Focus : Dialog, Key);
+        }
+    }
+
+    QTimer* FPoll;
+};
+
+// A key press and release that arrive at a given time, from outside the GUI
+// thread, as from the window system while the program is busy.
+struct TKey {
+    QWidget* Target;
+    Qt::Key Key;
+    TimePoint At;
+    TimePoint Posted{};
+};
+
+// Posts every key at its time; Join before reading the times back.
+class KeyPlayer {
+public:
+    explicit KeyPlayer(std::vector<TKey>& Keys)
+        : FThread([&Keys] {
+              for (TKey& K : Keys) {
+                  std::this_thread::sleep_until(K.At);
+                  K.Posted = Clock::now();
+                  QCoreApplication::postEvent(
+                      K.Target, new QKeyEvent(QEvent::KeyPress, K.Key, Qt::NoModifier));
+                  QCoreApplication::postEvent(
+                      K.Target, new QKeyEvent(QEvent::KeyRelease, K.Key, Qt::NoModifier));
+              }
+          }) {}
+    ~KeyPlayer() { Join(); }
+    KeyPlayer(const KeyPlayer&) = delete;
+    KeyPlayer& operator=(const KeyPlayer&) = delete;
+    void Join() {
+        if (FThread.joinable())
+            FThread.join();
+    }
+
+private:
+    std::thread FThread;
+};
+
+// When a button was painted with each new caption: what the user sees.
+class CaptionWatch : public QObject {
+public:
+    explicit CaptionWatch(QPushButton& Button) : FButton(Button) {
+        Button.installEventFilter(this);
+    }
+
+    // The first time after From that the button showed Caption.
+    std::optional<TimePoint> Shown(const QString& Caption, TimePoint From) const {
+        for (const auto& [At, Text] : FSeen)
+            if (At >= From && Text == Caption)
+                return At;
+        return std::nullopt;
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched == &FButton && Event->type() == QEvent::Paint &&
+            (FSeen.empty() || FSeen.back().second != FButton.text()))
+            FSeen.emplace_back(Clock::now(), FButton.text());
+        return false;
+    }
+
+private:
+    QPushButton& FButton;
+    std::vector<std::pair<TimePoint, QString>> FSeen;
+};
+
+// Every tick of a timer, from its timer event to the end of the handlers of
+// its timeout: how long one tick holds the GUI thread.
+class TickWatch : public QObject {
+public:
+    struct TTick {
+        TimePoint Start;
+        TimePoint End;
+    };
+
+    explicit TickWatch(QTimer& Timer) : FTimer(Timer) {
+        Timer.installEventFilter(this);
+        // Connected after the window's own handler, so it runs after it.
+        QObject::connect(&Timer, &QTimer::timeout, this, [this] {
+            Ticks.push_back({FStart, Clock::now()});
+        });
+    }
+
+    std::vector<TTick> Ticks;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched == &FTimer && Event->type() == QEvent::Timer)
+            FStart = Clock::now();
+        return false;
+    }
+
+private:
+    QTimer& FTimer;
+    TimePoint FStart{};
+};
+
+// Runs the event loop until Done or the time is up; false on time-out.
+bool RunUntil(const std::function<bool()>& Done, Clock::duration Limit) {
+    const TimePoint Deadline = Clock::now() + Limit;
+    while (!Done()) {
+        if (Clock::now() >= Deadline)
+            return false;
+        QEventLoop Loop;
+        QTimer::singleShot(2, &Loop, &QEventLoop::quit);
+        Loop.exec();
+    }
+    return true;
+}
+
+void RunFor(Clock::duration Time) {
+    const TimePoint End = Clock::now() + Time;
+    RunUntil([End] { return Clock::now() >= End; }, Time + 1s);
+}
+
+// ---- Figures --------------------------------------------------------------
+
+struct Stats {
+    std::vector<double> Values;
+
+    void Add(double V) { Values.push_back(V); }
+    // Nearest rank.
+    double Percentile(double P) const {
+        if (Values.empty())
+            return NAN;
+        std::vector<double> Sorted = Values;
+        std::sort(Sorted.begin(), Sorted.end());
+        const auto Rank = static_cast<std::size_t>(std::ceil(P / 100.0 * Sorted.size()));
+        return Sorted[std::clamp<std::size_t>(Rank, 1, Sorted.size()) - 1];
+    }
+    double Max() const {
+        return Values.empty() ? NAN : *std::max_element(Values.begin(), Values.end());
+    }
+};
+
+void PrintStats(const char* What, const Stats& S, const char* Unit = "ms") {
+    std::printf("  %-46s median %7.2f  p95 %7.2f  max %7.2f %s  (n=%zu)\n", What, S.Percentile(50),
+                S.Percentile(95), S.Max(), Unit, S.Values.size());
+}
+
+struct Options {
+    double Rate = LineRate;
+    int Cycles = 20;
+    double Sweep = 2.0; // s
+    int Mutes = 3;      // per sweep
+    int SliderKeys = 20;
+};
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options O;
+    for (int I = 1; I + 1 < argc; I += 2) {
+        const std::string Name = argv[I];
+        const double Value = std::atof(argv[I + 1]);
+        if (Name == "--rate" && Value > 0)
+            O.Rate = Value;
+        else if (Name == "--cycles" && Value >= 1)
+            O.Cycles = static_cast<int>(Value);
+        else if (Name == "--sweep" && Value >= 0.5)
+            O.Sweep = Value;
+        else if (Name == "--mutes" && Value >= 0)
+            O.Mutes = static_cast<int>(Value);
+        else
+            return std::nullopt;
+    }
+    if (argc % 2 == 0)
+        return std::nullopt;
+    return O;
+}
+
+// The largest write wait and the share of the time in writes, in [From, To).
+void PrintWrites(const char* What, const TimedBackend& Timed, TimePoint From, TimePoint To) {
+    Clock::duration Longest{};
+    Clock::duration Sum{};
+    std::size_t Count = 0;
+    for (const auto& W : Timed.Writes) {
+        if (W.Start < From || W.Start >= To)
+            continue;
+        Longest = std::max(Longest, W.Took);
+        Sum += W.Took;
+        ++Count;
+    }
+    std::printf("  %-46s longest %6.1f ms, %zu writes, %.0f %% of the time in writes\n", What,
+                Ms(Longest).count(), Count,
+                100.0 * Seconds(Sum).count() / Seconds(To - From).count());
+}
+
+int Run(const Options& O) {
+    testing::PtyPair Line;
+    const testing::ComEnvironment Ports{{1, Line.SlavePath()}};
+    TimedBackend Timed;
+    LineReader Reader(Line.Master(), O.Rate);
+    std::mt19937 Random(9);
+
+    std::printf("Line: COM1 at 115200 baud 8N1 (%.0f B/s); the reader takes %.0f B/s\n\n", LineRate,
+                O.Rate);
+
+    // Start-up: the dialog, then the whole set-up stream.
+    std::unique_ptr<TfrmMain> Window;
+    const TimePoint Created = Clock::now();
+    {
+        const PortDialogAnswer Answer;
+        Window = std::make_unique<TfrmMain>();
+    }
+    const TimePoint StartUpDone = Clock::now();
+    Window->show();
+    if (!QTest::qWaitForWindowExposed(Window.get())) {
+        std::fprintf(stderr, "the window was never shown\n");
+        return 1;
+    }
+    if (!RunUntil([&] { return Reader.Bands() >= 3; }, 10s)) {
+        std::fprintf(stderr, "the start-up never reached the reader (%zu bytes)\n", Reader.Total());
+        return 1;
+    }
+    const std::size_t StartUpBytes = Reader.Total();
+    const double StartUpTook = MsBetween(*Reader.ArrivalOf(0), Reader.LastArrival());
+    std::printf("Start-up\n");
+    std::printf("  %zu bytes, line time %.1f ms at the reader's rate; first to last byte %.1f ms\n",
+                StartUpBytes, 1000.0 * static_cast<double>(StartUpBytes) / O.Rate, StartUpTook);
+    PrintWrites("GUI thread in writes during start-up", Timed, Created, StartUpDone);
+
+    // Idle slider keys: nothing else on the line.
+    CaptionWatch MuteCaption(*Window->btMute);
+    CaptionWatch MoveCaption(*Window->btMove);
+    Stats SliderToByte;
+    for (int I = 0; I < O.SliderKeys; ++I) {
+        RunFor(50ms);
+        const std::size_t Before = Reader.Total();
+        std::vector<TKey> Keys{{Window->tbEQ1, I % 2 == 0 ? Qt::Key_PageDown : Qt::Key_PageUp,
+                                Clock::now() + 5ms + std::chrono::microseconds(Random() % 5000)}};
+        KeyPlayer Player(Keys);
+        const std::size_t Bands = Reader.Bands();
+        RunUntil([&] { return Reader.Bands() >= Bands + 3; }, 5s);
+        Player.Join();
+        if (const auto First = Reader.ArrivalOf(Before))
+            SliderToByte.Add(MsBetween(Keys[0].Posted, *First));
+    }
+    std::printf("\nIdle\n");
+    PrintStats("slider key to its first byte at the reader", SliderToByte);
+
+    // Sweeps with Mute pressed during them, each ended by Stop.
+    Stats StopToLast;
+    Stats MuteToFrame;
+    Stats CaptionDuringSweep;
+    Stats Utilisation;
+    Stats TicksPerSecond;
+    Stats LongestTick;
+    Stats LongestIdle;
+    const TickWatch Ticks(*Window->Timer1);
+    const auto Jitter = [&Random] { return std::chrono::microseconds(Random() % 30000); };
+    std::vector<std::pair<TimePoint, TimePoint>> Sweeps;
+    for (int Cycle = 0; Cycle < O.Cycles; ++Cycle) {
+        const std::size_t MutesBefore = Reader.MuteTimes().size();
+        const TimePoint Start = Clock::now() + 20ms;
+        const auto Sweep = std::chrono::duration_cast<Clock::duration>(Seconds(O.Sweep));
+        std::vector<TKey> Keys{{Window->btMove, Qt::Key_Space, Start}};
+        for (int M = 0; M < O.Mutes; ++M)
+            Keys.push_back({Window->btMute, Qt::Key_Space,
+                            Start + 400ms + (Sweep - 400ms) * M / std::max(O.Mutes, 1) + Jitter()});
+        Keys.push_back({Window->btMove, Qt::Key_Space, Start + Sweep + Jitter()});
+        QString MuteText = Window->btMute->text();
+        KeyPlayer Player(Keys);
+        RunUntil([&] { return Clock::now() >= Keys.back().At + 10ms; }, Sweep + 10s);
+        Player.Join();
+        const TimePoint StopPosted = Keys.back().Posted;
+        // Until the line has been quiet for half a second.
+        RunUntil([&] { return Clock::now() - std::max(Reader.LastArrival(), StopPosted) > 500ms; },
+                 60s);
+
+        const std::vector<TimePoint> Bands = Reader.BandTimes();
+        if (!Bands.empty() && Bands.back() > StopPosted)
+            StopToLast.Add(MsBetween(StopPosted, Bands.back()));
+        const std::vector<TimePoint> Mutes = Reader.MuteTimes();
+        for (int M = 0; M < O.Mutes; ++M) {
+            const TKey& Key = Keys[static_cast<std::size_t>(M) + 1];
+            if (MutesBefore + M < Mutes.size())
+                MuteToFrame.Add(MsBetween(Key.Posted, Mutes[MutesBefore + M]));
+            MuteText = MuteText == "Mute" ? "Unmute" : "Mute";
+            if (const auto Shown = MuteCaption.Shown(MuteText, Key.Posted))
+                CaptionDuringSweep.Add(MsBetween(Key.Posted, *Shown));
+        }
+        if (const auto Shown = MoveCaption.Shown("Move It !", StopPosted))
+            CaptionDuringSweep.Add(MsBetween(StopPosted, *Shown));
+        // The line's use while the sweep runs, from its first tick on.
+        const TimePoint From = Keys.front().Posted + 100ms;
+        Utilisation.Add(100.0 * static_cast<double>(Reader.BytesBetween(From, StopPosted)) /
+                        (O.Rate * Seconds(StopPosted - From).count()));
+        std::size_t InSweep = 0;
+        Clock::duration Longest{};
+        for (const TickWatch::TTick& T : Ticks.Ticks) {
+            if (T.Start < From || T.Start >= StopPosted)
+                continue;
+            ++InSweep;
+            Longest = std::max(Longest, T.End - T.Start);
+        }
+        TicksPerSecond.Add(static_cast<double>(InSweep) / Seconds(StopPosted - From).count());
+        LongestTick.Add(Ms(Longest).count());
+        LongestIdle.Add(Ms(Reader.LongestIdle(From, StopPosted)).count());
+        Sweeps.emplace_back(Keys.front().Posted, StopPosted);
+    }
+
+    std::printf("\nSweep (%d runs of %.1f s, Mute pressed %d times in each)\n", O.Cycles, O.Sweep,
+                O.Mutes);
+    PrintStats("line utilisation", Utilisation, "%");
+    PrintStats("longest stretch of the line without data", LongestIdle);
+    PrintStats("sweep ticks a second", TicksPerSecond, "/s");
+    PrintStats("longest tick (GUI thread busy in one go)", LongestTick);
+    PrintStats("Stop key to the last sweep frame at the reader", StopToLast);
+    PrintStats("Mute key to its frame at the reader", MuteToFrame);
+    PrintStats("Mute or Stop key to the new caption shown", CaptionDuringSweep);
+    Clock::duration Longest{};
+    Clock::duration InWrites{};
+    Clock::duration SweepTime{};
+    for (const auto& [From, To] : Sweeps) {
+        SweepTime += To - From;
+        for (const auto& W : Timed.Writes)
+            if (W.Start >= From && W.Start < To) {
+                Longest = std::max(Longest, W.Took);
+                InWrites += W.Took;
+            }
+    }
+    std::printf("  %-46s longest %6.1f ms; %.0f %% of the sweep's time in writes\n",
+                "GUI thread in one write", Ms(Longest).count(),
+                100.0 * Seconds(InWrites).count() / Seconds(SweepTime).count());
+    std::printf("\nDecoder errors at the reader: %zu\n", Reader.Errors());
+    Window.reset();
+    return Reader.Errors() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> O = ParseOptions(argc, argv);
+    if (!O) {
+        std::fprintf(stderr,
+                     "usage: %s [--rate BYTES_PER_SECOND] [--cycles N] [--sweep SECONDS] "
+                     "[--mutes N]\n",
+                     argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication App(argc, argv);
+    return Run(*O);
+}
