@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <vector>
 
