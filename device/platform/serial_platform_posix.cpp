@@ -9,6 +9,7 @@
 
 #include "device/platform/posix_line_settings.h"
 #include "device/platform/posix_lock_file.h"
+#include "device/platform/posix_output_drain.h"
 #include "device/platform/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 
@@ -317,6 +318,8 @@ public:
             State = std::move(Open->second);
             FPorts.erase(Open);
         }
+        posix::TerminalOutput Output(Fd);
+        posix::DrainOrDiscard(Output);
         // The exclusive mode belongs to the terminal, not to our descriptor:
         // it would outlive the close while anyone else has the terminal open.
         // Only a flag that our open set is ours to clear.

@@ -3,6 +3,7 @@
 // writes that neither stop short nor wait for ever.
 
 #include "device/platform/posix_lock_file.h"
+#include "device/platform/posix_output_drain.h"
 #include "device/platform/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
@@ -487,6 +488,67 @@ TEST_F(Exclusive, ClaimOfAnotherProgramIsRefusedAndLeftInPlace) {
     EXPECT_EQ(ExclusiveFlag(Line.Slave()), 1) << "the other program's claim was cleared";
     ASSERT_EQ(::ioctl(Line.Slave(), TIOCNXCL), 0);
     EXPECT_TRUE(OpenComPort(1));
+}
+
+// ---- Closing ------------------------------------------------------------
+
+// An output queue that drains after a number of checks, or never; its pauses
+// are counted, not slept, so the bound shows without timing anything.
+class FakeQueue final : public platform::posix::OutputQueue {
+public:
+    FakeQueue(int Queued, int DrainsAfterChecks)
+        : FQueued(Queued), FDrainsAfter(DrainsAfterChecks) {}
+    int Queued() override { return ++Checks > FDrainsAfter && FDrainsAfter >= 0 ? 0 : FQueued; }
+    void Discard() override { ++Discards; }
+    void Pause(std::chrono::milliseconds Time) override { Paused += Time; }
+
+    int Checks = 0;
+    int Discards = 0;
+    std::chrono::milliseconds Paused{0};
+
+private:
+    int FQueued;
+    int FDrainsAfter; // -1: never
+};
+
+struct DrainCase {
+    const char* What;
+    int Queued;
+    int DrainsAfterChecks;
+    bool Discards;
+};
+
+class CloseDrain : public ::testing::TestWithParam<DrainCase> {};
+
+// A stuck line gets a bounded wait, well under a second, and then loses what
+// it holds, so the driver's close has nothing left to wait for.
+TEST_P(CloseDrain, WaitsABoundedTimeThenDiscardsWhatIsLeft) {
+    FakeQueue Queue(GetParam().Queued, GetParam().DrainsAfterChecks);
+    EXPECT_EQ(platform::posix::DrainOrDiscard(Queue), GetParam().Discards);
+    EXPECT_EQ(Queue.Discards, GetParam().Discards ? 1 : 0);
+    EXPECT_LE(Queue.Paused, platform::posix::CloseDrainTime);
+    EXPECT_LT(platform::posix::CloseDrainTime, 1s);
+    if (GetParam().Discards) {
+        EXPECT_GE(Queue.Paused, platform::posix::CloseDrainTime - platform::posix::CloseDrainCheck);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Queues, CloseDrain,
+                         ::testing::Values(DrainCase{"Empty", 0, -1, false},
+                                           DrainCase{"Unknown", -1, -1, false},
+                                           DrainCase{"DrainsInTime", 4096, 5, false},
+                                           DrainCase{"Stuck", 4096, -1, true}),
+                         [](const auto& Info) { return std::string(Info.param.What); });
+
+// A pseudo-terminal reports nothing queued: what was written just before the
+// close must still reach the peer, not be discarded.
+TEST_F(Exclusive, WhatWasWrittenJustBeforeTheCloseReachesThePeer) {
+    ASSERT_TRUE(OpenComPort(1));
+    ASSERT_TRUE(ConfigureComPort(115200));
+    const ByteString Sent = Pattern(3000);
+    ASSERT_TRUE(WriteComPort(Sent));
+    ASSERT_TRUE(CloseComPort());
+    EXPECT_EQ(Line.Read(Sent.size()).size(), Sent.size());
 }
 
 // ---- Line settings ------------------------------------------------------
