@@ -217,6 +217,21 @@ INSTANTIATE_TEST_SUITE_P(Names, ResolvePortPath,
                                            NameCase{"COM1x", std::nullopt}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// A /dev or sysfs that cannot be read lists no device; it never throws.
+TEST(PortNames, UnreadableTreesListNothingWithoutThrowing) {
+    FakeDeviceTree Devices;
+    Devices.Add("ttyUSB0");
+    const std::string File = Devices.Dev("ttyUSB0");
+    for (const platform::posix::DeviceTree& Tree :
+         {platform::posix::DeviceTree{"/nonexistent/dev", "/nonexistent/sys"},
+          platform::posix::DeviceTree{File, File}}) {
+        SCOPED_TRACE(Tree.DevDir);
+        std::vector<std::string> Found{"stale"};
+        EXPECT_NO_THROW(Found = platform::posix::ListSerialDevices(Tree));
+        EXPECT_TRUE(Found.empty());
+    }
+}
+
 TEST(PortNames, WithoutAVariableNoComZeroExists) {
     FakeDeviceTree Devices;
     Devices.Add("ttyUSB0");
