@@ -26,9 +26,11 @@ void PrintEvents(const std::vector<TBoardEvent>& Events) {
 int RunHeadless(TBoardLine& Line, int StopFd) {
     TBoard Board;
     std::string Bytes;
-    pollfd Waits[2] = {{Line.Descriptor(), POLLIN, 0}, {StopFd, POLLIN, 0}};
+    pollfd Waits[3] = {{Line.Descriptor(), POLLIN, 0},
+                       {StopFd, POLLIN, 0},
+                       {Line.PeerWatchDescriptor(), POLLIN, 0}};
     for (;;) {
-        if (::poll(Waits, 2, -1) < 0) {
+        if (::poll(Waits, 3, -1) < 0) {
             if (errno == EINTR)
                 continue;
             std::fprintf(stderr, "tonvale-board: poll: %s\n", std::strerror(errno));
@@ -36,6 +38,8 @@ int RunHeadless(TBoardLine& Line, int StopFd) {
         }
         if (Waits[1].revents != 0)
             return 0;
+        if (Waits[2].revents != 0)
+            Line.HandlePeerWatch();
         if (Waits[0].revents == 0)
             continue;
         switch (Line.Read(Bytes)) {
