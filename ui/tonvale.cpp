@@ -1,11 +1,13 @@
 // Tonvale: a three-band equalizer for the FPGA audio processor on a serial line.
 
+#include "ui/quit_signals.h"
 #include "ui/tonvale_main.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication Application(argc, argv);
+    tonvale::QuitOnSignals(Application); // SIGTERM and the like close the window
     // Lets the desktop match the window to tonvale.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
     tonvale::TfrmMain frmMain; // asks for the port and sets the board up

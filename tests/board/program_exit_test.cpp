@@ -228,18 +228,19 @@ TEST_P(ProgramExit, EndsCleanlyOrIsKilledAndStartsAgainOnTheSameBoard) {
     EXPECT_TRUE(WIFEXITED(*Ended) && WEXITSTATUS(*Ended) == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ProgramExit, ::testing::Values(SIGKILL), [](const auto& Info) {
-    switch (Info.param) {
-    case SIGTERM:
-        return std::string("SIGTERM");
-    case SIGINT:
-        return std::string("SIGINT");
-    case SIGHUP:
-        return std::string("SIGHUP");
-    default:
-        return std::string("SIGKILL");
-    }
-});
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramExit, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGKILL),
+                         [](const auto& Info) {
+                             switch (Info.param) {
+                             case SIGTERM:
+                                 return std::string("SIGTERM");
+                             case SIGINT:
+                                 return std::string("SIGINT");
+                             case SIGHUP:
+                                 return std::string("SIGHUP");
+                             default:
+                                 return std::string("SIGKILL");
+                             }
+                         });
 
 } // namespace
 } // namespace tonvale::board
