@@ -242,5 +242,25 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramExit, ::testing::Values(SIGTERM, SIGINT
                              }
                          });
 
+// Without a display, one line that says what is missing and what to set, and
+// status 1, instead of Qt's abort and its page of plugin advice.
+TEST(ProgramStart, WithoutADisplaySaysSoInOneLineAndExitsWithOne) {
+    for (const std::string& Display : {std::string(), std::string("DISPLAY=:7999")}) {
+        SCOPED_TRACE(Display.empty() ? "no DISPLAY" : Display);
+        std::vector<std::string> Environment{"HOME=/tmp", "PATH=/usr/bin:/bin"};
+        if (!Display.empty())
+            Environment.push_back(Display);
+        TChild Program({TONVALE_PROGRAM_EXE}, Environment);
+        ASSERT_TRUE(Program.Started());
+        const auto Status = Program.Wait();
+        ASSERT_TRUE(Status.has_value());
+        ASSERT_TRUE(WIFEXITED(*Status)) << "status " << *Status;
+        EXPECT_EQ(WEXITSTATUS(*Status), 1);
+        const std::string Output = Program.Output();
+        EXPECT_EQ(Output.find('\n'), Output.size() - 1) << Output;
+        EXPECT_NE(Output.find("DISPLAY"), std::string::npos) << Output;
+    }
+}
+
 } // namespace
 } // namespace tonvale::board
