@@ -1,11 +1,16 @@
 // Tonvale: a three-band equalizer for the FPGA audio processor on a serial line.
 
+#include "ui/display_check.h"
+#include "ui/quit_signals.h"
 #include "ui/tonvale_main.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    tonvale::BeginDisplayCheck("tonvale"); // no display: one line and status 1
     QApplication Application(argc, argv);
+    tonvale::EndDisplayCheck();
+    tonvale::QuitOnSignals(Application); // SIGTERM and the like close the window
     // Lets the desktop match the window to tonvale.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
     tonvale::TfrmMain frmMain; // asks for the port and sets the board up

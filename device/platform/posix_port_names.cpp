@@ -47,15 +47,18 @@ bool HasUart(const DeviceTree& Tree, const std::string& Name) {
 
 std::vector<std::string> DevicesOfKind(const DeviceTree& Tree, std::string_view Kind) {
     std::vector<std::pair<unsigned long, std::string>> Found;
+    // The error-code forms throughout: a directory that cannot be read, or
+    // fails half-way, lists what was found so far instead of throwing.
     std::error_code Error;
-    for (const auto& Entry : fs::directory_iterator(Tree.DevDir, Error)) {
-        const std::string Name = Entry.path().filename().string();
+    for (fs::directory_iterator Entry(Tree.DevDir, Error), End; !Error && Entry != End;
+         Entry.increment(Error)) {
+        const std::string Name = Entry->path().filename().string();
         const auto Number = DeviceNumber(Name, Kind);
         if (!Number)
             continue;
         if (Kind == "ttyS" && !HasUart(Tree, Name))
             continue;
-        Found.emplace_back(*Number, Entry.path().string());
+        Found.emplace_back(*Number, Entry->path().string());
     }
     std::sort(Found.begin(), Found.end());
     std::vector<std::string> Paths;
