@@ -1,11 +1,16 @@
 // Tonvale: a three-band equalizer for the FPGA audio processor on a serial line.
 
+#include "ui/command_line.h"
+#include "ui/desktop_window.h"
 #include "ui/tonvale_main.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    if (const auto Exit = tonvale::HandleCommandLine(argc, argv))
+        return *Exit; // --help, --version or a wrong option: no window
     QApplication Application(argc, argv);
+    QApplication::setWindowIcon(tonvale::ProgramIcon());
     // Lets the desktop match the window to tonvale.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
     tonvale::TfrmMain frmMain; // asks for the port and sets the board up

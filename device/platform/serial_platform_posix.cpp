@@ -182,6 +182,9 @@ public:
     std::optional<std::string> ResolvePort(const std::string& Name) override {
         return posix::ResolvePortPath(Name);
     }
+    std::string DescribeDevice(const std::string& Device) override {
+        return posix::DescribeSerialDevice(Device);
+    }
 
     PortHandle OpenDevice(const std::string& Device) override {
         // Non-blocking, so a missing carrier cannot hold the open; no
