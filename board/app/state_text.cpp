@@ -31,7 +31,7 @@ void AppendBands(std::string& Text, const TBoardState& State) {
     if (State.Bands.empty())
         Text += "  none committed\n";
     for (const auto& [Offset, Coeffs] : State.Bands) {
-        Append(Text, "  %3u  %-24s", unsigned{Offset}, DescribeBand(Coeffs).c_str());
+        Append(Text, "  %3u  %-24s  ", unsigned{Offset}, DescribeBand(Coeffs).c_str());
         AppendCoeffs(Text, Coeffs);
     }
     Text += "Block at 0x2000  ";
