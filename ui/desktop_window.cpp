@@ -9,13 +9,22 @@ namespace tonvale {
 
 namespace {
 
-// How long after the first show a frame may still arrive.
+// How long after the first show a frame may still arrive, and how often to
+// look: Qt learns the frame's size from the window manager without telling
+// the widget.
 constexpr int FrameWaitMs = 2000;
+constexpr int FrameLookMs = 50;
 
 class TCentreAndFocus final : public QObject {
 public:
-    explicit TCentreAndFocus(QWidget* Window) : QObject(Window), FWindow(Window) {
+    explicit TCentreAndFocus(QWidget* Window)
+        : QObject(Window), FWindow(Window), FLook(new QTimer(this)) {
         Window->installEventFilter(this);
+        FLook->setInterval(FrameLookMs);
+        connect(FLook, &QTimer::timeout, this, [this] {
+            if (FWindow->frameGeometry().size() != FCentredFrame)
+                Centre();
+        });
     }
 
     bool eventFilter(QObject* /*Watched*/, QEvent* Event) override {
@@ -25,15 +34,9 @@ public:
                 FShown = true;
                 Centre();
                 FWindow->activateWindow();
+                FLook->start();
                 QTimer::singleShot(FrameWaitMs, this, [this] { deleteLater(); });
             }
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            // Our own move, or the window manager wrapping the window in a
-            // frame; only the frame's arrival needs another look.
-            if (FShown && FWindow->frameGeometry().size() != FCentredFrame)
-                Centre();
             break;
         case QEvent::NonClientAreaMouseButtonPress:
         case QEvent::MouseButtonPress:
@@ -60,6 +63,7 @@ private:
     }
 
     QWidget* FWindow;
+    QTimer* FLook;
     bool FShown = false;
     QSize FCentredFrame;
 };

@@ -15,7 +15,8 @@ QIcon ProgramIcon();
 // When Window is first shown: centres its frame, title bar included, on the
 // free area of its screen, and asks for the keyboard focus, which no window
 // manager hands over after a modal dialog closes. A frame that the window
-// manager adds a moment later re-centres it, until the user moves it.
+// manager adds a moment later re-centres it, unless the user has begun to
+// use the window.
 void CentreAndFocusWhenShown(QWidget& Window);
 
 } // namespace tonvale

@@ -5,12 +5,10 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
-#include <algorithm>
 #include <cstdint>
 
 namespace tonvale {
@@ -18,7 +16,6 @@ namespace tonvale {
 namespace {
 
 constexpr int DeviceRole = Qt::UserRole + 1;
-constexpr int PopupMargin = 24; // room for the item's frame and a scroll bar
 
 // The popup's items read "COMn  <device>"; the model keeps "COMn".
 class TDeviceDelegate final : public QStyledItemDelegate {
@@ -53,6 +50,24 @@ public:
     }
 };
 
+// Qt sizes the popup before it knows how long its lines have grown; once it
+// shows, it is widened to the longest one.
+class TWidePopup final : public QObject {
+public:
+    explicit TWidePopup(QAbstractItemView* View) : QObject(View) { View->installEventFilter(this); }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::Show)
+            return false;
+        auto* View = static_cast<QAbstractItemView*>(Watched);
+        QWidget* Popup = View->window();
+        const int Needed = View->sizeHintForColumn(0) + Popup->width() - View->viewport()->width();
+        if (Popup->width() < Needed)
+            Popup->resize(Needed, Popup->height());
+        return false;
+    }
+};
+
 } // namespace
 
 QString PortPopupText(const QComboBox& Ports, int Index) {
@@ -62,21 +77,18 @@ QString PortPopupText(const QComboBox& Ports, int Index) {
 }
 
 void ShowPortDevices(QComboBox& Ports) {
-    int Widest = 0;
-    const QFontMetrics Metrics(Ports.view()->font());
     for (int I = 0; I < Ports.count(); ++I) {
         const auto Port = static_cast<std::uint8_t>(Ports.itemData(I).toInt());
         const QString Device = QString::fromStdString(ComPortDevice(Port));
         Ports.setItemData(I, Device, DeviceRole);
         Ports.setItemData(I, PortPopupText(Ports, I), Qt::ToolTipRole);
-        Widest = std::max(Widest, Metrics.horizontalAdvance(PortPopupText(Ports, I)));
     }
-    if (Ports.property("tonvaleDevicesShown").toBool() == false) {
+    if (!Ports.property("tonvaleDevicesShown").toBool()) {
         Ports.setProperty("tonvaleDevicesShown", true);
         Ports.setItemDelegate(new TDeviceDelegate(&Ports));
         new TCurrentDeviceTip(&Ports);
+        new TWidePopup(Ports.view());
     }
-    Ports.view()->setMinimumWidth(Widest + PopupMargin);
 }
 
 } // namespace tonvale

@@ -26,17 +26,25 @@ struct TMark {
     double Hz;
     const char* Text;
 };
+// In the order they are placed: the decades first, so that where labels
+// crowd, the ones in between give way.
 constexpr std::array<TMark, 10> GridMarks = {{{20, "20"},
-                                              {50, "50"},
                                               {100, "100"},
+                                              {1000, "1k"},
+                                              {10000, "10k"},
+                                              {20000, "20k"},
+                                              {50, "50"},
                                               {200, "200"},
                                               {500, "500"},
-                                              {1000, "1k"},
                                               {2000, "2k"},
-                                              {5000, "5k"},
-                                              {10000, "10k"},
-                                              {20000, "20k"}}};
-constexpr std::array<TMark, 3> BandMarks = {{{300, "300 Hz"}, {1000, "1 kHz"}, {3000, "3 kHz"}}};
+                                              {5000, "5k"}}};
+struct TBandMark {
+    double Hz;
+    const char* Text;
+    const char* Short; // where the long ones would crowd
+};
+constexpr std::array<TBandMark, 3> BandMarks = {
+    {{300, "300 Hz", "300"}, {1000, "1 kHz", "1k"}, {3000, "3 kHz", "3k"}}};
 
 // The widest dB label the axis can show.
 const QString WidestDbLabel = QStringLiteral("-60 dB");
@@ -184,10 +192,17 @@ std::vector<TResponsePlot::TLabel> TResponsePlot::labels() const {
         const double W = Metrics.horizontalAdvance(Text);
         Add(QRectF(xForFrequency(Mark.Hz) - W / 2, Area.bottom() + H / 2 + P, W, H), Text);
     }
-    for (const TMark& Mark : BandMarks) {
-        const QString Text = QString::fromLatin1(Mark.Text);
-        const double W = Metrics.horizontalAdvance(Text);
-        Add(QRectF(xForFrequency(Mark.Hz) - W / 2, Area.top() - P - H, W, H), Text);
+    // All three bands are named, in short if need be.
+    const std::size_t Axis = Labels.size();
+    for (const bool Short : {false, true}) {
+        Labels.resize(Axis);
+        for (const TBandMark& Mark : BandMarks) {
+            const QString Text = QString::fromLatin1(Short ? Mark.Short : Mark.Text);
+            const double W = Metrics.horizontalAdvance(Text);
+            Add(QRectF(xForFrequency(Mark.Hz) - W / 2, Area.top() - P - H, W, H), Text);
+        }
+        if (Labels.size() == Axis + BandMarks.size())
+            break;
     }
     return Labels;
 }
@@ -225,8 +240,10 @@ void TResponsePlot::drawGrid(QPainter& Painter) const {
 
 void TResponsePlot::drawBandMarks(QPainter& Painter) const {
     const QRectF Area = plotArea();
-    Painter.setPen(QPen(palette().color(QPalette::Link), 1, Qt::DashLine));
-    for (const TMark& Mark : BandMarks) {
+    const QPalette& P = palette();
+    Painter.setPen(
+        QPen(Mix(P.color(QPalette::Link), P.color(QPalette::Text), 0.3), 1, Qt::DashLine));
+    for (const TBandMark& Mark : BandMarks) {
         const double X = xForFrequency(Mark.Hz);
         Painter.drawLine(QPointF(X, Area.top()), QPointF(X, Area.bottom()));
     }
@@ -251,7 +268,10 @@ void TResponsePlot::drawCurves(QPainter& Painter) const {
         }
         return Path;
     };
-    const QColor Curve = palette().color(QPalette::Highlight);
+    // The highlight drawn a little towards the text colour, which it then
+    // stands out against in light and dark themes alike.
+    const QColor Curve =
+        Mix(palette().color(QPalette::Highlight), palette().color(QPalette::Text), 0.3);
     QColor Faint = Curve;
     Faint.setAlphaF(0.35f);
     Painter.save();

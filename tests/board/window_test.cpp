@@ -188,10 +188,10 @@ TEST_F(ResponsePlotLook, TakesItsColoursFromThePalette) {
         for (int X = 0; X < Image.width(); ++X) {
             const QColor C(Image.pixel(X, Y));
             Light += C.lightness() > 180 && C.saturation() < 40;
-            Curve += C == QColor(0, 200, 255);
+            Curve += C.hue() > 185 && C.hue() < 200 && C.saturation() > 100;
         }
     EXPECT_GT(Light, 50) << "the labels are drawn in the text colour";
-    EXPECT_GT(Curve, 50) << "the curve is drawn in the highlight colour";
+    EXPECT_GT(Curve, 50) << "the curve is drawn in the highlight's hue";
 }
 
 // At the sizes a user may pick, every axis label is whole and apart.
@@ -214,11 +214,15 @@ TEST_F(ResponsePlotLook, LabelsFitAndKeepApartAtAnyFontSize) {
                 for (std::size_t J = I + 1; J < Labels.size(); ++J)
                     EXPECT_FALSE(Label.Rect.intersects(Labels[J].Rect))
                         << Label.Text.toStdString() << " and " << Labels[J].Text.toStdString();
-                Frequencies += !Label.Text.contains("dB") && !Label.Text.contains("Hz");
+                Frequencies += Label.Rect.top() >= Plot.plotArea().bottom();
             }
-            // Thinned out where they would crowd, never all gone.
+            // Thinned out where they would crowd, never all gone, and every
+            // band named.
             EXPECT_GE(Frequencies, 3);
-            EXPECT_GE(Labels.size(), 8u);
+            EXPECT_EQ(std::count_if(
+                          Labels.begin(), Labels.end(),
+                          [&](const auto& L) { return L.Rect.bottom() <= Plot.plotArea().top(); }),
+                      3);
         }
     }
 }

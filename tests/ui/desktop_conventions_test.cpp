@@ -264,16 +264,23 @@ TEST(PortDialogDevices, PopupAndTooltipNameTheDeviceTheClosedBoxShowsCom) {
     const TCase Cases[] = {{0, "COM1", 1, "COM1  /dev/ttyUSB0  FT232R USB UART A50280"},
                            {2, "COM3", 3, "COM3  /dev/ttyUSB2  FT232R USB UART A50282"},
                            {3, "COM4", 4, "COM4  /dev/ttyS0"}};
-    const QFontMetrics Metrics(Ports.view()->font());
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Text);
         EXPECT_EQ(Ports.itemText(Case.Index), Case.Text);
         EXPECT_EQ(Ports.itemData(Case.Index).toInt(), Case.Number);
         EXPECT_EQ(PortPopupText(Ports, Case.Index), Case.Shown);
         EXPECT_EQ(Ports.itemData(Case.Index, Qt::ToolTipRole).toString(), Case.Shown);
-        EXPECT_GE(Ports.view()->minimumWidth(), Metrics.horizontalAdvance(Case.Shown));
     }
     EXPECT_EQ(Ports.findText("COM3"), 2);
+    // The open list is wide enough for its longest line.
+    Form.show();
+    Ports.showPopup();
+    QWidget* Popup = Ports.view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Popup));
+    const QFontMetrics Metrics(Ports.view()->font());
+    EXPECT_GE(Ports.view()->viewport()->width(),
+              Metrics.horizontalAdvance("COM9  /dev/ttyUSB8  FT232R USB UART A50288"));
+    Ports.hidePopup();
 }
 
 TEST(PortDialogDevices, APseudoTerminalShowsItsPath) {
