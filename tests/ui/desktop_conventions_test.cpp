@@ -13,12 +13,14 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -272,6 +274,12 @@ TEST(PortDialogDevices, PopupAndTooltipNameTheDeviceTheClosedBoxShowsCom) {
         EXPECT_EQ(Ports.itemData(Case.Index, Qt::ToolTipRole).toString(), Case.Shown);
     }
     EXPECT_EQ(Ports.findText("COM3"), 2);
+    // The closed box's tooltip names the device it shows.
+    Form.SetSelection(3, 115200);
+    QHelpEvent Help(QEvent::ToolTip, QPoint(4, 4), Ports.mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(&Ports, &Help);
+    EXPECT_EQ(QToolTip::text(), "COM3  /dev/ttyUSB2  FT232R USB UART A50282");
+    QToolTip::hideText();
     // The open list is wide enough for its longest line.
     Form.show();
     Ports.showPopup();
