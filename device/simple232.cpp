@@ -97,6 +97,15 @@ void ListComPorts(std::string& List) {
     List = Listed;
 }
 
+std::string ComPortDevice(std::uint8_t Port) {
+    platform::SerialBackend& Backend = platform::ActiveBackend();
+    const auto Device = Backend.ResolvePort(PortName(Port));
+    if (!Device)
+        return {};
+    const std::string Description = Backend.DescribeDevice(*Device);
+    return Description.empty() ? *Device : *Device + "  " + Description;
+}
+
 bool ConfigureComPort(std::int32_t Baud) {
     if (!PortIsOpen())
         return false;

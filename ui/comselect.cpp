@@ -1,7 +1,10 @@
 #include "ui/comselect.h"
 
 #include "device/simple232.h"
+#include "ui/accessibility.h"
 #include "ui/form_font.h"
+#include "ui/keyboard.h"
+#include "ui/port_list.h"
 #include "ui/strfuncs.h"
 
 #include <QComboBox>
@@ -82,8 +85,12 @@ void TfrmComSelect::CreateLayout() {
     cbBaudRate->addItems(BaudRates);
     for (QLabel* Control : {lbComPort, lbBaudRate})
         WidenToFit(*Control, {Control->text()}, cbComPort->x() - LabelGap);
+    // A screen reader names a combo box by its label, not by its value.
+    NameComboByLabel(*cbComPort, *lbComPort, QStringLiteral("COM Port"));
+    NameComboByLabel(*cbBaudRate, *lbBaudRate, QStringLiteral("Baud Rate"));
 
-    // Not auto-default, so Return presses no button, not even the focused one.
+    // Neither is a default button, so Return in a combo box presses nothing;
+    // on a focused button it presses that one.
     const auto Button = [](QPushButton* Control, const char* Name, const QString& Caption,
                            int Left) {
         Control->setObjectName(QString::fromLatin1(Name));
@@ -94,6 +101,7 @@ void TfrmComSelect::CreateLayout() {
     };
     Button(btOK, "btOK", QStringLiteral("OK"), 8);
     Button(btCancel, "btCancel", QStringLiteral("Cancel"), 96);
+    PressOnReturn({btOK, btCancel});
 
     setTabOrder(cbComPort, cbBaudRate);
     setTabOrder(cbBaudRate, btOK);
@@ -118,6 +126,7 @@ void TfrmComSelect::FormCreate(QObject* /*Sender*/) {
         const QString Number = QString::fromStdString(Head);
         cbComPort->addItem(QStringLiteral("COM") + Number, Number.toInt());
     }
+    ShowPortDevices(*cbComPort);
     // The combo box selects its first item by itself; no port is chosen yet.
     cbComPort->setCurrentIndex(-1);
     if (cbComPort->count() == 0)

@@ -2,7 +2,10 @@
 
 #include "dsp/coeffs.h"
 #include "ui/comselect.h"
+#include "ui/desktop_window.h"
 #include "ui/form_font.h"
+#include "ui/gain_slider.h"
+#include "ui/keyboard.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -131,20 +134,6 @@ void StepSweep(float& Pos, float& Step, QSlider& Slider) {
     Slider.setValue(static_cast<int>(std::trunc(-static_cast<double>(Pos) * 10.0)));
 }
 
-void SetUpSlider(QSlider& Slider) {
-    Slider.setOrientation(Qt::Vertical);
-    Slider.setRange(-120, 120);
-    Slider.setValue(0);
-    Slider.setSingleStep(1);
-    Slider.setPageStep(2);
-    Slider.setTickPosition(QSlider::NoTicks);
-    // Minimum at the top, and every key, wheel and click moves the thumb the
-    // way it looks: up is towards -120, that is more gain.
-    Slider.setInvertedAppearance(true);
-    Slider.setInvertedControls(true);
-    Slider.setFocusPolicy(Qt::StrongFocus);
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* Parent)
@@ -198,6 +187,7 @@ void TfrmMain::PlaceButtons() {
     Button(btMute, "btMute", MuteCaption, 89);
     Button(btMove, "btMove", MoveCaption, 201);
     Button(btFlat, "btFlat", QStringLiteral("Flat"), 282);
+    PressOnReturn({btReset, btMute, btMove, btFlat});
 }
 
 void TfrmMain::PlaceBands() {
@@ -207,13 +197,14 @@ void TfrmMain::PlaceBands() {
         QLabel* Header;
         const char* Names[3];
         const char* Caption;
+        const char* Spoken;
         int SliderLeft;
         int GainLeft;
     };
     const std::array<TBandControls, 3> Controls{{
-        {tbEQ1, lbEQ1, lbHd1, {"tbEQ1", "lbEQ1", "lbHd1"}, "300Hz", 104, 100},
-        {tbEQ2, lbEQ2, lbHd2, {"tbEQ2", "lbEQ2", "lbHd2"}, "1kHz", 166, 162},
-        {tbEQ3, lbEQ3, lbHd3, {"tbEQ3", "lbEQ3", "lbHd3"}, "3kHz", 229, 225},
+        {tbEQ1, lbEQ1, lbHd1, {"tbEQ1", "lbEQ1", "lbHd1"}, "300Hz", "300 Hz gain", 104, 100},
+        {tbEQ2, lbEQ2, lbHd2, {"tbEQ2", "lbEQ2", "lbHd2"}, "1kHz", "1 kHz gain", 166, 162},
+        {tbEQ3, lbEQ3, lbHd3, {"tbEQ3", "lbEQ3", "lbHd3"}, "3kHz", "3 kHz gain", 229, 225},
     }};
     // The widest texts a gain label shows; with wider fonts than the design's
     // the labels grow to the right up to their neighbour.
@@ -221,7 +212,7 @@ void TfrmMain::PlaceBands() {
     for (std::size_t I = 0; I < Controls.size(); ++I) {
         const TBandControls& Band = Controls[I];
         Band.Slider->setObjectName(QString::fromLatin1(Band.Names[0]));
-        SetUpSlider(*Band.Slider);
+        SetUpGainSlider(*Band.Slider, QString::fromLatin1(Band.Spoken), *Band.Header, *Band.Gain);
         Band.Slider->setGeometry(Band.SliderLeft, 65, 22, 150);
 
         Band.Gain->setObjectName(QString::fromLatin1(Band.Names[1]));
@@ -262,6 +253,8 @@ void TfrmMain::CentreOnDesktop() {
     QRect Client = geometry();
     Client.moveCenter(Desktop->availableGeometry().center());
     setGeometry(Client);
+    // Once shown, the frame is known: centred by it, and given the focus.
+    CentreAndFocusWhenShown(*this);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* Event) {

@@ -257,6 +257,9 @@ public:
     std::optional<std::string> ResolvePort(const std::string& Name) override {
         return posix::ResolvePortPath(Name);
     }
+    std::string DescribeDevice(const std::string& Device) override {
+        return posix::DescribeSerialDevice(Device);
+    }
 
     PortHandle OpenDevice(const std::string& Device) override {
         struct stat Info {};

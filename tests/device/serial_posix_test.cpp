@@ -143,6 +143,20 @@ public:
             std::ofstream(FRoot / "sys" / Name / "type") << *UartType << '\n';
         }
     }
+    // A sysfs device directory with the given attributes; Link, when given,
+    // becomes the tty's "device" link to Path/Link.
+    void AddSysDevice(const std::string& Path,
+                      const std::vector<std::pair<std::string, std::string>>& Attributes) {
+        fs::create_directories(FRoot / "devices" / Path);
+        for (const auto& [Name, Value] : Attributes)
+            std::ofstream(FRoot / "devices" / Path / Name) << Value << '\n';
+    }
+    void LinkTty(const std::string& Name, const std::string& DevicePath) {
+        fs::create_directories(FRoot / "sys" / Name);
+        fs::create_directories(FRoot / "devices" / DevicePath);
+        fs::create_directory_symlink(FRoot / "devices" / DevicePath,
+                                     FRoot / "sys" / Name / "device");
+    }
     std::string Dev(const std::string& Name) const { return (FRoot / "dev" / Name).string(); }
     platform::posix::DeviceTree Tree() const {
         return {(FRoot / "dev").string(), (FRoot / "sys").string()};
@@ -238,6 +252,42 @@ TEST(PortNames, WithoutAVariableNoComZeroExists) {
     EXPECT_EQ(platform::posix::ResolvePortPath(
                   "COM0", [](const std::string&) { return std::nullopt; }, Devices.Tree()),
               std::nullopt);
+}
+
+TEST(PortNames, UsbDevicesAreDescribedByProductAndSerialNumber) {
+    FakeDeviceTree Devices;
+    // An FTDI adapter: the tty sits below the interface, below the device.
+    Devices.Add("ttyUSB0");
+    Devices.AddSysDevice(
+        "usb1/1-1", {{"idVendor", "0403"}, {"product", "FT232R USB UART"}, {"serial", "A50285BI"}});
+    Devices.LinkTty("ttyUSB0", "usb1/1-1/1-1:1.0/ttyUSB0");
+    // A CDC-ACM device without a serial number: the link is the interface.
+    Devices.Add("ttyACM0");
+    Devices.AddSysDevice("usb1/1-2", {{"idVendor", "2341"}, {"product", " Arduino Uno \r"}});
+    Devices.LinkTty("ttyACM0", "usb1/1-2/1-2:1.0");
+    // An on-board UART: no USB device above it.
+    Devices.Add("ttyS0");
+    Devices.LinkTty("ttyS0", "platform/serial8250/tty/ttyS0");
+    // A stable name that links to the adapter's node.
+    fs::create_symlink(Devices.Dev("ttyUSB0"), Devices.Dev("by-id-link"));
+
+    struct TCase {
+        std::string Device;
+        std::string Expected;
+    };
+    const TCase Cases[] = {
+        {Devices.Dev("ttyUSB0"), "FT232R USB UART A50285BI"},
+        {Devices.Dev("by-id-link"), "FT232R USB UART A50285BI"},
+        {Devices.Dev("ttyACM0"), "Arduino Uno"},
+        {Devices.Dev("ttyS0"), ""},
+        {"/dev/pts/7", ""},
+        {Devices.Dev("ttyUSB9"), ""}, // gone
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Device);
+        EXPECT_EQ(platform::posix::DescribeSerialDevice(Case.Device, Devices.Tree()),
+                  Case.Expected);
+    }
 }
 
 // ---- Exclusive ownership ------------------------------------------------

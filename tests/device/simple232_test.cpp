@@ -340,6 +340,24 @@ TEST_F(SerialPort, ListLeavesOutAPortWhoseVariableIsEmpty) {
     EXPECT_EQ(List, "2");
 }
 
+// The device of a port as the dialog shows it: the path, then what the
+// backend knows of it, and nothing for a port that names no device.
+TEST_F(SerialPort, ComPortDeviceGivesThePathAndTheDescription) {
+    PtyPair Line;
+    Ports.Point(2, Line.SlavePath());
+    Ports.Point(3, "");
+    EXPECT_EQ(ComPortDevice(2), Line.SlavePath()); // a pseudo-terminal is not described
+    EXPECT_EQ(ComPortDevice(3), "");
+
+    struct DescribingBackend : RecordingBackend {
+        std::string DescribeDevice(const std::string& Device) override {
+            return Device == "COM4" ? "FT232R USB UART A50285BI" : "";
+        }
+    } Backend;
+    EXPECT_EQ(ComPortDevice(4), "COM4  FT232R USB UART A50285BI");
+    EXPECT_EQ(ComPortDevice(5), "COM5");
+}
+
 TEST_F(PortOnPty, ListWhileAPortIsOpenIsEmptyAndTheOpenPortStaysOpen) {
     ASSERT_TRUE(OpenComPort(1));
     ASSERT_TRUE(ConfigureComPort(115200));

@@ -182,8 +182,8 @@ TEST(PortDialog, AnEmptyListSaysWhyItIsEmpty) {
     }
 }
 
-// Tab skips the locked baud list, Return presses nothing, Space presses the
-// focused button.
+// Tab skips the locked baud list, Return in the port list presses nothing,
+// Space presses the focused button.
 TEST_F(PortDialogTest, WorksFromTheKeyboard) {
     DialogAnswer Answer([](QWidget& Dialog) {
         const TfrmComSelect& Form = FormOf(Dialog);
@@ -194,8 +194,6 @@ TEST_F(PortDialogTest, WorksFromTheKeyboard) {
         EXPECT_TRUE(Dialog.isVisible());
         PressKey(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Form.btOK);
-        PressKey(Qt::Key_Return);
-        EXPECT_TRUE(Dialog.isVisible());
         PressKey(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Form.btCancel);
         PressKey(Qt::Key_Tab);
