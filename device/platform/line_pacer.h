@@ -2,7 +2,7 @@
 
 // Keeps a serial write from running far ahead of the line. A driver takes
 // many kilobytes at once, so "written" is not "sent", and whatever is
-// written next (a Stop, a Mute) would wait behind all of it. Before each
+// written next (a Mute, say) would wait behind all of it. Before each
 // write a backend asks WaitBefore how long to wait, sleeps that long, and
 // reports what the driver took with Sent.
 //
@@ -53,8 +53,9 @@ public:
     bool HasRate() const { return FRate > 0; }
 
     // How long a write that starts at Now must wait so that at most the
-    // bound is in flight when it starts; zero when the line has room.
-    // DriverQueued: the driver's output queue, nullopt where it cannot tell.
+    // bound is in flight when it starts; zero when the line has room. The
+    // write itself then goes whole, however long it is. DriverQueued: the driver's output queue,
+    // nullopt where it cannot tell.
     Duration WaitBefore(TimePoint Now, std::optional<std::size_t> DriverQueued) const;
 
     // The driver took Count bytes at Now.
