@@ -54,8 +54,8 @@ public:
 
     // How long a write that starts at Now must wait so that at most the
     // bound is in flight when it starts; zero when the line has room. The
-    // write itself then goes whole, however long it is. DriverQueued: the driver's output queue,
-    // nullopt where it cannot tell.
+    // write itself then goes whole, however long it is. DriverQueued: the
+    // driver's output queue, nullopt where it cannot tell.
     Duration WaitBefore(TimePoint Now, std::optional<std::size_t> DriverQueued) const;
 
     // The driver took Count bytes at Now.
