@@ -42,6 +42,9 @@ using namespace std::chrono_literals;
 constexpr auto StallTime = 1s;
 // How often a waiting write looks whether the driver's queue still drains.
 constexpr auto QueueCheckInterval = 50ms;
+// How often a write held by the driver's queue counts it again: some
+// drivers' counts fall in steps, sooner than the line's rate would say.
+constexpr auto DriverRecheck = 2ms;
 
 class OwnedFd {
 public:
@@ -162,7 +165,9 @@ public:
                 Moved(Now);
             else if (Now >= FDeadline)
                 return MarkStalled();
-            std::this_thread::sleep_for(std::min<Clock::duration>(Wait, FDeadline - Now));
+            const Clock::duration Slice =
+                DriverHolds ? std::min<Clock::duration>(Wait, DriverRecheck) : Wait;
+            std::this_thread::sleep_for(std::min(Slice, FDeadline - Now));
         }
         return true;
     }
