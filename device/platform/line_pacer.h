@@ -47,7 +47,7 @@ public:
     explicit LinePacer(std::size_t Bound) : FBound(Bound) {}
 
     // The line's pace from Now on, in bytes per second (LineBytesPerSecond).
-    // What the clock still holds is carried over at the old rate. 0, the
+    // The bytes the clock still holds stay, and leave at the new rate. 0, the
     // state before the first call, means the rate is unknown: nothing paces.
     void SetRate(TimePoint Now, double BytesPerSecond);
     bool HasRate() const { return FRate > 0; }
