@@ -124,6 +124,17 @@ struct LineState {
     bool RateKnown = false; // set by the line settings, or read at the first write
 };
 
+// The rate of a line whose settings were not applied by us: what the driver
+// has now. A descriptor that is no terminal has none, and only its driver's
+// queue, if any, paces it.
+void ReadRate(int Fd, LineState& Line) {
+    termios Current{};
+    const bool Read = ::tcgetattr(Fd, &Current) == 0;
+    Line.Pacer.SetRate(Clock::now(),
+                       Read ? LineBytesPerSecond(posix::ToLineSettings(Current)) : 0.0);
+    Line.RateKnown = true;
+}
+
 // Tells a write how long it may still wait. The line counts as moving while
 // the driver takes our bytes or while its own queue drains onto the wire, so a
 // slow but working line is never taken for a stalled one.
@@ -355,17 +366,6 @@ public:
     }
 
 private:
-    // The rate of a line whose settings were not applied by us: what the
-    // driver has now. A descriptor that is no terminal has none, and only
-    // its driver's queue, if any, paces it.
-    static void ReadRate(int Fd, LineState& Line) {
-        termios Current{};
-        const bool Read = ::tcgetattr(Fd, &Current) == 0;
-        Line.Pacer.SetRate(Clock::now(),
-                           Read ? LineBytesPerSecond(posix::ToLineSettings(Current)) : 0.0);
-        Line.RateKnown = true;
-    }
-
     // Reads, writes and queries share their failures: a vanished device is
     // gone for good, anything else may pass.
     bool WriteFailed(int Error) {
