@@ -44,6 +44,9 @@ using namespace std::chrono_literals;
 constexpr auto StallTime = 1s;
 // How often a waiting write looks whether the driver's queue still drains.
 constexpr auto QueueCheckInterval = 50ms;
+// How often a write held by the driver's queue counts it again: some
+// drivers' counts fall in steps, sooner than the line's rate would say.
+constexpr auto DriverRecheck = 2ms;
 
 class OwnedFd {
 public:
@@ -149,6 +152,17 @@ struct LineState {
     bool RateKnown = false; // set by the line settings, or read at the first write
 };
 
+// The rate of a line whose settings were not applied by us: what the driver
+// has now. A descriptor that is no terminal has none, and only its driver's
+// queue, if any, paces it.
+void ReadRate(int Fd, LineState& Line) {
+    termios Current{};
+    const bool Read = ::tcgetattr(Fd, &Current) == 0;
+    Line.Pacer.SetRate(Clock::now(),
+                       Read ? LineBytesPerSecond(posix::ToLineSettings(Current)) : 0.0);
+    Line.RateKnown = true;
+}
+
 // Tells a write how long it may still wait. The line counts as moving while
 // the driver takes our bytes or while its own queue drains onto the wire, so a
 // slow but working line is never taken for a stalled one.
@@ -190,7 +204,9 @@ public:
                 Moved(Now);
             else if (Now >= FDeadline)
                 return MarkStalled();
-            std::this_thread::sleep_for(std::min<Clock::duration>(Wait, FDeadline - Now));
+            const Clock::duration Slice =
+                DriverHolds ? std::min<Clock::duration>(Wait, DriverRecheck) : Wait;
+            std::this_thread::sleep_for(std::min(Slice, FDeadline - Now));
         }
         return true;
     }
@@ -417,17 +433,6 @@ public:
     }
 
 private:
-    // The rate of a line whose settings were not applied by us: what the
-    // driver has now. A descriptor that is no terminal has none, and only
-    // its driver's queue, if any, paces it.
-    static void ReadRate(int Fd, LineState& Line) {
-        termios Current{};
-        const bool Read = ::tcgetattr(Fd, &Current) == 0;
-        Line.Pacer.SetRate(Clock::now(),
-                           Read ? LineBytesPerSecond(posix::ToLineSettings(Current)) : 0.0);
-        Line.RateKnown = true;
-    }
-
     PortHandle OpenFailed(const std::string& Device, int Error) {
         Fail(OpenFault(Error), OpenText(Device, Error));
         return InvalidPortHandle;
