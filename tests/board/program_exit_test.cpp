@@ -175,6 +175,12 @@ protected:
                                              "PATH=/usr/bin:/bin", "TONVALE_COM1=" + BoardPath};
         for (int N = 2; N <= 9; ++N)
             Environment.push_back("TONVALE_COM" + std::to_string(N) + "=/nonexistent/ttyTONVALE");
+        // In a sanitizer build the program checks itself as the tests do.
+        for (const char* Name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* Value = std::getenv(Name))
+                Environment.push_back(std::string(Name) + "=" + Value);
+        Environment.push_back(
+            "LSAN_OPTIONS=print_suppressions=0:suppressions=" TONVALE_LEAK_SUPPRESSIONS);
         auto Program = std::make_unique<TChild>(Args, Environment);
         EXPECT_TRUE(Program->Started());
         // Tab to OK and Space, as the README tells a user.
