@@ -46,16 +46,8 @@ QAccessibleInterface& AccessibleOf(QObject* Object) {
 
 // ---- The main window --------------------------------------------------
 
-class DesktopMainWindowTest : public testing::MainWindowTest {
+class DesktopMainWindowTest : public testing::ShownMainWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        Window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
-    }
-
     std::array<QSlider*, 3> Sliders() const {
         return {Window->tbEQ1, Window->tbEQ2, Window->tbEQ3};
     }
