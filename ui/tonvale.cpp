@@ -3,7 +3,7 @@
 #include "ui/command_line.h"
 #include "ui/desktop_window.h"
 #include "ui/display_check.h"
-#include "ui/quit_signals.h"
+#include "device/platform/quit_signals.h"
 #include "ui/tonvale_main.h"
 
 #include <QApplication>

@@ -28,7 +28,7 @@
 #include "ui/expected_bytes.h"
 #include "ui/form_font.h"
 #include "ui/main_window_fixture.h"
-#include "ui/quit_signals.h"
+#include "device/platform/quit_signals.h"
 #include "ui/strfuncs.h"
 #include "ui/tonvale_main.h"
 #include "ui/ui_test_support.h"
