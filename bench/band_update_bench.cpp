@@ -2,6 +2,7 @@
 // one coefficient record, and a full three-band update handed to a link with
 // no port open (so the figures leave out the serial write itself).
 
+#include "device/equalizer_session.h"
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
 #include "dsp/coeffs.h"
@@ -17,9 +18,6 @@ namespace {
 
 using namespace tonvale;
 
-constexpr float BandQ = 1.41f;
-constexpr std::array<float, 3> BandFreqs{300.0f, 1000.0f, 3000.0f};
-constexpr std::array<std::uint8_t, 3> BandOffsets{0, 8, 16};
 constexpr std::int64_t BytesPerUpdate = 3 * (2 + 24 + 2 + 2 + 8 + 2);
 
 // The slider gains, -12.0 to +12.0 dB in 0.1 dB steps.
@@ -35,7 +33,8 @@ void CalcPeakingFilterPerRecord(benchmark::State& State) {
     std::size_t Next = 0;
     TBiquadCoeffs Coeffs;
     for (auto _ : State) {
-        CalcPeakingFilter(Coeffs, BandFreqs[Next % 3], BandQ, Gains[Next % Gains.size()]);
+        CalcPeakingFilter(Coeffs, EqualizerBands[Next % 3].Freq, EqualizerQ,
+                          Gains[Next % Gains.size()]);
         benchmark::DoNotOptimize(Coeffs);
         ++Next;
     }
@@ -48,13 +47,11 @@ void ThreeBandUpdate(benchmark::State& State) {
     TFPGACOMBase Link; // never opened: the frames are built and dropped
     TFPGADAP Dap(Link);
     Dap.SetAddress(DapAddress);
+    TEqualizerSession Session(Link, Dap);
     std::size_t Next = 0;
     for (auto _ : State) {
-        for (std::size_t Band = 0; Band < BandFreqs.size(); ++Band) {
-            TBiquadCoeffs Coeffs;
-            CalcPeakingFilter(Coeffs, BandFreqs[Band], BandQ, Gains[(Next + Band) % Gains.size()]);
-            Dap.WriteBand(BandOffsets[Band], Coeffs);
-        }
+        Session.UpdateFilters({Gains[Next % Gains.size()], Gains[(Next + 1) % Gains.size()],
+                               Gains[(Next + 2) % Gains.size()]});
         ++Next;
     }
     State.SetItemsProcessed(State.iterations());

@@ -110,10 +110,10 @@ public:
     // When the byte with this index (from 0) arrived; nullopt if not yet.
     std::optional<TimePoint> ArrivalOf(std::size_t Index) const {
         std::lock_guard Lock(FMutex);
-        const auto Chunk =
+        const auto Found =
             std::upper_bound(FChunks.begin(), FChunks.end(), Index,
-                             [](std::size_t I, const TChunk& C) { return I < C.End; });
-        return Chunk == FChunks.end() ? std::nullopt : std::optional(Chunk->At);
+                             [](std::size_t I, const Chunk& C) { return I < C.End; });
+        return Found == FChunks.end() ? std::nullopt : std::optional(Found->At);
     }
     // The longest stretch without a byte to carry that began in [From, To).
     Clock::duration LongestIdle(TimePoint From, TimePoint To) const {
@@ -129,7 +129,7 @@ public:
         std::lock_guard Lock(FMutex);
         std::size_t Bytes = 0;
         std::size_t Before = 0;
-        for (const TChunk& C : FChunks) {
+        for (const Chunk& C : FChunks) {
             if (C.At >= From && C.At < To)
                 Bytes += C.End - Before;
             Before = C.End;
@@ -138,7 +138,7 @@ public:
     }
 
 private:
-    struct TChunk {
+    struct Chunk {
         TimePoint At;
         std::size_t End; // bytes read up to and with this chunk
     };
@@ -194,7 +194,7 @@ private:
     mutable std::mutex FMutex;
     std::size_t FTotal = 0;
     std::size_t FErrors = 0;
-    std::vector<TChunk> FChunks;
+    std::vector<Chunk> FChunks;
     std::vector<TimePoint> FBandTimes;
     std::vector<TimePoint> FMuteTimes;
     std::vector<std::pair<TimePoint, TimePoint>> FIdle; // the wire had nothing to carry
@@ -207,7 +207,7 @@ private:
 // The system's serial backend with a stopwatch on every write.
 class TimedBackend final : public platform::SerialBackend {
 public:
-    struct TWrite {
+    struct WriteTime {
         TimePoint Start;
         Clock::duration Took;
     };
@@ -217,7 +217,7 @@ public:
     TimedBackend(const TimedBackend&) = delete;
     TimedBackend& operator=(const TimedBackend&) = delete;
 
-    std::vector<TWrite> Writes;
+    std::vector<WriteTime> Writes;
 
     std::optional<std::string> ResolvePort(const std::string& Name) override {
         return FInner.ResolvePort(Name);
@@ -295,7 +295,7 @@ private:
 
 // A key press and release that arrive at a given time, from outside the GUI
 // thread, as from the window system while the program is busy.
-struct TKey {
+struct KeyPress {
     QWidget* Target;
     Qt::Key Key;
     TimePoint At;
@@ -305,9 +305,9 @@ struct TKey {
 // Posts every key at its time; Join before reading the times back.
 class KeyPlayer {
 public:
-    explicit KeyPlayer(std::vector<TKey>& Keys)
+    explicit KeyPlayer(std::vector<KeyPress>& Keys)
         : FThread([&Keys] {
-              for (TKey& K : Keys) {
+              for (KeyPress& K : Keys) {
                   std::this_thread::sleep_until(K.At);
                   K.Posted = Clock::now();
                   QCoreApplication::postEvent(
@@ -354,6 +354,37 @@ protected:
 private:
     QPushButton& FButton;
     std::vector<std::pair<TimePoint, QString>> FSeen;
+};
+
+// Every tick of a timer, from its timer event to the end of the handlers of
+// its timeout: how long one tick holds the GUI thread.
+class TickWatch : public QObject {
+public:
+    struct Tick {
+        TimePoint Start;
+        TimePoint End;
+    };
+
+    explicit TickWatch(QTimer& Timer) : FTimer(Timer) {
+        Timer.installEventFilter(this);
+        // Connected after the window's own handler, so it runs after it.
+        QObject::connect(&Timer, &QTimer::timeout, this, [this] {
+            Ticks.push_back({FStart, Clock::now()});
+        });
+    }
+
+    std::vector<Tick> Ticks;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched == &FTimer && Event->type() == QEvent::Timer)
+            FStart = Clock::now();
+        return false;
+    }
+
+private:
+    QTimer& FTimer;
+    TimePoint FStart{};
 };
 
 // Runs the event loop until Done or the time is up; false on time-out.
@@ -428,21 +459,178 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     return O;
 }
 
-// The largest write wait and the share of the time in writes, in [From, To).
-void PrintWrites(const char* What, const TimedBackend& Timed, TimePoint From, TimePoint To) {
+using TimeSpan = std::pair<TimePoint, TimePoint>;
+
+// The longest single write and the share of the time in writes, over writes
+// that started within Spans.
+void PrintWrites(const char* What, const TimedBackend& Timed, const std::vector<TimeSpan>& Spans) {
     Clock::duration Longest{};
-    Clock::duration Sum{};
-    std::size_t Count = 0;
-    for (const auto& W : Timed.Writes) {
-        if (W.Start < From || W.Start >= To)
-            continue;
-        Longest = std::max(Longest, W.Took);
-        Sum += W.Took;
-        ++Count;
+    Clock::duration InWrites{};
+    Clock::duration Total{};
+    for (const auto& [From, To] : Spans) {
+        Total += To - From;
+        for (const auto& W : Timed.Writes) {
+            if (W.Start < From || W.Start >= To)
+                continue;
+            Longest = std::max(Longest, W.Took);
+            InWrites += W.Took;
+        }
     }
-    std::printf("  %-46s longest %6.1f ms, %zu writes, %.0f %% of the time in writes\n", What,
-                Ms(Longest).count(), Count,
-                100.0 * Seconds(Sum).count() / Seconds(To - From).count());
+    std::printf("  %-46s longest %6.1f ms; %.0f %% of the time in writes\n", What,
+                Ms(Longest).count(), 100.0 * Seconds(InWrites).count() / Seconds(Total).count());
+}
+
+// What the parts of one run share.
+struct Bench {
+    const Options& O;
+    LineReader& Reader;
+    TimedBackend& Timed;
+    std::mt19937 Random{9};
+};
+
+// Creates the window with the port dialog answered and waits for the whole
+// set-up stream at the reader; nullptr when that fails.
+std::unique_ptr<TfrmMain> StartUp(Bench& B) {
+    std::unique_ptr<TfrmMain> Window;
+    const TimePoint Created = Clock::now();
+    {
+        const PortDialogAnswer Answer;
+        Window = std::make_unique<TfrmMain>();
+    }
+    const TimePoint Done = Clock::now();
+    Window->show();
+    if (!QTest::qWaitForWindowExposed(Window.get())) {
+        std::fprintf(stderr, "the window was never shown\n");
+        return nullptr;
+    }
+    if (!RunUntil([&] { return B.Reader.Bands() >= 3; }, 10s)) {
+        std::fprintf(stderr, "the start-up never reached the reader (%zu bytes)\n",
+                     B.Reader.Total());
+        return nullptr;
+    }
+    const std::size_t Bytes = B.Reader.Total();
+    std::printf("Start-up\n");
+    std::printf("  %zu bytes, line time %.1f ms at the reader's rate; first to last byte %.1f ms\n",
+                Bytes, 1000.0 * static_cast<double>(Bytes) / B.O.Rate,
+                MsBetween(*B.Reader.ArrivalOf(0), B.Reader.LastArrival()));
+    PrintWrites("GUI thread in one write during start-up", B.Timed, {{Created, Done}});
+    return Window;
+}
+
+// Slider keys with nothing else on the line: key to the first byte.
+void IdleSliderKeys(Bench& B, TfrmMain& Window) {
+    Stats KeyToByte;
+    for (int I = 0; I < B.O.SliderKeys; ++I) {
+        RunFor(50ms);
+        const std::size_t Before = B.Reader.Total();
+        const std::size_t Bands = B.Reader.Bands();
+        std::vector<KeyPress> Keys{
+            {Window.tbEQ1, I % 2 == 0 ? Qt::Key_PageDown : Qt::Key_PageUp,
+             Clock::now() + 5ms + std::chrono::microseconds(B.Random() % 5000)}};
+        KeyPlayer Player(Keys);
+        RunUntil([&] { return B.Reader.Bands() >= Bands + 3; }, 5s);
+        Player.Join();
+        if (const auto First = B.Reader.ArrivalOf(Before))
+            KeyToByte.Add(MsBetween(Keys[0].Posted, *First));
+    }
+    std::printf("\nIdle\n");
+    PrintStats("slider key to its first byte at the reader", KeyToByte);
+}
+
+struct SweepFigures {
+    Stats Utilisation;
+    Stats LongestIdle;
+    Stats TicksPerSecond;
+    Stats LongestTick;
+    Stats StopToLast;
+    Stats MuteToFrame;
+    Stats KeyToCaption;
+    std::vector<TimeSpan> Sweeps; // Move It! key to Stop key
+};
+
+// What the user sees and what the GUI thread does during the sweeps.
+struct Watches {
+    CaptionWatch Mute;
+    CaptionWatch Move;
+    TickWatch Ticks;
+};
+
+// Move It!, Mute pressed during the sweep, Stop; then the line drains.
+// Returns the keys as posted.
+std::vector<KeyPress> PlaySweep(Bench& B, TfrmMain& Window) {
+    const TimePoint Start = Clock::now() + 20ms;
+    const auto Sweep = std::chrono::duration_cast<Clock::duration>(Seconds(B.O.Sweep));
+    const auto Jitter = [&B] { return std::chrono::microseconds(B.Random() % 30000); };
+    std::vector<KeyPress> Keys{{Window.btMove, Qt::Key_Space, Start}};
+    for (int M = 0; M < B.O.Mutes; ++M)
+        Keys.push_back({Window.btMute, Qt::Key_Space,
+                        Start + 400ms + (Sweep - 400ms) * M / B.O.Mutes + Jitter()});
+    Keys.push_back({Window.btMove, Qt::Key_Space, Start + Sweep + Jitter()});
+    KeyPlayer Player(Keys);
+    RunUntil([&] { return Clock::now() >= Keys.back().At + 10ms; }, Sweep + 10s);
+    Player.Join();
+    // Until the line has been quiet for half a second.
+    const TimePoint Stop = Keys.back().Posted;
+    RunUntil([&] { return Clock::now() - std::max(B.Reader.LastArrival(), Stop) > 500ms; }, 60s);
+    return Keys;
+}
+
+void MeasureSweep(Bench& B, TfrmMain& Window, const Watches& Watch, SweepFigures& F) {
+    const std::size_t MutesBefore = B.Reader.MuteTimes().size();
+    QString MuteCaption = Window.btMute->text();
+    const std::vector<KeyPress> Keys = PlaySweep(B, Window);
+    const TimePoint Stop = Keys.back().Posted;
+
+    const std::vector<TimePoint> Bands = B.Reader.BandTimes();
+    if (!Bands.empty() && Bands.back() > Stop)
+        F.StopToLast.Add(MsBetween(Stop, Bands.back()));
+    if (const auto Shown = Watch.Move.Shown("Move It !", Stop))
+        F.KeyToCaption.Add(MsBetween(Stop, *Shown));
+    const std::vector<TimePoint> Mutes = B.Reader.MuteTimes();
+    for (std::size_t M = 0; M + 2 < Keys.size(); ++M) {
+        const KeyPress& Key = Keys[M + 1];
+        if (MutesBefore + M < Mutes.size())
+            F.MuteToFrame.Add(MsBetween(Key.Posted, Mutes[MutesBefore + M]));
+        MuteCaption = MuteCaption == "Mute" ? "Unmute" : "Mute";
+        if (const auto Shown = Watch.Mute.Shown(MuteCaption, Key.Posted))
+            F.KeyToCaption.Add(MsBetween(Key.Posted, *Shown));
+    }
+
+    // The line and the GUI thread while the sweep runs, from its first tick.
+    const TimePoint From = Keys.front().Posted + 100ms;
+    const double Time = Seconds(Stop - From).count();
+    F.Utilisation.Add(100.0 * static_cast<double>(B.Reader.BytesBetween(From, Stop)) /
+                      (B.O.Rate * Time));
+    F.LongestIdle.Add(Ms(B.Reader.LongestIdle(From, Stop)).count());
+    std::size_t Ticks = 0;
+    Clock::duration Longest{};
+    for (const TickWatch::Tick& T : Watch.Ticks.Ticks) {
+        if (T.Start < From || T.Start >= Stop)
+            continue;
+        ++Ticks;
+        Longest = std::max(Longest, T.End - T.Start);
+    }
+    F.TicksPerSecond.Add(static_cast<double>(Ticks) / Time);
+    F.LongestTick.Add(Ms(Longest).count());
+    F.Sweeps.emplace_back(Keys.front().Posted, Stop);
+}
+
+void Sweeps(Bench& B, TfrmMain& Window) {
+    const Watches Watch{CaptionWatch(*Window.btMute), CaptionWatch(*Window.btMove),
+                        TickWatch(*Window.Timer1)};
+    SweepFigures F;
+    for (int Cycle = 0; Cycle < B.O.Cycles; ++Cycle)
+        MeasureSweep(B, Window, Watch, F);
+    std::printf("\nSweep (%d runs of %.1f s, Mute pressed %d times in each)\n", B.O.Cycles,
+                B.O.Sweep, B.O.Mutes);
+    PrintStats("line utilisation", F.Utilisation, "%");
+    PrintStats("longest stretch of the line without data", F.LongestIdle);
+    PrintStats("sweep ticks a second", F.TicksPerSecond, "/s");
+    PrintStats("longest tick (GUI thread busy in one go)", F.LongestTick);
+    PrintStats("Stop key to the last sweep frame at the reader", F.StopToLast);
+    PrintStats("Mute key to its frame at the reader", F.MuteToFrame);
+    PrintStats("Mute or Stop key to the new caption shown", F.KeyToCaption);
+    PrintWrites("GUI thread in one write during the sweep", B.Timed, F.Sweeps);
 }
 
 int Run(const Options& O) {
@@ -450,133 +638,15 @@ int Run(const Options& O) {
     const testing::ComEnvironment Ports{{1, Line.SlavePath()}};
     TimedBackend Timed;
     LineReader Reader(Line.Master(), O.Rate);
-    std::mt19937 Random(9);
-
+    Bench B{O, Reader, Timed};
     std::printf("Line: COM1 at 115200 baud 8N1 (%.0f B/s); the reader takes %.0f B/s\n\n", LineRate,
                 O.Rate);
-
-    // Start-up: the dialog, then the whole set-up stream.
-    std::unique_ptr<TfrmMain> Window;
-    const TimePoint Created = Clock::now();
-    {
-        const PortDialogAnswer Answer;
-        Window = std::make_unique<TfrmMain>();
-    }
-    const TimePoint StartUpDone = Clock::now();
-    Window->show();
-    if (!QTest::qWaitForWindowExposed(Window.get())) {
-        std::fprintf(stderr, "the window was never shown\n");
+    std::unique_ptr<TfrmMain> Window = StartUp(B);
+    if (!Window)
         return 1;
-    }
-    if (!RunUntil([&] { return Reader.Bands() >= 3; }, 10s)) {
-        std::fprintf(stderr, "the start-up never reached the reader (%zu bytes)\n", Reader.Total());
-        return 1;
-    }
-    const std::size_t StartUpBytes = Reader.Total();
-    const double StartUpTook = MsBetween(*Reader.ArrivalOf(0), Reader.LastArrival());
-    std::printf("Start-up\n");
-    std::printf("  %zu bytes, line time %.1f ms at the reader's rate; first to last byte %.1f ms\n",
-                StartUpBytes, 1000.0 * static_cast<double>(StartUpBytes) / O.Rate, StartUpTook);
-    PrintWrites("GUI thread in writes during start-up", Timed, Created, StartUpDone);
-
-    // Idle slider keys: nothing else on the line.
-    CaptionWatch MuteCaption(*Window->btMute);
-    CaptionWatch MoveCaption(*Window->btMove);
-    Stats SliderToByte;
-    for (int I = 0; I < O.SliderKeys; ++I) {
-        RunFor(50ms);
-        const std::size_t Before = Reader.Total();
-        std::vector<TKey> Keys{{Window->tbEQ1, I % 2 == 0 ? Qt::Key_PageDown : Qt::Key_PageUp,
-                                Clock::now() + 5ms + std::chrono::microseconds(Random() % 5000)}};
-        KeyPlayer Player(Keys);
-        const std::size_t Bands = Reader.Bands();
-        RunUntil([&] { return Reader.Bands() >= Bands + 3; }, 5s);
-        Player.Join();
-        if (const auto First = Reader.ArrivalOf(Before))
-            SliderToByte.Add(MsBetween(Keys[0].Posted, *First));
-    }
-    std::printf("\nIdle\n");
-    PrintStats("slider key to its first byte at the reader", SliderToByte);
-
-    // Sweeps with Mute pressed during them, each ended by Stop.
-    Stats StopToLast;
-    Stats MuteToFrame;
-    Stats CaptionDuringSweep;
-    Stats Utilisation;
-    Stats TicksPerSecond;
-    Stats LongestIdle;
-    std::vector<TimePoint> Ticks;
-    QObject::connect(Window->Timer1, &QTimer::timeout, Window.get(),
-                     [&Ticks] { Ticks.push_back(Clock::now()); });
-    const auto Jitter = [&Random] { return std::chrono::microseconds(Random() % 30000); };
-    std::vector<std::pair<TimePoint, TimePoint>> Sweeps;
-    for (int Cycle = 0; Cycle < O.Cycles; ++Cycle) {
-        const std::size_t MutesBefore = Reader.MuteTimes().size();
-        const TimePoint Start = Clock::now() + 20ms;
-        const auto Sweep = std::chrono::duration_cast<Clock::duration>(Seconds(O.Sweep));
-        std::vector<TKey> Keys{{Window->btMove, Qt::Key_Space, Start}};
-        for (int M = 0; M < O.Mutes; ++M)
-            Keys.push_back({Window->btMute, Qt::Key_Space,
-                            Start + 400ms + (Sweep - 400ms) * M / std::max(O.Mutes, 1) + Jitter()});
-        Keys.push_back({Window->btMove, Qt::Key_Space, Start + Sweep + Jitter()});
-        QString MuteText = Window->btMute->text();
-        KeyPlayer Player(Keys);
-        RunUntil([&] { return Clock::now() >= Keys.back().At + 10ms; }, Sweep + 10s);
-        Player.Join();
-        const TimePoint StopPosted = Keys.back().Posted;
-        // Until the line has been quiet for half a second.
-        RunUntil([&] { return Clock::now() - std::max(Reader.LastArrival(), StopPosted) > 500ms; },
-                 60s);
-
-        const std::vector<TimePoint> Bands = Reader.BandTimes();
-        if (!Bands.empty() && Bands.back() > StopPosted)
-            StopToLast.Add(MsBetween(StopPosted, Bands.back()));
-        const std::vector<TimePoint> Mutes = Reader.MuteTimes();
-        for (int M = 0; M < O.Mutes; ++M) {
-            const TKey& Key = Keys[static_cast<std::size_t>(M) + 1];
-            if (MutesBefore + M < Mutes.size())
-                MuteToFrame.Add(MsBetween(Key.Posted, Mutes[MutesBefore + M]));
-            MuteText = MuteText == "Mute" ? "Unmute" : "Mute";
-            if (const auto Shown = MuteCaption.Shown(MuteText, Key.Posted))
-                CaptionDuringSweep.Add(MsBetween(Key.Posted, *Shown));
-        }
-        if (const auto Shown = MoveCaption.Shown("Move It !", StopPosted))
-            CaptionDuringSweep.Add(MsBetween(StopPosted, *Shown));
-        // The line's use while the sweep runs, from its first tick on.
-        const TimePoint From = Keys.front().Posted + 100ms;
-        Utilisation.Add(100.0 * static_cast<double>(Reader.BytesBetween(From, StopPosted)) /
-                        (O.Rate * Seconds(StopPosted - From).count()));
-        const auto InSweep = std::count_if(
-            Ticks.begin(), Ticks.end(), [&](TimePoint T) { return T >= From && T < StopPosted; });
-        TicksPerSecond.Add(static_cast<double>(InSweep) / Seconds(StopPosted - From).count());
-        LongestIdle.Add(Ms(Reader.LongestIdle(From, StopPosted)).count());
-        Sweeps.emplace_back(Keys.front().Posted, StopPosted);
-    }
-
-    std::printf("\nSweep (%d runs of %.1f s, Mute pressed %d times in each)\n", O.Cycles, O.Sweep,
-                O.Mutes);
-    PrintStats("line utilisation", Utilisation, "%");
-    PrintStats("longest stretch of the line without data", LongestIdle);
-    PrintStats("sweep ticks a second", TicksPerSecond, "/s");
-    PrintStats("Stop key to the last sweep frame at the reader", StopToLast);
-    PrintStats("Mute key to its frame at the reader", MuteToFrame);
-    PrintStats("Mute or Stop key to the new caption shown", CaptionDuringSweep);
-    Clock::duration Longest{};
-    Clock::duration InWrites{};
-    Clock::duration SweepTime{};
-    for (const auto& [From, To] : Sweeps) {
-        SweepTime += To - From;
-        for (const auto& W : Timed.Writes)
-            if (W.Start >= From && W.Start < To) {
-                Longest = std::max(Longest, W.Took);
-                InWrites += W.Took;
-            }
-    }
-    std::printf("  %-46s longest %6.1f ms; %.0f %% of the sweep's time in writes\n",
-                "GUI thread in one write", Ms(Longest).count(),
-                100.0 * Seconds(InWrites).count() / Seconds(SweepTime).count());
+    IdleSliderKeys(B, *Window);
+    Sweeps(B, *Window);
     std::printf("\nDecoder errors at the reader: %zu\n", Reader.Errors());
-    Window.reset();
     return Reader.Errors() == 0 ? 0 : 1;
 }
 

@@ -8,6 +8,8 @@ constexpr char CodecLeadIn = '\x1B';
 constexpr char CodecTerminator = '\x04';
 constexpr unsigned char PinByteBase = 0x80;
 constexpr unsigned char PinLevels = 0x0F;
+// A lost port is looked for every 12th poll, about four times a second.
+constexpr int ReopenTicks = 12;
 
 } // namespace
 
@@ -16,18 +18,126 @@ void AppendUInt32LE(ByteString& Bytes, std::uint32_t Value) {
         Bytes.push_back(static_cast<char>((Value >> Shift) & 0xFF));
 }
 
-TFPGACOMBase::TFPGACOMBase() : FPort(std::make_unique<TSimple232>()) {}
+TFPGACOMBase::TFPGACOMBase() : FPort(std::make_unique<TSimple232>()) {
+    FPort->OnTick([this] { Service(); });
+}
 
 TFPGACOMBase::~TFPGACOMBase() = default;
 
+// The line tracker lives on across a reopen of the same port: its board may
+// still be halfway through a frame that the next bytes must not complete.
 bool TFPGACOMBase::Open(std::uint8_t Port) {
     if (FPort->IsOpen())
         FPort->Close();
-    return FPort->Open(Port, DefaultBaudRate);
+    if (Port != FStatus.Port)
+        FTracker.Reset();
+    FOutOfStep = false;
+    FStatus.Port = Port;
+    const bool Opened = FPort->Open(Port, DefaultBaudRate);
+    if (!Opened)
+        SetStatus(ELineState::NoPort, ComLastError().Text);
+    else if (!FPort->LineConfigured())
+        SetStatus(ELineState::Ready,
+                  "its line settings could not be applied: " + ComLastError().Text);
+    else
+        SetStatus(ELineState::Ready, {});
+    return Opened;
 }
 
+void TFPGACOMBase::Close() {
+    if (FPort->IsOpen())
+        FPort->Close();
+    FOutOfStep = false;
+    SetStatus(ELineState::NoPort, {});
+}
+
+// Once a write is dropped or cut, nothing more goes out until the recovery:
+// the rest of a message must not reach the board without its beginning. The
+// first bytes after a cut bring the board's reader back to a frame boundary;
+// on a line that never had a cut there are none.
 void TFPGACOMBase::Send(const ByteString& Bytes) {
-    FPort->Send(Bytes);
+    if (FOutOfStep || !FPort->IsOpen())
+        return;
+    const ByteString Resync = FTracker.Resync();
+    if (!Resync.empty() && !WriteTracked(Resync))
+        return;
+    WriteTracked(Bytes);
+}
+
+bool TFPGACOMBase::WriteTracked(const ByteString& Bytes) {
+    std::size_t Written = 0;
+    const bool Whole = FPort->Write(Bytes, Written);
+    FTracker.Feed(std::string_view(Bytes).substr(0, Written));
+    if (!Whole)
+        WriteFailed();
+    return Whole;
+}
+
+void TFPGACOMBase::WriteFailed() {
+    const TComError Error = ComLastError();
+    if (Error.Fault == TComFault::Gone || ComPortGone()) {
+        PortLost(Error.Text);
+        return;
+    }
+    FOutOfStep = true;
+    SetStatus(ELineState::Stalled, Error.Text);
+}
+
+void TFPGACOMBase::PortLost(const std::string& Reason) {
+    FPort->Close();
+    FOutOfStep = true;
+    FTicksToReopen = ReopenTicks;
+    SetStatus(ELineState::Gone, Reason);
+}
+
+void TFPGACOMBase::Service() {
+    switch (FStatus.State) {
+    case ELineState::Ready:
+    case ELineState::Stalled:
+        if (ComPortGone())
+            PortLost("its device vanished or hung up");
+        else if (FOutOfStep)
+            TryRecover();
+        break;
+    case ELineState::Gone:
+        TryReopen();
+        break;
+    case ELineState::NoPort:
+        break;
+    }
+}
+
+// One try per tick. While the line is still stalled the first write fails at
+// once, so trying costs nothing; a try that gets halfway leaves the tracker
+// where the bytes stopped, and the next try starts from there.
+void TFPGACOMBase::TryRecover() {
+    FOutOfStep = false;
+    if (FListener != nullptr)
+        FListener->LineRecovered();
+    if (!FOutOfStep)
+        SetStatus(ELineState::Ready, {});
+}
+
+void TFPGACOMBase::TryReopen() {
+    if (--FTicksToReopen > 0)
+        return;
+    FTicksToReopen = ReopenTicks;
+    if (!FPort->Reopen())
+        return;
+    FOutOfStep = false;
+    if (FListener != nullptr)
+        FListener->PortReturned();
+    if (!FOutOfStep)
+        SetStatus(ELineState::Ready, {});
+}
+
+// Only a change of state is news; a repeated failure is not.
+void TFPGACOMBase::SetStatus(ELineState State, std::string Reason) {
+    const bool Changed = State != FStatus.State || State == ELineState::NoPort;
+    FStatus.State = State;
+    FStatus.Reason = std::move(Reason);
+    if (Changed && FListener != nullptr)
+        FListener->LineStatusChanged(FStatus);
 }
 
 TFPGADevice::TFPGADevice(TFPGACOMBase& Link) : FLink(Link) {}

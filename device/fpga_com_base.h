@@ -5,10 +5,12 @@
 // (1B, one byte 0x80 + pin state per step, 04).
 
 #include "device/byte_string.h"
+#include "device/line_tracker.h"
 #include "device/simple232.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace tonvale {
 
@@ -18,6 +20,34 @@ inline const ByteString FrameEnd{"\x1B\x01", 2};
 
 // Appends Value low byte first; a negative value as its two's complement.
 void AppendUInt32LE(ByteString& Bytes, std::uint32_t Value);
+
+// What the line is doing, as a user needs to know it.
+enum class ELineState {
+    NoPort,  // none chosen, or it could not be opened
+    Ready,   // every byte sent so far reached the line
+    Stalled, // bytes were dropped; nothing goes out until the line takes data again
+    Gone,    // the device went away; the link waits for it to come back
+};
+
+struct TLineStatus {
+    ELineState State = ELineState::NoPort;
+    std::uint8_t Port = 0; // the COM number last opened, 0 before any
+    std::string Reason;    // the system's words for what went wrong, if anything
+};
+
+// Told when the board needs its state again, and when the line's state changes.
+class TLinkListener {
+public:
+    // The line takes bytes again after some were dropped: the board holds
+    // what reached it before and needs the current state.
+    virtual void LineRecovered() = 0;
+    // The port is back after it had gone; the board may have lost power.
+    virtual void PortReturned() = 0;
+    virtual void LineStatusChanged(const TLineStatus& Status) = 0;
+
+protected:
+    ~TLinkListener() = default;
+};
 
 class TFPGACOMBase {
 public:
@@ -29,8 +59,31 @@ public:
     bool Open(std::uint8_t Port);
     void Send(const ByteString& Bytes);
 
+    // Closes the port, if one is open; sends nothing.
+    void Close();
+    const TLineStatus& Status() const { return FStatus; }
+    // False from a dropped or cut write until the recovery has gone out: a
+    // caller can tell whether an operation reached the line whole.
+    bool InStep() const { return !FOutOfStep; }
+    void SetListener(TLinkListener* Listener) { FListener = Listener; }
+    // The port's poll tick: notices a port that went away, tries a stalled
+    // line again, and watches for a lost port to return.
+    void Service();
+
 private:
+    bool WriteTracked(const ByteString& Bytes);
+    void WriteFailed();
+    void PortLost(const std::string& Reason);
+    void TryRecover();
+    void TryReopen();
+    void SetStatus(ELineState State, std::string Reason);
+
     std::unique_ptr<TSimple232> FPort;
+    TLineTracker FTracker;
+    TLineStatus FStatus;
+    TLinkListener* FListener = nullptr;
+    bool FOutOfStep = false;
+    int FTicksToReopen = 0;
 };
 
 class TFPGADevice {

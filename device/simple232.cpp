@@ -12,6 +12,10 @@ namespace {
 
 // The one open port of the process, or InvalidPortHandle.
 platform::PortHandle ComHandle = platform::InvalidPortHandle;
+// The device behind the last port that OpenComPort opened.
+std::string ComDevice;
+// The most telling failure of the last port listing.
+TComError ListError;
 
 // The most that one read takes; the rest waits for the next poll.
 constexpr std::size_t TransferBufferSize = 65536;
@@ -27,13 +31,45 @@ std::string PortName(std::uint8_t Port) {
     return "COM" + std::to_string(Port);
 }
 
+// What a user can act on comes first: a permission, then a port in use.
+int Weight(TComFault Fault) {
+    switch (Fault) {
+    case TComFault::Denied:
+        return 3;
+    case TComFault::Busy:
+        return 2;
+    case TComFault::None:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
 } // namespace
 
 bool OpenComPort(std::uint8_t Port) {
     if (PortIsOpen())
         return false;
-    ComHandle = platform::ActiveBackend().OpenPort(PortName(Port));
+    std::string Device;
+    ComHandle = platform::ActiveBackend().OpenPort(PortName(Port), &Device);
+    if (PortIsOpen())
+        ComDevice = Device;
     return PortIsOpen();
+}
+
+bool OpenComDevice(const std::string& Device) {
+    if (PortIsOpen())
+        return false;
+    ComHandle = platform::ActiveBackend().OpenDevice(Device);
+    return PortIsOpen();
+}
+
+std::string OpenedComDevice() {
+    return ComDevice;
+}
+
+TComError ComListError() {
+    return ListError;
 }
 
 bool CloseComPort() {
@@ -46,15 +82,28 @@ bool CloseComPort() {
 
 void ListComPorts(std::string& List) {
     std::string Listed;
+    ListError = {};
     for (std::uint8_t Port = FirstListedPort; Port <= LastListedPort; ++Port) {
         if (OpenComPort(Port)) {
             Listed += std::to_string(Port) + ",";
             CloseComPort();
+        } else if (const TComError Error = ComLastError();
+                   Weight(Error.Fault) > Weight(ListError.Fault)) {
+            ListError = Error;
         }
     }
     if (!Listed.empty())
         Listed.pop_back();
     List = Listed;
+}
+
+std::string ComPortDevice(std::uint8_t Port) {
+    platform::SerialBackend& Backend = platform::ActiveBackend();
+    const auto Device = Backend.ResolvePort(PortName(Port));
+    if (!Device)
+        return {};
+    const std::string Description = Backend.DescribeDevice(*Device);
+    return Description.empty() ? *Device : *Device + "  " + Description;
 }
 
 bool ConfigureComPort(std::int32_t Baud) {
@@ -78,12 +127,25 @@ bool ConfigureComPort(std::int32_t Baud) {
 // Straight from Data in one call, whatever its length: a fixed transfer
 // buffer would cut a longer write short or overflow.
 bool WriteComPort(const ByteString& Data) {
+    std::size_t Written = 0;
+    return WriteComPort(Data, Written);
+}
+
+bool WriteComPort(const ByteString& Data, std::size_t& Written) {
+    Written = 0;
     if (!PortIsOpen())
         return false;
-    std::size_t Written = 0;
     const bool Done =
         platform::ActiveBackend().WritePort(ComHandle, Data.data(), Data.size(), Written);
     return Done && Written == Data.size();
+}
+
+TComError ComLastError() {
+    return platform::ActiveBackend().LastError();
+}
+
+bool ComPortGone() {
+    return PortIsOpen() && platform::ActiveBackend().PortGone(ComHandle);
 }
 
 bool ComBytesWaiting(std::int32_t& Count) {
@@ -117,7 +179,11 @@ bool ReadComPort(ByteString& Data) {
 
 TSimple232::TSimple232() : FTimer(std::make_unique<QTimer>()) {
     FTimer->setInterval(PollIntervalMs);
-    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { PollReceive(); });
+    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] {
+        PollReceive();
+        if (FOnTick)
+            FOnTick();
+    });
     FTimer->start();
 }
 
@@ -132,9 +198,26 @@ TSimple232::~TSimple232() {
 bool TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
     if (!OpenComPort(Port))
         return false;
+    FDevice = OpenedComDevice();
+    FBaud = Baud;
     // A port whose settings cannot be applied still works with the driver's.
-    ConfigureComPort(Baud);
+    FConfigured = ConfigureComPort(Baud);
     return true;
+}
+
+bool TSimple232::Reopen() {
+    if (FDevice.empty() || !OpenComDevice(FDevice))
+        return false;
+    FConfigured = ConfigureComPort(FBaud);
+    return true;
+}
+
+bool TSimple232::Write(const ByteString& Data, std::size_t& Written) {
+    return WriteComPort(Data, Written);
+}
+
+void TSimple232::OnTick(std::function<void()> Handler) {
+    FOnTick = std::move(Handler);
 }
 
 bool TSimple232::Close() {

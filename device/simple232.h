@@ -5,6 +5,7 @@
 // 20 ms receive poll on the thread's event loop.
 
 #include "device/byte_string.h"
+#include "device/platform/serial_platform.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,9 @@ bool OpenComPort(std::uint8_t Port);
 bool CloseComPort();
 // The ports 1 to 9 that can be opened now, as "2,5"; empty while a port is open.
 void ListComPorts(std::string& List);
+// The device that COM<Port> stands for now and, where known, what it is, for
+// people to read: "/dev/ttyUSB0  FT232R USB UART A50285BI"; empty for none.
+std::string ComPortDevice(std::uint8_t Port);
 // Baud, 8 data bits, no parity, one stop bit, special characters off.
 bool ConfigureComPort(std::int32_t Baud);
 // All of Data in one synchronous write, whatever its length.
@@ -28,6 +32,24 @@ bool WriteComPort(const ByteString& Data);
 bool ComBytesWaiting(std::int32_t& Count);
 // What is waiting, at most 65,536 bytes; the rest stays for the next read.
 bool ReadComPort(ByteString& Data);
+
+// Beyond the routines above: what the link needs to keep the board in step
+// when the line misbehaves.
+using TComError = platform::PortError;
+using TComFault = platform::PortFault;
+// As WriteComPort; Written counts the bytes the line accepted, even on failure.
+bool WriteComPort(const ByteString& Data, std::size_t& Written);
+// Why the last routine that failed did; a success leaves it alone.
+TComError ComLastError();
+// True once the open port can never work again (removed, hung up).
+bool ComPortGone();
+// Opens a device as ResolvePort names it, exclusively, like OpenComPort.
+bool OpenComDevice(const std::string& Device);
+// The device that the last successful OpenComPort opened.
+std::string OpenedComDevice();
+// Why the last ListComPorts left ports out: the most telling failure among
+// its probes (no permission before in use before missing).
+TComError ComListError();
 
 class TSimple232;
 using TReceiveEvent = std::function<void(TSimple232& Sender, const ByteString& Data)>;
@@ -46,9 +68,24 @@ public:
     void PollReceive();
     void OnReceive(TReceiveEvent Handler);
 
+    // Whether the last Open applied its line settings.
+    bool LineConfigured() const { return FConfigured; }
+    // Opens the device of the last successful Open again, with its rate; the
+    // same device even where its COM number would now name another.
+    bool Reopen();
+    // Send that tells how it went: false when the line did not take all of
+    // Data; Written counts what it took.
+    bool Write(const ByteString& Data, std::size_t& Written);
+    // Called after every poll, whether or not a port is open.
+    void OnTick(std::function<void()> Handler);
+
 private:
     std::unique_ptr<QTimer> FTimer;
     TReceiveEvent FOnReceive;
+    std::function<void()> FOnTick;
+    std::string FDevice;
+    std::int32_t FBaud = 0;
+    bool FConfigured = false;
 };
 
 } // namespace tonvale

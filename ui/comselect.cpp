@@ -1,7 +1,10 @@
 #include "ui/comselect.h"
 
 #include "device/simple232.h"
+#include "ui/accessibility.h"
 #include "ui/form_font.h"
+#include "ui/keyboard.h"
+#include "ui/port_list.h"
 #include "ui/strfuncs.h"
 
 #include <QComboBox>
@@ -27,6 +30,24 @@ const QStringList BaudRates{"110",  "300",   "600",   "1200",  "2400",  "4800",
 
 QString PortName(std::int32_t Port) {
     return QStringLiteral("COM%1").arg(Port);
+}
+
+// An empty list says, in the list itself, why it may be empty.
+void ExplainEmptyList(QComboBox& List) {
+    const TComError Why = ComListError();
+    QString Short = QStringLiteral("None found");
+    QString Long = QStringLiteral("No serial port was found.");
+    if (Why.Fault == TComFault::Denied) {
+        Short = QStringLiteral("No access");
+        Long = QStringLiteral("No serial port may be opened: ");
+    } else if (Why.Fault == TComFault::Busy) {
+        Short = QStringLiteral("All in use");
+        Long = QStringLiteral("Every serial port is held by another program: ");
+    }
+    if (Why.Fault == TComFault::Denied || Why.Fault == TComFault::Busy)
+        Long += QString::fromStdString(Why.Text);
+    List.setPlaceholderText(Short);
+    List.setToolTip(Long);
 }
 
 } // namespace
@@ -64,8 +85,12 @@ void TfrmComSelect::CreateLayout() {
     cbBaudRate->addItems(BaudRates);
     for (QLabel* Control : {lbComPort, lbBaudRate})
         WidenToFit(*Control, {Control->text()}, cbComPort->x() - LabelGap);
+    // A screen reader names a combo box by its label, not by its value.
+    NameComboByLabel(*cbComPort, *lbComPort, QStringLiteral("COM Port"));
+    NameComboByLabel(*cbBaudRate, *lbBaudRate, QStringLiteral("Baud Rate"));
 
-    // Not auto-default, so Return presses no button, not even the focused one.
+    // Neither is a default button, so Return in a combo box presses nothing;
+    // on a focused button it presses that one.
     const auto Button = [](QPushButton* Control, const char* Name, const QString& Caption,
                            int Left) {
         Control->setObjectName(QString::fromLatin1(Name));
@@ -76,6 +101,7 @@ void TfrmComSelect::CreateLayout() {
     };
     Button(btOK, "btOK", QStringLiteral("OK"), 8);
     Button(btCancel, "btCancel", QStringLiteral("Cancel"), 96);
+    PressOnReturn({btOK, btCancel});
 
     setTabOrder(cbComPort, cbBaudRate);
     setTabOrder(cbBaudRate, btOK);
@@ -100,8 +126,11 @@ void TfrmComSelect::FormCreate(QObject* /*Sender*/) {
         const QString Number = QString::fromStdString(Head);
         cbComPort->addItem(QStringLiteral("COM") + Number, Number.toInt());
     }
+    ShowPortDevices(*cbComPort);
     // The combo box selects its first item by itself; no port is chosen yet.
     cbComPort->setCurrentIndex(-1);
+    if (cbComPort->count() == 0)
+        ExplainEmptyList(*cbComPort);
     cbBaudRate->setCurrentIndex(BaudRateDefaultIndex);
 }
 

@@ -2,11 +2,17 @@
 
 #include "dsp/coeffs.h"
 #include "ui/comselect.h"
+#include "ui/desktop_window.h"
 #include "ui/form_font.h"
+#include "ui/gain_slider.h"
+#include "ui/keyboard.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -17,6 +23,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+
+Q_LOGGING_CATEGORY(lcSerial, "tonvale.serial", QtInfoMsg)
 
 namespace tonvale {
 
@@ -31,22 +39,63 @@ constexpr int MoveRightGap = ClientWidth - (201 + 75);
 constexpr int FlatRightGap = ClientWidth - (282 + 75);
 constexpr int LabelGap = 4; // kept between a widened gain label and the next
 
-constexpr std::uint16_t ProgramAddress = 0x0000;
-constexpr std::array<std::uint32_t, 7> DspProgram{0x10000000, 0x10F00808, 0x10F01010, 0x10114000,
-                                                  0x10F14808, 0x10F15010, 0x01000000};
-
-struct TBand {
-    float Freq; // Hz
-    std::uint8_t Offset;
-};
-constexpr float BandQ = 1.41f;
-constexpr std::array<TBand, 3> Bands{{{300.0f, 0}, {1000.0f, 8}, {3000.0f, 16}}};
-
 const QString MuteCaption = QStringLiteral("Mute");
 const QString UnmuteCaption = QStringLiteral("Unmute");
 const QString MoveCaption = QStringLiteral("Move It !");
 const QString StopCaption = QStringLiteral("Stop");
 const QString GainBeforeFirstChange = QStringLiteral("0,0 dB");
+const QString WindowCaption = QStringLiteral("Tonvale");
+
+QString PortName(const TLineStatus& Status) {
+    return QStringLiteral("COM%1").arg(Status.Port);
+}
+
+// "Tonvale" while all is well; otherwise a few words on what the line does.
+QString CaptionFor(const TLineStatus& Status) {
+    switch (Status.State) {
+    case ELineState::Ready:
+        break;
+    case ELineState::NoPort:
+        return WindowCaption + QStringLiteral(" - no port");
+    case ELineState::Stalled:
+        return WindowCaption + QStringLiteral(" - %1 not taking data").arg(PortName(Status));
+    case ELineState::Gone:
+        return WindowCaption + QStringLiteral(" - %1 gone, waiting for it").arg(PortName(Status));
+    }
+    return WindowCaption;
+}
+
+// Each change also goes to standard error, with the system's reason.
+void LogLineStatus(const TLineStatus& Status, ELineState Before) {
+    const QString Port = PortName(Status);
+    const QString Reason = QString::fromStdString(Status.Reason);
+    switch (Status.State) {
+    case ELineState::Ready:
+        if (Before == ELineState::Stalled)
+            qCInfo(lcSerial).noquote() << Port << "takes data again; the board got its state again";
+        else if (Before == ELineState::Gone)
+            qCInfo(lcSerial).noquote() << Port << "is back; the board got the whole start-up";
+        else if (Reason.isEmpty())
+            qCInfo(lcSerial).noquote() << Port << "is open";
+        else
+            qCWarning(lcSerial).noquote() << Port << "is open, but" << Reason;
+        break;
+    case ELineState::NoPort:
+        if (Reason.isEmpty())
+            qCInfo(lcSerial).noquote() << "no port in use";
+        else
+            qCWarning(lcSerial).noquote() << Port << "could not be opened:" << Reason;
+        break;
+    case ELineState::Stalled:
+        qCWarning(lcSerial).noquote()
+            << Port << "is not taking data (" + Reason + "); sends are dropped until it does";
+        break;
+    case ELineState::Gone:
+        qCWarning(lcSerial).noquote()
+            << Port << "went away (" + Reason + "); waiting for it to return";
+        break;
+    }
+}
 
 // Slider positions are tenths of a dB with the sign inverted, so the top end
 // (-120) is +12.0 dB. Negating the integer first makes position 0 a gain of
@@ -85,20 +134,6 @@ void StepSweep(float& Pos, float& Step, QSlider& Slider) {
     Slider.setValue(static_cast<int>(std::trunc(-static_cast<double>(Pos) * 10.0)));
 }
 
-void SetUpSlider(QSlider& Slider) {
-    Slider.setOrientation(Qt::Vertical);
-    Slider.setRange(-120, 120);
-    Slider.setValue(0);
-    Slider.setSingleStep(1);
-    Slider.setPageStep(2);
-    Slider.setTickPosition(QSlider::NoTicks);
-    // Minimum at the top, and every key, wheel and click moves the thumb the
-    // way it looks: up is towards -120, that is more gain.
-    Slider.setInvertedAppearance(true);
-    Slider.setInvertedControls(true);
-    Slider.setFocusPolicy(Qt::StrongFocus);
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* Parent)
@@ -106,7 +141,8 @@ TfrmMain::TfrmMain(QWidget* Parent)
       btMove(new QPushButton(this)), btFlat(new QPushButton(this)), Timer1(new QTimer(this)),
       tbEQ1(new QSlider(this)), tbEQ2(new QSlider(this)), tbEQ3(new QSlider(this)),
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
-      lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)) {
+      lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
+      acSelectPort(new QAction(QStringLiteral("Select port..."), this)) {
     CreateLayout();
     ConnectHandlers();
     // The sweep timer runs from here on, through the port dialog too; its
@@ -122,7 +158,7 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::CreateLayout() {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Tonvale"));
+    setWindowTitle(WindowCaption);
     setFont(FormFont(QStringLiteral("Tahoma"), 11));
     resize(ClientWidth, ClientHeight);
     PlaceButtons();
@@ -133,6 +169,10 @@ void TfrmMain::CreateLayout() {
     setTabOrder(btFlat, tbEQ1);
     setTabOrder(tbEQ1, tbEQ2);
     setTabOrder(tbEQ2, tbEQ3);
+    acSelectPort->setObjectName(QStringLiteral("acSelectPort"));
+    acSelectPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addAction(acSelectPort);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     CentreOnDesktop();
 }
 
@@ -147,6 +187,7 @@ void TfrmMain::PlaceButtons() {
     Button(btMute, "btMute", MuteCaption, 89);
     Button(btMove, "btMove", MoveCaption, 201);
     Button(btFlat, "btFlat", QStringLiteral("Flat"), 282);
+    PressOnReturn({btReset, btMute, btMove, btFlat});
 }
 
 void TfrmMain::PlaceBands() {
@@ -156,13 +197,14 @@ void TfrmMain::PlaceBands() {
         QLabel* Header;
         const char* Names[3];
         const char* Caption;
+        const char* Spoken;
         int SliderLeft;
         int GainLeft;
     };
     const std::array<TBandControls, 3> Controls{{
-        {tbEQ1, lbEQ1, lbHd1, {"tbEQ1", "lbEQ1", "lbHd1"}, "300Hz", 104, 100},
-        {tbEQ2, lbEQ2, lbHd2, {"tbEQ2", "lbEQ2", "lbHd2"}, "1kHz", 166, 162},
-        {tbEQ3, lbEQ3, lbHd3, {"tbEQ3", "lbEQ3", "lbHd3"}, "3kHz", 229, 225},
+        {tbEQ1, lbEQ1, lbHd1, {"tbEQ1", "lbEQ1", "lbHd1"}, "300Hz", "300 Hz gain", 104, 100},
+        {tbEQ2, lbEQ2, lbHd2, {"tbEQ2", "lbEQ2", "lbHd2"}, "1kHz", "1 kHz gain", 166, 162},
+        {tbEQ3, lbEQ3, lbHd3, {"tbEQ3", "lbEQ3", "lbHd3"}, "3kHz", "3 kHz gain", 229, 225},
     }};
     // The widest texts a gain label shows; with wider fonts than the design's
     // the labels grow to the right up to their neighbour.
@@ -170,7 +212,7 @@ void TfrmMain::PlaceBands() {
     for (std::size_t I = 0; I < Controls.size(); ++I) {
         const TBandControls& Band = Controls[I];
         Band.Slider->setObjectName(QString::fromLatin1(Band.Names[0]));
-        SetUpSlider(*Band.Slider);
+        SetUpGainSlider(*Band.Slider, QString::fromLatin1(Band.Spoken), *Band.Header, *Band.Gain);
         Band.Slider->setGeometry(Band.SliderLeft, 65, 22, 150);
 
         Band.Gain->setObjectName(QString::fromLatin1(Band.Names[1]));
@@ -196,6 +238,7 @@ void TfrmMain::ConnectHandlers() {
     connect(btMove, &QPushButton::clicked, this, [this] { btMoveClick(btMove); });
     connect(btFlat, &QPushButton::clicked, this, [this] { btFlatClick(btFlat); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
     // valueChanged comes synchronously from setValue, and only for a real
     // change, so a position set by the program raises the event inside the
     // setter.
@@ -210,6 +253,8 @@ void TfrmMain::CentreOnDesktop() {
     QRect Client = geometry();
     Client.moveCenter(Desktop->availableGeometry().center());
     setGeometry(Client);
+    // Once shown, the frame is known: centred by it, and given the focus.
+    CentreAndFocusWhenShown(*this);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* Event) {
@@ -225,10 +270,13 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     // The link always opens at DefaultBaudRate; the dialog's rate is only
     // shown. A port that fails to open leaves every send dropped.
     if (SelectComPort(Port, Baud))
-        FLink->Open(static_cast<std::uint8_t>(Port));
+        OpenChosenPort(Port);
     FDap = std::make_unique<TFPGADAP>(*FLink);
     FDap->SetAddress(DapAddress);
-    FDap->InitCodecs();
+    FSession = std::make_unique<TEqualizerSession>(*FLink, *FDap);
+    FSession->OnLineStatus([this](const TLineStatus& Status) { ShowLineStatus(Status); });
+    ShowLineStatus(FLink->Status());
+    FSession->InitCodecs();
     LoadProgram();
     FMoving = false;
     FAnimPos1 = 0.0f;
@@ -245,24 +293,55 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
 
 void TfrmMain::FormDestroy(QObject* /*Sender*/) {
     Timer1->stop();
+    FSession.reset();
     FDap.reset();
     FLink.reset();
 }
 
 void TfrmMain::LoadProgram() {
-    FDap->BeginBlockWrite(ProgramAddress);
-    for (const std::uint32_t Word : DspProgram)
-        FDap->WriteBlockWord(Word);
-    FDap->EndBlockWrite();
+    FSession->LoadProgram();
 }
 
 void TfrmMain::UpdateFilters() {
-    const std::array<float, 3> Gains{FGain1, FGain2, FGain3};
-    for (std::size_t I = 0; I < Bands.size(); ++I) {
-        TBiquadCoeffs C;
-        CalcPeakingFilter(C, Bands[I].Freq, BandQ, Gains[I]);
-        FDap->WriteBand(Bands[I].Offset, C);
+    FSession->UpdateFilters({FGain1, FGain2, FGain3});
+}
+
+// A port the user chose and cannot have is worth a word; the reason is the
+// system's, and it says what to do where it can.
+bool TfrmMain::OpenChosenPort(std::int32_t Port) {
+    const bool Opened = FLink->Open(static_cast<std::uint8_t>(Port));
+    const TLineStatus& Status = FLink->Status();
+    if (Opened && Status.Reason.empty())
+        return true;
+    const QString What = Opened ? QStringLiteral("%1 is open, but %2.")
+                                : QStringLiteral("%1 could not be opened.\n\n%2");
+    QMessageBox::warning(isVisible() ? this : nullptr, WindowCaption,
+                         What.arg(PortName(Status), QString::fromStdString(Status.Reason)));
+    return Opened;
+}
+
+void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
+    LogLineStatus(Status, FShownLineState);
+    FShownLineState = Status.State;
+    setWindowTitle(CaptionFor(Status));
+}
+
+// The dialog can only list a port that nobody holds, so ours is let go
+// first. Cancel keeps the port that was in use; a board on a newly chosen
+// port gets the whole start-up.
+void TfrmMain::SelectPortClick(QObject* /*Sender*/) {
+    const TLineStatus Before = FLink->Status();
+    FLink->Close();
+    std::int32_t Port = Before.Port != 0 ? Before.Port : 1;
+    std::int32_t Baud = DefaultBaudRate;
+    if (SelectComPort(Port, Baud)) {
+        if (OpenChosenPort(Port))
+            FSession->StartUp();
+    } else if (Before.State != ELineState::NoPort) {
+        if (FLink->Open(Before.Port) && Before.State != ELineState::Ready)
+            FSession->StartUp();
     }
+    activateWindow();
 }
 
 void TfrmMain::btResetClick(QObject* /*Sender*/) {
@@ -272,7 +351,7 @@ void TfrmMain::btResetClick(QObject* /*Sender*/) {
 
 void TfrmMain::btMuteClick(QObject* /*Sender*/) {
     btMute->setText(CaptionOf(*btMute) == MuteCaption ? UnmuteCaption : MuteCaption);
-    FDap->SetMute(CaptionOf(*btMute) == UnmuteCaption);
+    FSession->SetMute(CaptionOf(*btMute) == UnmuteCaption);
 }
 
 void TfrmMain::btMoveClick(QObject* /*Sender*/) {

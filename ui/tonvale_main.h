@@ -4,6 +4,7 @@
 // construction runs the whole start-up sequence, port dialog included, before
 // the window is first shown.
 
+#include "device/equalizer_session.h"
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
 
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -35,6 +37,8 @@ public:
     void btFlatClick(QObject* Sender);
     void Timer1Timer(QObject* Sender);
     void tbEQ1Change(QObject* Sender);
+    // Closes the port, asks for one again and sets the board up on it.
+    void SelectPortClick(QObject* Sender);
 
     // The controls, public like a designed form's.
     QPushButton* const btReset;
@@ -51,6 +55,8 @@ public:
     QLabel* const lbHd1;
     QLabel* const lbHd2;
     QLabel* const lbHd3;
+    // "Select port...", in the window's context menu and on Ctrl+O.
+    QAction* const acSelectPort;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
@@ -63,9 +69,13 @@ private:
     void CentreOnDesktop();
     void LoadProgram();
     void UpdateFilters();
+    bool OpenChosenPort(std::int32_t Port);
+    void ShowLineStatus(const TLineStatus& Status);
 
     std::unique_ptr<TFPGACOMBase> FLink;
     std::unique_ptr<TFPGADAP> FDap;
+    std::unique_ptr<TEqualizerSession> FSession;
+    ELineState FShownLineState = ELineState::NoPort;
     bool FMoving = false;
     float FAnimPos1 = 0;
     float FAnimStep1 = 0;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,13 +57,51 @@ bool MakeNonBlocking(int Fd) {
 
 } // namespace
 
+// The far side's opens and closes show as inotify events on its path, a
+// program killed with SIGKILL included: the kernel closes its descriptors.
 TBoardLine::TBoardLine(int Fd, int HeldPeerFd, std::string PeerPath)
-    : FFd(Fd), FHeldPeerFd(HeldPeerFd), FPeerPath(std::move(PeerPath)) {}
+    : FFd(Fd), FHeldPeerFd(HeldPeerFd), FPeerPath(std::move(PeerPath)) {
+    if (FHeldPeerFd < 0)
+        return;
+    FPeerWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (FPeerWatch >= 0 &&
+        ::inotify_add_watch(FPeerWatch, FPeerPath.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+        ::close(FPeerWatch);
+        FPeerWatch = -1;
+    }
+}
 
 TBoardLine::~TBoardLine() {
     ::close(FFd);
     if (FHeldPeerFd >= 0)
         ::close(FHeldPeerFd);
+    if (FPeerWatch >= 0)
+        ::close(FPeerWatch);
+}
+
+void TBoardLine::HandlePeerWatch() {
+    if (FPeerWatch < 0)
+        return;
+    bool Closed = false;
+    alignas(inotify_event) char Buffer[4096];
+    for (;;) {
+        const ssize_t Count = ::read(FPeerWatch, Buffer, sizeof Buffer);
+        if (Count <= 0)
+            break;
+        for (ssize_t At = 0; At < Count;) {
+            const auto* Event = reinterpret_cast<const inotify_event*>(Buffer + At);
+            if ((Event->mask & IN_OPEN) != 0)
+                ++FPeerOpeners;
+            if ((Event->mask & IN_CLOSE) != 0) {
+                // An open we did not see (one made before the watch) may close.
+                FPeerOpeners = FPeerOpeners > 0 ? FPeerOpeners - 1 : 0;
+                Closed = true;
+            }
+            At += static_cast<ssize_t>(sizeof(inotify_event) + Event->len);
+        }
+    }
+    if (Closed && FPeerOpeners == 0)
+        ::ioctl(FHeldPeerFd, TIOCNXCL);
 }
 
 std::unique_ptr<TBoardLine> TBoardLine::OpenPseudoTerminal(std::string& Error) {

@@ -33,12 +33,22 @@ public:
     // (a serial device unplugged); it will not come back.
     EReadResult Read(std::string& Bytes);
 
+    // Readable when the program opens or closes the far side; -1 for a
+    // serial device. Call HandlePeerWatch then.
+    int PeerWatchDescriptor() const { return FPeerWatch; }
+    // Once every opener of the far side has closed it, clears the terminal's
+    // exclusive flag: a program that was killed cannot clear it itself, and
+    // the flag would outlive it, since the board keeps the far side open.
+    void HandlePeerWatch();
+
 private:
     TBoardLine(int Fd, int HeldPeerFd, std::string PeerPath);
 
     int FFd;
     int FHeldPeerFd; // -1 for a serial device
     std::string FPeerPath;
+    int FPeerWatch = -1; // inotify on FPeerPath
+    int FPeerOpeners = 0;
 };
 
 } // namespace tonvale::board

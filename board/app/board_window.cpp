@@ -7,12 +7,14 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStringList>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -115,6 +117,25 @@ void TBoardWindow::buildLayout() {
     auto* LogBox = TitledBox(tr("Decoded events"), Lower);
     FLog = Fill(LogBox, MonospaceText(LogBox, "eventLog"));
     FLog->setMaximumBlockCount(LogLines);
+    FLog->setFocusPolicy(Qt::StrongFocus);
+    FLog->installEventFilter(this);
+    QScrollBar* Scroll = FLog->verticalScrollBar();
+    // The reader's own scrolling decides; new lines and resizes only move
+    // the range, and a log that follows goes with it.
+    connect(Scroll, &QScrollBar::valueChanged, this, [this, Scroll](int Value) {
+        if (!FAppending)
+            FFollowLog = Value == Scroll->maximum();
+    });
+    // Page Up and Down move the log with the scroll bar's signals blocked;
+    // where the action has left it shows once it is done.
+    connect(Scroll, &QScrollBar::actionTriggered, this, [this, Scroll] {
+        QTimer::singleShot(0, this,
+                           [this, Scroll] { FFollowLog = Scroll->value() == Scroll->maximum(); });
+    });
+    connect(Scroll, &QScrollBar::rangeChanged, this, [this] {
+        if (FFollowLog && !FAppending)
+            followLog();
+    });
     Lower->addWidget(StateBox);
     Lower->addWidget(LogBox);
     Splitter->addWidget(Lower);
@@ -158,15 +179,51 @@ void TBoardWindow::refreshState() {
 void TBoardWindow::logEvents(const std::vector<TBoardEvent>& Events) {
     QStringList Lines;
     Lines.reserve(qsizetype(Events.size()));
-    for (const TBoardEvent& Event : Events)
+    for (const TBoardEvent& Event : Events) {
+        // Only the program's start sends codec writes, so the first of a run
+        // marks a new start-up.
+        const bool Codec = std::holds_alternative<TCodecWriteEvent>(Event);
+        if (Codec && !FInCodecSetup)
+            Lines << tr("──── start-up at %1: codec set-up ────")
+                         .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+        FInCodecSetup = Codec;
         Lines << QString::fromStdString(FormatEvent(Event));
-    // Follow the newest events unless the reader has scrolled back.
+    }
+    // appendPlainText scrolls to the end by itself; a reader who has
+    // scrolled back keeps their lines, less those dropped at the top.
     QScrollBar* Scroll = FLog->verticalScrollBar();
-    const bool Following = Scroll->value() == Scroll->maximum();
+    const bool Following = FFollowLog;
+    const int Kept = Scroll->value();
+    const int BlocksBefore = FLog->blockCount();
+    FAppending = true;
     FLog->appendPlainText(Lines.join('\n'));
-    // The scroll range grows only once the new lines are laid out.
-    if (Following)
-        QTimer::singleShot(0, Scroll, [Scroll] { Scroll->setValue(Scroll->maximum()); });
+    FAppending = false;
+    if (Following) {
+        followLog();
+        return;
+    }
+    const int Dropped = BlocksBefore + int(Lines.size()) - FLog->blockCount();
+    Scroll->setValue(std::max(0, Kept - Dropped));
+    FFollowLog = false;
+}
+
+void TBoardWindow::followLog() {
+    QScrollBar* Scroll = FLog->verticalScrollBar();
+    Scroll->setValue(Scroll->maximum());
+    FFollowLog = true;
+}
+
+// Ctrl+End (and End) in the log go to the newest line and follow it again.
+bool TBoardWindow::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FLog && Event->type() == QEvent::KeyPress) {
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        if (Key->matches(QKeySequence::MoveToEndOfDocument) ||
+            (Key->key() == Qt::Key_End && Key->modifiers() == Qt::NoModifier)) {
+            followLog();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TBoardWindow::showMute() {

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QScrollBar;
 class QTimer;
 
 namespace tonvale::board {
@@ -43,7 +44,9 @@ private:
     void buildLayout();
     void placeBesideProgram();
     void logEvents(const std::vector<TBoardEvent>& Events);
+    void followLog();
     void showMute();
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
     TBoard FBoard;
     QString FLinePath;
@@ -54,6 +57,12 @@ private:
     QPlainTextEdit* FLog = nullptr;
     QTimer* FRefreshTimer = nullptr;
     bool FStateDirty = false;
+    // The log shows its newest line, and keeps doing so through new lines
+    // and resizes until the reader scrolls away from the end.
+    bool FFollowLog = true;
+    bool FAppending = false; // the log's own scrolling while lines go in
+    // The last logged event was a codec write: the program's set-up runs.
+    bool FInCodecSetup = false;
 };
 
 } // namespace tonvale::board

@@ -10,6 +10,11 @@ TLineReader::TLineReader(TBoardLine& Line, QObject* Parent)
     : QObject(Parent), FLine(Line),
       FNotifier(new QSocketNotifier(Line.Descriptor(), QSocketNotifier::Read, this)) {
     connect(FNotifier, &QSocketNotifier::activated, this, &TLineReader::handleReadable);
+    if (Line.PeerWatchDescriptor() >= 0) {
+        auto* PeerWatch =
+            new QSocketNotifier(Line.PeerWatchDescriptor(), QSocketNotifier::Read, this);
+        connect(PeerWatch, &QSocketNotifier::activated, this, [this] { FLine.HandlePeerWatch(); });
+    }
 }
 
 void TLineReader::handleReadable() {

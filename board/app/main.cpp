@@ -1,10 +1,11 @@
 // tonvale-board: a virtual board on a pseudo-terminal or a serial port.
-//   tonvale-board [--headless] [--port PATH]
+//   tonvale-board [--headless] [--port PATH | --link PATH] [--version]
 
 #include "board/app/board_line.h"
 #include "board/app/board_window.h"
 #include "board/app/headless.h"
 #include "board/app/line_reader.h"
+#include "board/app/peer_link.h"
 #include "board/app/stop_signals.h"
 
 #include <QApplication>
@@ -19,29 +20,50 @@ using namespace tonvale::board;
 namespace {
 
 constexpr const char* Usage =
-    "usage: tonvale-board [--headless] [--port PATH]\n"
+    "usage: tonvale-board [--headless] [--port PATH | --link PATH] [--version]\n"
     "  Without --port, opens a pseudo-terminal and prints the path of its far\n"
     "  side as the first line of output; point the program's port at it.\n"
+    "  --link PATH  also keep a symbolic link at PATH to that pseudo-terminal;\n"
+    "               a restarted board moves it, so the program reconnects\n"
     "  --port PATH  serve a serial device instead, at 115200 8N1\n"
-    "  --headless   no window: one line per decoded event on standard output\n";
+    "  --headless   no window: one line per decoded event on standard output\n"
+    "  --version    print the version and exit\n";
 
 struct TOptions {
     bool Headless = false;
     bool Help = false;
+    bool Version = false;
     std::string Port;
+    std::string Link;
 };
 
-bool ParseOptions(int Argc, char** Argv, TOptions& Options) {
+// False with Error naming what was wrong.
+bool ParseOptions(int Argc, char** Argv, TOptions& Options, std::string& Error) {
     for (int I = 1; I < Argc; ++I) {
         const std::string Arg = Argv[I];
         if (Arg == "--headless")
             Options.Headless = true;
         else if (Arg == "--help" || Arg == "-h")
             Options.Help = true;
+        else if (Arg == "--version")
+            Options.Version = true;
         else if (Arg == "--port" && I + 1 < Argc)
             Options.Port = Argv[++I];
+        else if (Arg == "--link" && I + 1 < Argc)
+            Options.Link = Argv[++I];
+        else if (Arg == "--port")
+            Error = "--port needs a device path";
+        else if (Arg == "--link")
+            Error = "--link needs a path";
         else
+            Error =
+                (Arg.starts_with("-") ? "unknown option '" : "unexpected argument '") + Arg + "'";
+        if (!Error.empty())
             return false;
+    }
+    if (!Options.Port.empty() && !Options.Link.empty()) {
+        Error = "--link names a pseudo-terminal, --port a serial device: not both";
+        return false;
     }
     return true;
 }
@@ -64,12 +86,17 @@ int main(int Argc, char** Argv) {
     // Before anything starts a thread, so that every thread keeps them blocked.
     const int StopFd = OpenStopSignals();
     TOptions Options;
-    if (!ParseOptions(Argc, Argv, Options)) {
-        std::fputs(Usage, stderr);
+    std::string OptionError;
+    if (!ParseOptions(Argc, Argv, Options, OptionError)) {
+        std::fprintf(stderr, "tonvale-board: %s\n%s", OptionError.c_str(), Usage);
         return 2;
     }
     if (Options.Help) {
         std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (Options.Version) {
+        std::puts("tonvale-board " TONVALE_BOARD_VERSION);
         return 0;
     }
     if (StopFd < 0) {
@@ -83,6 +110,14 @@ int main(int Argc, char** Argv) {
     if (!Line) {
         std::fprintf(stderr, "tonvale-board: %s\n", Error.c_str());
         return 1;
+    }
+    std::unique_ptr<TPeerLink> Link;
+    if (!Options.Link.empty()) {
+        Link = std::make_unique<TPeerLink>(Options.Link, Line->PeerPath(), Error);
+        if (!Link->Made()) {
+            std::fprintf(stderr, "tonvale-board: %s\n", Error.c_str());
+            return 1;
+        }
     }
     if (Options.Port.empty()) {
         std::printf("%s\n", Line->PeerPath().c_str());

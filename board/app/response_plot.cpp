@@ -2,6 +2,8 @@
 
 #include "board/decoder/response.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -24,17 +26,28 @@ struct TMark {
     double Hz;
     const char* Text;
 };
+// In the order they are placed: the decades first, so that where labels
+// crowd, the ones in between give way.
 constexpr std::array<TMark, 10> GridMarks = {{{20, "20"},
-                                              {50, "50"},
                                               {100, "100"},
+                                              {1000, "1k"},
+                                              {10000, "10k"},
+                                              {20000, "20k"},
+                                              {50, "50"},
                                               {200, "200"},
                                               {500, "500"},
-                                              {1000, "1k"},
                                               {2000, "2k"},
-                                              {5000, "5k"},
-                                              {10000, "10k"},
-                                              {20000, "20k"}}};
-constexpr std::array<TMark, 3> BandMarks = {{{300, "300 Hz"}, {1000, "1 kHz"}, {3000, "3 kHz"}}};
+                                              {5000, "5k"}}};
+struct TBandMark {
+    double Hz;
+    const char* Text;
+    const char* Short; // where the long ones would crowd
+};
+constexpr std::array<TBandMark, 3> BandMarks = {
+    {{300, "300 Hz", "300"}, {1000, "1 kHz", "1k"}, {3000, "3 kHz", "3k"}}};
+
+// The widest dB label the axis can show.
+const QString WidestDbLabel = QStringLiteral("-60 dB");
 
 double FrequencyAt(int Index) {
     const double T = double(Index) / (FrequencyPoints - 1);
@@ -50,15 +63,43 @@ double RangeFor(const std::vector<double>& Db) {
     return std::clamp(std::ceil(Peak / DbStep) * DbStep, MinDbRange, MaxDbRange);
 }
 
+QColor Mix(const QColor& A, const QColor& B, double T) {
+    return QColor::fromRgbF(float(A.redF() + (B.redF() - A.redF()) * T),
+                            float(A.greenF() + (B.greenF() - A.greenF()) * T),
+                            float(A.blueF() + (B.blueF() - A.blueF()) * T));
+}
+
+// Room around a text, in parts of the font's height.
+double Pad(const QFontMetricsF& Metrics) {
+    return std::ceil(Metrics.height() * 0.3);
+}
+
+QFont BannerFont(QFont Font) {
+    Font.setBold(true);
+    return Font;
+}
+
 } // namespace
 
 TResponsePlot::TResponsePlot(QWidget* Parent) : QWidget(Parent) {
-    setMinimumSize(320, 180);
     setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 QSize TResponsePlot::sizeHint() const {
-    return {640, 300};
+    const QFontMetricsF Metrics(font());
+    return QSize(int(Metrics.horizontalAdvance(QLatin1Char('0')) * 70), int(Metrics.height() * 16));
+}
+
+QSize TResponsePlot::minimumSizeHint() const {
+    const QFontMetricsF Metrics(font());
+    return QSize(int(Metrics.horizontalAdvance(QLatin1Char('0')) * 30), int(Metrics.height() * 8));
+}
+
+void TResponsePlot::changeEvent(QEvent* Event) {
+    if (Event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(Event);
 }
 
 void TResponsePlot::setBands(const std::map<std::uint8_t, TBandCoeffs>& Bands) {
@@ -66,10 +107,17 @@ void TResponsePlot::setBands(const std::map<std::uint8_t, TBandCoeffs>& Bands) {
         return;
     FBands = Bands;
     FResponseDb.clear();
+    FBandDb.clear();
     if (!FBands.empty()) {
         FResponseDb.reserve(FrequencyPoints);
         for (int I = 0; I < FrequencyPoints; ++I)
             FResponseDb.push_back(CascadeMagnitudeDb(FBands, FrequencyAt(I)));
+        for (const auto& [Offset, Coeffs] : FBands) {
+            std::vector<double>& Band = FBandDb.emplace_back();
+            Band.reserve(FrequencyPoints);
+            for (int I = 0; I < FrequencyPoints; ++I)
+                Band.push_back(BandMagnitudeDb(Coeffs, FrequencyAt(I)));
+        }
     }
     FDbRange = RangeFor(FResponseDb);
     update();
@@ -82,8 +130,26 @@ void TResponsePlot::setMuted(bool Muted) {
     update();
 }
 
+// Left: the widest dB label; top: the band names; bottom: the frequencies;
+// right: half the last frequency label, which is centred on the edge.
 QRectF TResponsePlot::plotArea() const {
-    return QRectF(rect()).adjusted(48, 22, -14, -24);
+    const QFontMetricsF Metrics(font());
+    const double P = Pad(Metrics);
+    const double Left = Metrics.horizontalAdvance(WidestDbLabel) + 2 * P;
+    const double Top = Metrics.height() + 2 * P;
+    const double Right = Metrics.horizontalAdvance(QStringLiteral("20k")) / 2 + 2 * P;
+    // The lowest dB label reaches half a line below the area.
+    const double Bottom = 1.5 * Metrics.height() + 2 * P;
+    return QRectF(rect()).adjusted(Left, Top, -Right, -Bottom);
+}
+
+QRectF TResponsePlot::muteBanner() const {
+    if (!FMuted)
+        return {};
+    const QRectF Area = plotArea();
+    const QFontMetricsF Metrics(BannerFont(font()));
+    return QRectF(Area.left(), Area.top(), Area.width(),
+                  std::min(Metrics.height() + 2 * Pad(Metrics), Area.height() / 4));
 }
 
 double TResponsePlot::xForFrequency(double Hz) const {
@@ -98,87 +164,143 @@ double TResponsePlot::yForDb(double Db) const {
     return Area.top() + (FDbRange - Clamped) / (2 * FDbRange) * Area.height();
 }
 
+std::vector<TResponsePlot::TLabel> TResponsePlot::labels() const {
+    const QRectF Area = plotArea();
+    const QFontMetricsF Metrics(font());
+    const double P = Pad(Metrics);
+    const double H = Metrics.height();
+    std::vector<TLabel> Labels;
+    // A label that would touch one already placed, or leave the widget, is
+    // left out: where they crowd, every other one goes.
+    const auto Add = [&](const QRectF& Rect, const QString& Text) {
+        if (!QRectF(rect()).contains(Rect))
+            return;
+        const QRectF Spaced = Rect.adjusted(-P, -P / 2, P, P / 2);
+        for (const TLabel& Placed : Labels)
+            if (Spaced.intersects(Placed.Rect))
+                return;
+        Labels.push_back({Rect, Text});
+    };
+
+    for (double Db = FDbRange; Db >= -FDbRange; Db -= DbStep) {
+        const QString Text = QStringLiteral("%1 dB").arg(Db, 0, 'f', 0);
+        const double W = Metrics.horizontalAdvance(Text);
+        Add(QRectF(Area.left() - P - W, yForDb(Db) - H / 2, W, H), Text);
+    }
+    for (const TMark& Mark : GridMarks) {
+        const QString Text = QString::fromLatin1(Mark.Text);
+        const double W = Metrics.horizontalAdvance(Text);
+        Add(QRectF(xForFrequency(Mark.Hz) - W / 2, Area.bottom() + H / 2 + P, W, H), Text);
+    }
+    // All three bands are named, in short if need be.
+    const std::size_t Axis = Labels.size();
+    for (const bool Short : {false, true}) {
+        Labels.resize(Axis);
+        for (const TBandMark& Mark : BandMarks) {
+            const QString Text = QString::fromLatin1(Short ? Mark.Short : Mark.Text);
+            const double W = Metrics.horizontalAdvance(Text);
+            Add(QRectF(xForFrequency(Mark.Hz) - W / 2, Area.top() - P - H, W, H), Text);
+        }
+        if (Labels.size() == Axis + BandMarks.size())
+            break;
+    }
+    return Labels;
+}
+
 void TResponsePlot::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
-    Painter.fillRect(rect(), QColor(250, 250, 250));
+    Painter.fillRect(rect(), palette().color(QPalette::Window));
+    Painter.fillRect(plotArea(), palette().color(QPalette::Base));
     Painter.setRenderHint(QPainter::Antialiasing);
     drawGrid(Painter);
     drawBandMarks(Painter);
-    drawCurve(Painter);
     drawNotes(Painter);
+    // Last, so nothing hides the curve, the mute banner included.
+    drawCurves(Painter);
 }
 
 void TResponsePlot::drawGrid(QPainter& Painter) const {
     const QRectF Area = plotArea();
-    Painter.setPen(QColor(215, 215, 215));
+    const QColor Base = palette().color(QPalette::Base);
+    const QColor Text = palette().color(QPalette::Text);
+    Painter.setPen(Mix(Base, Text, 0.15));
     for (const TMark& Mark : GridMarks) {
         const double X = xForFrequency(Mark.Hz);
         Painter.drawLine(QPointF(X, Area.top()), QPointF(X, Area.bottom()));
     }
     for (double Db = -FDbRange; Db <= FDbRange; Db += DbStep)
         Painter.drawLine(QPointF(Area.left(), yForDb(Db)), QPointF(Area.right(), yForDb(Db)));
-
-    Painter.setPen(QColor(120, 120, 120));
+    Painter.setPen(Mix(Base, Text, 0.5));
     Painter.drawLine(QPointF(Area.left(), yForDb(0)), QPointF(Area.right(), yForDb(0)));
+
     Painter.setPen(palette().color(QPalette::WindowText));
-    for (const TMark& Mark : GridMarks)
-        Painter.drawText(QRectF(xForFrequency(Mark.Hz) - 20, Area.bottom() + 2, 40, 20),
-                         Qt::AlignHCenter | Qt::AlignTop, Mark.Text);
-    for (double Db = -FDbRange; Db <= FDbRange; Db += DbStep)
-        Painter.drawText(QRectF(0, yForDb(Db) - 10, Area.left() - 4, 20),
-                         Qt::AlignRight | Qt::AlignVCenter, QString("%1 dB").arg(Db, 0, 'f', 0));
+    for (const TLabel& Label : labels())
+        Painter.drawText(Label.Rect, Qt::AlignCenter | Qt::TextDontClip, Label.Text);
 }
 
 void TResponsePlot::drawBandMarks(QPainter& Painter) const {
     const QRectF Area = plotArea();
-    Painter.setPen(QPen(QColor(40, 110, 200), 1, Qt::DashLine));
-    for (const TMark& Mark : BandMarks) {
+    const QPalette& P = palette();
+    Painter.setPen(
+        QPen(Mix(P.color(QPalette::Link), P.color(QPalette::Text), 0.3), 1, Qt::DashLine));
+    for (const TBandMark& Mark : BandMarks) {
         const double X = xForFrequency(Mark.Hz);
         Painter.drawLine(QPointF(X, Area.top()), QPointF(X, Area.bottom()));
-        Painter.drawText(QRectF(X - 40, 2, 80, 18), Qt::AlignHCenter | Qt::AlignBottom, Mark.Text);
     }
 }
 
-void TResponsePlot::drawCurve(QPainter& Painter) const {
-    QPainterPath Path;
-    bool Drawing = false;
-    for (int I = 0; I < int(FResponseDb.size()); ++I) {
-        const double Db = FResponseDb[std::size_t(I)];
-        if (std::isnan(Db)) {
-            Drawing = false;
-            continue;
+void TResponsePlot::drawCurves(QPainter& Painter) const {
+    const auto PathOf = [this](const std::vector<double>& Db) {
+        QPainterPath Path;
+        bool Drawing = false;
+        for (int I = 0; I < int(Db.size()); ++I) {
+            const double V = Db[std::size_t(I)];
+            if (std::isnan(V)) {
+                Drawing = false;
+                continue;
+            }
+            const QPointF Point(xForFrequency(FrequencyAt(I)), yForDb(V));
+            if (Drawing)
+                Path.lineTo(Point);
+            else
+                Path.moveTo(Point);
+            Drawing = true;
         }
-        const QPointF Point(xForFrequency(FrequencyAt(I)), yForDb(Db));
-        if (Drawing)
-            Path.lineTo(Point);
-        else
-            Path.moveTo(Point);
-        Drawing = true;
-    }
+        return Path;
+    };
+    // The highlight drawn a little towards the text colour, which it then
+    // stands out against in light and dark themes alike.
+    const QColor Curve =
+        Mix(palette().color(QPalette::Highlight), palette().color(QPalette::Text), 0.3);
+    QColor Faint = Curve;
+    Faint.setAlphaF(0.35f);
     Painter.save();
     Painter.setClipRect(plotArea());
-    Painter.setPen(QPen(FMuted ? QColor(160, 160, 160) : QColor(200, 70, 20), 2));
-    Painter.drawPath(Path);
+    if (FBandDb.size() > 1) {
+        Painter.setPen(QPen(Faint, 1));
+        for (const std::vector<double>& Band : FBandDb)
+            Painter.drawPath(PathOf(Band));
+    }
+    Painter.setPen(QPen(Curve, 2));
+    Painter.drawPath(PathOf(FResponseDb));
     Painter.restore();
 }
 
 void TResponsePlot::drawNotes(QPainter& Painter) const {
     const QRectF Area = plotArea();
     if (FBands.empty()) {
-        Painter.setPen(palette().color(QPalette::WindowText));
-        Painter.drawText(Area.adjusted(0, 0, 0, -8), Qt::AlignHCenter | Qt::AlignBottom,
-                         tr("no bands committed yet"));
+        Painter.setPen(palette().color(QPalette::Text));
+        Painter.drawText(Area.adjusted(0, 0, 0, -Pad(QFontMetricsF(font()))),
+                         Qt::AlignHCenter | Qt::AlignBottom, tr("no bands committed yet"));
     }
     if (FMuted) {
-        QFont Big = font();
-        if (Big.pointSizeF() > 0)
-            Big.setPointSizeF(Big.pointSizeF() * 3);
-        else
-            Big.setPixelSize(Big.pixelSize() * 3);
-        Big.setBold(true);
-        Painter.setFont(Big);
-        Painter.setPen(QColor(200, 0, 0));
-        Painter.drawText(Area, Qt::AlignCenter, tr("MUTED"));
+        // Its own colours, the same in every theme, like the mute label's.
+        const QRectF Banner = muteBanner();
+        Painter.fillRect(Banner, QColor(192, 0, 0, 210));
+        Painter.setFont(BannerFont(font()));
+        Painter.setPen(Qt::white);
+        Painter.drawText(Banner, Qt::AlignCenter, tr("MUTED"));
+        Painter.setFont(font());
     }
 }
 

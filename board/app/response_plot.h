@@ -1,15 +1,20 @@
 #pragma once
 
 // Live plot of the committed bands' magnitude response in cascade, in dB over
-// 20 Hz to 20 kHz on a logarithmic axis, with the three band frequencies
-// marked and mute written across it.
+// 20 Hz to 20 kHz on a logarithmic axis, each band faintly behind it, the
+// three band frequencies marked and a banner while the board is muted. Its
+// colours come from the palette and its margins from the font, so it reads
+// in any theme and at any font size.
 
 #include "board/decoder/board_events.h"
 
+#include <QRectF>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace tonvale::board {
 
@@ -26,22 +31,36 @@ public:
     // The dB span above and below 0 that the plot shows now.
     double dbRange() const { return FDbRange; }
 
+    // A text as painted: where, and what.
+    struct TLabel {
+        QRectF Rect;
+        QString Text;
+    };
+    // The axis and band labels that fit at the current size and font; none
+    // overlaps another or the plot area, and all lie inside the widget.
+    std::vector<TLabel> labels() const;
+    QRectF plotArea() const;
+    // The MUTED banner across the top of the plot area; empty when not muted.
+    QRectF muteBanner() const;
+
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
-    QRectF plotArea() const;
     double xForFrequency(double Hz) const;
     double yForDb(double Db) const;
     void drawGrid(QPainter& Painter) const;
     void drawBandMarks(QPainter& Painter) const;
-    void drawCurve(QPainter& Painter) const;
+    void drawCurves(QPainter& Painter) const;
     void drawNotes(QPainter& Painter) const;
 
     std::map<std::uint8_t, TBandCoeffs> FBands;
-    std::vector<double> FResponseDb; // at FrequencyPoints log-spaced points
+    std::vector<double> FResponseDb;          // at FrequencyPoints log-spaced points
+    std::vector<std::vector<double>> FBandDb; // each band's own, likewise
     double FDbRange = 18.0;
     bool FMuted = false;
 };

@@ -1,5 +1,6 @@
 #include "board/app/state_text.h"
 
+#include "board/decoder/band_reading.h"
 #include "board/decoder/format_text.h"
 #include "board/decoder/response.h"
 
@@ -30,7 +31,7 @@ void AppendBands(std::string& Text, const TBoardState& State) {
     if (State.Bands.empty())
         Text += "  none committed\n";
     for (const auto& [Offset, Coeffs] : State.Bands) {
-        Append(Text, "  %3u  ", unsigned{Offset});
+        Append(Text, "  %3u  %-24s  ", unsigned{Offset}, DescribeBand(Coeffs).c_str());
         AppendCoeffs(Text, Coeffs);
     }
     Text += "Block at 0x2000  ";

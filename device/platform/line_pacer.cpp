@@ -32,8 +32,8 @@ void LinePacer::SetRate(TimePoint Now, double BytesPerSecond) {
             Now + std::chrono::ceil<Duration>(Seconds(std::min(Held / FRate, LongestLineTime)));
 }
 
-LinePacer::Duration LinePacer::WaitBefore(TimePoint Now,
-                                          std::optional<std::size_t> DriverQueued) const {
+LinePacer::Duration LinePacer::WaitBefore(TimePoint Now, std::optional<std::size_t> DriverQueued) {
+    DriverQueued = DriverHolds(DriverQueued);
     if (!HasRate())
         return Duration::zero();
     const Duration Room = LineTime(FBound);
@@ -45,11 +45,13 @@ LinePacer::Duration LinePacer::WaitBefore(TimePoint Now,
 }
 
 void LinePacer::Sent(TimePoint Now, std::size_t Count) {
+    FDriverMost += Count;
     if (HasRate())
         FFreeAt = std::max(FFreeAt, Now) + LineTime(Count);
 }
 
-std::size_t LinePacer::InFlight(TimePoint Now, std::optional<std::size_t> DriverQueued) const {
+std::size_t LinePacer::InFlight(TimePoint Now, std::optional<std::size_t> DriverQueued) {
+    DriverQueued = DriverHolds(DriverQueued);
     std::size_t Clocked = 0;
     if (HasRate()) {
         // The fewest bytes whose line time covers the backlog, so that a
@@ -67,6 +69,12 @@ std::size_t LinePacer::InFlight(TimePoint Now, std::optional<std::size_t> Driver
 LinePacer::Duration LinePacer::LineTime(std::size_t Bytes) const {
     const double Time = std::min(static_cast<double>(Bytes) / FRate, LongestLineTime);
     return std::chrono::ceil<Duration>(Seconds(Time));
+}
+
+std::optional<std::size_t> LinePacer::DriverHolds(std::optional<std::size_t> Reported) {
+    if (Reported)
+        FDriverMost = std::min(FDriverMost, *Reported);
+    return Reported ? std::optional(FDriverMost) : std::nullopt;
 }
 
 LinePacer::Duration LinePacer::Backlog(TimePoint Now) const {

@@ -2,7 +2,7 @@
 
 // Keeps a serial write from running far ahead of the line. A driver takes
 // many kilobytes at once, so "written" is not "sent", and whatever is
-// written next (a Stop, a Mute) would wait behind all of it. Before each
+// written next (a Mute, say) would wait behind all of it. Before each
 // write a backend asks WaitBefore how long to wait, sleeps that long, and
 // reports what the driver took with Sent.
 //
@@ -13,7 +13,12 @@
 // UART held up by its peer reports a queue that the clock cannot know of.
 //
 // Portable and free of clocks of its own: every call takes the time, so a
-// test can run any sequence of writes without waiting.
+// test can run any sequence of writes without waiting. A backend keeps one
+// per open port:
+//   line settings applied: SetRate(Now, LineBytesPerSecond(Settings))
+//   before each write:     while ((Wait = WaitBefore(Now, Queue)) > 0) sleep Wait
+//   the driver took N:     Sent(Now, N)
+//   the line stalled:      Restart()
 
 #include "device/platform/serial_platform.h"
 
@@ -42,15 +47,18 @@ public:
     explicit LinePacer(std::size_t Bound) : FBound(Bound) {}
 
     // The line's pace from Now on, in bytes per second (LineBytesPerSecond).
-    // What the clock still holds is carried over at the old rate. 0, the
+    // The bytes the clock still holds stay, and leave at the new rate. 0, the
     // state before the first call, means the rate is unknown: nothing paces.
     void SetRate(TimePoint Now, double BytesPerSecond);
     bool HasRate() const { return FRate > 0; }
 
     // How long a write that starts at Now must wait so that at most the
-    // bound is in flight when it starts; zero when the line has room.
-    // DriverQueued: the driver's output queue, nullopt where it cannot tell.
-    Duration WaitBefore(TimePoint Now, std::optional<std::size_t> DriverQueued) const;
+    // bound is in flight when it starts; zero when the line has room. The
+    // write itself then goes whole, however long it is. DriverQueued: the
+    // driver's output queue as it reports it now, nullopt where it cannot
+    // tell. Some drivers count whole buffers (CDC-ACM counts each busy USB
+    // buffer as full), so no more is believed than the driver was given.
+    Duration WaitBefore(TimePoint Now, std::optional<std::size_t> DriverQueued);
 
     // The driver took Count bytes at Now.
     void Sent(TimePoint Now, std::size_t Count);
@@ -60,7 +68,7 @@ public:
     void Restart() { FFreeAt = TimePoint{}; }
 
     // Bytes in flight at Now, by the larger of the two counts.
-    std::size_t InFlight(TimePoint Now, std::optional<std::size_t> DriverQueued) const;
+    std::size_t InFlight(TimePoint Now, std::optional<std::size_t> DriverQueued);
     std::size_t Bound() const { return FBound; }
 
 private:
@@ -68,10 +76,15 @@ private:
     Duration LineTime(std::size_t Bytes) const;
     // What the clock still holds at Now, as line time.
     Duration Backlog(TimePoint Now) const;
+    // The driver's count, believed up to what it can really hold.
+    std::optional<std::size_t> DriverHolds(std::optional<std::size_t> Reported);
 
     std::size_t FBound = DefaultBound;
     double FRate = 0;    // bytes per second; 0 when unknown
     TimePoint FFreeAt{}; // when the line clock has sent everything
+    // The most the driver can hold: its last believed count and what it
+    // took since.
+    std::size_t FDriverMost = 0;
 };
 
 } // namespace tonvale::platform

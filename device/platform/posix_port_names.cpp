@@ -47,15 +47,18 @@ bool HasUart(const DeviceTree& Tree, const std::string& Name) {
 
 std::vector<std::string> DevicesOfKind(const DeviceTree& Tree, std::string_view Kind) {
     std::vector<std::pair<unsigned long, std::string>> Found;
+    // The error-code forms throughout: a directory that cannot be read, or
+    // fails half-way, lists what was found so far instead of throwing.
     std::error_code Error;
-    for (const auto& Entry : fs::directory_iterator(Tree.DevDir, Error)) {
-        const std::string Name = Entry.path().filename().string();
+    for (fs::directory_iterator Entry(Tree.DevDir, Error), End; !Error && Entry != End;
+         Entry.increment(Error)) {
+        const std::string Name = Entry->path().filename().string();
         const auto Number = DeviceNumber(Name, Kind);
         if (!Number)
             continue;
         if (Kind == "ttyS" && !HasUart(Tree, Name))
             continue;
-        Found.emplace_back(*Number, Entry.path().string());
+        Found.emplace_back(*Number, Entry->path().string());
     }
     std::sort(Found.begin(), Found.end());
     std::vector<std::string> Paths;
@@ -64,7 +67,50 @@ std::vector<std::string> DevicesOfKind(const DeviceTree& Tree, std::string_view 
     return Paths;
 }
 
+// The first line of a sysfs attribute, without surrounding blanks.
+std::string ReadAttribute(const fs::path& File) {
+    std::ifstream In(File);
+    std::string Line;
+    std::getline(In, Line);
+    const auto First = Line.find_first_not_of(" \t\r");
+    if (First == std::string::npos)
+        return {};
+    return Line.substr(First, Line.find_last_not_of(" \t\r") - First + 1);
+}
+
+// A tty's "device" leads to the USB interface (ttyACM) or to a node below it
+// (ttyUSB); the USB device, which holds idVendor, is a few levels up.
+constexpr int UsbDeviceSearchDepth = 4;
+
+std::optional<fs::path> UsbDeviceOf(const fs::path& TtyRecord) {
+    std::error_code Error;
+    fs::path Dir = fs::canonical(TtyRecord / "device", Error);
+    if (Error)
+        return std::nullopt;
+    for (int Level = 0; Level < UsbDeviceSearchDepth && Dir.has_relative_path(); ++Level) {
+        if (fs::exists(Dir / "idVendor", Error))
+            return Dir;
+        Dir = Dir.parent_path();
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::string DescribeSerialDevice(const std::string& Device, const DeviceTree& Tree) {
+    std::error_code Error;
+    fs::path Node = fs::canonical(Device, Error);
+    if (Error)
+        Node = Device;
+    const auto Usb = UsbDeviceOf(fs::path(Tree.SysTtyDir) / Node.filename());
+    if (!Usb)
+        return {};
+    std::string Text = ReadAttribute(*Usb / "product");
+    const std::string Serial = ReadAttribute(*Usb / "serial");
+    if (!Serial.empty())
+        Text += (Text.empty() ? "" : " ") + Serial;
+    return Text;
+}
 
 std::optional<std::string> ProcessEnvironment(const std::string& Name) {
     const char* Value = std::getenv(Name.c_str());

@@ -29,6 +29,11 @@ std::optional<std::string> ProcessEnvironment(const std::string& Name);
 // "type" is 0 (no UART), and those cannot be opened.
 std::vector<std::string> ListSerialDevices(const DeviceTree& Tree = {});
 
+// What a person would call Device: for a USB device, its product and serial
+// number from sysfs ("FT232R USB UART A50285BI"); empty for anything else.
+// Device may be a link such as /dev/serial/by-id/...
+std::string DescribeSerialDevice(const std::string& Device, const DeviceTree& Tree = {});
+
 // The device path for Name, or nullopt when Name names no device.
 std::optional<std::string>
 ResolvePortPath(const std::string& Name, const EnvironmentLookup& Environment = ProcessEnvironment,

@@ -9,13 +9,15 @@ SerialBackend* SelectedBackend = nullptr;
 
 } // namespace
 
-PortHandle SerialBackend::OpenPort(const std::string& Name) {
-    const auto Device = ResolvePort(Name);
-    if (!Device) {
+PortHandle SerialBackend::OpenPort(const std::string& Name, std::string* Device) {
+    const auto Resolved = ResolvePort(Name);
+    if (!Resolved) {
         Fail(PortFault::Missing, Name + " names no device");
         return InvalidPortHandle;
     }
-    return OpenDevice(*Device);
+    if (Device != nullptr)
+        *Device = *Resolved;
+    return OpenDevice(*Resolved);
 }
 
 SerialBackend& ActiveBackend() {

@@ -72,8 +72,8 @@ public:
     // Returns InvalidPortHandle when it does not exist, is held elsewhere, or
     // cannot be opened.
     virtual PortHandle OpenDevice(const std::string& Device) = 0;
-    // ResolvePort, then OpenDevice.
-    PortHandle OpenPort(const std::string& Name);
+    // ResolvePort, then OpenDevice; Device, when given, receives the device.
+    PortHandle OpenPort(const std::string& Name, std::string* Device = nullptr);
     virtual bool GetLineSettings(PortHandle Port, LineSettings& Settings) = 0;
     // True only once the settings are in force; a rate or format that the
     // driver cannot take fails.
@@ -82,7 +82,10 @@ public:
     // has failed; Written counts the bytes the line accepted either way. A peer
     // that stops reading must not hold the caller for ever: the write fails once
     // the line has accepted no byte for one second, and while the line stays
-    // stalled later writes fail at once.
+    // stalled later writes fail at once. Before it writes, it waits until no
+    // more than LinePacer's bound is in flight (line_pacer.h), so that what is
+    // written next reaches the line soon after; waiting for the line clock
+    // is no stall.
     virtual bool WritePort(PortHandle Port, const char* Data, std::size_t Count,
                            std::size_t& Written) = 0;
     // Number of received bytes waiting; clears the port's error state.

@@ -13,6 +13,8 @@
 
 #include "device/platform/line_pacer.h"
 #include "device/platform/posix_line_settings.h"
+#include "device/platform/posix_lock_file.h"
+#include "device/platform/posix_output_drain.h"
 #include "device/platform/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 
@@ -42,6 +44,9 @@ using namespace std::chrono_literals;
 constexpr auto StallTime = 1s;
 // How often a waiting write looks whether the driver's queue still drains.
 constexpr auto QueueCheckInterval = 50ms;
+// How often a write held by the driver's queue counts it again: some
+// drivers' counts fall in steps, sooner than the line's rate would say.
+constexpr auto DriverRecheck = 2ms;
 
 class OwnedFd {
 public:
@@ -66,6 +71,15 @@ int ToFd(PortHandle Port) {
 
 std::string SystemText(int Error) {
     return std::strerror(Error);
+}
+
+// On Debian and its kin the serial devices belong to the dialout group.
+std::string OpenText(const std::string& Device, int Error) {
+    std::string Text = Device + ": " + SystemText(Error);
+    if (Error == EACCES)
+        Text += ". Serial ports need membership of the dialout group: sudo adduser $USER "
+                "dialout, then log out and in again.";
+    return Text;
 }
 
 // What an errno from open or flock means to the caller.
@@ -98,13 +112,30 @@ dev_t DeviceNode(const std::string& Path) {
 }
 
 // Refuses the port when another program holds it, and makes others refuse it
-// while we do. TIOCEXCL does not stop a process with CAP_SYS_ADMIN; the flock
-// stops everyone who asks for it, as common serial tools do. A path that is
-// not a terminal (ENOTTY) has no exclusive mode of its own.
-bool TakeExclusive(int Fd) {
+// while we do. TIOCEXCL does not stop a process with CAP_SYS_ADMIN, so the
+// flag is read first: a root instance must not share, and later clear, a
+// claim that another program made. The flock stops everyone who asks for it,
+// as common serial tools do. A path that is not a terminal (ENOTTY) has no
+// exclusive mode of its own. SetFlag tells whether the flag is ours to clear.
+bool TakeExclusive(int Fd, bool& SetFlag) {
+    SetFlag = false;
     if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
         return false;
-    return ::ioctl(Fd, TIOCEXCL) == 0 || errno == ENOTTY;
+    int Claimed = 0;
+    if (::ioctl(Fd, TIOCGEXCL, &Claimed) == 0 && Claimed != 0) {
+        errno = EBUSY;
+        return false;
+    }
+    if (::ioctl(Fd, TIOCEXCL) == 0)
+        SetFlag = true;
+    return SetFlag || errno == ENOTTY;
+}
+
+// Whether Path is a character device. Anything else (a regular file, a
+// directory, a FIFO, a socket) is no serial port, and opening it would take
+// the frames somewhere they must not go.
+bool IsCharacterDevice(const struct stat& Info) {
+    return S_ISCHR(Info.st_mode);
 }
 
 // Bytes the driver still holds for the line; -1 when it cannot tell.
@@ -120,6 +151,17 @@ struct LineState {
     LinePacer Pacer;
     bool RateKnown = false; // set by the line settings, or read at the first write
 };
+
+// The rate of a line whose settings were not applied by us: what the driver
+// has now. A descriptor that is no terminal has none, and only its driver's
+// queue, if any, paces it.
+void ReadRate(int Fd, LineState& Line) {
+    termios Current{};
+    const bool Read = ::tcgetattr(Fd, &Current) == 0;
+    Line.Pacer.SetRate(Clock::now(),
+                       Read ? LineBytesPerSecond(posix::ToLineSettings(Current)) : 0.0);
+    Line.RateKnown = true;
+}
 
 // Tells a write how long it may still wait. The line counts as moving while
 // the driver takes our bytes or while its own queue drains onto the wire, so a
@@ -162,7 +204,9 @@ public:
                 Moved(Now);
             else if (Now >= FDeadline)
                 return MarkStalled();
-            std::this_thread::sleep_for(std::min<Clock::duration>(Wait, FDeadline - Now));
+            const Clock::duration Slice =
+                DriverHolds ? std::min<Clock::duration>(Wait, DriverRecheck) : Wait;
+            std::this_thread::sleep_for(std::min(Slice, FDeadline - Now));
         }
         return true;
     }
@@ -220,6 +264,8 @@ struct OpenPortState {
     std::string Device;
     dev_t Node = 0; // the device number that Device led to at the open
     LineState Line;
+    bool SetExclusive = false; // our open set TIOCEXCL, so our close clears it
+    posix::DeviceLock Lock;    // the UUCP lock file, removed after the close
 };
 
 class PosixBackend final : public SerialBackend {
@@ -227,17 +273,43 @@ public:
     std::optional<std::string> ResolvePort(const std::string& Name) override {
         return posix::ResolvePortPath(Name);
     }
+    std::string DescribeDevice(const std::string& Device) override {
+        return posix::DescribeSerialDevice(Device);
+    }
 
     PortHandle OpenDevice(const std::string& Device) override {
+        struct stat Info {};
+        if (::stat(Device.c_str(), &Info) != 0)
+            return OpenFailed(Device, errno);
+        if (!IsCharacterDevice(Info))
+            return NotADevice(Device);
+        // The lock file comes before the open: opening a serial device can
+        // already change its modem lines under the program that holds it.
+        posix::DeviceLock Lock;
+        std::string Why;
+        switch (Lock.Take(Device, Why)) {
+        case posix::DeviceLock::Outcome::Taken:
+        case posix::DeviceLock::Outcome::NotKept:
+            break;
+        case posix::DeviceLock::Outcome::Busy:
+            Fail(PortFault::Busy, Why);
+            return InvalidPortHandle;
+        case posix::DeviceLock::Outcome::Failed:
+            Fail(PortFault::Failed, Why);
+            return InvalidPortHandle;
+        }
         // Non-blocking, so a missing carrier cannot hold the open; no
         // controlling terminal; not inherited by child programs.
         OwnedFd Fd(::open(Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-        if (Fd.Get() < 0 || !TakeExclusive(Fd.Get())) {
-            const int Error = errno;
-            Fail(OpenFault(Error), Device + ": " + SystemText(Error));
-            return InvalidPortHandle;
-        }
-        FPorts[Fd.Get()] = OpenPortState{Device, DeviceNode(Device), {}};
+        if (Fd.Get() < 0)
+            return OpenFailed(Device, errno);
+        // The path may have changed between the look and the open.
+        if (::fstat(Fd.Get(), &Info) != 0 || !IsCharacterDevice(Info))
+            return NotADevice(Device);
+        bool SetExclusive = false;
+        if (!TakeExclusive(Fd.Get(), SetExclusive))
+            return OpenFailed(Device, errno);
+        FPorts[Fd.Get()] = OpenPortState{Device, Info.st_rdev, {}, SetExclusive, std::move(Lock)};
         return Fd.Release();
     }
 
@@ -331,11 +403,22 @@ public:
 
     bool ClosePort(PortHandle Port) override {
         const int Fd = ToFd(Port);
-        FPorts.erase(Fd);
+        const auto Open = FPorts.find(Fd);
+        OpenPortState State;
+        if (Open != FPorts.end()) {
+            State = std::move(Open->second);
+            FPorts.erase(Open);
+        }
+        posix::TerminalOutput Output(Fd);
+        posix::DrainOrDiscard(Output);
         // The exclusive mode belongs to the terminal, not to our descriptor:
         // it would outlive the close while anyone else has the terminal open.
-        ::ioctl(Fd, TIOCNXCL);
-        return ::close(Fd) == 0 || Fail(PortFault::Failed, SystemText(errno));
+        // Only a flag that our open set is ours to clear.
+        if (State.SetExclusive)
+            ::ioctl(Fd, TIOCNXCL);
+        const bool Closed = ::close(Fd) == 0 || Fail(PortFault::Failed, SystemText(errno));
+        State.Lock.Release(); // only once the device is no longer ours
+        return Closed;
     }
 
     // A hang-up shows in poll; a removed or replaced node in its path, which
@@ -350,15 +433,14 @@ public:
     }
 
 private:
-    // The rate of a line whose settings were not applied by us: what the
-    // driver has now. A descriptor that is no terminal has none, and only
-    // its driver's queue, if any, paces it.
-    static void ReadRate(int Fd, LineState& Line) {
-        termios Current{};
-        const bool Read = ::tcgetattr(Fd, &Current) == 0;
-        Line.Pacer.SetRate(Clock::now(),
-                           Read ? LineBytesPerSecond(posix::ToLineSettings(Current)) : 0.0);
-        Line.RateKnown = true;
+    PortHandle OpenFailed(const std::string& Device, int Error) {
+        Fail(OpenFault(Error), OpenText(Device, Error));
+        return InvalidPortHandle;
+    }
+
+    PortHandle NotADevice(const std::string& Device) {
+        Fail(PortFault::Missing, Device + ": not a character device");
+        return InvalidPortHandle;
     }
 
     // Reads, writes and queries share their failures: a vanished device is

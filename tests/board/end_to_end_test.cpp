@@ -5,11 +5,9 @@
 
 #include "board/decoder/board.h"
 #include "program_setup.h"
+#include "support/pty_pair.h"
 #include "ui/tonvale_main.h"
 #include "ui/ui_test_support.h"
-
-// Last: <termios.h> defines B0, a name the coefficient records use.
-#include "support/pty_pair.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
@@ -67,6 +68,114 @@ TEST_P(BoardHeadless, ServesItsPseudoTerminalUntilStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BoardHeadless, ::testing::Values(SIGTERM, SIGINT));
+
+// --link keeps a stable name: a second board moves it to its own terminal,
+// and the link goes when the board that made it last stops.
+TEST(BoardHeadlessLink, PointsAtTheNewestBoardAndGoesWithIt) {
+    const std::filesystem::path Link = std::filesystem::temp_directory_path() /
+                                       ("tonvale-board-link-" + std::to_string(::getpid()));
+    TBoardProcess First({"--headless", "--link", Link.string()});
+    const auto FirstPath = First.ReadLine();
+    ASSERT_TRUE(FirstPath.has_value());
+    EXPECT_EQ(std::filesystem::read_symlink(Link), *FirstPath);
+
+    TBoardProcess Second({"--headless", "--link", Link.string()});
+    const auto SecondPath = Second.ReadLine();
+    ASSERT_TRUE(SecondPath.has_value());
+    EXPECT_EQ(std::filesystem::read_symlink(Link), *SecondPath);
+    const int Peer = ::open(Link.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(Peer, 0);
+    WriteAll(Peer, DeviceFrame(Bytes({0xF1, 0x02, 0x00, 0x01})));
+    ExpectLines(Second, {"mute on"});
+    ::close(Peer);
+
+    First.Signal(SIGTERM);
+    ExpectCleanExit(First);
+    EXPECT_EQ(std::filesystem::read_symlink(Link), *SecondPath) << "not the first board's any more";
+    Second.Signal(SIGTERM);
+    ExpectCleanExit(Second);
+    EXPECT_FALSE(std::filesystem::is_symlink(Link));
+}
+
+std::string Repeat(const std::string& Bytes, int Times) {
+    std::string All;
+    for (int I = 0; I < Times; ++I)
+        All += Bytes;
+    return All;
+}
+
+// Everything the board prints until it stops on SIGTERM.
+std::string OutputUntilStopped(TBoardProcess& Board, const std::string& Path,
+                               const std::string& Bytes) {
+    const int Peer = ::open(Path.c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_GE(Peer, 0);
+    for (std::size_t At = 0; At < Bytes.size(); At += 4096) {
+        const std::string Piece = Bytes.substr(At, 4096);
+        EXPECT_EQ(::write(Peer, Piece.data(), Piece.size()), ssize_t(Piece.size()));
+    }
+    // The last event has come once the closing mute shows.
+    std::string All;
+    for (std::optional<std::string> Line; (Line = Board.ReadLine());) {
+        All += *Line + '\n';
+        if (*Line == "mute on")
+            break;
+    }
+    ::close(Peer);
+    Board.Signal(SIGTERM);
+    for (std::optional<std::string> Line; (Line = Board.ReadLine(2000));)
+        All += *Line + '\n';
+    ExpectCleanExit(Board);
+    return All;
+}
+
+const std::string MuteOn = DeviceFrame(Bytes({0xF1, 0x02, 0x00, 0x01}));
+
+// Garbage cannot make the output many times larger than the input: each
+// distinct error of a run shows once, its repeats as one count when the run
+// ends (at the next good event), and no kind of error is left out.
+TEST(BoardHeadlessGarbage, RepeatedErrorsAreCountedNotRepeated) {
+    TBoardProcess Board({"--headless"});
+    ASSERT_TRUE(Board.Started());
+    const auto Path = Board.ReadLine();
+    ASSERT_TRUE(Path.has_value());
+    // 4,097 start markers: each after the first cuts the frame before it short.
+    // Then a codec pin cuts the frame short, 1B the codec frame, 00 opens the
+    // next: two errors in turn. The end marker closes an empty message.
+    const std::string Garbage = Repeat(Bytes({0x1B, 0x00}), 4097) +
+                                Repeat(Bytes({0x1B, 0x80, 0x1B, 0x00}), 1000) + Bytes({0x1B, 0x01});
+    const std::string Input = Garbage + MuteOn + Bytes({0x42}) + MuteOn;
+    const std::string Output = OutputUntilStopped(Board, *Path, Input);
+    EXPECT_EQ(Output, "error device frame cut short after 0 bytes by a start marker\n"
+                      "error device frame cut short after 0 bytes by a codec frame\n"
+                      "error codec frame cut short after 1 pin states by 1B\n"
+                      "error message of 0 bytes is too short\n"
+                      "error device frame cut short after 0 bytes by a start marker "
+                      "(repeated 4,095 times)\n"
+                      "error device frame cut short after 0 bytes by a codec frame "
+                      "(repeated 999 times)\n"
+                      "error codec frame cut short after 1 pin states by 1B (repeated 999 times)\n"
+                      "mute on\n"
+                      "error stray byte 0x42 outside a frame\n"
+                      "mute on\n");
+    EXPECT_LT(Output.size(), Input.size() / 10);
+}
+
+// A quiet line ends the run too: the counts come without a good event.
+TEST(BoardHeadlessGarbage, CountsFollowWhenTheLineGoesQuiet) {
+    TBoardProcess Board({"--headless"});
+    ASSERT_TRUE(Board.Started());
+    const auto Path = Board.ReadLine();
+    ASSERT_TRUE(Path.has_value());
+    const int Peer = ::open(Path->c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(Peer, 0);
+    WriteAll(Peer, Repeat(Bytes({0x1B, 0x00}), 3));
+    ExpectLines(Board, {"error device frame cut short after 0 bytes by a start marker",
+                        "error device frame cut short after 0 bytes by a start marker "
+                        "(repeated 1 time)"});
+    ::close(Peer);
+    Board.Signal(SIGTERM);
+    ExpectCleanExit(Board);
+}
 
 TEST(BoardHeadlessPort, ServesTheSerialDeviceItIsGiven) {
     int Master = -1;

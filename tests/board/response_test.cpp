@@ -1,5 +1,6 @@
 // The response the board plots, from the fixed-point integers.
 
+#include "board/decoder/band_reading.h"
 #include "board/decoder/response.h"
 
 #include <cmath>
@@ -16,6 +17,55 @@ const TBandCoeffs Identity{One, 0, 0, 0, 0};
 const TBandCoeffs Boost300{17006490, -33068192, 16087216, 33068192, -16316489}; // +6 dB
 const TBandCoeffs Cut1000{16069688, -30454793, 14647898, 30454793, -13940370};  // -6 dB
 const TBandCoeffs Boost3000{22753317, -27296082, 6791749, 27296082, -12767851}; // +12 dB
+
+// The published records read back as the band settings that made them.
+TEST(BoardBandReading, ReadsFrequencyGainAndQFromTheIntegers) {
+    struct TCase {
+        TBandCoeffs Coeffs;
+        const char* Shown;
+        double Hz;
+        double GainDb;
+    };
+    const TCase Cases[] = {
+        {Boost300, "300 Hz  +6.0 dB  Q 1.41", 300, 6.0},
+        {Cut1000, "1 kHz  -6.0 dB  Q 1.41", 1000, -6.0},
+        {Boost3000, "3 kHz  +12.0 dB  Q 1.41", 3000, 12.0},
+        {{12370722, -20126836, 9414407, 20126836, -5007914},
+         "3 kHz  -12.0 dB  Q 1.41",
+         3000,
+         -12.0},
+        {{18426259, 28760565, 11814389, -28760565, -13463431},
+         "21.6 kHz  +6.0 dB  Q 1.41",
+         21600,
+         6.0},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Shown);
+        EXPECT_EQ(DescribeBand(C.Coeffs), C.Shown);
+        const auto Reading = ReadPeakingBand(C.Coeffs);
+        ASSERT_TRUE(Reading.has_value());
+        EXPECT_NEAR(Reading->FreqHz, C.Hz, 0.05);
+        EXPECT_NEAR(Reading->GainDb, C.GainDb, 1e-3);
+        EXPECT_NEAR(Reading->Q, 1.41, 1e-3);
+        EXPECT_FALSE(Reading->PassThrough);
+    }
+}
+
+TEST(BoardBandReading, PassThroughAndOtherFiltersAreSaidSo) {
+    EXPECT_EQ(DescribeBand(Identity), "pass-through  0.0 dB");
+    EXPECT_TRUE(ReadPeakingBand(Identity)->PassThrough);
+    const TBandCoeffs NotPeaking[] = {
+        {Boost300.B0, Boost300.B1, Boost300.B2, Boost300.A1 + 1, Boost300.A2}, // A1 != -B1
+        {One, -2 * One, One, 2 * One, -One}, // 0 Hz: no gain to read
+        {0, 0, 0, 0, 0},
+        {One / 2, 0, One / 2, 0, 0}, // b0 = b2: no peak
+        {One, 0, One / 4, 0, 0},     // b0 + b2 is not 1 + a2
+    };
+    for (const TBandCoeffs& C : NotPeaking) {
+        EXPECT_EQ(ReadPeakingBand(C), std::nullopt);
+        EXPECT_EQ(DescribeBand(C), "not a peaking filter");
+    }
+}
 
 TEST(BoardResponse, IdentityIsZeroDbEverywhere) {
     for (const double Hz : {20.0, 300.0, 1000.0, 12345.0, 20000.0}) {

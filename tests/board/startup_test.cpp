@@ -2,9 +2,9 @@
 // start-up and afterwards, read back by the board.
 
 #include "board/decoder/board.h"
+#include "device/equalizer_session.h"
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
-#include "dsp/coeffs.h"
 #include "program_setup.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
@@ -25,11 +25,7 @@ using testing::TSetupRow;
 
 using Lines = std::vector<std::string>;
 
-struct TBand {
-    float Freq;
-    std::uint8_t Offset;
-};
-const TBand Bands[] = {{300.0f, 0}, {1000.0f, 8}, {3000.0f, 16}};
+constexpr std::uint8_t BandOffsets[] = {0, 8, 16};
 
 Lines Format(const std::vector<board::TBoardEvent>& Events) {
     Lines Out;
@@ -52,17 +48,17 @@ Lines CodecSetupLines() {
 
 Lines FlatBandLines() {
     Lines Out;
-    for (const TBand& B : Bands) {
+    for (const std::uint8_t Offset : BandOffsets) {
         Out.push_back("write 0x2000 words 01000000 00000000 00000000 00000000 00000000");
         char Load[64];
-        std::snprintf(Load, sizeof Load, "write 0x2020 words 000005%02X", unsigned{B.Offset});
+        std::snprintf(Load, sizeof Load, "write 0x2020 words 000005%02X", unsigned{Offset});
         Out.push_back(Load);
-        Out.push_back("band " + std::to_string(B.Offset) + " b0 16777216 b1 0 b2 0 a1 0 a2 0");
+        Out.push_back("band " + std::to_string(Offset) + " b0 16777216 b1 0 b2 0 a1 0 a2 0");
     }
     return Out;
 }
 
-// The program's modules on the recording backend: every write it makes is
+// The program's session on the recording backend: every write it makes is
 // one piece of what reaches the board.
 class BoardOnProgramBytes : public ::testing::Test {
 protected:
@@ -76,21 +72,13 @@ protected:
 
     // The start-up sequence of the main window.
     void StartUp() {
-        Dap.InitCodecs();
-        Dap.BeginBlockWrite(0x0000);
-        for (const std::uint32_t Word : DspProgram)
-            Dap.WriteBlockWord(Word);
-        Dap.EndBlockWrite();
+        Session.InitCodecs();
+        Session.LoadProgram();
         SendBands(0.0f, 0.0f, 0.0f);
     }
 
     void SendBands(float Gain1, float Gain2, float Gain3) {
-        const float Gains[] = {Gain1, Gain2, Gain3};
-        for (int I = 0; I < 3; ++I) {
-            TBiquadCoeffs C;
-            CalcPeakingFilter(C, Bands[I].Freq, 1.41f, Gains[I]);
-            Dap.WriteBand(Bands[I].Offset, C);
-        }
+        Session.UpdateFilters({Gain1, Gain2, Gain3});
     }
 
     // Feeds the board write by write, as the line delivers at its slowest.
@@ -112,6 +100,7 @@ protected:
     testing::RecordingBackend Backend;
     TFPGACOMBase Link;
     TFPGADAP Dap{Link};
+    TEqualizerSession Session{Link, Dap};
     board::TBoard Board;
 };
 
@@ -151,8 +140,8 @@ TEST_F(BoardOnProgramBytes, BandsAndMuteAfterStartUp) {
     StartUp();
     FeedWrites();
     SendBands(6.0f, -6.0f, 12.0f);
-    Dap.SetMute(true);
-    Dap.SetMute(false);
+    Session.SetMute(true);
+    Session.SetMute(false);
     const Lines Out = FeedWrites();
     ASSERT_EQ(Out.size(), 11u);
     EXPECT_EQ(Out[2], "band 0 b0 17006490 b1 -33068192 b2 16087216 a1 33068192 a2 -16316489");

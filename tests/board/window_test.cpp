@@ -6,8 +6,11 @@
 #include "line_bytes.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,9 +80,177 @@ TEST_F(BoardWindow, PlotsEvenAFilterWithAPoleOnTheCircle) {
     EXPECT_TRUE(Child<QPlainTextEdit>("stateText")->toPlainText().contains("UNSTABLE"));
 }
 
+TEST_F(BoardWindow, StateShowsEachBandAsAPersonReadsIt) {
+    Feed(Boost300);
+    Window.refreshState();
+    const QString State = Child<QPlainTextEdit>("stateText")->toPlainText();
+    EXPECT_TRUE(State.contains("    0  300 Hz  +6.0 dB  Q 1.41   b0 17006490 b1 -33068192"))
+        << State.toStdString();
+}
+
+// The codec set-up opens every start of the program; each one gets a line
+// of its own in the log.
+TEST_F(BoardWindow, EachStartUpStreamGetsASeparatorInTheLog) {
+    const std::string Setup =
+        CodecFrame(RegisterWritePins(0, 15u << 9)) + CodecFrame(RegisterWritePins(1, 15u << 9));
+    Feed(Setup + Boost300);
+    Feed(Setup);
+    const QStringList Lines = Child<QPlainTextEdit>("eventLog")->toPlainText().split('\n');
+    // Two codec writes, the block, the load word and the band; then again
+    // two codec writes.
+    ASSERT_EQ(Lines.size(), 9);
+    const std::vector<int> Separators{0, 6};
+    for (int I = 0; I < Lines.size(); ++I) {
+        SCOPED_TRACE(Lines[I].toStdString());
+        const bool IsSeparator = Lines[I].contains("start-up at");
+        EXPECT_EQ(IsSeparator, std::count(Separators.begin(), Separators.end(), I) == 1);
+    }
+    EXPECT_EQ(Lines[1], "codec 0 reg 15 value 0x000");
+    EXPECT_EQ(Lines[7], "codec 0 reg 15 value 0x000");
+}
+
+TEST_F(BoardWindow, LogFollowsTheNewestThroughResizesUntilTheReaderScrollsBack) {
+    auto* Log = Child<QPlainTextEdit>("eventLog");
+    QScrollBar* Scroll = Log->verticalScrollBar();
+    const auto AtEnd = [&] {
+        QCoreApplication::processEvents();
+        return Scroll->maximum() > 0 && Scroll->value() == Scroll->maximum();
+    };
+    const auto FeedMutes = [&](int Count) {
+        for (int I = 0; I < Count; ++I)
+            Feed(I % 2 ? MuteOff : MuteOn);
+    };
+    Window.resize(900, 700);
+    FeedMutes(200);
+    EXPECT_TRUE(AtEnd());
+    for (const QSize Size : {QSize(700, 400), QSize(1000, 900), QSize(600, 300)}) {
+        Window.resize(Size);
+        EXPECT_TRUE(AtEnd()) << Size.width() << "x" << Size.height();
+    }
+    FeedMutes(10);
+    EXPECT_TRUE(AtEnd());
+
+    // The reader scrolls back: the log stays where they are.
+    Log->setFocus();
+    QTest::keyClick(Log, Qt::Key_PageUp);
+    QCoreApplication::processEvents();
+    const int Reading = Scroll->value();
+    ASSERT_LT(Reading, Scroll->maximum());
+    FeedMutes(10);
+    Window.resize(500, 260); // a smaller log: more to scroll, none of it followed
+    QCoreApplication::processEvents();
+    EXPECT_LT(Scroll->value(), Scroll->maximum());
+    EXPECT_EQ(Scroll->value(), Reading);
+
+    // Ctrl+End goes to the end and follows again.
+    Log->setFocus();
+    QTest::keyClick(Log, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(AtEnd());
+    FeedMutes(10);
+    Window.resize(700, 420);
+    EXPECT_TRUE(AtEnd());
+}
+
 TEST_F(BoardWindow, SaysWhenTheLineHasGone) {
     Window.handleLineClosed();
     EXPECT_TRUE(Child<QLabel>("lineLabel")->text().contains("has gone"));
+}
+
+// ---- The plot in any theme and at any font size ------------------------
+
+class ResponsePlotLook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Plot.setBands({{0, {17006490, -33068192, 16087216, 33068192, -16316489}}});
+        Plot.resize(700, 320);
+    }
+    TResponsePlot Plot;
+};
+
+TEST_F(ResponsePlotLook, TakesItsColoursFromThePalette) {
+    QPalette Dark;
+    Dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    Dark.setColor(QPalette::Base, QColor(20, 20, 20));
+    Dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    Dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    Dark.setColor(QPalette::Highlight, QColor(0, 200, 255));
+    Plot.setPalette(Dark);
+    const QImage Image = Plot.grab().toImage();
+    const QRectF Area = Plot.plotArea();
+    // Pixels of the image, points of the widget: apart at scale factors above 1.
+    const double R = Image.devicePixelRatio();
+    EXPECT_EQ(QColor(Image.pixel(int((Area.left() + 3) * R), int((Area.bottom() - 3) * R))),
+              QColor(20, 20, 20));
+    EXPECT_EQ(QColor(Image.pixel(1, 1)), QColor(30, 30, 30));
+    int Light = 0;
+    int Curve = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X) {
+            const QColor C(Image.pixel(X, Y));
+            Light += C.lightness() > 180 && C.saturation() < 40;
+            Curve += C.hue() > 185 && C.hue() < 200 && C.saturation() > 100;
+        }
+    EXPECT_GT(Light, 50) << "the labels are drawn in the text colour";
+    EXPECT_GT(Curve, 50) << "the curve is drawn in the highlight's hue";
+}
+
+// At the sizes a user may pick, every axis label is whole and apart.
+TEST_F(ResponsePlotLook, LabelsFitAndKeepApartAtAnyFontSize) {
+    for (const int Points : {8, 11, 18, 28}) {
+        for (const QSize Size : {QSize(700, 320), QSize(420, 220)}) {
+            SCOPED_TRACE(::testing::Message() << Points << " pt, " << Size.width() << " wide");
+            QFont Font = Plot.font();
+            Font.setPointSize(Points);
+            Plot.setFont(Font);
+            Plot.resize(Size.expandedTo(Plot.minimumSizeHint()));
+            const QFontMetricsF Metrics(Font);
+            const auto Labels = Plot.labels();
+            int Frequencies = 0;
+            for (std::size_t I = 0; I < Labels.size(); ++I) {
+                const auto& Label = Labels[I];
+                EXPECT_TRUE(QRectF(Plot.rect()).contains(Label.Rect)) << Label.Text.toStdString();
+                EXPECT_GE(Label.Rect.width(), Metrics.horizontalAdvance(Label.Text));
+                EXPECT_FALSE(Label.Rect.intersects(Plot.plotArea())) << Label.Text.toStdString();
+                for (std::size_t J = I + 1; J < Labels.size(); ++J)
+                    EXPECT_FALSE(Label.Rect.intersects(Labels[J].Rect))
+                        << Label.Text.toStdString() << " and " << Labels[J].Text.toStdString();
+                Frequencies += Label.Rect.top() >= Plot.plotArea().bottom();
+            }
+            // Thinned out where they would crowd, never all gone, and every
+            // band named.
+            EXPECT_GE(Frequencies, 3);
+            EXPECT_EQ(std::count_if(
+                          Labels.begin(), Labels.end(),
+                          [&](const auto& L) { return L.Rect.bottom() <= Plot.plotArea().top(); }),
+                      3);
+        }
+    }
+}
+
+// The banner covers a strip at the top; everything else, the curve above
+// all, looks the same muted and not.
+TEST_F(ResponsePlotLook, MuteBannerLeavesTheCurveInSight) {
+    const QImage Before = Plot.grab().toImage();
+    Plot.setMuted(true);
+    const QImage After = Plot.grab().toImage();
+    const QRectF Banner = Plot.muteBanner();
+    const QRectF Area = Plot.plotArea();
+    ASSERT_FALSE(Banner.isEmpty());
+    EXPECT_EQ(Banner.top(), Area.top());
+    EXPECT_LE(Banner.height(), Area.height() / 4);
+    const double R = Before.devicePixelRatio();
+    int Changed = 0;
+    for (int Y = 0; Y < Before.height(); ++Y)
+        for (int X = 0; X < Before.width(); ++X) {
+            if (Before.pixel(X, Y) == After.pixel(X, Y))
+                continue;
+            ++Changed;
+            EXPECT_TRUE(Banner.adjusted(-1, -1, 1, 1).contains(QPointF(X / R, Y / R)))
+                << X << "," << Y << " changed outside the banner";
+            if (HasFailure())
+                return;
+        }
+    EXPECT_GT(Changed, 0);
 }
 
 } // namespace

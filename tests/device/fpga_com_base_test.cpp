@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <termios.h>
 #include <vector>
 
 namespace tonvale {

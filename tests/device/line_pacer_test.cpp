@@ -68,6 +68,7 @@ struct PaceCase {
     std::optional<double> DriverRate; // a driver that reports its queue, and its pace
     double ExpectedRate;              // bytes per second over the run
     bool ExpectWaits;
+    double DriverUnit = 1; // the driver counts its queue in these
 };
 
 void PrintTo(const PaceCase& Case, std::ostream* Out) {
@@ -87,7 +88,9 @@ TEST_P(Pacing, BoundHeldNoWaitWithRoomAndTheLinesRate) {
     const auto Reported = [&]() -> std::optional<std::size_t> {
         if (!Case.DriverRate)
             return std::nullopt;
-        return static_cast<std::size_t>(std::ceil(Driver.Queued(Now)));
+        const auto Units =
+            static_cast<std::size_t>(std::ceil(Driver.Queued(Now) / Case.DriverUnit));
+        return Units * Case.DriverUnit;
     };
 
     constexpr std::size_t Total = 50000;
@@ -142,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         PaceCase{"RoomInBursts", Line(115200), 11520, {240}, 25ms, std::nullopt, 9600, false},
         // A driver that reports its queue and empties at the line's rate.
         PaceCase{"DriverAtLineRate", Line(115200), 11520, BandUpdate, 0ns, 11520.0, 11520, true},
+        // A driver that counts its queue in whole 1,280-byte buffers and
+        // empties them at once: the clock paces.
+        PaceCase{"DriverCountsBuffers", Line(115200), 11520, BandUpdate, 0ns, 1e9, 11520, true,
+                 1280},
         // A peer that takes half the line's rate: only the driver's queue
         // shows it, and the writes follow it.
         PaceCase{"DriverHeldBack", Line(115200), 11520, BandUpdate, 0ns, 5760.0, 5760, true}),
@@ -188,11 +195,33 @@ TEST(LinePacer, InFlightIsTheLargerOfClockAndDriver) {
     LinePacer Pacer;
     const TimePoint Start{};
     Pacer.SetRate(Start, 11520);
-    Pacer.Sent(Start, 300);
-    EXPECT_EQ(Pacer.InFlight(Start, 100), 300u);
-    EXPECT_EQ(Pacer.InFlight(Start, 4000), 4000u);
-    EXPECT_NEAR(Seconds(Pacer.WaitBefore(Start, 4000)).count(), (4000.0 - 240.0) / 11520, 1e-6);
-    EXPECT_EQ(Pacer.WaitBefore(Start + 1s, 240), Duration::zero());
+    Pacer.Sent(Start, 4000);
+    const TimePoint Later = Start + 200ms; // the clock has sent 2,304 of them
+    // A peer that holds the line back: the driver still has 3,000.
+    EXPECT_EQ(Pacer.InFlight(Later, 3000), 3000u);
+    EXPECT_NEAR(Seconds(Pacer.WaitBefore(Later, 3000)).count(), (3000.0 - 240.0) / 11520, 1e-6);
+    // A driver that has sent more than the clock says does not shorten it.
+    EXPECT_EQ(Pacer.InFlight(Later, 1000), 1696u);
+    EXPECT_EQ(Pacer.WaitBefore(Later + 1s, 240), Duration::zero());
+}
+
+// A driver that counts whole buffers (1,280 bytes for each busy one) is not
+// believed beyond what it was given since it last counted less.
+TEST(LinePacer, DriverCountBeyondWhatItWasGivenIsNotBelieved) {
+    LinePacer Pacer;
+    const TimePoint Start{};
+    Pacer.SetRate(Start, 11520);
+    EXPECT_EQ(Pacer.WaitBefore(Start, 0), Duration::zero());
+    Pacer.Sent(Start, 24);
+    EXPECT_EQ(Pacer.InFlight(Start, 1280), 24u);
+    EXPECT_EQ(Pacer.WaitBefore(Start, 1280), Duration::zero());
+    Pacer.Sent(Start + 1ms, 200);
+    EXPECT_EQ(Pacer.InFlight(Start + 1ms, 1280), 224u);
+    // Its buffer went out: the count falls to 0, and from then on only what
+    // it takes anew can be in it.
+    EXPECT_EQ(Pacer.InFlight(Start + 2ms, 0), 201u); // the clock's count
+    Pacer.Sent(Start + 2ms, 30);
+    EXPECT_EQ(Pacer.WaitBefore(Start + 2ms, 1280), Duration::zero());
 }
 
 // A port set to another rate paces at that rate from then on; what was

@@ -2,6 +2,8 @@
 // against other processes, the line settings on a real pseudo-terminal, and
 // writes that neither stop short nor wait for ever.
 
+#include "device/platform/posix_lock_file.h"
+#include "device/platform/posix_output_drain.h"
 #include "device/platform/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
@@ -22,8 +24,12 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -64,10 +70,11 @@ ByteString DrainPeer(PtyPair& Line) {
 }
 
 // Another process that takes something (a port, a lock) and keeps it until
-// this object is destroyed.
+// this object is destroyed; then it lets go (LetGo) and ends.
 class OtherProcess {
 public:
-    explicit OtherProcess(const std::function<bool()>& Take) {
+    explicit OtherProcess(
+        const std::function<bool()>& Take, const std::function<void()>& LetGo = [] {}) {
         int Ready[2];
         int Release[2];
         if (::pipe2(Ready, O_CLOEXEC) != 0 || ::pipe2(Release, O_CLOEXEC) != 0)
@@ -80,6 +87,7 @@ public:
             [[maybe_unused]] auto Sent = ::write(Ready[1], &Took, 1);
             char Byte;
             [[maybe_unused]] auto Got = ::read(Release[0], &Byte, 1); // until released
+            LetGo();
             ::_exit(0);
         }
         ::close(Ready[1]);
@@ -134,6 +142,20 @@ public:
             fs::create_directories(FRoot / "sys" / Name);
             std::ofstream(FRoot / "sys" / Name / "type") << *UartType << '\n';
         }
+    }
+    // A sysfs device directory with the given attributes; Link, when given,
+    // becomes the tty's "device" link to Path/Link.
+    void AddSysDevice(const std::string& Path,
+                      const std::vector<std::pair<std::string, std::string>>& Attributes) {
+        fs::create_directories(FRoot / "devices" / Path);
+        for (const auto& [Name, Value] : Attributes)
+            std::ofstream(FRoot / "devices" / Path / Name) << Value << '\n';
+    }
+    void LinkTty(const std::string& Name, const std::string& DevicePath) {
+        fs::create_directories(FRoot / "sys" / Name);
+        fs::create_directories(FRoot / "devices" / DevicePath);
+        fs::create_directory_symlink(FRoot / "devices" / DevicePath,
+                                     FRoot / "sys" / Name / "device");
     }
     std::string Dev(const std::string& Name) const { return (FRoot / "dev" / Name).string(); }
     platform::posix::DeviceTree Tree() const {
@@ -209,6 +231,21 @@ INSTANTIATE_TEST_SUITE_P(Names, ResolvePortPath,
                                            NameCase{"COM1x", std::nullopt}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// A /dev or sysfs that cannot be read lists no device; it never throws.
+TEST(PortNames, UnreadableTreesListNothingWithoutThrowing) {
+    FakeDeviceTree Devices;
+    Devices.Add("ttyUSB0");
+    const std::string File = Devices.Dev("ttyUSB0");
+    for (const platform::posix::DeviceTree& Tree :
+         {platform::posix::DeviceTree{"/nonexistent/dev", "/nonexistent/sys"},
+          platform::posix::DeviceTree{File, File}}) {
+        SCOPED_TRACE(Tree.DevDir);
+        std::vector<std::string> Found{"stale"};
+        EXPECT_NO_THROW(Found = platform::posix::ListSerialDevices(Tree));
+        EXPECT_TRUE(Found.empty());
+    }
+}
+
 TEST(PortNames, WithoutAVariableNoComZeroExists) {
     FakeDeviceTree Devices;
     Devices.Add("ttyUSB0");
@@ -217,7 +254,50 @@ TEST(PortNames, WithoutAVariableNoComZeroExists) {
               std::nullopt);
 }
 
+TEST(PortNames, UsbDevicesAreDescribedByProductAndSerialNumber) {
+    FakeDeviceTree Devices;
+    // An FTDI adapter: the tty sits below the interface, below the device.
+    Devices.Add("ttyUSB0");
+    Devices.AddSysDevice(
+        "usb1/1-1", {{"idVendor", "0403"}, {"product", "FT232R USB UART"}, {"serial", "A50285BI"}});
+    Devices.LinkTty("ttyUSB0", "usb1/1-1/1-1:1.0/ttyUSB0");
+    // A CDC-ACM device without a serial number: the link is the interface.
+    Devices.Add("ttyACM0");
+    Devices.AddSysDevice("usb1/1-2", {{"idVendor", "2341"}, {"product", " Arduino Uno \r"}});
+    Devices.LinkTty("ttyACM0", "usb1/1-2/1-2:1.0");
+    // An on-board UART: no USB device above it.
+    Devices.Add("ttyS0");
+    Devices.LinkTty("ttyS0", "platform/serial8250/tty/ttyS0");
+    // A stable name that links to the adapter's node.
+    fs::create_symlink(Devices.Dev("ttyUSB0"), Devices.Dev("by-id-link"));
+
+    struct TCase {
+        std::string Device;
+        std::string Expected;
+    };
+    const TCase Cases[] = {
+        {Devices.Dev("ttyUSB0"), "FT232R USB UART A50285BI"},
+        {Devices.Dev("by-id-link"), "FT232R USB UART A50285BI"},
+        {Devices.Dev("ttyACM0"), "Arduino Uno"},
+        {Devices.Dev("ttyS0"), ""},
+        {"/dev/pts/7", ""},
+        {Devices.Dev("ttyUSB9"), ""}, // gone
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Device);
+        EXPECT_EQ(platform::posix::DescribeSerialDevice(Case.Device, Devices.Tree()),
+                  Case.Expected);
+    }
+}
+
 // ---- Exclusive ownership ------------------------------------------------
+
+// The terminal's TIOCEXCL flag, read through any descriptor of it.
+int ExclusiveFlag(int Fd) {
+    int Mode = -1;
+    ::ioctl(Fd, TIOCGEXCL, &Mode);
+    return Mode;
+}
 
 class Exclusive : public ::testing::Test {
 protected:
@@ -242,6 +322,7 @@ TEST_F(Exclusive, AnotherProcessIsRefusedThePortWhileWeHoldIt) {
 struct HolderCase {
     const char* Holder;
     std::function<bool(const std::string& Path)> Take;
+    std::function<void()> LetGo = [] {};
 };
 
 class HeldElsewhere : public Exclusive, public ::testing::WithParamInterface<HolderCase> {};
@@ -249,7 +330,7 @@ class HeldElsewhere : public Exclusive, public ::testing::WithParamInterface<Hol
 TEST_P(HeldElsewhere, WeAreRefusedAPortThatAnotherProcessHolds) {
     {
         const std::string Path = Line.SlavePath();
-        OtherProcess Holder([&] { return GetParam().Take(Path); });
+        OtherProcess Holder([&] { return GetParam().Take(Path); }, GetParam().LetGo);
         ASSERT_TRUE(Holder.Took());
         const std::size_t Before = OpenDescriptors();
         EXPECT_FALSE(OpenComPort(1));
@@ -263,8 +344,8 @@ TEST_P(HeldElsewhere, WeAreRefusedAPortThatAnotherProcessHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Holders, HeldElsewhere,
-    ::testing::Values(HolderCase{"Tonvale",
-                                 [](const std::string&) { return OpenThroughBackend("COM1"); }},
+    ::testing::Values(HolderCase{"Tonvale", [](const std::string&) { return OpenComPort(1); },
+                                 [] { CloseComPort(); }},
                       HolderCase{"FlockOnly",
                                  [](const std::string& Path) {
                                      const int Fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY);
@@ -309,6 +390,231 @@ INSTANTIATE_TEST_SUITE_P(Paths, FailedOpen,
                                            FailedOpenCase{"NoDevice", ""},
                                            FailedOpenCase{"Directory", "/tmp"}),
                          [](const auto& Info) { return std::string(Info.param.What); });
+
+// ---- What counts as a serial device -------------------------------------
+
+struct NotADeviceCase {
+    const char* What;
+    std::function<void(const std::string& Path)> Make;
+};
+
+class NotADevice : public ::testing::TestWithParam<NotADeviceCase> {
+protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() / ("tonvale-notdev-" + std::to_string(::getpid()));
+        fs::create_directories(Dir);
+    }
+    void TearDown() override {
+        CloseComPort();
+        fs::remove_all(Dir);
+    }
+
+    fs::path Dir;
+};
+
+// A regular file would be overwritten with frames, a FIFO or socket would
+// swallow them: only a character device is a port, anything else is missing.
+TEST_P(NotADevice, IsRefusedLikeAMissingDevice) {
+    const std::string Path = (Dir / "port").string();
+    GetParam().Make(Path);
+    const ComEnvironment Ports{{1, Path}};
+    EXPECT_FALSE(OpenComPort(1));
+    EXPECT_EQ(SystemBackend().LastError().Fault, platform::PortFault::Missing);
+    std::string List = "stale";
+    ListComPorts(List);
+    EXPECT_EQ(List, "");
+    EXPECT_FALSE(WriteComPort("frames"));
+    if (fs::is_regular_file(Path)) {
+        EXPECT_EQ(fs::file_size(Path), 0u) << "the file was written to";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotADevice,
+    ::testing::Values(
+        NotADeviceCase{"RegularFile", [](const std::string& P) { std::ofstream{P}; }},
+        NotADeviceCase{"Directory", [](const std::string& P) { fs::create_directory(P); }},
+        NotADeviceCase{"Fifo", [](const std::string& P) { ::mkfifo(P.c_str(), 0600); }},
+        NotADeviceCase{"Socket",
+                       [](const std::string& P) {
+                           const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                           sockaddr_un Address{};
+                           Address.sun_family = AF_UNIX;
+                           P.copy(Address.sun_path, sizeof Address.sun_path - 1);
+                           ::bind(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof Address);
+                           ::close(Fd);
+                       }}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+
+// ---- The UUCP lock file -------------------------------------------------
+
+std::string LockPathFor(const std::string& Device) {
+    return platform::posix::SystemLockDirectory + "/" + platform::posix::LockFileName(Device);
+}
+
+std::optional<std::string> FileText(const std::string& Path) {
+    std::ifstream In(Path);
+    if (!In)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+std::string PidLine(pid_t Pid) {
+    char Text[16];
+    std::snprintf(Text, sizeof Text, "%10d\n", static_cast<int>(Pid));
+    return Text;
+}
+
+// A PID that no process has: a child that has ended and been reaped.
+pid_t DeadPid() {
+    const pid_t Child = ::fork();
+    if (Child == 0)
+        ::_exit(0);
+    ::waitpid(Child, nullptr, 0);
+    return Child;
+}
+
+class LockFile : public Exclusive {
+protected:
+    void SetUp() override {
+        if (::access(platform::posix::SystemLockDirectory.c_str(), W_OK) != 0)
+            GTEST_SKIP() << platform::posix::SystemLockDirectory << " is not writable here";
+        ::unlink(LockPath.c_str());
+    }
+    void TearDown() override {
+        Exclusive::TearDown();
+        ::unlink(LockPath.c_str());
+    }
+
+    const std::string LockPath = LockPathFor(Line.SlavePath());
+};
+
+TEST_F(LockFile, HoldsOurPidWhileThePortIsOpenAndGoesWithTheClose) {
+    EXPECT_EQ(platform::posix::LockFileName("/dev/ttyUSB0"), "LCK..ttyUSB0");
+    ASSERT_TRUE(OpenComPort(1));
+    EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
+    ASSERT_TRUE(CloseComPort());
+    EXPECT_EQ(FileText(LockPath), std::nullopt);
+}
+
+TEST_F(LockFile, NameFollowsLinksToTheDevice) {
+    const fs::path Link =
+        fs::temp_directory_path() / ("tonvale-link-" + std::to_string(::getpid()));
+    fs::remove(Link);
+    fs::create_symlink(Line.SlavePath(), Link);
+    EXPECT_EQ(platform::posix::LockFileName(Link.string()),
+              "LCK.." + fs::path(Line.SlavePath()).filename().string());
+    fs::remove(Link);
+}
+
+struct ExistingLockCase {
+    const char* What;
+    std::function<std::string()> Text; // what the lock file holds before the open
+    bool Opens;
+};
+
+class ExistingLock : public LockFile, public ::testing::WithParamInterface<ExistingLockCase> {};
+
+// A live owner refuses us the port, as it refuses any tool that honours the
+// convention; a lock whose process is gone, or that names none, is stale.
+TEST_P(ExistingLock, RefusesForALiveOwnerAndReplacesAStaleOne) {
+    const std::string Before = GetParam().Text();
+    {
+        std::ofstream Out(LockPath);
+        Out << Before;
+    }
+    EXPECT_EQ(OpenComPort(1), GetParam().Opens);
+    if (GetParam().Opens) {
+        EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
+    } else {
+        EXPECT_EQ(SystemBackend().LastError().Fault, platform::PortFault::Busy);
+        EXPECT_EQ(FileText(LockPath), Before) << "another's lock was touched";
+        EXPECT_EQ(ExclusiveFlag(Line.Slave()), 0) << "the device was opened all the same";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, ExistingLock,
+    ::testing::Values(ExistingLockCase{"LiveOwner", [] { return PidLine(::getppid()); }, false},
+                      ExistingLockCase{"DeadOwner", [] { return PidLine(DeadPid()); }, true},
+                      ExistingLockCase{"NoPid", [] { return std::string("garbage\n"); }, true},
+                      ExistingLockCase{"Empty", [] { return std::string(); }, true}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+
+// ---- Another program's claim on the terminal ----------------------------
+
+// TIOCEXCL does not stop root: a root instance must read the flag, refuse a
+// terminal that another program claimed, and leave that claim alone.
+TEST_F(Exclusive, ClaimOfAnotherProgramIsRefusedAndLeftInPlace) {
+    ASSERT_EQ(::ioctl(Line.Slave(), TIOCEXCL), 0);
+    EXPECT_FALSE(OpenComPort(1));
+    EXPECT_EQ(SystemBackend().LastError().Fault, platform::PortFault::Busy);
+    EXPECT_FALSE(CloseComPort());
+    EXPECT_EQ(ExclusiveFlag(Line.Slave()), 1) << "the other program's claim was cleared";
+    ASSERT_EQ(::ioctl(Line.Slave(), TIOCNXCL), 0);
+    EXPECT_TRUE(OpenComPort(1));
+}
+
+// ---- Closing ------------------------------------------------------------
+
+// An output queue that drains after a number of checks, or never; its pauses
+// are counted, not slept, so the bound shows without timing anything.
+class FakeQueue final : public platform::posix::OutputQueue {
+public:
+    FakeQueue(int Queued, int DrainsAfterChecks)
+        : FQueued(Queued), FDrainsAfter(DrainsAfterChecks) {}
+    int Queued() override { return ++Checks > FDrainsAfter && FDrainsAfter >= 0 ? 0 : FQueued; }
+    void Discard() override { ++Discards; }
+    void Pause(std::chrono::milliseconds Time) override { Paused += Time; }
+
+    int Checks = 0;
+    int Discards = 0;
+    std::chrono::milliseconds Paused{0};
+
+private:
+    int FQueued;
+    int FDrainsAfter; // -1: never
+};
+
+struct DrainCase {
+    const char* What;
+    int Queued;
+    int DrainsAfterChecks;
+    bool Discards;
+};
+
+class CloseDrain : public ::testing::TestWithParam<DrainCase> {};
+
+// A stuck line gets a bounded wait, well under a second, and then loses what
+// it holds, so the driver's close has nothing left to wait for.
+TEST_P(CloseDrain, WaitsABoundedTimeThenDiscardsWhatIsLeft) {
+    FakeQueue Queue(GetParam().Queued, GetParam().DrainsAfterChecks);
+    EXPECT_EQ(platform::posix::DrainOrDiscard(Queue), GetParam().Discards);
+    EXPECT_EQ(Queue.Discards, GetParam().Discards ? 1 : 0);
+    EXPECT_LE(Queue.Paused, platform::posix::CloseDrainTime);
+    EXPECT_LT(platform::posix::CloseDrainTime, 1s);
+    if (GetParam().Discards) {
+        EXPECT_GE(Queue.Paused, platform::posix::CloseDrainTime - platform::posix::CloseDrainCheck);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Queues, CloseDrain,
+                         ::testing::Values(DrainCase{"Empty", 0, -1, false},
+                                           DrainCase{"Unknown", -1, -1, false},
+                                           DrainCase{"DrainsInTime", 4096, 5, false},
+                                           DrainCase{"Stuck", 4096, -1, true}),
+                         [](const auto& Info) { return std::string(Info.param.What); });
+
+// A pseudo-terminal reports nothing queued: what was written just before the
+// close must still reach the peer, not be discarded.
+TEST_F(Exclusive, WhatWasWrittenJustBeforeTheCloseReachesThePeer) {
+    ASSERT_TRUE(OpenComPort(1));
+    ASSERT_TRUE(ConfigureComPort(115200));
+    const ByteString Sent = Pattern(3000);
+    ASSERT_TRUE(WriteComPort(Sent));
+    ASSERT_TRUE(CloseComPort());
+    EXPECT_EQ(Line.Read(Sent.size()).size(), Sent.size());
+}
 
 // ---- Line settings ------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <array>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <vector>
 
@@ -338,6 +340,24 @@ TEST_F(SerialPort, ListLeavesOutAPortWhoseVariableIsEmpty) {
     EXPECT_EQ(List, "2");
 }
 
+// The device of a port as the dialog shows it: the path, then what the
+// backend knows of it, and nothing for a port that names no device.
+TEST_F(SerialPort, ComPortDeviceGivesThePathAndTheDescription) {
+    PtyPair Line;
+    Ports.Point(2, Line.SlavePath());
+    Ports.Point(3, "");
+    EXPECT_EQ(ComPortDevice(2), Line.SlavePath()); // a pseudo-terminal is not described
+    EXPECT_EQ(ComPortDevice(3), "");
+
+    struct DescribingBackend : RecordingBackend {
+        std::string DescribeDevice(const std::string& Device) override {
+            return Device == "COM4" ? "FT232R USB UART A50285BI" : "";
+        }
+    } Backend;
+    EXPECT_EQ(ComPortDevice(4), "COM4  FT232R USB UART A50285BI");
+    EXPECT_EQ(ComPortDevice(5), "COM5");
+}
+
 TEST_F(PortOnPty, ListWhileAPortIsOpenIsEmptyAndTheOpenPortStaysOpen) {
     ASSERT_TRUE(OpenComPort(1));
     ASSERT_TRUE(ConfigureComPort(115200));
@@ -441,6 +461,36 @@ TEST_F(PortOnPty, PollHandsEveryByteToTheHandlerInOrder) {
     EXPECT_TRUE(RunEventLoopUntil([&] { return Received.size() >= Sent.size(); }, 2000ms));
     EXPECT_TRUE(Received == Sent);
     EXPECT_EQ(EmptyCalls, 0);
+}
+
+// The poll runs every 20 ms: whatever the peer sends is handed over within a
+// few ticks of a 20 ms reference timer on the same event loop. Counting ticks
+// instead of timing keeps a loaded machine from failing it, as both timers slow
+// down alike; a poll at 400 ms would take some twenty ticks.
+TEST_F(PortOnPty, PollDrainsWithinAFewTwentyMillisecondTicks) {
+    TSimple232 Port;
+    std::size_t Received = 0;
+    Port.OnReceive([&](TSimple232&, const ByteString& Data) { Received += Data.size(); });
+    ASSERT_TRUE(Port.Open(1, 115200));
+    QTimer Reference;
+    Reference.setTimerType(Qt::PreciseTimer);
+    Reference.setInterval(20);
+    int Ticks = 0;
+    QObject::connect(&Reference, &QTimer::timeout, [&] { ++Ticks; });
+    constexpr int MaxTicks = 3;
+    for (int Round = 1; Round <= 3; ++Round) {
+        SCOPED_TRACE(::testing::Message() << "send " << Round);
+        const ByteString Sent = Pattern(1000);
+        Received = 0;
+        ASSERT_TRUE(Line1.Write(Sent));
+        Ticks = 0;
+        Reference.start();
+        EXPECT_TRUE(
+            RunEventLoopUntil([&] { return Received >= Sent.size() || Ticks > MaxTicks; }, 5000ms));
+        Reference.stop();
+        EXPECT_EQ(Received, Sent.size());
+        EXPECT_LE(Ticks, MaxTicks);
+    }
 }
 
 TEST_F(SerialPort, PollWithNoPortOpenDoesNothing) {

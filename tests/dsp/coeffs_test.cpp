@@ -26,8 +26,12 @@ constexpr float Inf = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr TBiquadCoeffs Identity{0x01000000, 0, 0, 0, 0};
 
+// Every call starts from a record that is already full of other values, so a
+// path that leaves a field alone shows: a zeroed record would hide a skipped 0.
+constexpr TBiquadCoeffs Prefilled{0x0BADF00D, -0x0BADF00D, 0x0BADF00D, -0x0BADF00D, 0x0BADF00D};
+
 TBiquadCoeffs Calc(float Freq, float Q, float GainDB) {
-    TBiquadCoeffs C;
+    TBiquadCoeffs C = Prefilled;
     CalcPeakingFilter(C, Freq, Q, GainDB);
     return C;
 }

@@ -56,7 +56,7 @@ public:
     }
     bool GetLineSettings(platform::PortHandle, platform::LineSettings& Settings) override {
         Settings = {};
-        return !FailSettings;
+        return !FailSettings || Fail(platform::PortFault::Failed, "Invalid argument");
     }
     bool SetLineSettings(platform::PortHandle, const platform::LineSettings& Settings) override {
         SettingsWritten.push_back(Settings);

@@ -1,5 +1,6 @@
 #include "device/simple232.h"
 #include "support/pty_pair.h"
+#include "support/recording_backend.h"
 #include "ui/comselect.h"
 #include "ui_test_support.h"
 
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -155,8 +157,33 @@ TEST(PortDialog, WithNoPortOkStillConfirmsPortOne) {
     EXPECT_EQ(Baud, 115200);
 }
 
-// Tab skips the locked baud list, Return presses nothing, Space presses the
-// focused button.
+// An empty list says why, in the list itself: a port nobody may open is a
+// different fix from a port that is not there.
+TEST(PortDialog, AnEmptyListSaysWhyItIsEmpty) {
+    struct TCase {
+        bool Denied;
+        QString Placeholder;
+        QString ToolTipHas;
+    };
+    const TCase Cases[] = {{false, "None found", "No serial port was found"},
+                           {true, "No access", "Permission denied"}};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Placeholder.toStdString());
+        const ComEnvironment NoPorts; // every COMn leads nowhere
+        // Root may open anything, so a refusing driver stands in for it.
+        std::optional<testing::RecordingBackend> Refusing;
+        if (Case.Denied)
+            Refusing.emplace().FailOpen = true;
+        TfrmComSelect Form;
+        EXPECT_EQ(Form.cbComPort->count(), 0);
+        EXPECT_EQ(Form.cbComPort->placeholderText(), Case.Placeholder);
+        EXPECT_TRUE(Form.cbComPort->toolTip().contains(Case.ToolTipHas))
+            << Form.cbComPort->toolTip().toStdString();
+    }
+}
+
+// Tab skips the locked baud list, Return in the port list presses nothing,
+// Space presses the focused button.
 TEST_F(PortDialogTest, WorksFromTheKeyboard) {
     DialogAnswer Answer([](QWidget& Dialog) {
         const TfrmComSelect& Form = FormOf(Dialog);
@@ -167,8 +194,6 @@ TEST_F(PortDialogTest, WorksFromTheKeyboard) {
         EXPECT_TRUE(Dialog.isVisible());
         PressKey(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Form.btOK);
-        PressKey(Qt::Key_Return);
-        EXPECT_TRUE(Dialog.isVisible());
         PressKey(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Form.btCancel);
         PressKey(Qt::Key_Tab);

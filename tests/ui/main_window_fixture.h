@@ -66,4 +66,16 @@ protected:
     std::unique_ptr<TfrmMain> Window;
 };
 
+// The window shown and active, for tests that look at it or type into it.
+class ShownMainWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
+};
+
 } // namespace tonvale::testing

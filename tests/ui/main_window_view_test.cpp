@@ -24,16 +24,8 @@ namespace {
 
 using testing::PressKey;
 
-class MainWindowViewTest : public testing::MainWindowTest {
+class MainWindowViewTest : public testing::ShownMainWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        Window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
-    }
-
     // How much of the slider's top and bottom quarters look different at
     // Position than at the middle position: the thumb's trace.
     static std::pair<int, int> ChangedEnds(QSlider& Slider, int Position) {

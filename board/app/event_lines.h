@@ -1,0 +1,35 @@
+#pragma once
+
+// The headless board's output lines. Garbage on the line can make an error
+// of every few bytes, so within a run of errors (no other event between)
+// each distinct error prints once, when it first comes; how often it came
+// again follows when the run ends: "error ... (repeated 4,096 times)". The
+// output stays a small fraction of the input, and no kind of error is lost.
+
+#include "board/decoder/board_events.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tonvale::board {
+
+class TEventLines {
+public:
+    // The lines to print now for Event.
+    std::vector<std::string> Add(const TBoardEvent& Event);
+    // Ends the run of errors: the counts of those that came again.
+    std::vector<std::string> Flush();
+    // Whether a run of errors is open, for Flush to end.
+    bool Pending() const { return !FOrder.empty(); }
+
+private:
+    std::map<std::string, std::size_t> FRepeats; // errors shown in this run
+    std::vector<std::string> FOrder;             // in the order they were shown
+};
+
+// 4096 as "4,096".
+std::string GroupedCount(std::size_t Count);
+
+} // namespace tonvale::board

@@ -1,0 +1,68 @@
+#include "device/equalizer_session.h"
+
+#include "dsp/coeffs.h"
+
+namespace tonvale {
+
+TEqualizerSession::TEqualizerSession(TFPGACOMBase& Link, TFPGADAP& Dap) : FLink(Link), FDap(Dap) {
+    FLink.SetListener(this);
+}
+
+TEqualizerSession::~TEqualizerSession() {
+    FLink.SetListener(nullptr);
+}
+
+void TEqualizerSession::InitCodecs() {
+    FDap.InitCodecs();
+    FCodecsSetUp = FLink.InStep();
+}
+
+void TEqualizerSession::LoadProgram() {
+    FDap.BeginBlockWrite(ProgramAddress);
+    for (const std::uint32_t Word : DspProgram)
+        FDap.WriteBlockWord(Word);
+    FDap.EndBlockWrite();
+}
+
+void TEqualizerSession::UpdateFilters(const TBandGains& Gains) {
+    FGains = Gains;
+    for (std::size_t I = 0; I < EqualizerBands.size(); ++I) {
+        TBiquadCoeffs C;
+        CalcPeakingFilter(C, EqualizerBands[I].Freq, EqualizerQ, Gains[I]);
+        FDap.WriteBand(EqualizerBands[I].Offset, C);
+    }
+}
+
+void TEqualizerSession::SetMute(bool Mute) {
+    FMuted = Mute;
+    FDap.SetMute(Mute);
+}
+
+void TEqualizerSession::StartUp() {
+    InitCodecs();
+    LoadProgram();
+    UpdateFilters(FGains);
+    if (FMuted)
+        FDap.SetMute(true);
+}
+
+// The board kept what reached it whole; the codecs only need their set-up
+// again when that was what got cut.
+void TEqualizerSession::LineRecovered() {
+    if (!FCodecsSetUp)
+        InitCodecs();
+    LoadProgram();
+    UpdateFilters(FGains);
+    FDap.SetMute(FMuted);
+}
+
+void TEqualizerSession::PortReturned() {
+    StartUp();
+}
+
+void TEqualizerSession::LineStatusChanged(const TLineStatus& Status) {
+    if (FOnStatus)
+        FOnStatus(Status);
+}
+
+} // namespace tonvale

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the board needs from the equalizer, and in which order: the start-up
+// (codecs, program, bands), the three-band update, mute, and the state again
+// whenever the line dropped some of it or the port came back. It keeps the
+// last gains and mute that it was handed, so a board that missed them gets
+// them again; the window stays the place where they are decided.
+
+#include "device/fpga_com_base.h"
+#include "device/fpga_dap.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace tonvale {
+
+struct TEqualizerBand {
+    float Freq; // Hz
+    std::uint8_t Offset;
+};
+
+inline constexpr float EqualizerQ = 1.41f;
+inline constexpr std::array<TEqualizerBand, 3> EqualizerBands{
+    {{300.0f, 0}, {1000.0f, 8}, {3000.0f, 16}}};
+inline constexpr std::uint16_t ProgramAddress = 0x0000;
+inline constexpr std::array<std::uint32_t, 7> DspProgram{
+    0x10000000, 0x10F00808, 0x10F01010, 0x10114000, 0x10F14808, 0x10F15010, 0x01000000};
+
+using TBandGains = std::array<float, 3>; // dB, in the order of EqualizerBands
+
+class TEqualizerSession final : private TLinkListener {
+public:
+    using TStatusHandler = std::function<void(const TLineStatus& Status)>;
+
+    TEqualizerSession(TFPGACOMBase& Link, TFPGADAP& Dap);
+    ~TEqualizerSession();
+    TEqualizerSession(const TEqualizerSession&) = delete;
+    TEqualizerSession& operator=(const TEqualizerSession&) = delete;
+
+    void InitCodecs();
+    void LoadProgram();
+    void UpdateFilters(const TBandGains& Gains);
+    void SetMute(bool Mute);
+    // Everything a new board needs: codecs, program, the bands as they are
+    // now, and mute when it is on.
+    void StartUp();
+
+    void OnLineStatus(TStatusHandler Handler) { FOnStatus = std::move(Handler); }
+
+private:
+    void LineRecovered() override;
+    void PortReturned() override;
+    void LineStatusChanged(const TLineStatus& Status) override;
+
+    TFPGACOMBase& FLink;
+    TFPGADAP& FDap;
+    TBandGains FGains{};
+    bool FMuted = false;
+    // Whether the codecs got their whole set-up since the board was last new.
+    bool FCodecsSetUp = false;
+    TStatusHandler FOnStatus;
+};
+
+} // namespace tonvale

@@ -1,0 +1,188 @@
+// The real program window on a pseudo-terminal whose reader misbehaves: it
+// stops reading for a while, or the line is pulled and another one appears
+// under the same name. Afterwards the board must hold what the window shows.
+
+#include "board/decoder/board.h"
+#include "ui/expected_bytes.h"
+#include "ui/tonvale_main.h"
+#include "ui/ui_test_support.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSlider>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tonvale {
+namespace {
+
+// What the board must hold for a slider position: the program's own record.
+board::TBandCoeffs RecordAt(std::size_t Band, int Position) {
+    TBiquadCoeffs C;
+    CalcPeakingFilter(C, EqualizerBands[Band].Freq, EqualizerQ,
+                      static_cast<float>(-Position / 10.0));
+    return {C.B0, C.B1, C.B2, C.A1, C.A2};
+}
+
+} // namespace
+} // namespace tonvale
+
+// Last: <termios.h> defines B0, a name the coefficient records use.
+#include "support/pty_pair.h"
+
+namespace tonvale {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::operator+;
+
+const std::chrono::seconds Guard{20}; // only a broken program takes this long
+
+// Runs the event loop, and with Reader the line's reader, until Done.
+bool RunUntil(const std::function<bool()>& Done, const std::function<void()>& Reader = {}) {
+    const auto Deadline = std::chrono::steady_clock::now() + Guard;
+    while (!Done() && std::chrono::steady_clock::now() < Deadline) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (Reader)
+            Reader();
+    }
+    return Done();
+}
+
+void RunFor(std::chrono::milliseconds Time) {
+    const auto End = std::chrono::steady_clock::now() + Time;
+    while (std::chrono::steady_clock::now() < End)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class LineTrouble : public ::testing::Test {
+protected:
+    void Start(const std::string& Com1) {
+        Ports.Point(1, Com1);
+        const testing::DialogAnswer Ok([](QWidget&) {
+            testing::PressKey(Qt::Key_Tab);
+            testing::PressKey(Qt::Key_Space);
+        });
+        Window = std::make_unique<TfrmMain>();
+        ASSERT_TRUE(Ok.Answered());
+        Window->Timer1->stop();
+    }
+
+    // Reads Line into Board, keeping every event.
+    void ReadInto(testing::PtyPair& Line, board::TBoard& Board) {
+        Feed(Board, Line.ReadAvailable());
+    }
+
+    // Reads until the line has been quiet for a while.
+    void DrainInto(testing::PtyPair& Line, board::TBoard& Board) {
+        for (;;) {
+            QApplication::processEvents();
+            const ByteString Bytes = Line.Read(static_cast<std::size_t>(-1), 100ms);
+            if (Bytes.empty())
+                return;
+            Feed(Board, Bytes);
+        }
+    }
+
+    void Feed(board::TBoard& Board, const ByteString& Bytes) {
+        for (board::TBoardEvent& E : Board.Feed(Bytes))
+            Events.push_back(std::move(E));
+    }
+
+    bool CaptionIs(const QString& Caption) const { return Window->windowTitle() == Caption; }
+
+    void ExpectBoardHoldsTheWindow(const board::TBoardState& S) const {
+        const std::array<QSlider*, 3> Sliders{Window->tbEQ1, Window->tbEQ2, Window->tbEQ3};
+        for (std::size_t Band = 0; Band < Sliders.size(); ++Band)
+            EXPECT_EQ(S.Bands.at(EqualizerBands[Band].Offset),
+                      RecordAt(Band, Sliders[Band]->value()))
+                << "band " << Band;
+        EXPECT_EQ(S.Program, std::vector<std::uint32_t>(DspProgram.begin(), DspProgram.end()));
+        EXPECT_EQ(S.Muted, Window->btMute->text() == "Unmute");
+    }
+
+    // No error once the last program load of the recovery has been obeyed.
+    void ExpectNoErrorAfterTheRecovery() const {
+        std::size_t LastLoad = 0;
+        for (std::size_t I = 0; I < Events.size(); ++I)
+            if (const auto* W = std::get_if<board::TWriteEvent>(&Events[I]); W && W->Address == 0)
+                LastLoad = I;
+        for (std::size_t I = LastLoad; I < Events.size(); ++I)
+            EXPECT_FALSE(std::holds_alternative<board::TErrorEvent>(Events[I]))
+                << board::FormatEvent(Events[I]);
+    }
+
+    testing::ComEnvironment Ports;
+    std::vector<board::TBoardEvent> Events;
+    std::unique_ptr<TfrmMain> Window;
+};
+
+// The reader stops while the sweep runs; Stop, Mute and a slider move happen
+// while nothing gets through. Once it reads again the board catches up.
+TEST_F(LineTrouble, AStalledLineIsBroughtBackInStep) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    testing::PtyPair Line;
+    board::TBoard Board;
+    Start(Line.SlavePath());
+    ASSERT_TRUE(
+        RunUntil([&] { return Board.State().Bands.size() == 3; }, [&] { ReadInto(Line, Board); }));
+
+    Window->btMove->click();
+    Window->Timer1->start();
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 not taking data"); }));
+    Window->btMove->click();
+    Window->Timer1->stop();
+    Window->btMute->click();
+    Window->tbEQ3->setValue(55);
+
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale"); }, [&] { ReadInto(Line, Board); }));
+    DrainInto(Line, Board);
+    ExpectBoardHoldsTheWindow(Board.State());
+    EXPECT_TRUE(Board.State().Muted);
+    ExpectNoErrorAfterTheRecovery();
+    QLocale::setDefault(QLocale::system());
+}
+
+// COM1 names a link, as /dev/serial/by-id does. The device behind it goes
+// away and comes back as another terminal: the board there gets the whole
+// start-up, with the bands and mute the window shows.
+TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
+    const auto Dir =
+        std::filesystem::temp_directory_path() / ("tonvale-link-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Dir);
+    const auto Link = Dir / "board";
+    auto First = std::make_unique<testing::PtyPair>();
+    std::filesystem::create_symlink(First->SlavePath(), Link);
+    Start(Link.string());
+    Window->tbEQ2->setValue(-60);
+    Window->btMute->click();
+
+    std::filesystem::remove(Link);
+    First->CloseMaster();
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 gone, waiting for it"); }));
+    First.reset();
+    RunFor(600ms); // a few looks for the port, and nothing else happens
+    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone, waiting for it");
+
+    testing::PtyPair Second;
+    std::filesystem::create_symlink(Second.SlavePath(), Link);
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale"); }));
+    const ByteString Expected =
+        testing::Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                        testing::ThreeBands(0.0f, 6.0f, 0.0f) + testing::Mute(true));
+    EXPECT_EQ(Second.Read(Expected.size()), Expected);
+    EXPECT_EQ(Second.Read(1, 50ms), "");
+    std::filesystem::remove_all(Dir);
+}
+
+} // namespace
+} // namespace tonvale

@@ -1,0 +1,272 @@
+// The real program as a user runs it, on a real X server (Xvfb), against the
+// real virtual board: how it ends. A signal ends it through its normal
+// shutdown; after any end, SIGKILL included, a normal user can start it again
+// on the same board. Root is not stopped by a terminal's exclusive flag, so
+// the program runs as "nobody" when the test runs as root.
+
+#include "board_process.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <poll.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tonvale::board {
+namespace {
+
+using testing::TBoardProcess;
+namespace fs = std::filesystem;
+
+std::optional<std::string> FindProgram(const std::string& Name) {
+    const char* Path = std::getenv("PATH");
+    std::string Dirs = Path ? Path : "/usr/bin:/bin";
+    for (std::size_t Start = 0; Start <= Dirs.size();) {
+        const std::size_t End = std::min(Dirs.find(':', Start), Dirs.size());
+        const fs::path Candidate = fs::path(Dirs.substr(Start, End - Start)) / Name;
+        if (::access(Candidate.c_str(), X_OK) == 0)
+            return Candidate.string();
+        Start = End + 1;
+    }
+    return std::nullopt;
+}
+
+// A child process with the environment given, its standard output and error
+// in one pipe.
+class TChild {
+public:
+    TChild(std::vector<std::string> Args, std::vector<std::string> Environment) {
+        int Pipe[2];
+        if (::pipe2(Pipe, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDERR_FILENO);
+        std::vector<char*> Argv;
+        for (std::string& A : Args)
+            Argv.push_back(A.data());
+        Argv.push_back(nullptr);
+        std::vector<char*> Envp;
+        for (std::string& E : Environment)
+            Envp.push_back(E.data());
+        Envp.push_back(nullptr);
+        if (::posix_spawn(&FPid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) != 0)
+            FPid = -1;
+        posix_spawn_file_actions_destroy(&Actions);
+        ::close(Pipe[1]);
+        FOut = Pipe[0];
+    }
+    ~TChild() {
+        if (FPid > 0) {
+            ::kill(FPid, SIGKILL);
+            ::waitpid(FPid, nullptr, 0);
+        }
+        if (FOut >= 0)
+            ::close(FOut);
+    }
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+
+    bool Started() const { return FPid > 0; }
+    void Signal(int Number) { ::kill(FPid, Number); }
+
+    // The wait status, or nullopt if it has not ended within the guard time.
+    std::optional<int> Wait(int GuardMs = 10000) {
+        for (int Waited = 0; Waited <= GuardMs; Waited += 10) {
+            int Status = 0;
+            const pid_t Done = ::waitpid(FPid, &Status, WNOHANG);
+            if (Done == FPid) {
+                FPid = -1;
+                return Status;
+            }
+            ::usleep(10000);
+        }
+        return std::nullopt;
+    }
+
+    // Everything it wrote, once it has ended.
+    std::string Output() {
+        std::string All;
+        char Chunk[512];
+        for (ssize_t N; (N = ::read(FOut, Chunk, sizeof Chunk)) > 0;)
+            All.append(Chunk, std::size_t(N));
+        return All;
+    }
+
+private:
+    pid_t FPid = -1;
+    int FOut = -1;
+};
+
+// An X server of its own, on a display number it picks itself.
+class TXServer {
+public:
+    explicit TXServer(const std::string& Xvfb) {
+        int Pipe[2];
+        if (::pipe(Pipe) != 0)
+            return;
+        const std::string Fd = std::to_string(Pipe[1]);
+        FServer.emplace(std::vector<std::string>{Xvfb, "-displayfd", Fd, "-ac", "-nolisten", "tcp",
+                                                 "-screen", "0", "1280x800x24"},
+                        std::vector<std::string>{});
+        ::close(Pipe[1]);
+        pollfd Wait{Pipe[0], POLLIN, 0};
+        char Number[16] = {};
+        if (::poll(&Wait, 1, 10000) > 0 && ::read(Pipe[0], Number, sizeof Number - 1) > 0)
+            FDisplay = ":" + std::string(Number, std::strcspn(Number, "\n"));
+        ::close(Pipe[0]);
+    }
+
+    const std::string& Display() const { return FDisplay; }
+
+private:
+    std::optional<TChild> FServer;
+    std::string FDisplay;
+};
+
+class ProgramExit : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        Xvfb = FindProgram("Xvfb");
+        Xdotool = FindProgram("xdotool");
+        if (!Xvfb || !Xdotool)
+            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps test installs them)";
+        if (::geteuid() == 0) {
+            const auto Setpriv = FindProgram("setpriv");
+            const passwd* Nobody = ::getpwnam("nobody");
+            if (!Setpriv || Nobody == nullptr)
+                GTEST_SKIP() << "running as root, and no setpriv or user nobody to run the "
+                                "program as a normal user (root ignores the exclusive flag)";
+            AsUser = {*Setpriv, "--reuid=" + std::to_string(Nobody->pw_uid),
+                      "--regid=" + std::to_string(Nobody->pw_gid), "--clear-groups"};
+        }
+        Server.emplace(*Xvfb);
+        ASSERT_FALSE(Server->Display().empty()) << "Xvfb did not start";
+        Board.emplace(std::vector<std::string>{"--headless"});
+        ASSERT_TRUE(Board->Started());
+        const auto Path = Board->ReadLine();
+        ASSERT_TRUE(Path.has_value());
+        BoardPath = *Path;
+        // The board's user owns the terminal; the program's user may use it.
+        if (!AsUser.empty()) {
+            ASSERT_EQ(::chmod(BoardPath.c_str(), 0666), 0);
+        }
+    }
+
+    // Starts the program, answers its port dialog with COM1 (the board), and
+    // waits until the board has decoded the whole start-up.
+    std::unique_ptr<TChild> StartProgram() {
+        std::vector<std::string> Args = AsUser;
+        Args.push_back(TONVALE_PROGRAM_EXE);
+        std::vector<std::string> Environment{"DISPLAY=" + Server->Display(), "HOME=/tmp",
+                                             "PATH=/usr/bin:/bin", "TONVALE_COM1=" + BoardPath};
+        for (int N = 2; N <= 9; ++N)
+            Environment.push_back("TONVALE_COM" + std::to_string(N) + "=/nonexistent/ttyTONVALE");
+        // In a sanitizer build the program checks itself as the tests do.
+        for (const char* Name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* Value = std::getenv(Name))
+                Environment.push_back(std::string(Name) + "=" + Value);
+        Environment.push_back(
+            "LSAN_OPTIONS=print_suppressions=0:suppressions=" TONVALE_LEAK_SUPPRESSIONS);
+        auto Program = std::make_unique<TChild>(Args, Environment);
+        EXPECT_TRUE(Program->Started());
+        // Tab to OK and Space, as the README tells a user.
+        TChild Answer({*Xdotool, "search", "--sync", "--name", "Select COM Port", "windowfocus",
+                       "--sync", "key", "Tab", "space"},
+                      {"DISPLAY=" + Server->Display()});
+        const auto Answered = Answer.Wait(20000);
+        EXPECT_TRUE(Answered && WIFEXITED(*Answered) && WEXITSTATUS(*Answered) == 0)
+            << Answer.Output();
+        for (std::optional<std::string> Line; (Line = Board->ReadLine());)
+            if (Line->rfind("band 16 ", 0) == 0)
+                return Program;
+        ADD_FAILURE() << "the board saw no complete start-up: the port did not open";
+        return Program;
+    }
+
+    std::string LockPath() const {
+        return "/run/lock/LCK.." + fs::path(BoardPath).filename().string();
+    }
+
+    std::optional<std::string> Xvfb;
+    std::optional<std::string> Xdotool;
+    std::vector<std::string> AsUser;
+    std::optional<TXServer> Server;
+    std::optional<TBoardProcess> Board;
+    std::string BoardPath;
+};
+
+TEST_P(ProgramExit, EndsCleanlyOrIsKilledAndStartsAgainOnTheSameBoard) {
+    const int Signal = GetParam();
+    auto Program = StartProgram();
+    if (::access("/run/lock", W_OK) == 0) {
+        EXPECT_TRUE(fs::exists(LockPath())) << "the open took no lock file";
+    }
+    Program->Signal(Signal);
+    const auto Status = Program->Wait();
+    ASSERT_TRUE(Status.has_value()) << "the program did not end";
+    if (Signal == SIGKILL) {
+        EXPECT_TRUE(WIFSIGNALED(*Status));
+    } else {
+        // Its own shutdown ran: status 0, the port closed, the lock file gone.
+        EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0)
+            << "status " << *Status << ": " << Program->Output();
+        EXPECT_FALSE(fs::exists(LockPath())) << "the lock file outlived the program";
+    }
+    // The same board, the same user: the port opens again.
+    auto Again = StartProgram();
+    Again->Signal(SIGTERM);
+    const auto Ended = Again->Wait();
+    ASSERT_TRUE(Ended.has_value());
+    EXPECT_TRUE(WIFEXITED(*Ended) && WEXITSTATUS(*Ended) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramExit, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGKILL),
+                         [](const auto& Info) {
+                             switch (Info.param) {
+                             case SIGTERM:
+                                 return std::string("SIGTERM");
+                             case SIGINT:
+                                 return std::string("SIGINT");
+                             case SIGHUP:
+                                 return std::string("SIGHUP");
+                             default:
+                                 return std::string("SIGKILL");
+                             }
+                         });
+
+// Without a display, one line that says what is missing and what to set, and
+// status 1, instead of Qt's abort and its page of plugin advice.
+TEST(ProgramStart, WithoutADisplaySaysSoInOneLineAndExitsWithOne) {
+    for (const std::string& Display : {std::string(), std::string("DISPLAY=:7999")}) {
+        SCOPED_TRACE(Display.empty() ? "no DISPLAY" : Display);
+        std::vector<std::string> Environment{"HOME=/tmp", "PATH=/usr/bin:/bin"};
+        if (!Display.empty())
+            Environment.push_back(Display);
+        TChild Program({TONVALE_PROGRAM_EXE}, Environment);
+        ASSERT_TRUE(Program.Started());
+        const auto Status = Program.Wait();
+        ASSERT_TRUE(Status.has_value());
+        ASSERT_TRUE(WIFEXITED(*Status)) << "status " << *Status;
+        EXPECT_EQ(WEXITSTATUS(*Status), 1);
+        const std::string Output = Program.Output();
+        EXPECT_EQ(Output.find('\n'), Output.size() - 1) << Output;
+        EXPECT_NE(Output.find("DISPLAY"), std::string::npos) << Output;
+    }
+}
+
+} // namespace
+} // namespace tonvale::board

@@ -1,0 +1,55 @@
+// Every header that programs and tests share, included before the two records
+// whose fields are named B0: none of them may pull in a system terminal header
+// (<termios.h> defines B0 as a macro), so include order never matters. The
+// check is the compilation itself.
+
+#include "board/app/board_line.h"
+#include "board/app/board_window.h"
+#include "board/app/event_lines.h"
+#include "board/app/headless.h"
+#include "board/app/line_reader.h"
+#include "board/app/response_plot.h"
+#include "board/app/state_text.h"
+#include "board/app/stop_signals.h"
+#include "board/line_bytes.h"
+#include "device/codec_interface.h"
+#include "device/fpga_com_base.h"
+#include "device/fpga_dap.h"
+#include "device/platform/posix_lock_file.h"
+#include "device/platform/posix_output_drain.h"
+#include "device/platform/posix_port_names.h"
+#include "device/platform/serial_platform.h"
+#include "device/simple232.h"
+#include "support/byte_text.h"
+#include "support/pty_pair.h"
+#include "support/recording_backend.h"
+#include "ui/comselect.h"
+#include "ui/display_check.h"
+#include "ui/expected_bytes.h"
+#include "ui/form_font.h"
+#include "ui/main_window_fixture.h"
+#include "device/platform/quit_signals.h"
+#include "ui/strfuncs.h"
+#include "ui/tonvale_main.h"
+#include "ui/ui_test_support.h"
+
+#ifdef B0
+#error "a shared header pulls in <termios.h>, whose B0 macro breaks the coefficient records"
+#endif
+
+#include "board/decoder/board_events.h"
+#include "dsp/coeffs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SharedHeaders, LeaveTheCoefficientFieldsTheirNames) {
+    tonvale::TBiquadCoeffs Program{};
+    Program.B0 = 1;
+    tonvale::board::TBandCoeffs Board{};
+    Board.B0 = 1;
+    EXPECT_EQ(Program.B0, Board.B0);
+}
+
+} // namespace

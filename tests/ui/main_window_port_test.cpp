@@ -1,0 +1,133 @@
+// Which port the window talks to, and what it tells the user about it: the
+// caption, one message box for a chosen port it cannot have, and choosing a
+// port again without a restart.
+
+#include "main_window_fixture.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+
+#include <chrono>
+#include <memory>
+
+namespace tonvale {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ComEnvironment;
+using testing::DialogAnswer;
+using testing::Joined;
+using testing::PressKey;
+using testing::PtyPair;
+using testing::operator+;
+
+void PressOk() {
+    PressKey(Qt::Key_Tab);
+    PressKey(Qt::Key_Space);
+}
+
+void PressEscape() {
+    PressKey(Qt::Key_Escape);
+}
+
+// Answers the port dialog, then any message box that follows, and keeps the
+// box's text.
+class DialogThenMessage {
+public:
+    explicit DialogThenMessage(void (*Answer)())
+        : FDialog([this, Answer](QWidget&) {
+              FMessage = std::make_unique<DialogAnswer>([this](QWidget& Box) {
+                  if (auto* Message = qobject_cast<QMessageBox*>(&Box))
+                      FText = Message->text();
+                  Box.close();
+              });
+              Answer();
+          }) {}
+
+    bool MessageShown() const { return FMessage && FMessage->Answered(); }
+    const QString& Text() const { return FText; }
+
+private:
+    std::unique_ptr<DialogAnswer> FMessage;
+    QString FText;
+    DialogAnswer FDialog;
+};
+
+TEST(MainWindowPort, ACancelledDialogShowsNoBoxOnlyTheCaption) {
+    const ComEnvironment NoPorts;
+    DialogThenMessage Answer(PressEscape);
+    TfrmMain Window;
+    EXPECT_FALSE(Answer.MessageShown());
+    EXPECT_EQ(Window.windowTitle(), "Tonvale - no port");
+}
+
+TEST(MainWindowPort, AChosenPortThatCannotBeOpenedIsExplained) {
+    const ComEnvironment NoPorts; // the list is empty; OK still chooses COM1
+    DialogThenMessage Answer(PressOk);
+    TfrmMain Window;
+    ASSERT_TRUE(Answer.MessageShown());
+    EXPECT_TRUE(Answer.Text().startsWith("COM1 could not be opened."))
+        << Answer.Text().toStdString();
+    EXPECT_TRUE(Answer.Text().contains("No such file or directory")) << Answer.Text().toStdString();
+    EXPECT_EQ(Window.windowTitle(), "Tonvale - no port");
+}
+
+// The port still works with the driver's settings, so it stays in use; the
+// user hears why the board may not understand it.
+TEST(MainWindowPort, APortWhoseSettingsFailIsUsedAndExplained) {
+    testing::RecordingBackend Backend;
+    Backend.FailSettings = true;
+    DialogThenMessage Answer(PressOk);
+    TfrmMain Window;
+    ASSERT_TRUE(Answer.MessageShown());
+    EXPECT_TRUE(
+        Answer.Text().startsWith("COM1 is open, but its line settings could not be applied"))
+        << Answer.Text().toStdString();
+    EXPECT_EQ(Window.windowTitle(), "Tonvale");
+    EXPECT_EQ(Joined(Backend.Writes), Joined(testing::Startup()));
+}
+
+TEST(MainWindowPort, AWorkingPortKeepsThePlainCaption) {
+    PtyPair Line;
+    const ComEnvironment Ports{{1, Line.SlavePath()}};
+    const DialogAnswer Ok = testing::ConfirmWithOk();
+    TfrmMain Window;
+    EXPECT_EQ(Window.windowTitle(), "Tonvale");
+}
+
+// Started without a port, the user picks one from the context menu's action
+// (or Ctrl+O): the board there gets the whole start-up with the window's
+// current bands and mute.
+TEST(MainWindowPort, APortChosenLaterGetsTheWholeStartUp) {
+    PtyPair Line;
+    const ComEnvironment Ports{{3, Line.SlavePath()}};
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    std::unique_ptr<TfrmMain> Window;
+    {
+        const DialogAnswer Cancel([](QWidget&) { PressKey(Qt::Key_Escape); });
+        Window = std::make_unique<TfrmMain>();
+    }
+    Window->Timer1->stop();
+    Window->tbEQ2->setValue(-60);
+    Window->btMute->click();
+    EXPECT_EQ(Line.Read(1, 50ms), "");
+
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    const DialogAnswer Ok = testing::ConfirmWithOk();
+    QTest::keyClick(Window.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(Ok.Answered());
+    EXPECT_EQ(Window->windowTitle(), "Tonvale");
+    const ByteString Expected = Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                                       testing::ThreeBands(0.0f, 6.0f, 0.0f) + testing::Mute(true));
+    EXPECT_EQ(Line.Read(Expected.size()), Expected);
+    EXPECT_EQ(Line.Read(1, 50ms), "");
+    EXPECT_TRUE(Window->actions().contains(Window->acSelectPort));
+    EXPECT_EQ(Window->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QLocale::setDefault(QLocale::system());
+}
+
+} // namespace
+} // namespace tonvale

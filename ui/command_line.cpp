@@ -1,0 +1,82 @@
+#include "ui/command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace tonvale {
+
+namespace {
+
+constexpr int UsageError = 2;
+
+constexpr const char* QtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",
+    "style",    "stylesheet",         "display",       "geometry",
+    "title",    "qwindowgeometry",    "qwindowicon",   "qwindowtitle",
+    "session"};
+constexpr const char* QtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+QCommandLineOption HiddenOption(const char* Name, const QString& ValueName) {
+    QCommandLineOption Option(QString::fromLatin1(Name), QString(), ValueName);
+    Option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return Option;
+}
+
+void Print(std::FILE* Stream, const QString& Text) {
+    std::fputs(Text.toLocal8Bit().constData(), Stream);
+    std::fflush(Stream);
+}
+
+} // namespace
+
+std::optional<int> HandleCommandLine(int Argc, char* Argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("tonvale"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TONVALE_VERSION));
+    QStringList Arguments;
+    for (int I = 0; I < Argc; ++I)
+        Arguments << QString::fromLocal8Bit(Argv[I]);
+
+    QCommandLineParser Parser;
+    Parser.setApplicationDescription(QStringLiteral(
+        "Three-band equalizer for the FPGA audio processor on a serial port.\n"
+        "Asks for the COM port at start; TONVALE_COMn=PATH names the device of COMn."));
+    // Qt's own help option would offer --help-all, which needs an
+    // application object to list Qt's options.
+    const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help and exits."));
+    Parser.addOption(Help);
+    const QCommandLineOption Version = Parser.addVersionOption();
+    // Qt's own options (-platform xcb, -style fusion, -reverse, ...) are
+    // accepted here and left for QApplication.
+    for (const char* Name : QtValueOptions)
+        Parser.addOption(HiddenOption(Name, QStringLiteral("value")));
+    for (const char* Name : QtFlagOptions)
+        Parser.addOption(HiddenOption(Name, {}));
+    Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!Parser.parse(Arguments)) {
+        Print(stderr, QStringLiteral("tonvale: %1\n").arg(Parser.errorText()));
+        return UsageError;
+    }
+    if (Parser.isSet(Help)) {
+        // Qt takes the name from an application object, which does not
+        // exist yet.
+        const QString Text = Parser.helpText();
+        Print(stdout, QStringLiteral("Usage: tonvale [options]") + Text.mid(Text.indexOf('\n')));
+        return 0;
+    }
+    if (Parser.isSet(Version)) {
+        Print(stdout, QStringLiteral("tonvale %1\n").arg(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    if (!Parser.positionalArguments().isEmpty()) {
+        Print(stderr, QStringLiteral("tonvale: unexpected argument '%1'\n")
+                          .arg(Parser.positionalArguments().first()));
+        return UsageError;
+    }
+    return std::nullopt;
+}
+
+} // namespace tonvale

@@ -1,0 +1,22 @@
+#pragma once
+
+// What a desktop expects of the program's windows: the program's icon, and a
+// main window that opens centred by its frame and takes the keyboard focus.
+
+#include <QIcon>
+
+class QWidget;
+
+namespace tonvale {
+
+// The program's icon, from the program's own resources.
+QIcon ProgramIcon();
+
+// When Window is first shown: centres its frame, title bar included, on the
+// free area of its screen, and asks for the keyboard focus, which no window
+// manager hands over after a modal dialog closes. A frame that the window
+// manager adds a moment later re-centres it, unless the user has begun to
+// use the window.
+void CentreAndFocusWhenShown(QWidget& Window);
+
+} // namespace tonvale
