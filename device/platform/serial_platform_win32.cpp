@@ -30,6 +30,9 @@ constexpr DWORD StallTimeMs = 1000;
 constexpr auto StallTime = std::chrono::milliseconds(StallTimeMs);
 // While the line is stalled, a write only gets a first try of this long.
 constexpr DWORD StalledTryMs = 1;
+// How often a write held by the driver's queue counts it again: some
+// drivers' counts fall in steps, sooner than the line's rate would say.
+constexpr auto DriverRecheck = std::chrono::milliseconds(2);
 
 constexpr std::string_view DevicePrefix = R"(\\.\)";
 
@@ -417,7 +420,9 @@ private:
                 MarkStalled(Handle, Line);
                 return false;
             }
-            std::this_thread::sleep_for(std::min<Clock::duration>(Wait, Deadline - Now));
+            const Clock::duration Slice =
+                DriverHolds ? std::min<Clock::duration>(Wait, DriverRecheck) : Wait;
+            std::this_thread::sleep_for(std::min<Clock::duration>(Slice, Deadline - Now));
         }
         return true;
     }
