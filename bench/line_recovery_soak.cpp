@@ -191,9 +191,8 @@ int main(int Argc, char** Argv) {
     Window.show();
     TSoak Soak{Window, Reader};
     int Stalls = 0;
-    QObject::connect(&Window, &QWidget::windowTitleChanged, [&](const QString& Title) {
-        Stalls += Title.endsWith("not taking data");
-    });
+    QObject::connect(&Window, &QWidget::windowTitleChanged,
+                     [&](const QString& Title) { Stalls += Title.endsWith("not taking data"); });
     std::mt19937 Random(20261222);
 
     std::printf("3 s pauses of the reader, seconds until the board holds the window:\n");

@@ -1,16 +1,16 @@
 // Tonvale: a three-band equalizer for the FPGA audio processor on a serial line.
 
+#include "device/platform/quit_signals.h"
 #include "ui/command_line.h"
 #include "ui/desktop_window.h"
 #include "ui/display_check.h"
-#include "device/platform/quit_signals.h"
 #include "ui/tonvale_main.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     if (const auto Exit = tonvale::HandleCommandLine(argc, argv))
-        return *Exit; // --help, --version or a wrong option: no window
+        return *Exit;                      // --help, --version or a wrong option: no window
     tonvale::BeginDisplayCheck("tonvale"); // no display: one line and status 1
     QApplication Application(argc, argv);
     tonvale::EndDisplayCheck();
