@@ -7,6 +7,7 @@
 #include "ui/tonvale_main.h"
 #include "ui/ui_test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QSlider>
@@ -171,6 +172,16 @@ TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
     ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 gone, waiting for it"); }));
     First.reset();
     RunFor(600ms); // a few looks for the port, and nothing else happens
+    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone, waiting for it");
+
+    // Looking at the port list meanwhile and cancelling keeps the wait.
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    {
+        const testing::DialogAnswer Cancel([](QWidget&) { testing::PressKey(Qt::Key_Escape); });
+        Window->acSelectPort->trigger();
+        ASSERT_TRUE(Cancel.Answered());
+    }
     EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone, waiting for it");
 
     testing::PtyPair Second;
