@@ -10,8 +10,14 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <utility>
+
+// Failures show Qt strings as text, not as arrays of UTF-16 units.
+inline void PrintTo(const QString& Text, std::ostream* Out) {
+    *Out << '"' << Text.toStdString() << '"';
+}
 
 namespace tonvale::testing {
 
