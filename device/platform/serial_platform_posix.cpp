@@ -44,6 +44,9 @@ using namespace std::chrono_literals;
 constexpr auto StallTime = 1s;
 // How often a waiting write looks whether the driver's queue still drains.
 constexpr auto QueueCheckInterval = 50ms;
+constexpr const char* StalledText = "the line took no data for one second";
+constexpr const char* UnknownFormatText = "the line format is not one a serial port takes";
+constexpr const char* NotTakenText = "the driver did not take all of the line settings";
 // How often a write held by the driver's queue counts it again: some
 // drivers' counts fall in steps, sooner than the line's rate would say.
 constexpr auto DriverRecheck = 2ms;
@@ -316,21 +319,25 @@ public:
     bool GetLineSettings(PortHandle Port, LineSettings& Settings) override {
         termios Line{};
         if (::tcgetattr(ToFd(Port), &Line) != 0)
-            return false;
+            return CallFailed(errno);
         Settings = posix::ToLineSettings(Line);
         return true;
     }
 
     bool SetLineSettings(PortHandle Port, const LineSettings& Settings) override {
         termios Wanted{};
-        if (::tcgetattr(ToFd(Port), &Wanted) != 0 || !posix::ApplyLineSettings(Wanted, Settings))
-            return false;
+        if (::tcgetattr(ToFd(Port), &Wanted) != 0)
+            return CallFailed(errno);
+        if (!posix::ApplyLineSettings(Wanted, Settings))
+            return Fail(PortFault::Failed, UnknownFormatText);
         // tcsetattr succeeds when any part of the change took; only reading
         // the line back tells whether all of it did.
+        const bool Set = ::tcsetattr(ToFd(Port), TCSANOW, &Wanted) == 0 || CallFailed(errno);
         termios Actual{};
-        const bool Applied = ::tcsetattr(ToFd(Port), TCSANOW, &Wanted) == 0 &&
-                             ::tcgetattr(ToFd(Port), &Actual) == 0 &&
+        const bool Applied = Set && ::tcgetattr(ToFd(Port), &Actual) == 0 &&
                              posix::HoldsLineSettings(Wanted, Actual);
+        if (Set && !Applied)
+            Fail(PortFault::Failed, NotTakenText);
         // Writes pace at the rate in force; after a failure, part of the
         // change may have taken, so the next write reads it from the line.
         const auto Open = FPorts.find(ToFd(Port));
@@ -348,7 +355,7 @@ public:
         Written = 0;
         const int Fd = ToFd(Port);
         if (Count == 0)
-            return ::write(Fd, Data, 0) >= 0 || WriteFailed(errno);
+            return ::write(Fd, Data, 0) >= 0 || CallFailed(errno);
         LineState& Line = FPorts[Fd].Line;
         if (!Line.RateKnown)
             ReadRate(Fd, Line);
@@ -356,7 +363,7 @@ public:
         // The whole write goes to the driver in one piece once the line has
         // room; only what is already in flight is waited for.
         if (!Watch.WaitPaced())
-            return Fail(PortFault::Stalled, "the line took no data for one second");
+            return Fail(PortFault::Stalled, StalledText);
         while (Written < Count) {
             const ssize_t N = ::write(Fd, Data + Written, Count - Written);
             if (N > 0) {
@@ -365,9 +372,9 @@ public:
             } else if (N < 0 && errno == EINTR) {
                 continue;
             } else if (N < 0 && errno != EAGAIN) {
-                return WriteFailed(errno);
+                return CallFailed(errno);
             } else if (!Watch.WaitWritable()) {
-                return Fail(PortFault::Stalled, "the line took no data for one second");
+                return Fail(PortFault::Stalled, StalledText);
             }
         }
         return true;
@@ -378,7 +385,7 @@ public:
     bool QueryInput(PortHandle Port, std::size_t& Waiting) override {
         int Queued = 0;
         if (::ioctl(ToFd(Port), FIONREAD, &Queued) != 0)
-            return WriteFailed(errno);
+            return CallFailed(errno);
         if (Queued < 0)
             return Fail(PortFault::Failed, "the driver reported a negative input count");
         Waiting = static_cast<std::size_t>(Queued);
@@ -396,7 +403,7 @@ public:
             else if (N == 0 || errno == EAGAIN)
                 return true; // nothing more queued: the caller sees the short count
             else
-                return WriteFailed(errno);
+                return CallFailed(errno);
         }
         return true;
     }
@@ -443,9 +450,9 @@ private:
         return InvalidPortHandle;
     }
 
-    // Reads, writes and queries share their failures: a vanished device is
-    // gone for good, anything else may pass.
-    bool WriteFailed(int Error) {
+    // Every call on an open port fails alike: a vanished device is gone for
+    // good, anything else may pass.
+    bool CallFailed(int Error) {
         return Fail(MeansGone(Error) ? PortFault::Gone : PortFault::Failed, SystemText(Error));
     }
 

@@ -273,6 +273,8 @@ public:
         Actual.DCBlength = sizeof(Actual);
         const bool Applied =
             ::GetCommState(ToHandle(Port), &Actual) && HoldsLineSettings(Wanted, Actual);
+        if (!Applied)
+            Fail(PortFault::Failed, "the driver did not take all of the line settings");
         // Writes pace at the rate in force; after a failure, part of the
         // change may have taken, so the next write reads it from the line.
         const auto Open = FPorts.find(Port);
