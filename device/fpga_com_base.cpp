@@ -131,7 +131,8 @@ void TFPGACOMBase::TryReopen() {
         SetStatus(ELineState::Ready, {});
 }
 
-// Only a change of state is news; a repeated failure is not.
+// Only a change of state is news, and a repeated failure is not; but every
+// open that fails is, since each comes from a port the user just chose.
 void TFPGACOMBase::SetStatus(ELineState State, std::string Reason) {
     const bool Changed = State != FStatus.State || State == ELineState::NoPort;
     FStatus.State = State;

@@ -1,17 +1,16 @@
 #include "ui/tonvale_main.h"
 
-#include "dsp/coeffs.h"
 #include "ui/comselect.h"
 #include "ui/desktop_window.h"
 #include "ui/form_font.h"
 #include "ui/gain_slider.h"
 #include "ui/keyboard.h"
+#include "ui/line_status.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -23,8 +22,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-
-Q_LOGGING_CATEGORY(lcSerial, "tonvale.serial", QtInfoMsg)
 
 namespace tonvale {
 
@@ -44,58 +41,6 @@ const QString UnmuteCaption = QStringLiteral("Unmute");
 const QString MoveCaption = QStringLiteral("Move It !");
 const QString StopCaption = QStringLiteral("Stop");
 const QString GainBeforeFirstChange = QStringLiteral("0,0 dB");
-const QString WindowCaption = QStringLiteral("Tonvale");
-
-QString PortName(const TLineStatus& Status) {
-    return QStringLiteral("COM%1").arg(Status.Port);
-}
-
-// "Tonvale" while all is well; otherwise a few words on what the line does.
-QString CaptionFor(const TLineStatus& Status) {
-    switch (Status.State) {
-    case ELineState::Ready:
-        break;
-    case ELineState::NoPort:
-        return WindowCaption + QStringLiteral(" - no port");
-    case ELineState::Stalled:
-        return WindowCaption + QStringLiteral(" - %1 not taking data").arg(PortName(Status));
-    case ELineState::Gone:
-        return WindowCaption + QStringLiteral(" - %1 gone, waiting for it").arg(PortName(Status));
-    }
-    return WindowCaption;
-}
-
-// Each change also goes to standard error, with the system's reason.
-void LogLineStatus(const TLineStatus& Status, ELineState Before) {
-    const QString Port = PortName(Status);
-    const QString Reason = QString::fromStdString(Status.Reason);
-    switch (Status.State) {
-    case ELineState::Ready:
-        if (Before == ELineState::Stalled)
-            qCInfo(lcSerial).noquote() << Port << "takes data again; the board got its state again";
-        else if (Before == ELineState::Gone)
-            qCInfo(lcSerial).noquote() << Port << "is back; the board got the whole start-up";
-        else if (Reason.isEmpty())
-            qCInfo(lcSerial).noquote() << Port << "is open";
-        else
-            qCWarning(lcSerial).noquote() << Port << "is open, but" << Reason;
-        break;
-    case ELineState::NoPort:
-        if (Reason.isEmpty())
-            qCInfo(lcSerial).noquote() << "no port in use";
-        else
-            qCWarning(lcSerial).noquote() << Port << "could not be opened:" << Reason;
-        break;
-    case ELineState::Stalled:
-        qCWarning(lcSerial).noquote()
-            << Port << "is not taking data (" + Reason + "); sends are dropped until it does";
-        break;
-    case ELineState::Gone:
-        qCWarning(lcSerial).noquote()
-            << Port << "went away (" + Reason + "); waiting for it to return";
-        break;
-    }
-}
 
 // Slider positions are tenths of a dB with the sign inverted, so the top end
 // (-120) is +12.0 dB. Negating the integer first makes position 0 a gain of
@@ -323,7 +268,7 @@ bool TfrmMain::OpenChosenPort(std::int32_t Port) {
 void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
     LogLineStatus(Status, FShownLineState);
     FShownLineState = Status.State;
-    setWindowTitle(CaptionFor(Status));
+    setWindowTitle(LineCaption(Status));
 }
 
 // The dialog can only list a port that nobody holds, so ours is let go

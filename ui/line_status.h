@@ -1,0 +1,22 @@
+#pragma once
+
+// What the window tells the user about the serial line: its caption, and a
+// line on standard error (category tonvale.serial) for every change.
+
+#include "device/fpga_com_base.h"
+
+#include <QString>
+
+namespace tonvale {
+
+// The caption while all is well.
+inline const QString WindowCaption = QStringLiteral("Tonvale");
+
+// "COM3", the port as the user chose it.
+QString PortName(const TLineStatus& Status);
+// "Tonvale" while all is well; otherwise a few words on what the line does.
+QString LineCaption(const TLineStatus& Status);
+// The change from Before to Status, with the system's reason.
+void LogLineStatus(const TLineStatus& Status, ELineState Before);
+
+} // namespace tonvale
