@@ -131,8 +131,8 @@ void TFPGACOMBase::TryReopen() {
         SetStatus(ELineState::Ready, {});
 }
 
-// Only a change of state is news, and a repeated failure is not; but every
-// open that fails is, since each comes from a port the user just chose.
+// Only a change of state is news, and a repeated failure is not; but "no
+// port" always is: it follows the user's own choice of a port, or of none.
 void TFPGACOMBase::SetStatus(ELineState State, std::string Reason) {
     const bool Changed = State != FStatus.State || State == ELineState::NoPort;
     FStatus.State = State;
