@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 
-#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <vector>

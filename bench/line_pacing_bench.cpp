@@ -18,11 +18,11 @@
 // reader slower than its line.
 
 #include "board/decoder/board.h"
+#include "device/fpga_com_base.h"
+#include "device/platform/line_pacer.h"
 #include "device/platform/serial_platform.h"
-#include "ui/tonvale_main.h"
-
-// Last: <termios.h> defines B0, a name the coefficient records use.
 #include "support/pty_pair.h"
+#include "ui/tonvale_main.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -60,7 +60,8 @@ using TimePoint = Clock::time_point;
 using Ms = std::chrono::duration<double, std::milli>;
 using Seconds = std::chrono::duration<double>;
 
-constexpr double LineRate = 11520; // bytes per second at 115200 baud, 8N1
+// Bytes per second at 115200 baud, 8N1: 11,520.
+const double LineRate = platform::LineBytesPerSecond({.BaudRate = DefaultBaudRate});
 
 double MsBetween(TimePoint From, TimePoint To) {
     return Ms(To - From).count();

@@ -8,6 +8,7 @@
 #include "board/decoder/board.h"
 #include "device/equalizer_session.h"
 #include "dsp/coeffs.h"
+#include "support/pty_pair.h"
 #include "ui/tonvale_main.h"
 
 #include <QApplication>
@@ -51,13 +52,6 @@ std::map<int, Record> RecordsOf(std::size_t Band) {
 Record AsRecord(const board::TBandCoeffs& C) {
     return {C.B0, C.B1, C.B2, C.A1, C.A2};
 }
-
-} // namespace
-
-// Last: <termios.h> defines B0, a name the coefficient records use.
-#include "support/pty_pair.h"
-
-namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -149,8 +143,9 @@ struct TSoak {
             std::size_t Bad = 0;
             for (const board::TBoardEvent& E : Events) {
                 if (const auto* W = std::get_if<board::TWriteEvent>(&E))
-                    Bad += (W->Address == 0x0000 && W->Words.size() != DspProgram.size()) ||
-                           (W->Address == 0x2000 && W->Words.size() != 5);
+                    Bad += (W->Address == board::ProgramAddress &&
+                            W->Words.size() != DspProgram.size()) ||
+                           (W->Address == board::CoeffBlockAddress && W->Words.size() != 5);
                 if (const auto* B = std::get_if<board::TBandEvent>(&E)) {
                     const std::size_t I = B->Offset / 8;
                     Bad += I > 2 || !Valid[I].count(AsRecord(B->Coeffs));
@@ -182,9 +177,7 @@ int main(int Argc, char** Argv) {
     qputenv("QT_LOGGING_RULES", "tonvale.serial.info=false;tonvale.serial.warning=false");
     QApplication App(Argc, Argv);
     testing::PtyPair Line;
-    for (int N = 1; N <= 9; ++N)
-        ::setenv(("TONVALE_COM" + std::to_string(N)).c_str(),
-                 N == 1 ? Line.SlavePath().c_str() : "/nonexistent/ttyTONVALE", 1);
+    const testing::ComEnvironment Ports{{1, Line.SlavePath()}};
     PausingReader Reader(Line);
     ClickOkWhenTheDialogShows();
     TfrmMain Window;

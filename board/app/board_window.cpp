@@ -180,8 +180,9 @@ void TBoardWindow::logEvents(const std::vector<TBoardEvent>& Events) {
     QStringList Lines;
     Lines.reserve(qsizetype(Events.size()));
     for (const TBoardEvent& Event : Events) {
-        // Only the program's start sends codec writes, so the first of a run
-        // marks a new start-up.
+        // The program sends codec writes only when it sets the board up (at
+        // its start, or again when that set-up was cut), so the first of a
+        // run marks a new set-up.
         const bool Codec = std::holds_alternative<TCodecWriteEvent>(Event);
         if (Codec && !FInCodecSetup)
             Lines << tr("──── start-up at %1: codec set-up ────")

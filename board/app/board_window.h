@@ -12,7 +12,6 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QScrollBar;
 class QTimer;
 
 namespace tonvale::board {

@@ -3,6 +3,17 @@
 #include <variant>
 
 namespace tonvale::board {
+namespace {
+
+// 4096 as "4,096".
+std::string GroupedCount(std::size_t Count) {
+    std::string Digits = std::to_string(Count);
+    for (auto At = static_cast<std::ptrdiff_t>(Digits.size()) - 3; At > 0; At -= 3)
+        Digits.insert(static_cast<std::size_t>(At), ",");
+    return Digits;
+}
+
+} // namespace
 
 std::vector<std::string> TEventLines::Add(const TBoardEvent& Event) {
     std::string Line = FormatEvent(Event);
@@ -31,13 +42,6 @@ std::vector<std::string> TEventLines::Flush() {
     FRepeats.clear();
     FOrder.clear();
     return Lines;
-}
-
-std::string GroupedCount(std::size_t Count) {
-    std::string Digits = std::to_string(Count);
-    for (auto At = static_cast<std::ptrdiff_t>(Digits.size()) - 3; At > 0; At -= 3)
-        Digits.insert(static_cast<std::size_t>(At), ",");
-    return Digits;
 }
 
 } // namespace tonvale::board

@@ -29,7 +29,4 @@ private:
     std::vector<std::string> FOrder;             // in the order they were shown
 };
 
-// 4096 as "4,096".
-std::string GroupedCount(std::size_t Count);
-
 } // namespace tonvale::board

@@ -19,8 +19,9 @@ TPeerLink::TPeerLink(std::string Path, const std::string& Target, std::string& E
     if (!Code)
         fs::rename(Temporary, FPath, Code);
     if (Code) {
-        fs::remove(Temporary, Code);
         Error = FPath + ": " + Code.message();
+        std::error_code Ignored;
+        fs::remove(Temporary, Ignored);
         return;
     }
     FMade = true;

@@ -109,15 +109,18 @@ void TResponsePlot::setBands(const std::map<std::uint8_t, TBandCoeffs>& Bands) {
     FResponseDb.clear();
     FBandDb.clear();
     if (!FBands.empty()) {
-        FResponseDb.reserve(FrequencyPoints);
-        for (int I = 0; I < FrequencyPoints; ++I)
-            FResponseDb.push_back(CascadeMagnitudeDb(FBands, FrequencyAt(I)));
         for (const auto& [Offset, Coeffs] : FBands) {
             std::vector<double>& Band = FBandDb.emplace_back();
             Band.reserve(FrequencyPoints);
             for (int I = 0; I < FrequencyPoints; ++I)
                 Band.push_back(BandMagnitudeDb(Coeffs, FrequencyAt(I)));
         }
+        // The cascade is the sum of its bands in dB, added in band order as
+        // CascadeMagnitudeDb adds them.
+        FResponseDb.assign(FrequencyPoints, 0.0);
+        for (const std::vector<double>& Band : FBandDb)
+            for (int I = 0; I < FrequencyPoints; ++I)
+                FResponseDb[std::size_t(I)] += Band[std::size_t(I)];
     }
     FDbRange = RangeFor(FResponseDb);
     update();

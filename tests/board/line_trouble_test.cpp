@@ -3,6 +3,7 @@
 // under the same name. Afterwards the board must hold what the window shows.
 
 #include "board/decoder/board.h"
+#include "support/pty_pair.h"
 #include "ui/expected_bytes.h"
 #include "ui/tonvale_main.h"
 #include "ui/ui_test_support.h"
@@ -33,15 +34,6 @@ board::TBandCoeffs RecordAt(std::size_t Band, int Position) {
                       static_cast<float>(-Position / 10.0));
     return {C.B0, C.B1, C.B2, C.A1, C.A2};
 }
-
-} // namespace
-} // namespace tonvale
-
-// Last: <termios.h> defines B0, a name the coefficient records use.
-#include "support/pty_pair.h"
-
-namespace tonvale {
-namespace {
 
 using namespace std::chrono_literals;
 using testing::operator+;

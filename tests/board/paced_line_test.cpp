@@ -6,12 +6,10 @@
 // without an error.
 
 #include "board/decoder/board.h"
-#include "ui/tonvale_main.h"
-#include "ui/ui_test_support.h"
-
-// Last: <termios.h> defines B0, a name the coefficient records use.
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
+#include "ui/tonvale_main.h"
+#include "ui/ui_test_support.h"
 
 #include <QPushButton>
 #include <QSlider>
