@@ -3,15 +3,15 @@
 # reassociation anywhere in the build, whatever the compiler.
 if(MSVC)
   add_compile_options(/W4 /permissive- /fp:precise /utf-8)
-  # The Windows headers leave std::min and std::max alone; getenv and the
-  # like are used as the standard defines them.
-  add_compile_definitions(NOMINMAX _CRT_SECURE_NO_WARNINGS)
+  # getenv and the like are used as the standard defines them.
+  add_compile_definitions(_CRT_SECURE_NO_WARNINGS)
 else()
   add_compile_options(-Wall -Wextra -Wpedantic)
   add_compile_options(-ffp-contract=off -fno-fast-math)
-  if(WIN32)
-    add_compile_definitions(NOMINMAX)
-  endif()
+endif()
+if(WIN32)
+  # The Windows headers leave std::min and std::max alone.
+  add_compile_definitions(NOMINMAX)
 endif()
 
 if(TONVALE_SANITIZE)

@@ -42,6 +42,9 @@ public:
     // busy across the gaps between the program's writes, small enough that
     // what comes next is on the line within about 20 ms at 115200 baud.
     static constexpr std::size_t DefaultBound = 240;
+    // How often a write held by the driver's queue counts it again: some
+    // drivers' counts fall in steps, sooner than the line's rate would say.
+    static constexpr Duration DriverRecheck = std::chrono::milliseconds(2);
 
     LinePacer() = default;
     explicit LinePacer(std::size_t Bound) : FBound(Bound) {}

@@ -4,10 +4,10 @@
 // Its calls mirror what the port logic needs of a platform: an exclusive open,
 // reading and writing the line settings, one synchronous write, the input count
 // with error clearing, a read of queued bytes, and close. The POSIX backend
-// lives in serial_platform_posix.cpp; a Win32 backend (serial_platform_win32.cpp,
-// one call of CreateFileA, GetCommState, SetCommState, WriteFile, ClearCommError,
-// ReadFile or CloseHandle per operation) slots in beside it. The build picks one.
+// lives in serial_platform_posix.cpp, the Win32 one in serial_platform_win32.cpp;
+// the build picks one.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -42,6 +42,14 @@ struct LineSettings {
     char EofChar = 0;
     char EvtChar = 0;
 };
+
+// Every backend's write fails once the line has accepted no byte for this long.
+inline constexpr std::chrono::milliseconds StallTime{1000};
+
+// The backends' own words for failures that have no system text.
+inline constexpr const char* StalledText = "the line took no data for one second";
+inline constexpr const char* UnknownFormatText = "the line format is not one a serial port takes";
+inline constexpr const char* NotTakenText = "the driver did not take all of the line settings";
 
 // Why a call failed, as far as the caller can act on it.
 enum class PortFault {

@@ -40,16 +40,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// A write fails once the line has accepted no byte for this long.
-constexpr auto StallTime = 1s;
 // How often a waiting write looks whether the driver's queue still drains.
 constexpr auto QueueCheckInterval = 50ms;
-constexpr const char* StalledText = "the line took no data for one second";
-constexpr const char* UnknownFormatText = "the line format is not one a serial port takes";
-constexpr const char* NotTakenText = "the driver did not take all of the line settings";
-// How often a write held by the driver's queue counts it again: some
-// drivers' counts fall in steps, sooner than the line's rate would say.
-constexpr auto DriverRecheck = 2ms;
 
 class OwnedFd {
 public:
@@ -208,7 +200,7 @@ public:
             else if (Now >= FDeadline)
                 return MarkStalled();
             const Clock::duration Slice =
-                DriverHolds ? std::min<Clock::duration>(Wait, DriverRecheck) : Wait;
+                DriverHolds ? std::min<Clock::duration>(Wait, LinePacer::DriverRecheck) : Wait;
             std::this_thread::sleep_for(std::min(Slice, FDeadline - Now));
         }
         return true;

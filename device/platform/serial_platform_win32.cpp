@@ -25,14 +25,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A write fails once the line has accepted no byte for this long.
-constexpr DWORD StallTimeMs = 1000;
-constexpr auto StallTime = std::chrono::milliseconds(StallTimeMs);
+// The stall time as the write time-out counts it.
+constexpr auto StallTimeMs = static_cast<DWORD>(StallTime.count());
 // While the line is stalled, a write only gets a first try of this long.
 constexpr DWORD StalledTryMs = 1;
-// How often a write held by the driver's queue counts it again: some
-// drivers' counts fall in steps, sooner than the line's rate would say.
-constexpr auto DriverRecheck = std::chrono::milliseconds(2);
 
 constexpr std::string_view DevicePrefix = R"(\\.\)";
 
@@ -175,6 +171,21 @@ void MakeTransparent(DCB& Line) {
         Line.fRtsControl = RTS_CONTROL_ENABLE;
 }
 
+LineSettings ToLineSettings(const DCB& Line) {
+    LineSettings Settings;
+    Settings.BaudRate = static_cast<std::int32_t>(
+        std::min<DWORD>(Line.BaudRate, std::numeric_limits<std::int32_t>::max()));
+    Settings.ByteSize = Line.ByteSize;
+    Settings.Parity = Line.Parity;
+    Settings.StopBits = Line.StopBits;
+    Settings.XonChar = Line.XonChar;
+    Settings.XoffChar = Line.XoffChar;
+    Settings.ErrorChar = Line.ErrorChar;
+    Settings.EofChar = Line.EofChar;
+    Settings.EvtChar = Line.EvtChar;
+    return Settings;
+}
+
 void ApplyLineSettings(DCB& Line, const LineSettings& Settings) {
     Line.BaudRate = static_cast<DWORD>(Settings.BaudRate);
     Line.ByteSize = Settings.ByteSize;
@@ -244,16 +255,7 @@ public:
         Line.DCBlength = sizeof(Line);
         if (!::GetCommState(ToHandle(Port), &Line))
             return CallFailed(::GetLastError());
-        Settings.BaudRate = static_cast<std::int32_t>(
-            std::min<DWORD>(Line.BaudRate, std::numeric_limits<std::int32_t>::max()));
-        Settings.ByteSize = Line.ByteSize;
-        Settings.Parity = Line.Parity;
-        Settings.StopBits = Line.StopBits;
-        Settings.XonChar = Line.XonChar;
-        Settings.XoffChar = Line.XoffChar;
-        Settings.ErrorChar = Line.ErrorChar;
-        Settings.EofChar = Line.EofChar;
-        Settings.EvtChar = Line.EvtChar;
+        Settings = ToLineSettings(Line);
         return true;
     }
 
@@ -261,7 +263,7 @@ public:
     // reported it, except what a transparent line needs.
     bool SetLineSettings(PortHandle Port, const LineSettings& Settings) override {
         if (!ValidFormat(Settings))
-            return Fail(PortFault::Failed, "the line format is not one a serial port takes");
+            return Fail(PortFault::Failed, UnknownFormatText);
         DCB Wanted{};
         Wanted.DCBlength = sizeof(Wanted);
         if (!::GetCommState(ToHandle(Port), &Wanted))
@@ -274,7 +276,7 @@ public:
         const bool Applied =
             ::GetCommState(ToHandle(Port), &Actual) && HoldsLineSettings(Wanted, Actual);
         if (!Applied)
-            Fail(PortFault::Failed, "the driver did not take all of the line settings");
+            Fail(PortFault::Failed, NotTakenText);
         // Writes pace at the rate in force; after a failure, part of the
         // change may have taken, so the next write reads it from the line.
         const auto Open = FPorts.find(Port);
@@ -283,7 +285,7 @@ public:
             if (Applied)
                 Open->second.Pacer.SetRate(Clock::now(), LineBytesPerSecond(Settings));
         }
-        return Applied || Fail(PortFault::Failed, "the driver did not take the line settings");
+        return Applied;
     }
 
     bool WritePort(PortHandle Port, const char* Data, std::size_t Count,
@@ -306,7 +308,7 @@ public:
         // The whole write goes to the driver once the line has room; only
         // what is already in flight is waited for.
         if (!WaitPaced(Handle, Line))
-            return Fail(PortFault::Stalled, "the line took no data for one second");
+            return Fail(PortFault::Stalled, StalledText);
         while (Written < Count) {
             // A line that is still stalled gets no time at all: the write
             // fails at once unless its first try is taken.
@@ -332,7 +334,7 @@ public:
             if (const DWORD Error = GoneError(Handle); Error != ERROR_SUCCESS)
                 return CallFailed(Error);
             MarkStalled(Handle, Line);
-            return Fail(PortFault::Stalled, "the line took no data for one second");
+            return Fail(PortFault::Stalled, StalledText);
         }
         return true;
     }
@@ -385,16 +387,8 @@ private:
     static void ReadRate(HANDLE Handle, LineState& Line) {
         DCB Current{};
         Current.DCBlength = sizeof(Current);
-        double Rate = 0;
-        if (::GetCommState(Handle, &Current)) {
-            LineSettings Settings;
-            Settings.BaudRate = static_cast<std::int32_t>(
-                std::min<DWORD>(Current.BaudRate, std::numeric_limits<std::int32_t>::max()));
-            Settings.ByteSize = Current.ByteSize;
-            Settings.Parity = Current.Parity;
-            Settings.StopBits = Current.StopBits;
-            Rate = LineBytesPerSecond(Settings);
-        }
+        const double Rate =
+            ::GetCommState(Handle, &Current) ? LineBytesPerSecond(ToLineSettings(Current)) : 0.0;
         Line.Pacer.SetRate(Clock::now(), Rate);
         Line.RateKnown = true;
     }
@@ -423,7 +417,7 @@ private:
                 return false;
             }
             const Clock::duration Slice =
-                DriverHolds ? std::min<Clock::duration>(Wait, DriverRecheck) : Wait;
+                DriverHolds ? std::min<Clock::duration>(Wait, LinePacer::DriverRecheck) : Wait;
             std::this_thread::sleep_for(std::min<Clock::duration>(Slice, Deadline - Now));
         }
         return true;

@@ -3,9 +3,6 @@
 # NO_PRETTY_VALUES: the cases are named, and their raw bytes would only be
 # noise in the test names.
 
-# Tests that run the port's receive poll need a Qt event loop on the main thread.
-set(TONVALE_QT_CORE_TEST_MAIN ${PROJECT_SOURCE_DIR}/tests/support/qt_core_test_main.cpp)
-
 add_executable(simple232_test simple232_test.cpp ${TONVALE_QT_CORE_TEST_MAIN})
 target_link_libraries(simple232_test PRIVATE tonvale_device tonvale_test_support)
 gtest_discover_tests(simple232_test NO_PRETTY_VALUES)
@@ -17,8 +14,3 @@ gtest_discover_tests(fpga_com_base_test NO_PRETTY_VALUES)
 add_executable(serial_posix_test serial_posix_test.cpp)
 target_link_libraries(serial_posix_test PRIVATE tonvale_device tonvale_test_support)
 gtest_discover_tests(serial_posix_test NO_PRETTY_VALUES)
-
-# The pacing of writes, on a fake clock: no timing in the test.
-add_executable(line_pacer_test line_pacer_test.cpp)
-target_link_libraries(line_pacer_test PRIVATE tonvale_device tonvale_test_support)
-gtest_discover_tests(line_pacer_test NO_PRETTY_VALUES)

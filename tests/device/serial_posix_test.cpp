@@ -7,6 +7,8 @@
 #include "device/platform/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
+#include "support/byte_text.h"
+#include "support/elapsed.h"
 #include "support/pty_pair.h"
 
 #include <array>
@@ -41,20 +43,11 @@ using namespace std::chrono_literals;
 using platform::InvalidPortHandle;
 using platform::SystemBackend;
 using testing::ComEnvironment;
+using testing::Pattern;
 using testing::PtyPair;
+using testing::Since;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-
-ByteString Pattern(std::size_t Size) {
-    ByteString Bytes(Size, '\0');
-    for (std::size_t I = 0; I < Size; ++I)
-        Bytes[I] = static_cast<char>((I * 13 + I / 251) & 0xFF);
-    return Bytes;
-}
-
-std::chrono::milliseconds Since(Clock::time_point Start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start);
-}
 
 std::size_t OpenDescriptors() {
     return static_cast<std::size_t>(

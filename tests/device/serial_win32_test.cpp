@@ -13,6 +13,8 @@
 
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
+#include "support/byte_text.h"
+#include "support/elapsed.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,6 +36,8 @@ using platform::InvalidPortHandle;
 using platform::PortFault;
 using platform::PortHandle;
 using platform::SystemBackend;
+using testing::Pattern;
+using testing::Since;
 using Clock = std::chrono::steady_clock;
 
 std::optional<std::string> Environment(const char* Name) {
@@ -49,17 +53,6 @@ std::uint8_t PortNumber(const std::string& Name) {
 bool UnderWine() {
     const HMODULE Ntdll = ::GetModuleHandleA("ntdll.dll");
     return Ntdll != nullptr && ::GetProcAddress(Ntdll, "wine_get_version") != nullptr;
-}
-
-ByteString Pattern(std::size_t Size) {
-    ByteString Bytes(Size, '\0');
-    for (std::size_t I = 0; I < Size; ++I)
-        Bytes[I] = static_cast<char>((I * 13 + I / 251) & 0xFF);
-    return Bytes;
-}
-
-std::chrono::milliseconds Since(Clock::time_point Start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start);
 }
 
 TEST(Win32PortNames, ComNamesGoThroughTheDeviceNamespace) {

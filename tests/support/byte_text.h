@@ -5,12 +5,21 @@
 
 #include "device/byte_string.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace tonvale::testing {
+
+// A payload of Size bytes; from 256 bytes on it holds every byte value.
+inline ByteString Pattern(std::size_t Size) {
+    ByteString Bytes(Size, '\0');
+    for (std::size_t I = 0; I < Size; ++I)
+        Bytes[I] = static_cast<char>((I * 13 + I / 251) & 0xFF);
+    return Bytes;
+}
 
 inline ByteString Bytes(std::initializer_list<int> Values) {
     ByteString Result;
