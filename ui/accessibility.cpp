@@ -21,6 +21,14 @@ double GainDb(int Position) {
     return static_cast<double>(-Position) / PositionsPerDb;
 }
 
+// A slider position as a screen reader says it: "+6.0 dB", "-0.5 dB",
+// "0.0 dB", with the locale's decimal separator.
+QString SpokenGain(int Position) {
+    const QLocale Locale;
+    const QString Number = Locale.toString(GainDb(Position), 'f', 1);
+    return (Position < 0 ? Locale.positiveSign() + Number : Number) + QStringLiteral(" dB");
+}
+
 // The slider as a range in dB, top end +12.0, with Increase and Decrease
 // acting on the gain.
 class TGainSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -136,8 +144,7 @@ template <typename TOurs> void RenewInterface(QObject& Object) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(Current));
 }
 
-} // namespace
-
+// The factory goes in once per process, before the first interface is made.
 void InstallAccessibility() {
     static const bool Installed = [] {
         QAccessible::installFactory(Factory);
@@ -145,6 +152,8 @@ void InstallAccessibility() {
     }();
     (void)Installed;
 }
+
+} // namespace
 
 void NameComboByLabel(QComboBox& Combo, QLabel& Label, const QString& Name) {
     Combo.setProperty(NamedComboProperty, true);
@@ -155,13 +164,8 @@ void NameComboByLabel(QComboBox& Combo, QLabel& Label, const QString& Name) {
 }
 
 void RenewGainSliderInterface(QSlider& Slider) {
+    InstallAccessibility();
     RenewInterface<TGainSliderAccessible>(Slider);
-}
-
-QString SpokenGain(int Position) {
-    const QLocale Locale;
-    const QString Number = Locale.toString(GainDb(Position), 'f', 1);
-    return (Position < 0 ? Locale.positiveSign() + Number : Number) + QStringLiteral(" dB");
 }
 
 } // namespace tonvale

@@ -39,13 +39,12 @@ void ExplainEmptyList(QComboBox& List) {
     QString Long = QStringLiteral("No serial port was found.");
     if (Why.Fault == TComFault::Denied) {
         Short = QStringLiteral("No access");
-        Long = QStringLiteral("No serial port may be opened: ");
+        Long = QStringLiteral("No serial port may be opened: ") + QString::fromStdString(Why.Text);
     } else if (Why.Fault == TComFault::Busy) {
         Short = QStringLiteral("All in use");
-        Long = QStringLiteral("Every serial port is held by another program: ");
+        Long = QStringLiteral("Every serial port is held by another program: ") +
+               QString::fromStdString(Why.Text);
     }
-    if (Why.Fault == TComFault::Denied || Why.Fault == TComFault::Busy)
-        Long += QString::fromStdString(Why.Text);
     List.setPlaceholderText(Short);
     List.setToolTip(Long);
 }
@@ -124,7 +123,7 @@ void TfrmComSelect::FormCreate(QObject* /*Sender*/) {
         if (Head.empty())
             continue;
         const QString Number = QString::fromStdString(Head);
-        cbComPort->addItem(QStringLiteral("COM") + Number, Number.toInt());
+        cbComPort->addItem(PortName(Number.toInt()), Number.toInt());
     }
     ShowPortDevices(*cbComPort);
     // The combo box selects its first item by itself; no port is chosen yet.

@@ -66,7 +66,6 @@ QStyle* NewGainGrooveStyle(QStyle* Base) {
 
 void SetUpGainSlider(QSlider& Slider, const QString& Name, QLabel& Header, QLabel& Gain) {
     Slider.setProperty(GainSliderProperty, true);
-    InstallAccessibility();
     RenewGainSliderInterface(Slider);
     Slider.setOrientation(Qt::Vertical);
     Slider.setRange(-120, 120);
@@ -84,8 +83,7 @@ void SetUpGainSlider(QSlider& Slider, const QString& Name, QLabel& Header, QLabe
     Gain.setBuddy(&Slider);
 
     // A fresh copy of the application's style; it goes with the window.
-    QStyle* Base = QStyleFactory::create(QApplication::style()->name());
-    QStyle* Style = Base != nullptr ? NewGainGrooveStyle(Base) : new TGainGrooveStyle();
+    QStyle* Style = NewGainGrooveStyle(QStyleFactory::create(QApplication::style()->name()));
     Style->setParent(Slider.window());
     Slider.setStyle(Style);
     new TDoubleClickToZero(&Slider);

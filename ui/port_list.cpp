@@ -42,10 +42,11 @@ public:
         if (Event->type() != QEvent::ToolTip)
             return false;
         auto* Ports = static_cast<QComboBox*>(Watched);
+        // With no port shown, the box's own tooltip (an empty list's reason) shows.
         if (Ports->currentIndex() < 0)
             return false;
         QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(),
-                           PortPopupText(*Ports, Ports->currentIndex()), Ports);
+                           Ports->currentData(Qt::ToolTipRole).toString(), Ports);
         return true;
     }
 };

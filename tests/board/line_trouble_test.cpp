@@ -122,7 +122,7 @@ protected:
 // The reader stops while the sweep runs; Stop, Mute and a slider move happen
 // while nothing gets through. Once it reads again the board catches up.
 TEST_F(LineTrouble, AStalledLineIsBroughtBackInStep) {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const testing::UsEnglishLocale Locale;
     testing::PtyPair Line;
     board::TBoard Board;
     Start(Line.SlavePath());
@@ -142,7 +142,6 @@ TEST_F(LineTrouble, AStalledLineIsBroughtBackInStep) {
     ExpectBoardHoldsTheWindow(Board.State());
     EXPECT_TRUE(Board.State().Muted);
     ExpectNoErrorAfterTheRecovery();
-    QLocale::setDefault(QLocale::system());
 }
 
 // COM1 names a link, as /dev/serial/by-id does. The device behind it goes

@@ -23,7 +23,7 @@ public:
     RecordingBackend& operator=(const RecordingBackend&) = delete;
 
     std::vector<ByteString> Writes;  // one entry per WritePort call
-    std::vector<std::string> Opened; // names passed to OpenPort
+    std::vector<std::string> Opened; // devices passed to OpenDevice
     std::vector<platform::LineSettings> SettingsWritten;
     ByteString Incoming; // bytes the "peer" has sent
     bool FailOpen = false;

@@ -6,11 +6,13 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -179,6 +181,11 @@ TEST(PortDialog, AnEmptyListSaysWhyItIsEmpty) {
         EXPECT_EQ(Form.cbComPort->placeholderText(), Case.Placeholder);
         EXPECT_TRUE(Form.cbComPort->toolTip().contains(Case.ToolTipHas))
             << Form.cbComPort->toolTip().toStdString();
+        // Hovering shows it: the device tooltip leaves an empty list's own alone.
+        QHelpEvent Help(QEvent::ToolTip, QPoint(4, 4), Form.cbComPort->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(Form.cbComPort, &Help);
+        EXPECT_EQ(QToolTip::text(), Form.cbComPort->toolTip());
+        QToolTip::hideText();
     }
 }
 

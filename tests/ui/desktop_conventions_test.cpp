@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -227,7 +228,8 @@ TEST(GainSliderGroove, FillsFromTheBottomUpInEveryStyle) {
 
 // ---- The port dialog --------------------------------------------------
 
-// Every COMn is the USB adapter /dev/ttyUSB<n-1> with its own serial number.
+// COM4 is an on-board /dev/ttyS0, which has no description; every other
+// COMn is the USB adapter /dev/ttyUSB<n-1> with its own serial number.
 class DescribingBackend : public testing::RecordingBackend {
 public:
     std::optional<std::string> ResolvePort(const std::string& Name) override {

@@ -22,11 +22,12 @@ namespace tonvale::testing {
 
 // Confirms the port dialog from the keyboard: Tab past the port list (the
 // locked baud list is skipped) to OK, then Space.
+inline void PressOk() {
+    PressKey(Qt::Key_Tab);
+    PressKey(Qt::Key_Space);
+}
 inline DialogAnswer ConfirmWithOk() {
-    return DialogAnswer([](QWidget&) {
-        PressKey(Qt::Key_Tab);
-        PressKey(Qt::Key_Space);
-    });
+    return DialogAnswer([](QWidget&) { PressOk(); });
 }
 
 using Positions = std::array<int, 3>;

@@ -20,13 +20,9 @@ using testing::ComEnvironment;
 using testing::DialogAnswer;
 using testing::Joined;
 using testing::PressKey;
+using testing::PressOk;
 using testing::PtyPair;
 using testing::operator+;
-
-void PressOk() {
-    PressKey(Qt::Key_Tab);
-    PressKey(Qt::Key_Space);
-}
 
 void PressEscape() {
     PressKey(Qt::Key_Escape);
@@ -103,7 +99,7 @@ TEST(MainWindowPort, AWorkingPortKeepsThePlainCaption) {
 TEST(MainWindowPort, APortChosenLaterGetsTheWholeStartUp) {
     PtyPair Line;
     const ComEnvironment Ports{{3, Line.SlavePath()}};
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const testing::UsEnglishLocale Locale;
     std::unique_ptr<TfrmMain> Window;
     {
         const DialogAnswer Cancel([](QWidget&) { PressKey(Qt::Key_Escape); });
@@ -126,7 +122,6 @@ TEST(MainWindowPort, APortChosenLaterGetsTheWholeStartUp) {
     EXPECT_EQ(Line.Read(1, 50ms), "");
     EXPECT_TRUE(Window->actions().contains(Window->acSelectPort));
     EXPECT_EQ(Window->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QLocale::setDefault(QLocale::system());
 }
 
 } // namespace

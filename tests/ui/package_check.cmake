@@ -21,7 +21,8 @@ execute_process(COMMAND dpkg-deb -f "${Packages}" Package Depends
 if(NOT Result EQUAL 0 OR NOT Control MATCHES "Package: tonvale\n")
   message(FATAL_ERROR "no control record: ${Control}")
 endif()
-# From dpkg-shlibdeps: the Qt libraries the programs link, with versions.
+# From dpkg-shlibdeps the libraries the programs link, with versions; the Qt
+# platform plugins are named by the packaging itself.
 foreach(Library libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc\\+\\+6 qt6-qpa-plugins)
   if(NOT Control MATCHES "Depends:.*${Library}")
     message(FATAL_ERROR "Depends lacks ${Library}: ${Control}")

@@ -4,14 +4,15 @@
 // from inside its event loop, and pressing keys where the focus is.
 
 #include <QApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
 
 #include <functional>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <utility>
 
 // Failures show Qt strings as text, not as arrays of UTF-16 units.
@@ -20,6 +21,16 @@ inline void PrintTo(const QString& Text, std::ostream* Out) {
 }
 
 namespace tonvale::testing {
+
+// US English number formatting for as long as it lives, whatever the test
+// does meanwhile; then the system's again.
+class UsEnglishLocale {
+public:
+    UsEnglishLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~UsEnglishLocale() { QLocale::setDefault(QLocale::system()); }
+    UsEnglishLocale(const UsEnglishLocale&) = delete;
+    UsEnglishLocale& operator=(const UsEnglishLocale&) = delete;
+};
 
 // Waits, inside whatever event loop runs next, for a modal dialog to appear
 // and become active, then hands it to Answer once. Arm it before the call
