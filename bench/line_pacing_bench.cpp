@@ -266,6 +266,8 @@ private:
 
 // Answers the port dialog as a user would: COM1, the only port, is already
 // chosen; Tab to OK and press Space.
+// The tests' DialogAnswer reports through GoogleTest, which a benchmark
+// build may not have; this is its plain form.
 class PortDialogAnswer {
 public:
     PortDialogAnswer() : FPoll(new QTimer(qApp)) {

@@ -156,6 +156,7 @@ struct TSoak {
     }
 };
 
+// The port dialog answered with OK, without the tests' GoogleTest helpers.
 void ClickOkWhenTheDialogShows() {
     QTimer::singleShot(50, [] {
         QWidget* Dialog = QApplication::activeModalWidget();
