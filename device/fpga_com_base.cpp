@@ -83,9 +83,17 @@ void TFPGACOMBase::WriteFailed() {
     SetStatus(ELineState::Stalled, Error.Text);
 }
 
+// A device that nothing tells from the next one to get its name is not
+// waited for: whatever appears there later is another program's.
 void TFPGACOMBase::PortLost(const std::string& Reason) {
     FPort->Close();
     FOutOfStep = true;
+    if (!FPort->CanReturn()) {
+        SetStatus(ELineState::Lost, Reason + "; " + FPort->Device() +
+                                        " carries no identity, and its name goes to the next "
+                                        "terminal that asks");
+        return;
+    }
     FTicksToReopen = ReopenTicks;
     SetStatus(ELineState::Gone, Reason);
 }
@@ -103,6 +111,7 @@ void TFPGACOMBase::Service() {
         TryReopen();
         break;
     case ELineState::NoPort:
+    case ELineState::Lost:
         break;
     }
 }
@@ -122,8 +131,12 @@ void TFPGACOMBase::TryReopen() {
     if (--FTicksToReopen > 0)
         return;
     FTicksToReopen = ReopenTicks;
-    if (!FPort->Reopen())
+    if (!FPort->Reopen()) {
+        // Another device in its place gets nothing, but the user hears of it.
+        if (const TComError Error = ComLastError(); Error.Fault == TComFault::Replaced)
+            SetStatus(ELineState::Gone, Error.Text);
         return;
+    }
     FOutOfStep = false;
     if (FListener != nullptr)
         FListener->PortReturned();
@@ -133,8 +146,10 @@ void TFPGACOMBase::TryReopen() {
 
 // Only a change of state is news, and a repeated failure is not; but "no
 // port" always is: it follows the user's own choice of a port, or of none.
+// While the port is gone, a new finding in its place is news too.
 void TFPGACOMBase::SetStatus(ELineState State, std::string Reason) {
-    const bool Changed = State != FStatus.State || State == ELineState::NoPort;
+    const bool Changed = State != FStatus.State || State == ELineState::NoPort ||
+                         (State == ELineState::Gone && Reason != FStatus.Reason);
     FStatus.State = State;
     FStatus.Reason = std::move(Reason);
     if (Changed && FListener != nullptr)

@@ -27,6 +27,8 @@ enum class ELineState {
     Ready,   // every byte sent so far reached the line
     Stalled, // bytes were dropped; nothing goes out until the line takes data again
     Gone,    // the device went away; the link waits for it to come back
+    Lost,    // the device went away and cannot come back under its name: a
+             // pseudo-terminal named by its node; a port must be chosen again
 };
 
 struct TLineStatus {

@@ -57,11 +57,16 @@ bool OpenComPort(std::uint8_t Port) {
     return PortIsOpen();
 }
 
-bool OpenComDevice(const std::string& Device) {
+bool ReopenComDevice(const std::string& Device, const TDeviceIdentity& Opened) {
     if (PortIsOpen())
         return false;
-    ComHandle = platform::ActiveBackend().OpenDevice(Device);
+    ComHandle = platform::ActiveBackend().ReopenDevice(Device, Opened);
     return PortIsOpen();
+}
+
+TDeviceIdentity IdentifyComDevice(const std::string& Device) {
+    const auto Found = platform::ActiveBackend().IdentifyDevice(Device);
+    return Found ? *Found : TDeviceIdentity{{}, {}, false};
 }
 
 std::string OpenedComDevice() {
@@ -199,6 +204,8 @@ bool TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
     if (!OpenComPort(Port))
         return false;
     FDevice = OpenedComDevice();
+    // Read while the device is ours, so it is the one that was opened.
+    FIdentity = IdentifyComDevice(FDevice);
     FBaud = Baud;
     // A port whose settings cannot be applied still works with the driver's.
     FConfigured = ConfigureComPort(Baud);
@@ -206,7 +213,7 @@ bool TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
 }
 
 bool TSimple232::Reopen() {
-    if (FDevice.empty() || !OpenComDevice(FDevice))
+    if (FDevice.empty() || !ReopenComDevice(FDevice, FIdentity))
         return false;
     FConfigured = ConfigureComPort(FBaud);
     return true;

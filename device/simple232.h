@@ -37,14 +37,18 @@ bool ReadComPort(ByteString& Data);
 // when the line misbehaves.
 using TComError = platform::PortError;
 using TComFault = platform::PortFault;
+using TDeviceIdentity = platform::DeviceIdentity;
 // As WriteComPort; Written counts the bytes the line accepted, even on failure.
 bool WriteComPort(const ByteString& Data, std::size_t& Written);
 // Why the last routine that failed did; a success leaves it alone.
 TComError ComLastError();
 // True once the open port can never work again (removed, hung up).
 bool ComPortGone();
-// Opens a device as ResolvePort names it, exclusively, like OpenComPort.
-bool OpenComDevice(const std::string& Device);
+// Opens a device as ResolvePort names it, exclusively, like OpenComPort,
+// but only while it leads to the device that Opened describes.
+bool ReopenComDevice(const std::string& Device, const TDeviceIdentity& Opened);
+// What Device leads to now; a device that leads nowhere cannot come back.
+TDeviceIdentity IdentifyComDevice(const std::string& Device);
 // The device that the last successful OpenComPort opened.
 std::string OpenedComDevice();
 // Why the last ListComPorts left ports out: the most telling failure among
@@ -71,8 +75,13 @@ public:
     // Whether the last Open applied its line settings.
     bool LineConfigured() const { return FConfigured; }
     // Opens the device of the last successful Open again, with its rate; the
-    // same device even where its COM number would now name another.
+    // same device even where its COM number would now name another, and only
+    // while it is the device that was opened: another one on its node, or
+    // behind its link, is not touched (ComLastError says what was found).
     bool Reopen();
+    // The device of the last successful Open, and whether it can come back.
+    const std::string& Device() const { return FDevice; }
+    bool CanReturn() const { return FIdentity.CanReturn; }
     // Send that tells how it went: false when the line did not take all of
     // Data; Written counts what it took.
     bool Write(const ByteString& Data, std::size_t& Written);
@@ -84,6 +93,7 @@ private:
     TReceiveEvent FOnReceive;
     std::function<void()> FOnTick;
     std::string FDevice;
+    TDeviceIdentity FIdentity;
     std::int32_t FBaud = 0;
     bool FConfigured = false;
 };

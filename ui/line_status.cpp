@@ -20,6 +20,9 @@ QString LineCaption(const TLineStatus& Status) {
         return WindowCaption + QStringLiteral(" - %1 not taking data").arg(PortName(Status));
     case ELineState::Gone:
         return WindowCaption + QStringLiteral(" - %1 gone, waiting for it").arg(PortName(Status));
+    case ELineState::Lost:
+        return WindowCaption +
+               QStringLiteral(" - %1 gone for good, choose a port").arg(PortName(Status));
     }
     return WindowCaption;
 }
@@ -49,8 +52,16 @@ void LogLineStatus(const TLineStatus& Status, ELineState Before) {
             << Port << "is not taking data (" + Reason + "); sends are dropped until it does";
         break;
     case ELineState::Gone:
+        if (Before == ELineState::Gone)
+            qCWarning(lcSerial).noquote() << Port + ":" << Reason;
+        else
+            qCWarning(lcSerial).noquote()
+                << Port << "went away (" + Reason + "); waiting for it to return";
+        break;
+    case ELineState::Lost:
         qCWarning(lcSerial).noquote()
-            << Port << "went away (" + Reason + "); waiting for it to return";
+            << Port
+            << "went away for good (" + Reason + "); choose a port again with Select port...";
         break;
     }
 }

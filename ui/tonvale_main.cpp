@@ -273,18 +273,19 @@ void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
 
 // The dialog can only list a port that nobody holds, so ours is let go
 // first. Cancel keeps the port that was in use, or goes on waiting for one
-// that has gone; a board on a newly chosen port gets the whole start-up.
+// that has gone, or leaves one that cannot come back closed; a board on a
+// newly chosen port gets the whole start-up.
 void TfrmMain::SelectPortClick(QObject* /*Sender*/) {
     const TLineStatus Before = FLink->Status();
-    const bool Waiting = Before.State == ELineState::Gone;
-    if (!Waiting)
+    const bool DeviceAway = Before.State == ELineState::Gone || Before.State == ELineState::Lost;
+    if (!DeviceAway)
         FLink->Close();
     std::int32_t Port = Before.Port != 0 ? Before.Port : 1;
     std::int32_t Baud = DefaultBaudRate;
     if (SelectComPort(Port, Baud)) {
         if (OpenChosenPort(Port))
             FSession->StartUp();
-    } else if (!Waiting && Before.State != ELineState::NoPort) {
+    } else if (!DeviceAway && Before.State != ELineState::NoPort) {
         if (FLink->Open(Before.Port) && Before.State != ELineState::Ready)
             FSession->StartUp();
     }

@@ -67,49 +67,11 @@ std::vector<std::string> DevicesOfKind(const DeviceTree& Tree, std::string_view 
     return Paths;
 }
 
-// The first line of a sysfs attribute, without surrounding blanks.
-std::string ReadAttribute(const fs::path& File) {
-    std::ifstream In(File);
-    std::string Line;
-    std::getline(In, Line);
-    const auto First = Line.find_first_not_of(" \t\r");
-    if (First == std::string::npos)
-        return {};
-    return Line.substr(First, Line.find_last_not_of(" \t\r") - First + 1);
-}
-
-// A tty's "device" leads to the USB interface (ttyACM) or to a node below it
-// (ttyUSB); the USB device, which holds idVendor, is a few levels up.
-constexpr int UsbDeviceSearchDepth = 4;
-
-std::optional<fs::path> UsbDeviceOf(const fs::path& TtyRecord) {
-    std::error_code Error;
-    fs::path Dir = fs::canonical(TtyRecord / "device", Error);
-    if (Error)
-        return std::nullopt;
-    for (int Level = 0; Level < UsbDeviceSearchDepth && Dir.has_relative_path(); ++Level) {
-        if (fs::exists(Dir / "idVendor", Error))
-            return Dir;
-        Dir = Dir.parent_path();
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
-std::string DescribeSerialDevice(const std::string& Device, const DeviceTree& Tree) {
-    std::error_code Error;
-    fs::path Node = fs::canonical(Device, Error);
-    if (Error)
-        Node = Device;
-    const auto Usb = UsbDeviceOf(fs::path(Tree.SysTtyDir) / Node.filename());
-    if (!Usb)
-        return {};
-    std::string Text = ReadAttribute(*Usb / "product");
-    const std::string Serial = ReadAttribute(*Usb / "serial");
-    if (!Serial.empty())
-        Text += (Text.empty() ? "" : " ") + Serial;
-    return Text;
+DeviceTree& SystemDeviceTree() {
+    static DeviceTree Tree;
+    return Tree;
 }
 
 std::optional<std::string> ProcessEnvironment(const std::string& Name) {

@@ -19,6 +19,9 @@ struct DeviceTree {
     std::string SysTtyDir = "/sys/class/tty";
 };
 
+// The tree the system backend looks in; tests point it at one of their own.
+DeviceTree& SystemDeviceTree();
+
 // Looks up an environment variable; nullopt when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& Name)>;
 
@@ -28,11 +31,6 @@ std::optional<std::string> ProcessEnvironment(const std::string& Name);
 // UART is really there: the kernel creates placeholder nodes whose sysfs
 // "type" is 0 (no UART), and those cannot be opened.
 std::vector<std::string> ListSerialDevices(const DeviceTree& Tree = {});
-
-// What a person would call Device: for a USB device, its product and serial
-// number from sysfs ("FT232R USB UART A50285BI"); empty for anything else.
-// Device may be a link such as /dev/serial/by-id/...
-std::string DescribeSerialDevice(const std::string& Device, const DeviceTree& Tree = {});
 
 // The device path for Name, or nullopt when Name names no device.
 std::optional<std::string>

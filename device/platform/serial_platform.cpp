@@ -20,6 +20,24 @@ PortHandle SerialBackend::OpenPort(const std::string& Name, std::string* Device)
     return OpenDevice(*Resolved);
 }
 
+PortHandle SerialBackend::ReopenDevice(const std::string& Device, const DeviceIdentity& Opened) {
+    if (!Opened.CanReturn) {
+        Fail(PortFault::Gone, Device + " cannot come back as the device it was");
+        return InvalidPortHandle;
+    }
+    const auto Found = IdentifyDevice(Device);
+    if (!Found) {
+        Fail(PortFault::Missing, Device + " leads to no device");
+        return InvalidPortHandle;
+    }
+    if (Found->Key != Opened.Key) {
+        const std::string What = Found->Label.empty() ? "" : " (" + Found->Label + ")";
+        Fail(PortFault::Replaced, Device + " is now another device" + What + ", not using it");
+        return InvalidPortHandle;
+    }
+    return OpenDevice(Device);
+}
+
 SerialBackend& ActiveBackend() {
     return SelectedBackend != nullptr ? *SelectedBackend : SystemBackend();
 }

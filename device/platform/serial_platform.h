@@ -54,18 +54,35 @@ inline constexpr const char* NotTakenText = "the driver did not take all of the 
 // Why a call failed, as far as the caller can act on it.
 enum class PortFault {
     None,
-    Missing, // no such device
-    Busy,    // another program holds it
-    Denied,  // no permission
-    Stalled, // the line took no byte for the stall time
-    Gone,    // the device went away or the other side hung up
-    Failed,  // anything else
+    Missing,  // no such device
+    Busy,     // another program holds it
+    Denied,   // no permission
+    Stalled,  // the line took no byte for the stall time
+    Gone,     // the device went away or the other side hung up
+    Replaced, // another device is where the one opened was
+    Failed,   // anything else
 };
 
 // A failure with the system's own words for it (strerror, FormatMessage).
 struct PortError {
     PortFault Fault = PortFault::None;
     std::string Text;
+};
+
+// What tells a device apart from any other that may later appear under its
+// name: a reopen after a replug takes only a device with the same Key.
+struct DeviceIdentity {
+    // For a USB adapter its ids, serial number and interface, or its place on
+    // the bus when it has no serial number; empty for a device that carries
+    // no identity of its own (a pseudo-terminal), for which the link that
+    // named it is the identity.
+    std::string Key;
+    // For people: "1a86:7523"; empty when nothing is known.
+    std::string Label;
+    // False when the name can never lead back to the same device: a
+    // pseudo-terminal named by its own node, whose number the system gives
+    // to the next terminal that asks.
+    bool CanReturn = true;
 };
 
 class SerialBackend {
@@ -82,6 +99,15 @@ public:
     virtual PortHandle OpenDevice(const std::string& Device) = 0;
     // ResolvePort, then OpenDevice; Device, when given, receives the device.
     PortHandle OpenPort(const std::string& Name, std::string* Device = nullptr);
+    // What Device leads to now; nullopt when it leads to nothing. Where the
+    // system keeps no record of its devices, the name is the identity.
+    virtual std::optional<DeviceIdentity> IdentifyDevice(const std::string& Device) {
+        return DeviceIdentity{Device, {}, true};
+    }
+    // OpenDevice, but only when Device still leads to the device that Opened
+    // describes: anything else is neither locked nor opened, and fails as
+    // Replaced, with what was found, or as Missing.
+    PortHandle ReopenDevice(const std::string& Device, const DeviceIdentity& Opened);
     virtual bool GetLineSettings(PortHandle Port, LineSettings& Settings) = 0;
     // True only once the settings are in force; a rate or format that the
     // driver cannot take fails.

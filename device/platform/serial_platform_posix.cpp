@@ -12,6 +12,7 @@
 // whatever the program sends next reaches the line soon after it.
 
 #include "device/platform/line_pacer.h"
+#include "device/platform/posix_device_identity.h"
 #include "device/platform/posix_line_settings.h"
 #include "device/platform/posix_lock_file.h"
 #include "device/platform/posix_output_drain.h"
@@ -266,10 +267,13 @@ struct OpenPortState {
 class PosixBackend final : public SerialBackend {
 public:
     std::optional<std::string> ResolvePort(const std::string& Name) override {
-        return posix::ResolvePortPath(Name);
+        return posix::ResolvePortPath(Name, posix::ProcessEnvironment, posix::SystemDeviceTree());
     }
     std::string DescribeDevice(const std::string& Device) override {
-        return posix::DescribeSerialDevice(Device);
+        return posix::DescribeSerialDevice(Device, posix::SystemDeviceTree());
+    }
+    std::optional<DeviceIdentity> IdentifyDevice(const std::string& Device) override {
+        return posix::IdentifySerialDevice(Device, posix::SystemDeviceTree());
     }
 
     PortHandle OpenDevice(const std::string& Device) override {

@@ -2,6 +2,7 @@
 // against other processes, the line settings on a real pseudo-terminal, and
 // writes that neither stop short nor wait for ever.
 
+#include "device/platform/posix_device_identity.h"
 #include "device/platform/posix_lock_file.h"
 #include "device/platform/posix_output_drain.h"
 #include "device/platform/posix_port_names.h"
