@@ -3,15 +3,20 @@
 
 #include "device/fpga_com_base.h"
 #include "support/byte_text.h"
+#include "support/fake_device_tree.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <string>
 #include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tonvale {
@@ -308,6 +313,177 @@ TEST_F(LinkOnPty, DestroyingTheLinkClosesThePort) {
     EXPECT_FALSE(TSimple232().IsOpen());
     TFPGACOMBase Next;
     EXPECT_TRUE(Next.Open(1));
+}
+
+// ---- The same device after a replug -------------------------------------
+
+namespace fs = std::filesystem;
+
+// Sends the start-up marker whenever the port comes back, as the window sends
+// the whole start-up, and keeps the line's states.
+class ReturnRecorder : public TLinkListener {
+public:
+    explicit ReturnRecorder(TFPGACOMBase& Link) : FLink(Link) { FLink.SetListener(this); }
+    ~ReturnRecorder() { FLink.SetListener(nullptr); }
+    ReturnRecorder(const ReturnRecorder&) = delete;
+    ReturnRecorder& operator=(const ReturnRecorder&) = delete;
+
+    void LineRecovered() override {}
+    void PortReturned() override { FLink.Send("start-up"); }
+    void LineStatusChanged(const TLineStatus& Status) override { States.push_back(Status); }
+
+    std::vector<TLineStatus> States;
+
+private:
+    TFPGACOMBase& FLink;
+};
+
+// The link's poll, tick by tick, until Done or Ticks have passed; a gone port
+// is looked for every 12th tick.
+bool Tick(TFPGACOMBase& Link, const std::function<bool()>& Done, int Ticks = 120) {
+    for (int I = 0; I < Ticks && !Done(); ++I)
+        Link.Service();
+    return Done();
+}
+
+// How many of our descriptors lead to Path: a port we wait for must hold
+// none; the test's own terminals hold one each.
+int DescriptorsOf(const std::string& Path) {
+    int Count = 0;
+    std::error_code Error;
+    for (const auto& Entry : fs::directory_iterator("/proc/self/fd", Error))
+        Count += fs::read_symlink(Entry.path(), Error) == Path ? 1 : 0;
+    return Count;
+}
+
+bool LockFileExists(const std::string& Device) {
+    return fs::exists("/run/lock/LCK.." + fs::path(Device).filename().string());
+}
+
+// COM1 names a link, as /dev/serial/by-id does and as the virtual board's
+// TONVALE_COMn link is moved; the pseudo-terminals behind it carry no identity
+// of their own, so the link is what the link waits for.
+class Replug : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove(LinkPath);
+        PointLink(First->SlavePath());
+        ASSERT_TRUE(Link.Open(1));
+        Link.Send("first");
+        ASSERT_EQ(First->Read(5), "first");
+    }
+    void TearDown() override { fs::remove(LinkPath); }
+
+    void PointLink(const std::string& Device) {
+        fs::remove(LinkPath);
+        fs::create_symlink(Device, LinkPath);
+    }
+    // The board goes: its terminal hangs up and is gone for good.
+    std::string PullFirst() {
+        const std::string Path = First->SlavePath();
+        First->CloseMaster();
+        EXPECT_TRUE(Tick(Link, [&] { return Link.Status().State == ELineState::Gone; }));
+        First.reset();
+        return Path;
+    }
+    bool Back() {
+        return Tick(Link, [&] { return Link.Status().State == ELineState::Ready; });
+    }
+
+    const fs::path LinkPath =
+        fs::temp_directory_path() / ("tonvale-replug-" + std::to_string(::getpid()));
+    std::unique_ptr<PtyPair> First = std::make_unique<PtyPair>();
+    ComEnvironment Ports{{1, LinkPath.string()}};
+    TFPGACOMBase Link;
+    ReturnRecorder Recorder{Link};
+};
+
+TEST_F(Replug, ALinkMovedToANewTerminalReconnects) {
+    PtyPair Second;
+    PointLink(Second.SlavePath());
+    PullFirst();
+    ASSERT_TRUE(Back());
+    EXPECT_EQ(Second.Read(8), "start-up");
+}
+
+TEST_F(Replug, WhileTheLinkIsMissingItWaitsHoldingNothingAndItsReturnReconnects) {
+    fs::remove(LinkPath);
+    const std::string Gone = PullFirst();
+    EXPECT_FALSE(Tick(Link, [&] { return Link.Status().State != ELineState::Gone; }));
+    EXPECT_EQ(DescriptorsOf(Gone), 0);
+    EXPECT_FALSE(LockFileExists(Gone));
+
+    PtyPair Second;
+    PointLink(Second.SlavePath());
+    ASSERT_TRUE(Back());
+    EXPECT_EQ(Second.Read(8), "start-up");
+}
+
+// A /dev/serial/by-id style link that comes back leading to another adapter:
+// the adapter gets nothing, and the wait goes on until the one that was
+// opened is back. The fake sysfs tree gives the terminals their identities.
+TEST_F(Replug, ALinkThatComesBackToAnotherDeviceIsNotUsed) {
+    // Opened again with the first terminal as an FTDI adapter.
+    testing::FakeDeviceTree Devices;
+    Devices.UseAsSystemTree();
+    const testing::UsbRecord Adapter{"0403", "6001", "A50285BI"};
+    Devices.AddUsbTty(fs::path(First->SlavePath()).filename(), Adapter);
+    ASSERT_TRUE(Link.Open(1));
+    PullFirst();
+
+    PtyPair Stranger;
+    Devices.AddUsbTty(fs::path(Stranger.SlavePath()).filename(), {"1a86", "7523", ""});
+    PointLink(Stranger.SlavePath());
+    ASSERT_TRUE(
+        Tick(Link, [&] { return Link.Status().Reason.find("another") != std::string::npos; }));
+    EXPECT_EQ(Link.Status().State, ELineState::Gone);
+    EXPECT_EQ(Link.Status().Reason,
+              LinkPath.string() + " is now another device (1a86:7523), not using it");
+    EXPECT_EQ(Recorder.States.back().Reason, Link.Status().Reason) << "the user is told";
+    EXPECT_FALSE(Tick(Link, [&] { return Link.Status().State != ELineState::Gone; }));
+    EXPECT_EQ(Stranger.Read(1, 50ms), "");
+    EXPECT_EQ(DescriptorsOf(Stranger.SlavePath()), 1);
+    EXPECT_FALSE(LockFileExists(Stranger.SlavePath()));
+
+    // The same adapter in another USB port: its serial number tells.
+    PtyPair Again;
+    testing::UsbRecord Replugged = Adapter;
+    Replugged.Place = "1-4";
+    Devices.AddUsbTty(fs::path(Again.SlavePath()).filename(), Replugged);
+    PointLink(Again.SlavePath());
+    ASSERT_TRUE(Back());
+    EXPECT_EQ(Again.Read(8), "start-up");
+    EXPECT_EQ(Stranger.Read(1, 50ms), "");
+}
+
+// A pseudo-terminal named by its own node: once its other side has gone, the
+// next terminal that gets its number is another program's and gets nothing.
+TEST(BarePty, IsNotReopenedWhenItsNumberIsReused) {
+    auto First = std::make_unique<PtyPair>();
+    const std::string Path = First->SlavePath();
+    ComEnvironment Ports{{1, Path}};
+    TFPGACOMBase Link;
+    ReturnRecorder Recorder{Link};
+    ASSERT_TRUE(Link.Open(1));
+    First->CloseMaster();
+    ASSERT_TRUE(Tick(Link, [&] { return Link.Status().State != ELineState::Ready; }));
+    EXPECT_EQ(Link.Status().State, ELineState::Lost);
+    EXPECT_NE(Link.Status().Reason.find(Path), std::string::npos) << Link.Status().Reason;
+    First.reset();
+
+    // The lowest free number goes to the next terminal; other programs on
+    // the machine may take it first.
+    std::vector<std::unique_ptr<PtyPair>> Others;
+    while (Others.size() < 16 && (Others.empty() || Others.back()->SlavePath() != Path))
+        Others.push_back(std::make_unique<PtyPair>());
+    if (Others.back()->SlavePath() != Path)
+        GTEST_SKIP() << "another program took " << Path << " first";
+    PtyPair& Reused = *Others.back();
+
+    EXPECT_FALSE(Tick(Link, [&] { return Link.Status().State != ELineState::Lost; }));
+    Link.Send("stranger");
+    EXPECT_EQ(Reused.Read(1, 50ms), "");
+    EXPECT_EQ(DescriptorsOf(Path), 1);
 }
 
 } // namespace
