@@ -4,7 +4,7 @@
 // backend's device lookups. UseAsSystemTree points the backend itself at it,
 // so that a real pseudo-terminal can carry the identity of a USB adapter.
 
-#include "device/platform/posix_port_names.h"
+#include "device/platform/posix/posix_port_names.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "device/platform/posix_device_identity.h"
+#include "device/platform/posix/posix_device_identity.h"
 
 #include <filesystem>
 #include <fstream>

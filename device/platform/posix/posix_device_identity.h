@@ -7,7 +7,7 @@
 // place in the device tree. A pseudo-terminal has no sysfs record and so no
 // identity of its own.
 
-#include "device/platform/posix_port_names.h"
+#include "device/platform/posix/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 
 #include <optional>
