@@ -3,6 +3,7 @@
 // under the same name. Afterwards the board must hold what the window shows.
 
 #include "board/decoder/board.h"
+#include "support/fake_device_tree.h"
 #include "support/pty_pair.h"
 #include "ui/expected_bytes.h"
 #include "ui/tonvale_main.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSlider>
+#include <QtGlobal>
 
 #include <array>
 #include <chrono>
@@ -56,6 +58,28 @@ void RunFor(std::chrono::milliseconds Time) {
     while (std::chrono::steady_clock::now() < End)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// Every line of the tonvale.serial log while it lives.
+class SerialLog {
+public:
+    SerialLog() { FPrevious = qInstallMessageHandler(&SerialLog::Keep); }
+    ~SerialLog() { qInstallMessageHandler(FPrevious); }
+    SerialLog(const SerialLog&) = delete;
+    SerialLog& operator=(const SerialLog&) = delete;
+
+    static bool Has(const QString& Line) { return Lines().contains(Line); }
+
+private:
+    static QStringList& Lines() {
+        static QStringList All;
+        return All;
+    }
+    static void Keep(QtMsgType, const QMessageLogContext& Context, const QString& Text) {
+        if (Context.category != nullptr && QString(Context.category) == "tonvale.serial")
+            Lines().append(Text);
+    }
+    QtMessageHandler FPrevious = nullptr;
+};
 
 class LineTrouble : public ::testing::Test {
 protected:
@@ -184,6 +208,82 @@ TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
     EXPECT_EQ(Second.Read(Expected.size()), Expected);
     EXPECT_EQ(Second.Read(1, 50ms), "");
     std::filesystem::remove_all(Dir);
+}
+
+// COM1 names the board's terminal itself. Once the board has gone, the next
+// terminal to get its number is someone else's: the window says the port is
+// gone for good and waits for nothing; Select port... chooses again.
+TEST_F(LineTrouble, ATerminalNamedByItsNodeIsNotWaitedFor) {
+    const SerialLog Log;
+    auto First = std::make_unique<testing::PtyPair>();
+    const std::string Path = First->SlavePath();
+    Start(Path);
+    First->CloseMaster();
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 gone for good, choose a port"); }));
+    EXPECT_TRUE(Log.Has(QString::fromStdString(
+        "COM1 went away for good (its device vanished or hung up; " + Path +
+        " carries no identity, and its name goes to the next terminal that asks); choose a port "
+        "again with Select port...")));
+    First.reset();
+    testing::PtyPair Stranger; // most likely the same number
+    RunFor(600ms);
+    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone for good, choose a port");
+    EXPECT_EQ(Stranger.Read(1, 50ms), "");
+
+    // Cancel leaves it so; OK on a board's port starts it up.
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    {
+        const testing::DialogAnswer Cancel([](QWidget&) { testing::PressKey(Qt::Key_Escape); });
+        Window->acSelectPort->trigger();
+        ASSERT_TRUE(Cancel.Answered());
+    }
+    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone for good, choose a port");
+    EXPECT_EQ(Stranger.Read(1, 50ms), "");
+    testing::PtyPair Board;
+    Ports.Point(1, Board.SlavePath());
+    {
+        const testing::DialogAnswer Ok([](QWidget&) {
+            testing::PressKey(Qt::Key_Tab);
+            testing::PressKey(Qt::Key_Space);
+        });
+        Window->acSelectPort->trigger();
+        ASSERT_TRUE(Ok.Answered());
+    }
+    EXPECT_EQ(Window->windowTitle(), "Tonvale");
+    const ByteString Expected = testing::Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                                                testing::ThreeBands(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Board.Read(Expected.size()), Expected);
+    EXPECT_EQ(Stranger.Read(1, 50ms), "");
+}
+
+// A /dev/serial/by-id style link that comes back leading to another adapter
+// (the fake sysfs tree makes the terminals adapters): the caption goes on
+// waiting, the log names what was found, and the adapter gets nothing.
+TEST_F(LineTrouble, AnotherDeviceBehindTheLinkGetsNothing) {
+    const SerialLog Log;
+    testing::FakeDeviceTree Devices;
+    Devices.UseAsSystemTree();
+    const auto Link = std::filesystem::path(Devices.Dev("usb-FTDI_FT232R_A50285BI-if00-port0"));
+    auto First = std::make_unique<testing::PtyPair>();
+    Devices.AddUsbTty(std::filesystem::path(First->SlavePath()).filename(),
+                      {"0403", "6001", "A50285BI"});
+    std::filesystem::create_symlink(First->SlavePath(), Link);
+    Start(Link.string());
+    std::filesystem::remove(Link);
+    First->CloseMaster();
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 gone, waiting for it"); }));
+    First.reset();
+
+    testing::PtyPair Stranger;
+    Devices.AddUsbTty(std::filesystem::path(Stranger.SlavePath()).filename(), {"1a86", "7523", ""});
+    std::filesystem::create_symlink(Stranger.SlavePath(), Link);
+    const QString Found = QString::fromStdString(
+        "COM1: " + Link.string() + " is now another device (1a86:7523), not using it");
+    ASSERT_TRUE(RunUntil([&] { return Log.Has(Found); }));
+    RunFor(600ms);
+    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone, waiting for it");
+    EXPECT_EQ(Stranger.Read(1, 50ms), "");
 }
 
 } // namespace
