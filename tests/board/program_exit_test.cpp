@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <poll.h>
@@ -81,6 +82,7 @@ public:
     TChild& operator=(const TChild&) = delete;
 
     bool Started() const { return FPid > 0; }
+    pid_t Pid() const { return FPid; }
     void Signal(int Number) { ::kill(FPid, Number); }
 
     // The wait status, or nullopt if it has not ended within the guard time.
@@ -201,6 +203,17 @@ protected:
         return "/run/lock/LCK.." + fs::path(BoardPath).filename().string();
     }
 
+    // The PID in the board's lock file; nullopt while there is none. Another
+    // program may hold a lock of that name for a moment, as it looks at its
+    // own port: only Pid's own lock counts.
+    std::optional<pid_t> LockOwner() const {
+        std::ifstream In(LockPath());
+        long Pid = 0;
+        if (!(In >> Pid))
+            return std::nullopt;
+        return static_cast<pid_t>(Pid);
+    }
+
     std::optional<std::string> Xvfb;
     std::optional<std::string> Xdotool;
     std::vector<std::string> AsUser;
@@ -212,8 +225,9 @@ protected:
 TEST_P(ProgramExit, EndsCleanlyOrIsKilledAndStartsAgainOnTheSameBoard) {
     const int Signal = GetParam();
     auto Program = StartProgram();
+    const pid_t Pid = Program->Pid();
     if (::access("/run/lock", W_OK) == 0) {
-        EXPECT_TRUE(fs::exists(LockPath())) << "the open took no lock file";
+        EXPECT_EQ(LockOwner(), Pid) << "the open took no lock file";
     }
     Program->Signal(Signal);
     const auto Status = Program->Wait();
@@ -224,7 +238,7 @@ TEST_P(ProgramExit, EndsCleanlyOrIsKilledAndStartsAgainOnTheSameBoard) {
         // Its own shutdown ran: status 0, the port closed, the lock file gone.
         EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0)
             << "status " << *Status << ": " << Program->Output();
-        EXPECT_FALSE(fs::exists(LockPath())) << "the lock file outlived the program";
+        EXPECT_NE(LockOwner(), Pid) << "the lock file outlived the program";
     }
     // The same board, the same user: the port opens again.
     auto Again = StartProgram();
