@@ -487,9 +487,9 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, NotATerminal,
     ::testing::Values(
         NotATerminalCase{"DevNull", [](const PtyPair&) { return std::string("/dev/null"); },
-                         "the terminal calls fail"},
+                         platform::NotAPortText},
         NotATerminalCase{"DevZero", [](const PtyPair&) { return std::string("/dev/zero"); },
-                         "the terminal calls fail"},
+                         platform::NotAPortText},
         NotATerminalCase{"Ptmx", [](const PtyPair&) { return std::string("/dev/ptmx"); },
                          "master side of a pseudo-terminal"},
         NotATerminalCase{"DevptsPtmx", [](const PtyPair&) { return std::string("/dev/pts/ptmx"); },

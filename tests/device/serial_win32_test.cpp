@@ -8,6 +8,7 @@
 //                           all mapped to known devices
 //   TONVALE_TEST_HANGUP=COM10  a line whose far end hangs up once it has
 //                           received one byte, as a pulled adapter
+//   TONVALE_TEST_NOT_A_PORT=COM4  a device that opens but is no serial port
 // scripts/windows runs this under Wine with COM1 and COM2 on the two ends of
 // a pseudo-terminal relay.
 
@@ -303,6 +304,22 @@ TEST(Win32Open, AnAbsentPortIsMissingWithTheSystemsWords) {
         EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
     }
     EXPECT_FALSE(OpenComPort(PortNumber(*Absent)));
+}
+
+// A device that opens but takes no line settings (a printer, a file; under
+// Wine a port mapped to /dev/null) would swallow every frame: it is refused
+// like a missing port, with the system's reason, and not listed.
+TEST(Win32Open, ADeviceThatIsNoSerialPortIsRefusedLikeAMissingOne) {
+    const auto Name = Environment("TONVALE_TEST_NOT_A_PORT");
+    if (!Name)
+        GTEST_SKIP() << "TONVALE_TEST_NOT_A_PORT names no device that is no serial port";
+    EXPECT_EQ(SystemBackend().OpenPort(*Name), InvalidPortHandle);
+    const platform::PortError Error = SystemBackend().LastError();
+    EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
+    const std::string Expected = *Name + ": " + platform::NotAPortText + ": ";
+    EXPECT_EQ(Error.Text.rfind(Expected, 0), 0u) << Error.Text;
+    EXPECT_GT(Error.Text.size(), Expected.size()) << "no text from the system";
+    EXPECT_FALSE(OpenComPort(PortNumber(*Name)));
 }
 
 // A line whose far end goes away: the poll's check sees it, and every write

@@ -139,7 +139,7 @@ bool IsCharacterDevice(const struct stat& Info) {
 std::string NotAPort(int Fd) {
     termios Line{};
     if (::tcgetattr(Fd, &Line) != 0)
-        return "not a serial port, the terminal calls fail: " + SystemText(errno);
+        return std::string(NotAPortText) + ": " + SystemText(errno);
 #ifdef TIOCGPTN
     unsigned int Number = 0;
     if (::ioctl(Fd, TIOCGPTN, &Number) == 0)

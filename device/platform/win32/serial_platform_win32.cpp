@@ -233,6 +233,18 @@ public:
             Fail(OpenFault(Error), ShortName(Device) + ": " + SystemText(Error));
             return InvalidPortHandle;
         }
+        // A device on which the comm calls fail (a printer, a file, a pipe)
+        // would take the frames and deliver none: it is no port, as if
+        // missing.
+        DCB Line{};
+        Line.DCBlength = sizeof(Line);
+        if (!::GetCommState(Handle, &Line)) {
+            const DWORD Error = ::GetLastError();
+            ::CloseHandle(Handle);
+            Fail(PortFault::Missing,
+                 ShortName(Device) + ": " + NotAPortText + ": " + SystemText(Error));
+            return InvalidPortHandle;
+        }
         // Without its time-outs a write could wait for ever and a read for
         // the line: a port that refuses them is not used.
         if (!SetTimeouts(Handle, StallTimeMs)) {
