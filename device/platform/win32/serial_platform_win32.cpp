@@ -199,6 +199,13 @@ void ApplyLineSettings(DCB& Line, const LineSettings& Settings) {
     MakeTransparent(Line);
 }
 
+// Whether the comm calls work on Handle; GetLastError tells why not.
+bool TakesLineSettings(HANDLE Handle) {
+    DCB Current{};
+    Current.DCBlength = sizeof(Current);
+    return ::GetCommState(Handle, &Current) != 0;
+}
+
 // SetCommState can succeed with less than was asked; only reading the line
 // back tells whether all of it is in force.
 bool HoldsLineSettings(const DCB& Wanted, const DCB& Actual) {
@@ -236,9 +243,7 @@ public:
         // A device on which the comm calls fail (a printer, a file, a pipe)
         // would take the frames and deliver none: it is no port, as if
         // missing.
-        DCB Line{};
-        Line.DCBlength = sizeof(Line);
-        if (!::GetCommState(Handle, &Line)) {
+        if (!TakesLineSettings(Handle)) {
             const DWORD Error = ::GetLastError();
             ::CloseHandle(Handle);
             Fail(PortFault::Missing,
