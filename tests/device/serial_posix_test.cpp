@@ -454,11 +454,24 @@ struct NotATerminalCase {
     const char* Reason; // what the refusal says
 };
 
+// Probes of the same node by tests that run at once would meet each
+// other's lock files: each case locks in a directory of its own.
 class NotATerminal : public ::testing::TestWithParam<NotATerminalCase> {
 protected:
-    void TearDown() override { CloseComPort(); }
+    void SetUp() override {
+        std::string Template = (fs::temp_directory_path() / "tonvale-lockXXXXXX").string();
+        Locks = ::mkdtemp(Template.data());
+        platform::posix::SelectLockDirectory(Locks);
+    }
+    void TearDown() override {
+        CloseComPort();
+        platform::posix::SelectLockDirectory({});
+        EXPECT_TRUE(fs::is_empty(Locks)) << "a lock file was left behind";
+        fs::remove_all(Locks);
+    }
 
     PtyPair Line;
+    std::string Locks;
 };
 
 // A character device on which the terminal calls fail takes every frame and

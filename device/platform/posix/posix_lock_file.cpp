@@ -29,6 +29,9 @@ constexpr int TemporaryNameTries = 16;
 // Rounds of linking the lock into place and removing a stale one found there.
 constexpr int LinkTries = 3;
 
+// Empty: SystemLockDirectory.
+std::string SelectedLockDirectory;
+
 std::string PidText(pid_t Pid) {
     char Text[16];
     std::snprintf(Text, sizeof Text, "%10d\n", static_cast<int>(Pid));
@@ -234,6 +237,14 @@ private:
 };
 
 } // namespace
+
+const std::string& LockDirectory() {
+    return SelectedLockDirectory.empty() ? SystemLockDirectory : SelectedLockDirectory;
+}
+
+void SelectLockDirectory(std::string Directory) {
+    SelectedLockDirectory = std::move(Directory);
+}
 
 std::string LockFileName(const std::string& Device) {
     std::error_code Error;

@@ -19,6 +19,12 @@ namespace tonvale::platform::posix {
 
 inline const std::string SystemLockDirectory = "/run/lock";
 
+// Where locks are taken: SystemLockDirectory, unless a test selected a
+// directory of its own, so that its probes meet no other program's.
+const std::string& LockDirectory();
+// Selects Directory for every later lock; empty returns to the system's.
+void SelectLockDirectory(std::string Directory);
+
 // How long a lock file that holds no readable PID still counts as held. A
 // tool that creates its lock file and then writes its PID does both within
 // milliseconds; five seconds leave room for a machine under load, and a lock
@@ -55,7 +61,7 @@ public:
     // TemporaryName gives the names to write under; a name that exists
     // already is passed over for the next.
     Outcome Take(const std::string& Device, std::string& Error,
-                 const std::string& Directory = SystemLockDirectory,
+                 const std::string& Directory = LockDirectory(),
                  const std::function<std::string()>& TemporaryName = RandomTemporaryName);
     // Removes the lock file if it is still ours.
     void Release();
