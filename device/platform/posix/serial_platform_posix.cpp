@@ -163,8 +163,8 @@ struct LineState {
 };
 
 // The rate of a line whose settings were not applied by us: what the driver
-// has now. A descriptor that is no terminal has none, and only its driver's
-// queue, if any, paces it.
+// has now. A line whose settings cannot be read (hung up meanwhile) has
+// none, and only its driver's queue, if any, paces it.
 void ReadRate(int Fd, LineState& Line) {
     termios Current{};
     const bool Read = ::tcgetattr(Fd, &Current) == 0;
