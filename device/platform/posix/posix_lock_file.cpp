@@ -51,20 +51,7 @@ std::optional<pid_t> ParsePid(std::string_view Text) {
     return static_cast<pid_t>(Pid);
 }
 
-// The PID a lock file of ours holds; nullopt when it holds no readable one.
-std::optional<pid_t> ReadOwner(const std::string& Path) {
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (Fd < 0)
-        return std::nullopt;
-    char Text[32];
-    const ssize_t Count = ::read(Fd, Text, sizeof Text);
-    ::close(Fd);
-    if (Count <= 0)
-        return std::nullopt;
-    return ParsePid(std::string_view(Text, static_cast<std::size_t>(Count)));
-}
-
-// What lies at a lock file's path when our link to it failed.
+// What lies at a lock file's path.
 struct FoundLock {
     enum class Kind {
         Gone,       // nothing any more: try the link again
@@ -113,6 +100,12 @@ FoundLock Inspect(const std::string& Path) {
         Found.Owner = *Owner;
     }
     return Found;
+}
+
+// The PID a lock file holds; nullopt when it holds no readable one.
+std::optional<pid_t> ReadOwner(const std::string& Path) {
+    const FoundLock Found = Inspect(Path);
+    return Found.What == FoundLock::Kind::Owned ? std::optional(Found.Owner) : std::nullopt;
 }
 
 // Another user's process answers EPERM: it is there all the same.
