@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -295,14 +294,10 @@ TEST(Win32Open, AnAbsentPortIsMissingWithTheSystemsWords) {
     const platform::PortError Error = SystemBackend().LastError();
     EXPECT_EQ(Error.Text.rfind(*Absent + ": ", 0), 0u) << Error.Text;
     EXPECT_GT(Error.Text.size(), Absent->size() + 2) << "no text from the system";
-    if (UnderWine()) {
-        // Wine answers a port mapped to a missing path with "Invalid
-        // function" where Windows says the file is not found.
-        std::cout << "Under Wine the absent port fails as \"" << Error.Text
-                  << "\"; its kind (Missing on Windows) is not checked\n";
-    } else {
-        EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
-    }
+    // Wine opens a port mapped to a missing path and fails its comm calls
+    // ("Invalid function") where Windows says the file is not found: missing
+    // either way.
+    EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
     EXPECT_FALSE(OpenComPort(PortNumber(*Absent)));
 }
 
