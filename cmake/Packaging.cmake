@@ -11,6 +11,9 @@ if(NOT TONVALE_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
     "TONVALE_PACKAGE_MAINTAINER must read 'Name <address>', not '${TONVALE_PACKAGE_MAINTAINER}'")
 endif()
 
+# The values reach CPack as they are written here, quotes and backslashes
+# of the installer's commands included.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME tonvale)
 set(CPACK_PACKAGE_VENDOR "The Tonvale developers")
 set(CPACK_PACKAGE_CONTACT "${TONVALE_PACKAGE_MAINTAINER}")

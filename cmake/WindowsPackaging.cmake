@@ -1,24 +1,26 @@
 # Windows: what cmake --install puts in a folder (the zip's Tonvale\) and
 # cpack -G NSIS packs into tonvale-setup-x64.exe. Included by Packaging.cmake.
 
-# The DLLs that tonvale.exe and its Qt plugins import, found from their
-# import tables; Windows' own DLLs, found in its system folder, stay out.
+# The DLLs that tonvale.exe and its Qt plugins import. Qt's come from the
+# targets the program links; the rest, the compiler's runtime, CMake finds
+# from the import tables (it looks for DLL names in lower case, as Windows
+# may write them, which misses Qt6Core.dll on a case-sensitive disk).
+# Windows' own DLLs, found in its system folder, stay out.
 set(TONVALE_WINDOWS_SYSTEM_DIR "" CACHE PATH
     "Windows' system32 folder, for telling its DLLs apart when cross-building")
-set(RuntimeDirs $<TARGET_FILE_DIR:Qt6::Core>)
+install(FILES $<TARGET_RUNTIME_DLLS:tonvale> DESTINATION .)
+set(RuntimeDirs)
 if(MINGW)
   # The compiler's runtime (libstdc++, libgcc, winpthreads) lies among its
   # library folders.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-search-dirs
                   OUTPUT_VARIABLE SearchDirs COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCH "libraries: =([^\n]*)" _ "${SearchDirs}")
-  string(REPLACE ":" ";" CompilerDirs "${CMAKE_MATCH_1}")
-  list(APPEND RuntimeDirs ${CompilerDirs})
+  string(REPLACE ":" ";" RuntimeDirs "${CMAKE_MATCH_1}")
 endif()
-set(SystemDirs ${TONVALE_WINDOWS_SYSTEM_DIR})
 install(RUNTIME_DEPENDENCY_SET tonvale_runtime DESTINATION .
-        DIRECTORIES ${RuntimeDirs} ${SystemDirs}
-        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
+        DIRECTORIES ${RuntimeDirs} ${TONVALE_WINDOWS_SYSTEM_DIR}
+        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-" "^qt6"
         POST_EXCLUDE_REGEXES "[/\\\\][Ss]ystem32[/\\\\]")
 # Symbols are of no use to a user: stripped, the DLLs are a quarter of the size.
 if(CMAKE_STRIP)
@@ -77,7 +79,9 @@ set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/ui/resources/tonvale.ico)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
-# The uninstaller removes the installer's own key; its vendor key above it
-# goes too once empty.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-    "DeleteRegKey /ifempty SHCTX \\\"Software\\\\${CPACK_PACKAGE_VENDOR}\\\"")
+# The uninstaller removes the key that holds the install folder, and the
+# vendor's key above it once that is empty; CPack's own script would leave
+# the vendor's key behind.
+string(CONCAT CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegKey SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"\n"
+    "DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
