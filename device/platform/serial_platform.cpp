@@ -38,6 +38,14 @@ PortHandle SerialBackend::ReopenDevice(const std::string& Device, const DeviceId
     return OpenDevice(Device);
 }
 
+std::string SerialBackend::DescribePort(const std::string& Name) {
+    const auto Device = ResolvePort(Name);
+    if (!Device)
+        return {};
+    const std::string Description = DescribeDevice(*Device);
+    return Description.empty() ? *Device : *Device + "  " + Description;
+}
+
 SerialBackend& ActiveBackend() {
     return SelectedBackend != nullptr ? *SelectedBackend : SystemBackend();
 }
