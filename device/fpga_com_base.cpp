@@ -90,8 +90,8 @@ void TFPGACOMBase::PortLost(const std::string& Reason) {
     FOutOfStep = true;
     if (!FPort->CanReturn()) {
         SetStatus(ELineState::Lost, Reason + "; " + FPort->Device() +
-                                        " carries no identity, and its name goes to the next "
-                                        "terminal that asks");
+                                        " carries nothing that tells it from the next device to "
+                                        "get its name");
         return;
     }
     FTicksToReopen = ReopenTicks;

@@ -222,7 +222,7 @@ TEST_F(LineTrouble, ATerminalNamedByItsNodeIsNotWaitedFor) {
     ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 gone for good, choose a port"); }));
     EXPECT_TRUE(Log.Has(QString::fromStdString(
         "COM1 went away for good (its device vanished or hung up; " + Path +
-        " carries no identity, and its name goes to the next terminal that asks); choose a port "
+        " carries nothing that tells it from the next device to get its name); choose a port "
         "again with Select port...")));
     First.reset();
     testing::PtyPair Stranger; // most likely the same number
