@@ -3,17 +3,14 @@
 
 #include "main_window_fixture.h"
 
-#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QTimer>
 
 #include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
 
 namespace tonvale {
 namespace {
@@ -40,19 +37,6 @@ TEST(MainWindowOnTheLine, SendsTheWholeSetUpAfterOk) {
     EXPECT_EQ(Line.Read(MuteBytes.size()), MuteBytes);
 }
 
-// How often the GUI thread woke while its event loop ran for Time: each
-// wake-up is a voluntary context switch.
-long WakeUpsOver(std::chrono::milliseconds Time) {
-    rusage Before{};
-    ::getrusage(RUSAGE_THREAD, &Before);
-    QEventLoop Loop;
-    QTimer::singleShot(Time, &Loop, &QEventLoop::quit);
-    Loop.exec();
-    rusage After{};
-    ::getrusage(RUSAGE_THREAD, &After);
-    return After.ru_nvcsw - Before.ru_nvcsw;
-}
-
 // An idle window on a working line sleeps: no receive poll and no sweep
 // timer wake it, before a sweep and after one. A poll every 20 ms would wake
 // it 50 times a second.
@@ -63,13 +47,13 @@ TEST(MainWindowOnTheLine, AnIdleWindowSleeps) {
     TfrmMain Window; // not shown: placing a new window has timers of its own
     ASSERT_TRUE(Ok.Answered());
     QTest::qWait(200);
-    EXPECT_LE(WakeUpsOver(1000ms), 5) << "before a sweep";
+    EXPECT_LE(testing::WakeUpsOver(1000ms), 5) << "before a sweep";
 
     Window.btMove->click();
     QTest::qWait(200);
     Window.btMove->click();
     QTest::qWait(200);
-    EXPECT_LE(WakeUpsOver(1000ms), 5) << "after a sweep";
+    EXPECT_LE(testing::WakeUpsOver(1000ms), 5) << "after a sweep";
     EXPECT_EQ(Window.windowTitle(), "Tonvale");
 }
 
