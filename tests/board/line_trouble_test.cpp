@@ -188,8 +188,8 @@ TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
     EXPECT_EQ(Second.Read(1, 50ms), "");
     // The looks for the port stop once it is back (and a new window's
     // placement, two seconds after its show).
-    RunFor(std::chrono::duration_cast<std::chrono::milliseconds>(
-        Shown + 2100ms - std::chrono::steady_clock::now()));
+    RunFor(std::chrono::duration_cast<std::chrono::milliseconds>(Shown + 2100ms -
+                                                                 std::chrono::steady_clock::now()));
     EXPECT_LE(testing::WakeUpsOver(1000ms), 5);
     std::filesystem::remove_all(Dir);
 }
