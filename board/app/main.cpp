@@ -88,7 +88,8 @@ int main(int Argc, char** Argv) {
     TOptions Options;
     std::string OptionError;
     if (!ParseOptions(Argc, Argv, Options, OptionError)) {
-        std::fprintf(stderr, "tonvale-board: %s\n%s", OptionError.c_str(), Usage);
+        // As the program says it: the problem, and where the usage is.
+        std::fprintf(stderr, "tonvale-board: %s; see --help\n", OptionError.c_str());
         return 2;
     }
     if (Options.Help) {
