@@ -5,12 +5,16 @@
 #include "line_bytes.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace tonvale::board {
 namespace {
@@ -37,6 +41,63 @@ const std::string Band =
 const std::vector<std::string> BandLines = {
     "write 0x2000 words 01000000 00000000 00000000 00000000 00000000",
     "write 0x2020 words 00000510", "band 16 b0 16777216 b1 0 b2 0 a1 0 a2 0"};
+
+// Sets or unsets environment variables for as long as it lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> Values) {
+        for (const auto& [Name, Value] : Values) {
+            const char* Old = std::getenv(Name);
+            FSaved.emplace_back(Name,
+                                Old != nullptr ? std::optional<std::string>(Old) : std::nullopt);
+            if (Value != nullptr)
+                ::setenv(Name, Value, 1);
+            else
+                ::unsetenv(Name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [Name, Value] : FSaved) {
+            if (Value)
+                ::setenv(Name, Value->c_str(), 1);
+            else
+                ::unsetenv(Name);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> FSaved;
+};
+
+// The window needs a display, --headless none: the board says so in one
+// line, removes its link and ends with 1, without Qt's abort.
+TEST(BoardWithoutDisplay, SaysSoInOneLineRemovesItsLinkAndExitsWithOne) {
+    const auto Link = std::filesystem::temp_directory_path() /
+                      ("tonvale-board-nodisplay-" + std::to_string(::getpid()));
+    std::optional<TBoardProcess> Board;
+    {
+        const ScopedEnvironment NoDisplay{
+            {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"QT_QPA_PLATFORM", nullptr}};
+        Board.emplace(std::vector<std::string>{"--link", Link.string()},
+                      TBoardProcess::EErrors::InOutput);
+    }
+    ASSERT_TRUE(Board->Started());
+    const auto Path = Board->ReadLine();
+    ASSERT_TRUE(Path.has_value());
+    EXPECT_EQ(Path->rfind("/dev/pts/", 0), 0u) << *Path;
+    EXPECT_EQ(Board->ReadLine(),
+              "tonvale-board: cannot open its window: no display (DISPLAY and "
+              "WAYLAND_DISPLAY are not set); tonvale-board --headless needs none");
+    EXPECT_EQ(Board->ReadLine(1000), std::nullopt) << "one line only";
+    const int Status = Board->Wait();
+    ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
+    EXPECT_EQ(WEXITSTATUS(Status), 1);
+    std::error_code Code;
+    EXPECT_FALSE(std::filesystem::is_symlink(Link, Code)) << "the link outlived the board";
+    std::filesystem::remove(Link, Code);
+}
 
 class BoardHeadless : public ::testing::TestWithParam<int> {};
 
