@@ -4,6 +4,7 @@
 #include "board_process.h"
 #include "line_bytes.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <pty.h>
+#include <random>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -219,6 +221,45 @@ TEST(BoardHeadlessGarbage, RepeatedErrorsAreCountedNotRepeated) {
                       "error stray byte 0x42 outside a frame\n"
                       "mute on\n");
     EXPECT_LT(Output.size(), Input.size() / 10);
+}
+
+// Stray bytes of every value are one kind of error, as repeated start
+// markers are: the first shows, the others are counted.
+TEST(BoardHeadlessGarbage, StrayBytesOfAnyValueAreCountedAsOneKind) {
+    TBoardProcess Board({"--headless"});
+    ASSERT_TRUE(Board.Started());
+    const auto Path = Board.ReadLine();
+    ASSERT_TRUE(Path.has_value());
+    // Text between empty frames: each letter comes after a frame start, so
+    // the decoder reports every one.
+    std::string Input;
+    for (char Letter = 'A'; Letter <= 'Z'; ++Letter)
+        Input += std::string(1, Letter) + Bytes({0x1B, 0x00, 0x1B, 0x01});
+    const std::string Output = OutputUntilStopped(Board, *Path, Input + MuteOn);
+    EXPECT_EQ(Output,
+              "error stray byte 0x41 outside a frame\n"
+              "error message of 0 bytes is too short\n"
+              "error stray byte 0x41 outside a frame (repeated 25 times, with other values)\n"
+              "error message of 0 bytes is too short (repeated 25 times)\n"
+              "mute on\n");
+}
+
+// Random bytes make errors with every byte value and length in them; each
+// kind still prints twice at most.
+TEST(BoardHeadlessGarbage, RandomBytesPrintAFewLines) {
+    TBoardProcess Board({"--headless"});
+    ASSERT_TRUE(Board.Started());
+    const auto Path = Board.ReadLine();
+    ASSERT_TRUE(Path.has_value());
+    std::mt19937 Random(15);
+    std::string Garbage(64 * 1024, '\0');
+    for (char& Byte : Garbage)
+        Byte = static_cast<char>(Random() & 0xFF);
+    // The second mute decodes whatever frame the garbage left open.
+    const std::string Output = OutputUntilStopped(Board, *Path, Garbage + MuteOn + MuteOn);
+    const auto Lines = std::count(Output.begin(), Output.end(), '\n');
+    EXPECT_LE(Lines, 25) << Output;
+    EXPECT_NE(Output.find(", with other values)"), std::string::npos) << Output;
 }
 
 // A quiet line ends the run too: the counts come without a good event.
