@@ -54,11 +54,18 @@ int Weight(TComFault Fault) {
 }
 
 // Every object drains what the watch reports, as each poll would; the first
-// one takes the bytes. A tick may close the port and with it the watch.
+// one takes the bytes. A tick may close the port and with it the watch. A
+// line that hung up wakes the watch for as long as the port stays open, so
+// where nobody closes it the objects poll it instead.
 void InputReady() {
     const std::vector<TSimple232*> Objects = PortObjects;
     for (TSimple232* Object : Objects)
         Object->Drained();
+    if (!PortIsOpen() || InputWatch == nullptr || !platform::ActiveBackend().PortGone(ComHandle))
+        return;
+    InputWatch.reset();
+    for (TSimple232* Object : PortObjects)
+        Object->SetPolling(true);
 }
 
 // Called whenever the port opened or closed, and when the port objects change.

@@ -398,7 +398,12 @@ TEST_F(PortOnPty, VanishedPeerFailsIoButThePortCountsOpenUntilClosed) {
     EXPECT_FALSE(ReadComPort(Data));
     EXPECT_EQ(Data, "");
     Port.Send("dropped");
-    RunEventLoopFor(100ms); // the polls keep running on the dead line
+    // The polls keep running on the dead line, at their pace: its hang-up
+    // does not spin the event loop.
+    int Ticks = 0;
+    Port.OnTick([&] { ++Ticks; });
+    RunEventLoopFor(100ms);
+    EXPECT_LE(Ticks, 10);
     EXPECT_TRUE(Port.IsOpen());
     EXPECT_TRUE(Port.Close());
     EXPECT_FALSE(Port.IsOpen());
