@@ -21,6 +21,7 @@
 #include "device/fpga_com_base.h"
 #include "device/platform/line_pacer.h"
 #include "device/platform/serial_platform.h"
+#include "port_dialog_answer.h"
 #include "support/pty_pair.h"
 #include "ui/tonvale_main.h"
 
@@ -263,38 +264,6 @@ private:
 };
 
 // ---- The user -------------------------------------------------------------
-
-// Answers the port dialog as a user would: COM1, the only port, is already
-// chosen; Tab to OK and press Space.
-// The tests' DialogAnswer reports through GoogleTest, which a benchmark
-// build may not have; this is its plain form.
-class PortDialogAnswer {
-public:
-    PortDialogAnswer() : FPoll(new QTimer(qApp)) {
-        FPoll->setInterval(1);
-        QObject::connect(FPoll, &QTimer::timeout, FPoll, [this] { TryAnswer(); });
-        FPoll->start();
-    }
-    ~PortDialogAnswer() { delete FPoll; }
-    PortDialogAnswer(const PortDialogAnswer&) = delete;
-    PortDialogAnswer& operator=(const PortDialogAnswer&) = delete;
-
-private:
-    void TryAnswer() {
-        QWidget* Dialog = QApplication::activeModalWidget();
-        if (Dialog == nullptr || !Dialog->isVisible())
-            return;
-        FPoll->stop();
-        if (!QTest::qWaitForWindowActive(Dialog))
-            std::fprintf(stderr, "the port dialog never became the active window\n");
-        for (const Qt::Key Key : {Qt::Key_Tab, Qt::Key_Space}) {
-            QWidget* Focus = QApplication::focusWidget();
-            QTest::keyClick(Focus != nullptr ? Focus : Dialog, Key);
-        }
-    }
-
-    QTimer* FPoll;
-};
 
 // A key press and release that arrive at a given time, from outside the GUI
 // thread, as from the window system while the program is busy.

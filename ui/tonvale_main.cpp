@@ -90,10 +90,10 @@ TfrmMain::TfrmMain(QWidget* Parent)
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)) {
     CreateLayout();
     ConnectHandlers();
-    // The sweep timer runs from here on, through the port dialog too; its
-    // ticks do nothing until the sweep is switched on.
+    // The sweep timer runs only while the sweep does: an idle window wakes
+    // nobody. Its ticks still do nothing unless the sweep is on.
     Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->start(SweepInterval);
+    Timer1->setInterval(SweepInterval);
     FormCreate(this);
 }
 
@@ -304,6 +304,10 @@ void TfrmMain::btMuteClick(QObject* /*Sender*/) {
 void TfrmMain::btMoveClick(QObject* /*Sender*/) {
     btMove->setText(CaptionOf(*btMove) == MoveCaption ? StopCaption : MoveCaption);
     FMoving = CaptionOf(*btMove) == StopCaption;
+    if (FMoving)
+        Timer1->start();
+    else
+        Timer1->stop();
 }
 
 void TfrmMain::btFlatClick(QObject* /*Sender*/) {

@@ -5,6 +5,7 @@
 
 #include "board/app/board_line.h"
 #include "board/app/board_window.h"
+#include "board/app/display_check.h"
 #include "board/app/event_lines.h"
 #include "board/app/headless.h"
 #include "board/app/line_reader.h"
