@@ -177,13 +177,11 @@ QRectF TResponseWindow::MuteBanner() const {
     return QRectF(Area.topLeft(), QSizeF(Area.width(), Height));
 }
 
-double TResponseWindow::XOf(double Hz) const {
-    const QRectF Area = PlotArea();
+double TResponseWindow::XOf(const QRectF& Area, double Hz) {
     return Area.left() + std::log(Hz / LowHz) / std::log(HighHz / LowHz) * Area.width();
 }
 
-double TResponseWindow::YOf(double Db) const {
-    const QRectF Area = PlotArea();
+double TResponseWindow::YOf(const QRectF& Area, double Db) {
     const double Shown = std::clamp(Db, -DbSpan, DbSpan);
     return Area.top() + (DbSpan - Shown) / (2 * DbSpan) * Area.height();
 }
@@ -211,16 +209,16 @@ std::vector<TResponseWindow::TLabel> TResponseWindow::Labels() const {
 
     for (double Db = DbSpan; Db >= -DbSpan; Db -= DbGrid) {
         const QString Text = DbText(Db);
-        Place(Area.left() - P - Metrics.horizontalAdvance(Text), YOf(Db) - H / 2, Text);
+        Place(Area.left() - P - Metrics.horizontalAdvance(Text), YOf(Area, Db) - H / 2, Text);
     }
     for (const TAxisMark& Mark : FrequencyMarks)
-        Centred(XOf(Mark.Hz), Area.bottom() + H / 2 + P, QString::fromLatin1(Mark.Text));
+        Centred(XOf(Area, Mark.Hz), Area.bottom() + H / 2 + P, QString::fromLatin1(Mark.Text));
     // Every band is named: in short when the long names crowd.
     const std::size_t Axis = Placed.size();
     for (const bool Short : {false, true}) {
         Placed.resize(Axis);
         for (std::size_t I = 0; I < BandNames.size(); ++I)
-            Centred(XOf(BandCentres[I]), Area.top() - P - H,
+            Centred(XOf(Area, BandCentres[I]), Area.top() - P - H,
                     QString::fromLatin1(Short ? BandNames[I].Short : BandNames[I].Long));
         if (Placed.size() == Axis + BandNames.size())
             break;
@@ -245,14 +243,15 @@ void TResponseWindow::DrawGrid(QPainter& Painter) const {
     const QColor Text = palette().color(QPalette::Text);
     Painter.setPen(QPen(Blend(Base, Text, 0.15), 1));
     for (const TAxisMark& Mark : FrequencyMarks)
-        Painter.drawLine(QPointF(XOf(Mark.Hz), Area.top()), QPointF(XOf(Mark.Hz), Area.bottom()));
+        Painter.drawLine(QPointF(XOf(Area, Mark.Hz), Area.top()),
+                         QPointF(XOf(Area, Mark.Hz), Area.bottom()));
     for (double Db = -DbSpan; Db <= DbSpan; Db += DbGrid)
-        Painter.drawLine(QPointF(Area.left(), YOf(Db)), QPointF(Area.right(), YOf(Db)));
+        Painter.drawLine(QPointF(Area.left(), YOf(Area, Db)), QPointF(Area.right(), YOf(Area, Db)));
     Painter.setPen(QPen(Blend(Base, Text, 0.45), 1));
-    Painter.drawLine(QPointF(Area.left(), YOf(0)), QPointF(Area.right(), YOf(0)));
+    Painter.drawLine(QPointF(Area.left(), YOf(Area, 0)), QPointF(Area.right(), YOf(Area, 0)));
     Painter.setPen(QPen(Blend(Base, Text, 0.55), 1, Qt::DashLine));
     for (const double Hz : BandCentres)
-        Painter.drawLine(QPointF(XOf(Hz), Area.top()), QPointF(XOf(Hz), Area.bottom()));
+        Painter.drawLine(QPointF(XOf(Area, Hz), Area.top()), QPointF(XOf(Area, Hz), Area.bottom()));
 
     Painter.setPen(palette().color(QPalette::WindowText));
     for (const TLabel& Label : Labels())
@@ -274,11 +273,12 @@ void TResponseWindow::DrawMuteBanner(QPainter& Painter) const {
 }
 
 void TResponseWindow::DrawCurves(QPainter& Painter) const {
+    const QRectF Area = PlotArea();
     const TResponseCurve& Shown = Curve();
     const auto PathOf = [&](const std::vector<double>& Db) {
         QPainterPath Path;
         for (std::size_t I = 0; I < Db.size(); ++I) {
-            const QPointF Point(XOf(Shown.Frequencies[I]), YOf(Db[I]));
+            const QPointF Point(XOf(Area, Shown.Frequencies[I]), YOf(Area, Db[I]));
             if (I == 0)
                 Path.moveTo(Point);
             else
@@ -294,7 +294,7 @@ void TResponseWindow::DrawCurves(QPainter& Painter) const {
     Faint.setAlphaF(0.4f);
     const double Line = std::max(2.0, QFontMetricsF(font()).height() / 8);
     Painter.save();
-    Painter.setClipRect(PlotArea());
+    Painter.setClipRect(Area);
     Painter.setPen(QPen(Faint, Line / 2));
     for (const std::vector<double>& Band : Shown.Bands)
         Painter.drawPath(PathOf(Band));

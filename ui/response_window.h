@@ -61,8 +61,9 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override;
 
 private:
-    double XOf(double Hz) const;
-    double YOf(double Db) const;
+    // Where a frequency and a level lie in the plot area Area.
+    static double XOf(const QRectF& Area, double Hz);
+    static double YOf(const QRectF& Area, double Db);
     void DrawGrid(QPainter& Painter) const;
     void DrawMuteBanner(QPainter& Painter) const;
     void DrawCurves(QPainter& Painter) const;
