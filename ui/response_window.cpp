@@ -104,8 +104,11 @@ void TResponseWindow::ShowBesideMain() {
             // This frame is not known before it is shown; the main one's
             // decoration is the best guess of it.
             const QSize Decoration = FMain.frameGeometry().size() - FMain.size();
-            move(PlaceBeside(FMain.frameGeometry(), size() + Decoration,
-                             Screen->availableGeometry()));
+            const QRect Frame =
+                PlaceBeside(FMain.frameGeometry(), sizeHint() + Decoration,
+                            minimumSizeHint() + Decoration, Screen->availableGeometry());
+            resize(Frame.size() - Decoration);
+            move(Frame.topLeft());
         }
     }
     show();
@@ -303,16 +306,30 @@ void TResponseWindow::DrawCurves(QPainter& Painter) const {
     Painter.restore();
 }
 
-QPoint PlaceBeside(const QRect& MainFrame, const QSize& Frame, const QRect& Free) {
-    int Left = MainFrame.right() + 1 + BesideGap;
-    if (Left + Frame.width() - 1 > Free.right()) {
-        const int OnTheLeft = MainFrame.left() - BesideGap - Frame.width();
-        Left = OnTheLeft >= Free.left() ? OnTheLeft : Free.right() + 1 - Frame.width();
+QRect PlaceBeside(const QRect& MainFrame, const QSize& Wanted, const QSize& Least,
+                  const QRect& Free) {
+    // Level with the main window, kept on the screen.
+    const auto Top = [&](int Height) {
+        return std::max(std::min(MainFrame.top(), Free.bottom() + 1 - Height), Free.top());
+    };
+    const int Height = std::min(Wanted.height(), Free.height());
+    const int Right = Free.right() - MainFrame.right() - BesideGap;
+    if (Right >= Least.width()) {
+        const int Width = std::min(Wanted.width(), Right);
+        return {MainFrame.right() + 1 + BesideGap, Top(Height), Width, Height};
     }
-    Left = std::max(Left, Free.left());
-    const int Top =
-        std::max(std::min(MainFrame.top(), Free.bottom() + 1 - Frame.height()), Free.top());
-    return {Left, Top};
+    const int Left = MainFrame.left() - BesideGap - Free.left();
+    if (Left >= Least.width()) {
+        const int Width = std::min(Wanted.width(), Left);
+        return {MainFrame.left() - BesideGap - Width, Top(Height), Width, Height};
+    }
+    const int Width = std::min(Wanted.width(), Free.width());
+    const int X = std::max(std::min(MainFrame.left(), Free.right() + 1 - Width), Free.left());
+    const int Below = Free.bottom() - MainFrame.bottom() - BesideGap;
+    if (Below >= Least.height())
+        return {X, MainFrame.bottom() + 1 + BesideGap, Width, std::min(Wanted.height(), Below)};
+    // No room anywhere: over the main window, at the screen's right edge.
+    return {Free.right() + 1 - Width, Top(Height), Width, Height};
 }
 
 } // namespace tonvale

@@ -78,10 +78,11 @@ private:
     mutable TResponseCurve FCurve;
 };
 
-// Where a window whose frame is Frame goes beside the main window's frame
-// MainFrame within the free area Free: to the right when it fits, else to
-// the left, else as far right as it can; its top level with the main
-// window's and kept on the screen.
-QPoint PlaceBeside(const QRect& MainFrame, const QSize& Frame, const QRect& Free);
+// The frame of a window beside the main window's frame MainFrame, within the
+// free area Free: Wanted when there is room, and no smaller than Least. To
+// the right, else to the left, level with the main window; else below it;
+// else at the screen's right edge.
+QRect PlaceBeside(const QRect& MainFrame, const QSize& Wanted, const QSize& Least,
+                  const QRect& Free);
 
 } // namespace tonvale

@@ -238,24 +238,30 @@ TEST(ResponseWindowLook, TakesItsColoursFromThePalette) {
 
 TEST(ResponseWindowPlace, GoesBesideTheMainWindowOnTheScreen) {
     const QRect Free(0, 0, 1920, 1050);
-    const QSize Frame(600, 400);
+    const QSize Wanted(600, 400);
+    const QSize Least(300, 200);
     struct TCase {
         const char* What;
         QRect Main;
-        QPoint Expected;
+        QRect Expected;
     };
     const TCase Cases[] = {
-        {"room on the right", {100, 200, 400, 300}, {508, 200}},
-        {"right edge exactly", {1000, 200, 312, 300}, {1320, 200}},
-        {"room on the left only", {1500, 200, 400, 300}, {892, 200}},
-        {"room on neither side", {400, 200, 1100, 300}, {1320, 200}},
-        {"low on the screen", {100, 900, 400, 300}, {508, 650}},
-        {"above the screen's top", {100, -50, 400, 300}, {508, 0}},
+        {"room on the right", {100, 200, 400, 300}, {508, 200, 600, 400}},
+        {"right edge exactly", {1000, 200, 312, 300}, {1320, 200, 600, 400}},
+        {"narrower on the right", {1200, 200, 312, 300}, {1520, 200, 400, 400}},
+        {"room on the left only", {1500, 200, 400, 300}, {892, 200, 600, 400}},
+        {"narrower on the left", {400, 200, 1300, 300}, {0, 200, 392, 400}},
+        {"below, on neither side", {200, 100, 1600, 300}, {200, 408, 600, 400}},
+        {"below, shorter", {200, 100, 1600, 700}, {200, 808, 600, 242}},
+        {"no room anywhere", {10, 10, 1900, 1000}, {1320, 10, 600, 400}},
+        {"low on the screen", {100, 900, 400, 300}, {508, 650, 600, 400}},
+        {"above the screen's top", {100, -50, 400, 300}, {508, 0, 600, 400}},
     };
     for (const TCase& C : Cases)
-        EXPECT_EQ(PlaceBeside(C.Main, Frame, Free), C.Expected) << C.What;
-    // A screen that is too small for it shows its top left corner.
-    EXPECT_EQ(PlaceBeside({0, 0, 300, 200}, Frame, QRect(0, 0, 500, 300)), QPoint(0, 0));
+        EXPECT_EQ(PlaceBeside(C.Main, Wanted, Least, Free), C.Expected) << C.What;
+    // A screen smaller than the window shows as much of it as it can.
+    EXPECT_EQ(PlaceBeside({0, 0, 500, 300}, Wanted, Least, QRect(0, 0, 500, 300)),
+              QRect(0, 0, 500, 300));
 }
 
 } // namespace
