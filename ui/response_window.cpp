@@ -130,10 +130,6 @@ const TResponseCurve& TResponseWindow::Curve() const {
     return FCurve;
 }
 
-double TResponseWindow::DbRange() {
-    return DbSpan;
-}
-
 QSize TResponseWindow::sizeHint() const {
     const QFontMetricsF Metrics(font());
     return QSize(int(Metrics.horizontalAdvance(QLatin1Char('0')) * 64), int(Metrics.height() * 18));

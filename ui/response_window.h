@@ -37,8 +37,6 @@ public:
     const TBandCoeffsSet& Coeffs() const;
     const TResponseCurve& Curve() const;
     bool Muted() const { return FMuted; }
-    // The dB span above and below 0 that the plot shows.
-    static double DbRange();
 
     // A text as painted.
     struct TLabel {

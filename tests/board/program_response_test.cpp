@@ -33,14 +33,20 @@ TEST_F(ProgramResponseTest, AgreesWithTheBoardForTheSameBytes) {
     Window->btReset->click();
     for (const Positions& P : Cases) {
         SCOPED_TRACE(::testing::Message() << P[0] << " " << P[1] << " " << P[2]);
-        Window->tbEQ1->setValue(P[0]);
-        Window->tbEQ2->setValue(P[1]);
-        Window->tbEQ3->setValue(P[2]);
+        SetSliderPositions(P);
         for (const ByteString& Write : TakeWrites())
             Board.Feed(std::string_view(Write));
         const std::map<std::uint8_t, board::TBandCoeffs>& Bands = Board.State().Bands;
         ASSERT_EQ(Bands.size(), 3u);
 
+        // The very records that went out, and their curve.
+        const TBandCoeffsSet& Plotted = Window->frmResponse->Coeffs();
+        std::size_t Band = 0;
+        for (const auto& [Offset, C] : Bands) {
+            const TBiquadCoeffs& Mine = Plotted[Band++];
+            EXPECT_EQ((board::TBandCoeffs{Mine.B0, Mine.B1, Mine.B2, Mine.A1, Mine.A2}), C)
+                << "band at offset " << int(Offset);
+        }
         const TResponseCurve& Curve = Window->frmResponse->Curve();
         // Every other point of the plotted curve: 200 frequencies or more,
         // the band centres among them.

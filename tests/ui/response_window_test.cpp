@@ -109,9 +109,7 @@ TEST_F(ResponseWindowTest, CurveReadsEachBandsGainAndTheirSum) {
     Window->acShowResponse->trigger();
     for (const Positions& P : Cases) {
         SCOPED_TRACE(::testing::Message() << P[0] << " " << P[1] << " " << P[2]);
-        Window->tbEQ1->setValue(P[0]);
-        Window->tbEQ2->setValue(P[1]);
-        Window->tbEQ3->setValue(P[2]);
+        SetSliderPositions(P);
         ExpectCurveReads(*Window->frmResponse, GainsOf(P));
     }
     Window->btFlat->click();
