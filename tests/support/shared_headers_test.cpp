@@ -42,6 +42,7 @@
 #include "ui/main_window_fixture.h"
 #include "ui/port_list.h"
 #include "ui/quit_signals.h"
+#include "ui/response_window.h"
 #include "ui/strfuncs.h"
 #include "ui/tonvale_main.h"
 #include "ui/ui_test_support.h"
@@ -61,6 +62,7 @@
 #include "board/decoder/response.h"
 #include "dsp/coeffs.h"
 #include "dsp/coeffs_internal.h"
+#include "dsp/response.h"
 
 #include <gtest/gtest.h>
 
