@@ -1,5 +1,7 @@
 #include "device/fpga_com_base.h"
 
+#include <chrono>
+
 namespace tonvale {
 namespace {
 
@@ -8,8 +10,10 @@ constexpr char CodecLeadIn = '\x1B';
 constexpr char CodecTerminator = '\x04';
 constexpr unsigned char PinByteBase = 0x80;
 constexpr unsigned char PinLevels = 0x0F;
-// A lost port is looked for every 12th poll, about four times a second.
-constexpr int ReopenTicks = 12;
+// Nothing ticks on an idle line; a stalled one is tried again at the pace
+// of the old receive poll, and a lost port is looked for four times a second.
+constexpr std::chrono::milliseconds RetryInterval{20};
+constexpr std::chrono::milliseconds ReopenInterval{250};
 
 } // namespace
 
@@ -94,7 +98,6 @@ void TFPGACOMBase::PortLost(const std::string& Reason) {
                                         "get its name");
         return;
     }
-    FTicksToReopen = ReopenTicks;
     SetStatus(ELineState::Gone, Reason);
 }
 
@@ -128,9 +131,6 @@ void TFPGACOMBase::TryRecover() {
 }
 
 void TFPGACOMBase::TryReopen() {
-    if (--FTicksToReopen > 0)
-        return;
-    FTicksToReopen = ReopenTicks;
     if (!FPort->Reopen()) {
         // Another device in its place gets nothing, but the user hears of it.
         if (const TComError Error = ComLastError(); Error.Fault == TComFault::Replaced)
@@ -152,6 +152,9 @@ void TFPGACOMBase::SetStatus(ELineState State, std::string Reason) {
                          (State == ELineState::Gone && Reason != FStatus.Reason);
     FStatus.State = State;
     FStatus.Reason = std::move(Reason);
+    FPort->TickEvery(State == ELineState::Stalled ? RetryInterval
+                     : State == ELineState::Gone  ? ReopenInterval
+                                                  : std::chrono::milliseconds(0));
     if (Changed && FListener != nullptr)
         FListener->LineStatusChanged(FStatus);
 }

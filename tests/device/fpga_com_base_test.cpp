@@ -338,8 +338,7 @@ private:
     TFPGACOMBase& FLink;
 };
 
-// The link's poll, tick by tick, until Done or Ticks have passed; a gone port
-// is looked for every 12th tick.
+// The link's poll, tick by tick, until Done or Ticks have passed.
 bool Tick(TFPGACOMBase& Link, const std::function<bool()>& Done, int Ticks = 120) {
     for (int I = 0; I < Ticks && !Done(); ++I)
         Link.Service();
