@@ -27,10 +27,6 @@ bool PortIsOpen() {
     return ComHandle != platform::InvalidPortHandle;
 }
 
-std::string PortName(std::uint8_t Port) {
-    return "COM" + std::to_string(Port);
-}
-
 // What a user can act on comes first: a permission, then a port in use.
 int Weight(TComFault Fault) {
     switch (Fault) {
@@ -47,11 +43,15 @@ int Weight(TComFault Fault) {
 
 } // namespace
 
+std::string ComPortName(std::uint8_t Port) {
+    return "COM" + std::to_string(Port);
+}
+
 bool OpenComPort(std::uint8_t Port) {
     if (PortIsOpen())
         return false;
     std::string Device;
-    ComHandle = platform::ActiveBackend().OpenPort(PortName(Port), &Device);
+    ComHandle = platform::ActiveBackend().OpenPort(ComPortName(Port), &Device);
     if (PortIsOpen())
         ComDevice = Device;
     return PortIsOpen();
@@ -99,7 +99,7 @@ void ListComPorts(std::string& List) {
 
 std::string ComPortDevice(std::uint8_t Port) {
     platform::SerialBackend& Backend = platform::ActiveBackend();
-    const auto Device = Backend.ResolvePort(PortName(Port));
+    const auto Device = Backend.ResolvePort(ComPortName(Port));
     if (!Device)
         return {};
     const std::string Description = Backend.DescribeDevice(*Device);

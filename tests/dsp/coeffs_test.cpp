@@ -21,6 +21,8 @@ namespace {
 
 using detail::TPeakingForm;
 
+// The reference records' Q. The program's own Q meets these records in the
+// board's start-up test, which reads its bands back at 6 and 12 dB.
 constexpr float Q141 = 1.41f;
 constexpr float Inf = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -38,10 +40,6 @@ TBiquadCoeffs Calc(float Freq, float Q, float GainDB) {
 
 std::uint32_t Bits(float Value) {
     return std::bit_cast<std::uint32_t>(Value);
-}
-
-TEST(PeakingQ, TheSystemsQIsTheSingleNearestTo141) {
-    EXPECT_EQ(Bits(Q141), 0x3FB47AE1u);
 }
 
 struct WorkedExample {

@@ -293,7 +293,8 @@ TEST_F(PortDialogTest, NoCaptionIsCutOff) {
             Button->style()->subElementRect(QStyle::SE_PushButtonContents, &Option, Button);
         EXPECT_LE(QFontMetrics(Button->font()).horizontalAdvance(Button->text()), Text.width());
     }
-    for (const QComboBox* Combo : {Form.cbComPort, Form.cbBaudRate}) {
+    for (const QComboBox* Combo :
+         std::initializer_list<const QComboBox*>{Form.cbComPort, Form.cbBaudRate}) {
         QStyleOptionComboBox Option;
         Option.initFrom(Combo);
         const QRect Field = Combo->style()->subControlRect(QStyle::CC_ComboBox, &Option,

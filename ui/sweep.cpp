@@ -1,0 +1,16 @@
+#include "ui/sweep.h"
+
+#include <cmath>
+
+namespace tonvale {
+
+int StepSweep(float& Pos, float& Step) {
+    if (Pos > 11.0f)
+        Step = -Step;
+    if (Pos < -11.0f)
+        Step = -Step;
+    Pos = Pos + Step;
+    return static_cast<int>(std::trunc(-static_cast<double>(Pos) * 10.0));
+}
+
+} // namespace tonvale
