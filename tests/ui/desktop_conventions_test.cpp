@@ -287,8 +287,7 @@ TEST(PortDialogDevices, APseudoTerminalShowsItsPath) {
     const ComEnvironment Ports{{2, Line.SlavePath()}};
     const TfrmComSelect Form;
     ASSERT_EQ(Form.cbComPort->count(), 1);
-    EXPECT_EQ(Form.cbComPort->PopupText(0),
-              QString::fromStdString("COM2  " + Line.SlavePath()));
+    EXPECT_EQ(Form.cbComPort->PopupText(0), QString::fromStdString("COM2  " + Line.SlavePath()));
 }
 
 TEST(PortDialogAccessibility, CombosAreNamedByTheirLabels) {
