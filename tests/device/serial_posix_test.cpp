@@ -2,9 +2,9 @@
 // against other processes, the line settings on a real pseudo-terminal, and
 // writes that neither stop short nor wait for ever.
 
-#include "device/platform/posix_lock_file.h"
-#include "device/platform/posix_output_drain.h"
-#include "device/platform/posix_port_names.h"
+#include "device/platform/posix/posix_lock_file.h"
+#include "device/platform/posix/posix_output_drain.h"
+#include "device/platform/posix/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
 #include "support/byte_text.h"

@@ -12,10 +12,10 @@
 // whatever the program sends next reaches the line soon after it.
 
 #include "device/platform/line_pacer.h"
-#include "device/platform/posix_line_settings.h"
-#include "device/platform/posix_lock_file.h"
-#include "device/platform/posix_output_drain.h"
-#include "device/platform/posix_port_names.h"
+#include "device/platform/posix/posix_line_settings.h"
+#include "device/platform/posix/posix_lock_file.h"
+#include "device/platform/posix/posix_output_drain.h"
+#include "device/platform/posix/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 
 #include <algorithm>

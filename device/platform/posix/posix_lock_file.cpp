@@ -1,4 +1,4 @@
-#include "device/platform/posix_lock_file.h"
+#include "device/platform/posix/posix_lock_file.h"
 
 #include <cerrno>
 #include <charconv>
