@@ -1,5 +1,7 @@
 #include "ui/sweep.h"
 
+#include "ui/gain_scale.h"
+
 #include <cmath>
 
 namespace tonvale {
@@ -10,7 +12,7 @@ int StepSweep(float& Pos, float& Step) {
     if (Pos < -11.0f)
         Step = -Step;
     Pos = Pos + Step;
-    return static_cast<int>(std::trunc(-static_cast<double>(Pos) * 10.0));
+    return static_cast<int>(std::trunc(-static_cast<double>(Pos) * PositionsPerDb));
 }
 
 } // namespace tonvale
