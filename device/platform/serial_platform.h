@@ -50,6 +50,9 @@ inline constexpr std::chrono::milliseconds StallTime{1000};
 inline constexpr const char* StalledText = "the line took no data for one second";
 inline constexpr const char* UnknownFormatText = "the line format is not one a serial port takes";
 inline constexpr const char* NotTakenText = "the driver did not take all of the line settings";
+// A device that opens but takes no line settings is no serial port; the
+// system's reason follows.
+inline constexpr const char* NotAPortText = "not a serial port, its line settings cannot be read";
 
 // Why a call failed, as far as the caller can act on it.
 enum class PortFault {

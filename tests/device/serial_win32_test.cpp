@@ -8,6 +8,7 @@
 //                           all mapped to known devices
 //   TONVALE_TEST_HANGUP=COM10  a line whose far end hangs up once it has
 //                           received one byte, as a pulled adapter
+//   TONVALE_TEST_NOT_A_PORT=COM4  a device that opens but is no serial port
 // scripts/windows runs this under Wine with COM1 and COM2 on the two ends of
 // a pseudo-terminal relay.
 
@@ -22,7 +23,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -294,15 +294,27 @@ TEST(Win32Open, AnAbsentPortIsMissingWithTheSystemsWords) {
     const platform::PortError Error = SystemBackend().LastError();
     EXPECT_EQ(Error.Text.rfind(*Absent + ": ", 0), 0u) << Error.Text;
     EXPECT_GT(Error.Text.size(), Absent->size() + 2) << "no text from the system";
-    if (UnderWine()) {
-        // Wine answers a port mapped to a missing path with "Invalid
-        // function" where Windows says the file is not found.
-        std::cout << "Under Wine the absent port fails as \"" << Error.Text
-                  << "\"; its kind (Missing on Windows) is not checked\n";
-    } else {
-        EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
-    }
+    // Wine opens a port mapped to a missing path and fails its comm calls
+    // ("Invalid function") where Windows says the file is not found: missing
+    // either way.
+    EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
     EXPECT_FALSE(OpenComPort(PortNumber(*Absent)));
+}
+
+// A device that opens but takes no line settings (a printer, a file; under
+// Wine a port mapped to /dev/null) would swallow every frame: it is refused
+// like a missing port, with the system's reason, and not listed.
+TEST(Win32Open, ADeviceThatIsNoSerialPortIsRefusedLikeAMissingOne) {
+    const auto Name = Environment("TONVALE_TEST_NOT_A_PORT");
+    if (!Name)
+        GTEST_SKIP() << "TONVALE_TEST_NOT_A_PORT names no device that is no serial port";
+    EXPECT_EQ(SystemBackend().OpenPort(*Name), InvalidPortHandle);
+    const platform::PortError Error = SystemBackend().LastError();
+    EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
+    const std::string Expected = *Name + ": " + platform::NotAPortText + ": ";
+    EXPECT_EQ(Error.Text.rfind(Expected, 0), 0u) << Error.Text;
+    EXPECT_GT(Error.Text.size(), Expected.size()) << "no text from the system";
+    EXPECT_FALSE(OpenComPort(PortNumber(*Name)));
 }
 
 // A line whose far end goes away: the poll's check sees it, and every write

@@ -199,6 +199,13 @@ void ApplyLineSettings(DCB& Line, const LineSettings& Settings) {
     MakeTransparent(Line);
 }
 
+// Whether the comm calls work on Handle; GetLastError tells why not.
+bool TakesLineSettings(HANDLE Handle) {
+    DCB Current{};
+    Current.DCBlength = sizeof(Current);
+    return ::GetCommState(Handle, &Current) != 0;
+}
+
 // SetCommState can succeed with less than was asked; only reading the line
 // back tells whether all of it is in force.
 bool HoldsLineSettings(const DCB& Wanted, const DCB& Actual) {
@@ -231,6 +238,16 @@ public:
         if (Handle == INVALID_HANDLE_VALUE) {
             const DWORD Error = ::GetLastError();
             Fail(OpenFault(Error), ShortName(Device) + ": " + SystemText(Error));
+            return InvalidPortHandle;
+        }
+        // A device on which the comm calls fail (a printer, a file, a pipe)
+        // would take the frames and deliver none: it is no port, as if
+        // missing.
+        if (!TakesLineSettings(Handle)) {
+            const DWORD Error = ::GetLastError();
+            ::CloseHandle(Handle);
+            Fail(PortFault::Missing,
+                 ShortName(Device) + ": " + NotAPortText + ": " + SystemText(Error));
             return InvalidPortHandle;
         }
         // Without its time-outs a write could wait for ever and a read for
