@@ -98,12 +98,7 @@ void ListComPorts(std::string& List) {
 }
 
 std::string ComPortDevice(std::uint8_t Port) {
-    platform::SerialBackend& Backend = platform::ActiveBackend();
-    const auto Device = Backend.ResolvePort(ComPortName(Port));
-    if (!Device)
-        return {};
-    const std::string Description = Backend.DescribeDevice(*Device);
-    return Description.empty() ? *Device : *Device + "  " + Description;
+    return platform::ActiveBackend().DescribePort(ComPortName(Port));
 }
 
 bool ConfigureComPort(std::int32_t Baud) {

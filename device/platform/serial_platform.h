@@ -111,6 +111,10 @@ public:
     // What a person would call the device: for USB, product and serial
     // number ("FT232R USB UART A50285BI"); empty when nothing is known.
     virtual std::string DescribeDevice(const std::string& /*Device*/) { return {}; }
+    // What the port list shows beside Name ("COM3"): by default the device
+    // and its description ("/dev/ttyUSB0  FT232R USB UART A50285BI"); empty
+    // when nothing is known of it.
+    virtual std::string DescribePort(const std::string& Name);
 
     // The failure of the last call that failed; a call that succeeds leaves
     // it alone.

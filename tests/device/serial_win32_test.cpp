@@ -13,6 +13,7 @@
 // a pseudo-terminal relay.
 
 #include "device/platform/serial_platform.h"
+#include "device/platform/win32/setupapi_ports.h"
 #include "device/simple232.h"
 #include "support/byte_text.h"
 #include "support/elapsed.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <windows.h>
@@ -354,6 +356,25 @@ TEST(Win32Open, ListsThePortsThatOpen) {
     std::string List = "stale";
     ListComPorts(List);
     EXPECT_EQ(List, *Expected);
+}
+
+// Each listed port is described by what SetupAPI knows of it; Wine's SetupAPI
+// lists no serial device, so there every port shows its bare name.
+TEST(Win32Open, ListedPortsShowWhatSetupApiKnows) {
+    const auto Expected = Environment("TONVALE_TEST_LIST");
+    if (!Expected)
+        GTEST_SKIP() << "TONVALE_TEST_LIST is not set: COM1 to COM9 are not all known";
+    const auto Devices = platform::win32::ListPortDevices();
+    std::string List;
+    ListComPorts(List);
+    ASSERT_FALSE(List.empty());
+    std::istringstream Numbers(List);
+    for (std::string Number; std::getline(Numbers, Number, ',');) {
+        const std::string Shown = ComPortDevice(PortNumber("COM" + Number));
+        EXPECT_EQ(Shown, platform::win32::DescribePort("COM" + Number, Devices)) << Number;
+        if (UnderWine())
+            EXPECT_EQ(Shown, "") << "COM" << Number;
+    }
 }
 
 } // namespace

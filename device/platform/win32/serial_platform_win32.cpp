@@ -10,6 +10,8 @@
 
 #include "device/platform/line_pacer.h"
 #include "device/platform/serial_platform.h"
+#include "device/platform/win32/port_description.h"
+#include "device/platform/win32/setupapi_ports.h"
 
 #include <algorithm>
 #include <chrono>
@@ -230,6 +232,12 @@ public:
         if (!IsComName)
             return std::nullopt;
         return std::string(DevicePrefix) + Name;
+    }
+
+    // The friendly name and USB ids that SetupAPI knows; the device path
+    // \\.\COMn would tell a person nothing that COMn does not.
+    std::string DescribePort(const std::string& Name) override {
+        return win32::DescribePort(Name, win32::ListPortDevices());
     }
 
     PortHandle OpenDevice(const std::string& Device) override {
