@@ -7,6 +7,12 @@
 // Before a write, LinePacer keeps what is in flight small (a clock at the
 // port's rate, and the driver's output queue from ClearCommError), so that
 // whatever the program sends next reaches the line soon after it.
+//
+// There is no input watch: an event for received bytes (WaitCommEvent) needs
+// a handle opened for overlapped I/O, which would turn every read and write
+// into an overlapped call with an event to wait on, and a pending wait that
+// each close must cancel. The port module's 20 ms poll, one ClearCommError
+// on an idle line, costs less than that and keeps the synchronous calls.
 
 #include "device/platform/line_pacer.h"
 #include "device/platform/serial_platform.h"
