@@ -22,6 +22,7 @@
 #include "device/platform/line_pacer.h"
 #include "device/platform/serial_platform.h"
 #include "support/pty_pair.h"
+#include "support/scratch_settings.h"
 #include "ui/tonvale_main.h"
 
 #include <QApplication>
@@ -667,5 +668,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(argc, argv);
+    tonvale::testing::UseScratchSettings(); // the port it answers is not remembered for the user
     return Run(*O);
 }

@@ -5,7 +5,9 @@
 #include "ui/form_font.h"
 #include "ui/gain_slider.h"
 #include "ui/keyboard.h"
+#include "ui/last_port.h"
 #include "ui/line_status.h"
+#include "ui/preset_actions.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 
@@ -81,13 +84,16 @@ void StepSweep(float& Pos, float& Step, QSlider& Slider) {
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* Parent)
+TfrmMain::TfrmMain(QWidget* Parent) : TfrmMain(TStartOptions{}, Parent) {}
+
+TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
     : QWidget(Parent), btReset(new QPushButton(this)), btMute(new QPushButton(this)),
       btMove(new QPushButton(this)), btFlat(new QPushButton(this)), Timer1(new QTimer(this)),
       tbEQ1(new QSlider(this)), tbEQ2(new QSlider(this)), tbEQ3(new QSlider(this)),
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
       lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
-      acSelectPort(new QAction(QStringLiteral("Select port..."), this)) {
+      acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
+      Presets(new TPresetActions(*this, {tbEQ1, tbEQ2, tbEQ3}, Start.PresetPath)), FStart(Start) {
     CreateLayout();
     ConnectHandlers();
     // The sweep timer runs from here on, through the port dialog too; its
@@ -116,7 +122,7 @@ void TfrmMain::CreateLayout() {
     setTabOrder(tbEQ2, tbEQ3);
     acSelectPort->setObjectName(QStringLiteral("acSelectPort"));
     acSelectPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    addAction(acSelectPort);
+    insertAction(Presets->acSavePreset, acSelectPort);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     CentreOnDesktop();
 }
@@ -210,11 +216,14 @@ void TfrmMain::resizeEvent(QResizeEvent* Event) {
 
 void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FLink = std::make_unique<TFPGACOMBase>();
-    std::int32_t Port = 1;
+    std::int32_t Port = 0; // the port chosen last time, else 1
     std::int32_t Baud = DefaultBaudRate;
     // The link always opens at DefaultBaudRate; the dialog's rate is only
-    // shown. A port that fails to open leaves every send dropped.
-    if (SelectComPort(Port, Baud))
+    // shown. A port that fails to open leaves every send dropped. A port
+    // named on the command line is opened as if chosen in the dialog.
+    if (FStart.Port != 0)
+        OpenChosenPort(FStart.Port);
+    else if (SelectRememberedPort(Port, Baud))
         OpenChosenPort(Port);
     FDap = std::make_unique<TFPGADAP>(*FLink);
     FDap->SetAddress(DapAddress);
@@ -233,7 +242,25 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FGain1 = 0;
     FGain2 = 0;
     FGain3 = 0;
+    if (FStart.Gains)
+        ShowStartGains(*FStart.Gains);
     UpdateFilters();
+}
+
+// The start-up sends the bands once, so the sliders take the gains without
+// their change events.
+void TfrmMain::ShowStartGains(const TPresetGains& Gains) {
+    const std::array<QSlider*, 3> Sliders{tbEQ1, tbEQ2, tbEQ3};
+    for (std::size_t Band = 0; Band < Sliders.size(); ++Band) {
+        const QSignalBlocker Quiet(Sliders[Band]);
+        Sliders[Band]->setValue(-Gains[Band]);
+    }
+    FGain1 = GainOfPosition(tbEQ1->value());
+    FGain2 = GainOfPosition(tbEQ2->value());
+    FGain3 = GainOfPosition(tbEQ3->value());
+    lbEQ1->setText(FormatGain(FGain1));
+    lbEQ2->setText(FormatGain(FGain2));
+    lbEQ3->setText(FormatGain(FGain3));
 }
 
 void TfrmMain::FormDestroy(QObject* /*Sender*/) {
@@ -279,9 +306,9 @@ void TfrmMain::SelectPortClick(QObject* /*Sender*/) {
     const bool Waiting = Before.State == ELineState::Gone;
     if (!Waiting)
         FLink->Close();
-    std::int32_t Port = Before.Port != 0 ? Before.Port : 1;
+    std::int32_t Port = Before.Port; // 0: the port chosen last time, else 1
     std::int32_t Baud = DefaultBaudRate;
-    if (SelectComPort(Port, Baud)) {
+    if (SelectRememberedPort(Port, Baud)) {
         if (OpenChosenPort(Port))
             FSession->StartUp();
     } else if (!Waiting && Before.State != ELineState::NoPort) {

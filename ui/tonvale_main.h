@@ -7,6 +7,7 @@
 #include "device/equalizer_session.h"
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
+#include "ui/start_options.h"
 
 #include <QWidget>
 
@@ -20,11 +21,16 @@ class QTimer;
 
 namespace tonvale {
 
+class TPresetActions;
+
 class TfrmMain : public QWidget {
     Q_OBJECT
 
 public:
     explicit TfrmMain(QWidget* Parent = nullptr);
+    // Started as the command line asks: on its port without the dialog,
+    // with its preset's gains.
+    explicit TfrmMain(const TStartOptions& Start, QWidget* Parent = nullptr);
     ~TfrmMain() override;
 
     // Handlers. Sender is the object that raised the event; tbEQ1Change
@@ -57,6 +63,8 @@ public:
     QLabel* const lbHd3;
     // "Select port...", in the window's context menu and on Ctrl+O.
     QAction* const acSelectPort;
+    // "Save preset..." and "Load preset...", beside it.
+    TPresetActions* const Presets;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
@@ -71,7 +79,9 @@ private:
     void UpdateFilters();
     bool OpenChosenPort(std::int32_t Port);
     void ShowLineStatus(const TLineStatus& Status);
+    void ShowStartGains(const TPresetGains& Gains);
 
+    const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;
     std::unique_ptr<TFPGADAP> FDap;
     std::unique_ptr<TEqualizerSession> FSession;

@@ -171,7 +171,9 @@ protected:
     std::unique_ptr<TChild> StartProgram() {
         std::vector<std::string> Args = AsUser;
         Args.push_back(TONVALE_PROGRAM_EXE);
+        // The remembered port cannot be written there, which must not matter.
         std::vector<std::string> Environment{"DISPLAY=" + Server->Display(), "HOME=/tmp",
+                                             "XDG_CONFIG_HOME=/nonexistent/tonvale-config",
                                              "PATH=/usr/bin:/bin", "TONVALE_COM1=" + BoardPath};
         for (int N = 2; N <= 9; ++N)
             Environment.push_back("TONVALE_COM" + std::to_string(N) + "=/nonexistent/ttyTONVALE");

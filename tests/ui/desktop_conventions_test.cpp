@@ -360,7 +360,8 @@ TEST_P(CommandLine, HelpAndVersionPrintAndEnd) {
         Argv.push_back(const_cast<char*>(Argument));
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const auto Exit = HandleCommandLine(int(Argv.size()), Argv.data());
+    TStartOptions Start;
+    const auto Exit = HandleCommandLine(int(Argv.size()), Argv.data(), Start);
     const std::string Output =
         ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Exit, GetParam().Exit);
