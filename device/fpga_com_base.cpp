@@ -1,5 +1,7 @@
 #include "device/fpga_com_base.h"
 
+#include <chrono>
+
 namespace tonvale {
 namespace {
 
@@ -8,8 +10,10 @@ constexpr char CodecLeadIn = '\x1B';
 constexpr char CodecTerminator = '\x04';
 constexpr unsigned char PinByteBase = 0x80;
 constexpr unsigned char PinLevels = 0x0F;
-// A lost port is looked for every 12th poll, about four times a second.
-constexpr int ReopenTicks = 12;
+// Nothing ticks on an idle line; a stalled one is tried again at the pace
+// of the old receive poll, and a lost port is looked for four times a second.
+constexpr std::chrono::milliseconds RetryInterval{20};
+constexpr std::chrono::milliseconds ReopenInterval{250};
 
 } // namespace
 
@@ -86,7 +90,6 @@ void TFPGACOMBase::WriteFailed() {
 void TFPGACOMBase::PortLost(const std::string& Reason) {
     FPort->Close();
     FOutOfStep = true;
-    FTicksToReopen = ReopenTicks;
     SetStatus(ELineState::Gone, Reason);
 }
 
@@ -119,9 +122,6 @@ void TFPGACOMBase::TryRecover() {
 }
 
 void TFPGACOMBase::TryReopen() {
-    if (--FTicksToReopen > 0)
-        return;
-    FTicksToReopen = ReopenTicks;
     if (!FPort->Reopen())
         return;
     FOutOfStep = false;
@@ -137,6 +137,9 @@ void TFPGACOMBase::SetStatus(ELineState State, std::string Reason) {
     const bool Changed = State != FStatus.State || State == ELineState::NoPort;
     FStatus.State = State;
     FStatus.Reason = std::move(Reason);
+    FPort->TickEvery(State == ELineState::Stalled ? RetryInterval
+                     : State == ELineState::Gone  ? ReopenInterval
+                                                  : std::chrono::milliseconds(0));
     if (Changed && FListener != nullptr)
         FListener->LineStatusChanged(FStatus);
 }

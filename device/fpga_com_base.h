@@ -66,8 +66,9 @@ public:
     // caller can tell whether an operation reached the line whole.
     bool InStep() const { return !FOutOfStep; }
     void SetListener(TLinkListener* Listener) { FListener = Listener; }
-    // The port's poll tick: notices a port that went away, tries a stalled
-    // line again, and watches for a lost port to return.
+    // The port's tick (its input came, or a retry is due): notices a port
+    // that went away, tries a stalled line again, and looks for a lost port.
+    // An idle line that works has no ticks but those of its input.
     void Service();
 
 private:
@@ -83,7 +84,6 @@ private:
     TLineStatus FStatus;
     TLinkListener* FListener = nullptr;
     bool FOutOfStep = false;
-    int FTicksToReopen = 0;
 };
 
 class TFPGADevice {

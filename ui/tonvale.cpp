@@ -1,10 +1,10 @@
 // Tonvale: a three-band equalizer for the FPGA audio processor on a serial line.
 
-#include "device/platform/quit_signals.h"
 #include "ui/command_line.h"
 #include "ui/desktop_window.h"
 #include "ui/display_check.h"
 #include "ui/preset_actions.h"
+#include "ui/quit_signals.h"
 #include "ui/tonvale_main.h"
 
 #include <QApplication>

@@ -8,6 +8,7 @@
 #include "ui/last_port.h"
 #include "ui/line_status.h"
 #include "ui/preset_actions.h"
+#include "ui/response_window.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -93,13 +94,15 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
       lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
-      Presets(new TPresetActions(*this, {tbEQ1, tbEQ2, tbEQ3}, Start.PresetPath)), FStart(Start) {
+      Presets(new TPresetActions(*this, {tbEQ1, tbEQ2, tbEQ3}, Start.PresetPath)),
+      acShowResponse(new QAction(QStringLiteral("Show response"), this)),
+      frmResponse(new TResponseWindow(*this)), FStart(Start) {
     CreateLayout();
     ConnectHandlers();
-    // The sweep timer runs from here on, through the port dialog too; its
-    // ticks do nothing until the sweep is switched on.
+    // The sweep timer runs only while the sweep does: an idle window wakes
+    // nobody. Its ticks still do nothing unless the sweep is on.
     Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->start(SweepInterval);
+    Timer1->setInterval(SweepInterval);
     FormCreate(this);
 }
 
@@ -123,6 +126,9 @@ void TfrmMain::CreateLayout() {
     acSelectPort->setObjectName(QStringLiteral("acSelectPort"));
     acSelectPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     insertAction(Presets->acSavePreset, acSelectPort);
+    acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
+    acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    addAction(acShowResponse);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     CentreOnDesktop();
 }
@@ -190,6 +196,7 @@ void TfrmMain::ConnectHandlers() {
     connect(btFlat, &QPushButton::clicked, this, [this] { btFlatClick(btFlat); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
+    connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
     // valueChanged comes synchronously from setValue, and only for a real
     // change, so a position set by the program raises the event inside the
     // setter.
@@ -276,6 +283,7 @@ void TfrmMain::LoadProgram() {
 
 void TfrmMain::UpdateFilters() {
     FSession->UpdateFilters({FGain1, FGain2, FGain3});
+    frmResponse->SetGains({FGain1, FGain2, FGain3});
 }
 
 // A port the user chose and cannot have is worth a word; the reason is the
@@ -326,11 +334,16 @@ void TfrmMain::btResetClick(QObject* /*Sender*/) {
 void TfrmMain::btMuteClick(QObject* /*Sender*/) {
     btMute->setText(CaptionOf(*btMute) == MuteCaption ? UnmuteCaption : MuteCaption);
     FSession->SetMute(CaptionOf(*btMute) == UnmuteCaption);
+    frmResponse->SetMuted(CaptionOf(*btMute) == UnmuteCaption);
 }
 
 void TfrmMain::btMoveClick(QObject* /*Sender*/) {
     btMove->setText(CaptionOf(*btMove) == MoveCaption ? StopCaption : MoveCaption);
     FMoving = CaptionOf(*btMove) == StopCaption;
+    if (FMoving)
+        Timer1->start();
+    else
+        Timer1->stop();
 }
 
 void TfrmMain::btFlatClick(QObject* /*Sender*/) {

@@ -22,6 +22,7 @@ class QTimer;
 namespace tonvale {
 
 class TPresetActions;
+class TResponseWindow;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -65,6 +66,9 @@ public:
     QAction* const acSelectPort;
     // "Save preset..." and "Load preset...", beside it.
     TPresetActions* const Presets;
+    // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
+    QAction* const acShowResponse;
+    TResponseWindow* const frmResponse;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

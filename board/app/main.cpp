@@ -3,6 +3,7 @@
 
 #include "board/app/board_line.h"
 #include "board/app/board_window.h"
+#include "board/app/display_check.h"
 #include "board/app/headless.h"
 #include "board/app/line_reader.h"
 #include "board/app/peer_link.h"
@@ -20,14 +21,18 @@ using namespace tonvale::board;
 namespace {
 
 constexpr const char* Usage =
-    "usage: tonvale-board [--headless] [--port PATH | --link PATH] [--version]\n"
-    "  Without --port, opens a pseudo-terminal and prints the path of its far\n"
-    "  side as the first line of output; point the program's port at it.\n"
+    "Usage: tonvale-board [--headless] [--port PATH | --link PATH] [--version]\n"
+    "A virtual audio-processor board: decodes what tonvale sends as the board\n"
+    "would. Without --port, it opens a pseudo-terminal and prints the path of\n"
+    "its far side as the first line of output; point the program's port at it.\n"
+    "\n"
+    "Options:\n"
+    "  --headless   no window: one line per decoded event on standard output\n"
+    "  --port PATH  serve a serial device instead, at 115200 8N1\n"
     "  --link PATH  also keep a symbolic link at PATH to that pseudo-terminal;\n"
     "               a restarted board moves it, so the program reconnects\n"
-    "  --port PATH  serve a serial device instead, at 115200 8N1\n"
-    "  --headless   no window: one line per decoded event on standard output\n"
-    "  --version    print the version and exit\n";
+    "  --version    print the version and exit\n"
+    "  -h, --help   print this help and exit\n";
 
 struct TOptions {
     bool Headless = false;
@@ -68,8 +73,12 @@ bool ParseOptions(int Argc, char** Argv, TOptions& Options, std::string& Error) 
     return true;
 }
 
-int RunWindow(int Argc, char** Argv, TBoardLine& Line, int StopFd) {
+// Without a display the link goes with the board, as on any other failure.
+int RunWindow(int Argc, char** Argv, TBoardLine& Line, int StopFd,
+              std::unique_ptr<TPeerLink>& Link) {
+    BeginDisplayCheck([&Link] { Link.reset(); });
     QApplication App(Argc, Argv);
+    EndDisplayCheck();
     TBoardWindow Window(QString::fromStdString(Line.PeerPath()));
     auto* Reader = new TLineReader(Line, &Window);
     QObject::connect(Reader, &TLineReader::bytesArrived, &Window, &TBoardWindow::handleBytes);
@@ -88,7 +97,8 @@ int main(int Argc, char** Argv) {
     TOptions Options;
     std::string OptionError;
     if (!ParseOptions(Argc, Argv, Options, OptionError)) {
-        std::fprintf(stderr, "tonvale-board: %s\n%s", OptionError.c_str(), Usage);
+        // As the program says it: the problem, and where the usage is.
+        std::fprintf(stderr, "tonvale-board: %s; see --help\n", OptionError.c_str());
         return 2;
     }
     if (Options.Help) {
@@ -123,5 +133,6 @@ int main(int Argc, char** Argv) {
         std::printf("%s\n", Line->PeerPath().c_str());
         std::fflush(stdout);
     }
-    return Options.Headless ? RunHeadless(*Line, StopFd) : RunWindow(Argc, Argv, *Line, StopFd);
+    return Options.Headless ? RunHeadless(*Line, StopFd)
+                            : RunWindow(Argc, Argv, *Line, StopFd, Link);
 }

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,6 +52,9 @@ inline constexpr std::chrono::milliseconds StallTime{1000};
 inline constexpr const char* StalledText = "the line took no data for one second";
 inline constexpr const char* UnknownFormatText = "the line format is not one a serial port takes";
 inline constexpr const char* NotTakenText = "the driver did not take all of the line settings";
+// A device that opens but takes no line settings is no serial port; the
+// system's reason follows.
+inline constexpr const char* NotAPortText = "not a serial port, its line settings cannot be read";
 
 // Why a call failed, as far as the caller can act on it.
 enum class PortFault {
@@ -66,6 +71,13 @@ enum class PortFault {
 struct PortError {
     PortFault Fault = PortFault::None;
     std::string Text;
+};
+
+// Wakes the port module when the line has something for it, so that an idle
+// program need not poll. Destroying it ends the calls.
+class InputWatch {
+public:
+    virtual ~InputWatch() = default;
 };
 
 class SerialBackend {
@@ -105,9 +117,21 @@ public:
     // True once the port can never work again: the device was removed, its
     // node vanished, or the other side hung up. Cheap enough for every poll.
     virtual bool PortGone(PortHandle /*Port*/) { return false; }
+    // Calls Ready from the thread's event loop whenever received bytes wait
+    // on Port or its line hung up, for as long as that lasts, until the watch
+    // is destroyed (which Ready itself may do). nullptr where the system
+    // offers no such wake-up at a fair cost: the caller then polls.
+    virtual std::unique_ptr<InputWatch> WatchInput(PortHandle /*Port*/,
+                                                   std::function<void()> /*Ready*/) {
+        return nullptr;
+    }
     // What a person would call the device: for USB, product and serial
     // number ("FT232R USB UART A50285BI"); empty when nothing is known.
     virtual std::string DescribeDevice(const std::string& /*Device*/) { return {}; }
+    // What the port list shows beside Name ("COM3"): by default the device
+    // and its description ("/dev/ttyUSB0  FT232R USB UART A50285BI"); empty
+    // when nothing is known of it.
+    virtual std::string DescribePort(const std::string& Name);
 
     // The failure of the last call that failed; a call that succeeds leaves
     // it alone.

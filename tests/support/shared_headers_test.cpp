@@ -5,6 +5,7 @@
 
 #include "board/app/board_line.h"
 #include "board/app/board_window.h"
+#include "board/app/display_check.h"
 #include "board/app/event_lines.h"
 #include "board/app/headless.h"
 #include "board/app/line_reader.h"
@@ -20,10 +21,9 @@
 #include "device/fpga_dap.h"
 #include "device/line_tracker.h"
 #include "device/platform/line_pacer.h"
-#include "device/platform/posix_lock_file.h"
-#include "device/platform/posix_output_drain.h"
-#include "device/platform/posix_port_names.h"
-#include "device/platform/quit_signals.h"
+#include "device/platform/posix/posix_lock_file.h"
+#include "device/platform/posix/posix_output_drain.h"
+#include "device/platform/posix/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
 #include "support/byte_text.h"
@@ -41,6 +41,8 @@
 #include "ui/line_status.h"
 #include "ui/main_window_fixture.h"
 #include "ui/port_list.h"
+#include "ui/quit_signals.h"
+#include "ui/response_window.h"
 #include "ui/strfuncs.h"
 #include "ui/tonvale_main.h"
 #include "ui/ui_test_support.h"
@@ -60,6 +62,7 @@
 #include "board/decoder/response.h"
 #include "dsp/coeffs.h"
 #include "dsp/coeffs_internal.h"
+#include "dsp/response.h"
 
 #include <gtest/gtest.h>
 

@@ -100,7 +100,7 @@ TEST_F(ProgramStart, APortThatCannotBeIsRefusedBeforeAnyWindow) {
         EXPECT_EQ(WEXITSTATUS(*Status), 2);
         const std::string Output = Program.Output();
         EXPECT_EQ(Output, "tonvale: --port '" + std::string(Name) +
-                              "' is not a port name: COM1 to COM255 (see --help)\n");
+                              "' is not a port name: COM1 to COM255; see --help\n");
     }
 }
 

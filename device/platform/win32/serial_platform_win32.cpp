@@ -7,9 +7,17 @@
 // Before a write, LinePacer keeps what is in flight small (a clock at the
 // port's rate, and the driver's output queue from ClearCommError), so that
 // whatever the program sends next reaches the line soon after it.
+//
+// There is no input watch: an event for received bytes (WaitCommEvent) needs
+// a handle opened for overlapped I/O, which would turn every read and write
+// into an overlapped call with an event to wait on, and a pending wait that
+// each close must cancel. The port module's 20 ms poll, one ClearCommError
+// on an idle line, costs less than that and keeps the synchronous calls.
 
 #include "device/platform/line_pacer.h"
 #include "device/platform/serial_platform.h"
+#include "device/platform/win32/port_description.h"
+#include "device/platform/win32/setupapi_ports.h"
 
 #include <algorithm>
 #include <chrono>
@@ -199,6 +207,13 @@ void ApplyLineSettings(DCB& Line, const LineSettings& Settings) {
     MakeTransparent(Line);
 }
 
+// Whether the comm calls work on Handle; GetLastError tells why not.
+bool TakesLineSettings(HANDLE Handle) {
+    DCB Current{};
+    Current.DCBlength = sizeof(Current);
+    return ::GetCommState(Handle, &Current) != 0;
+}
+
 // SetCommState can succeed with less than was asked; only reading the line
 // back tells whether all of it is in force.
 bool HoldsLineSettings(const DCB& Wanted, const DCB& Actual) {
@@ -225,12 +240,28 @@ public:
         return std::string(DevicePrefix) + Name;
     }
 
+    // The friendly name and USB ids that SetupAPI knows; the device path
+    // \\.\COMn would tell a person nothing that COMn does not.
+    std::string DescribePort(const std::string& Name) override {
+        return win32::DescribePort(Name, win32::ListPortDevices());
+    }
+
     PortHandle OpenDevice(const std::string& Device) override {
         const HANDLE Handle = ::CreateFileA(Device.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (Handle == INVALID_HANDLE_VALUE) {
             const DWORD Error = ::GetLastError();
             Fail(OpenFault(Error), ShortName(Device) + ": " + SystemText(Error));
+            return InvalidPortHandle;
+        }
+        // A device on which the comm calls fail (a printer, a file, a pipe)
+        // would take the frames and deliver none: it is no port, as if
+        // missing.
+        if (!TakesLineSettings(Handle)) {
+            const DWORD Error = ::GetLastError();
+            ::CloseHandle(Handle);
+            Fail(PortFault::Missing,
+                 ShortName(Device) + ": " + NotAPortText + ": " + SystemText(Error));
             return InvalidPortHandle;
         }
         // Without its time-outs a write could wait for ever and a read for

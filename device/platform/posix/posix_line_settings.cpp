@@ -1,4 +1,4 @@
-#include "device/platform/posix_line_settings.h"
+#include "device/platform/posix/posix_line_settings.h"
 
 #include <array>
 #include <unistd.h>

@@ -1,4 +1,5 @@
-// The POSIX serial backend: termios, flock and TIOCEXCL, poll.
+// The POSIX serial backend: termios, flock and TIOCEXCL, poll, and a socket
+// notifier on the descriptor that wakes the event loop when bytes come.
 //
 // The descriptor stays non-blocking for its whole life. Every call here is
 // synchronous by its own means (a write waits with poll until it is complete
@@ -12,11 +13,13 @@
 // whatever the program sends next reaches the line soon after it.
 
 #include "device/platform/line_pacer.h"
-#include "device/platform/posix_line_settings.h"
-#include "device/platform/posix_lock_file.h"
-#include "device/platform/posix_output_drain.h"
-#include "device/platform/posix_port_names.h"
+#include "device/platform/posix/posix_line_settings.h"
+#include "device/platform/posix/posix_lock_file.h"
+#include "device/platform/posix/posix_output_drain.h"
+#include "device/platform/posix/posix_port_names.h"
 #include "device/platform/serial_platform.h"
+
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
@@ -110,8 +113,7 @@ dev_t DeviceNode(const std::string& Path) {
 // while we do. TIOCEXCL does not stop a process with CAP_SYS_ADMIN, so the
 // flag is read first: a root instance must not share, and later clear, a
 // claim that another program made. The flock stops everyone who asks for it,
-// as common serial tools do. A path that is not a terminal (ENOTTY) has no
-// exclusive mode of its own. SetFlag tells whether the flag is ours to clear.
+// as common serial tools do. SetFlag tells whether the flag is ours to clear.
 bool TakeExclusive(int Fd, bool& SetFlag) {
     SetFlag = false;
     if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
@@ -123,7 +125,7 @@ bool TakeExclusive(int Fd, bool& SetFlag) {
     }
     if (::ioctl(Fd, TIOCEXCL) == 0)
         SetFlag = true;
-    return SetFlag || errno == ENOTTY;
+    return SetFlag;
 }
 
 // Whether Path is a character device. Anything else (a regular file, a
@@ -131,6 +133,22 @@ bool TakeExclusive(int Fd, bool& SetFlag) {
 // the frames somewhere they must not go.
 bool IsCharacterDevice(const struct stat& Info) {
     return S_ISCHR(Info.st_mode);
+}
+
+// Why the open device Fd is no serial port; empty when it is one. A port is
+// a terminal: a device on which the terminal calls fail (/dev/null,
+// /dev/zero) would swallow every frame, and the master side of a
+// pseudo-terminal (/dev/ptmx) is the end a terminal program holds, not a line.
+std::string NotAPort(int Fd) {
+    termios Line{};
+    if (::tcgetattr(Fd, &Line) != 0)
+        return std::string(NotAPortText) + ": " + SystemText(errno);
+#ifdef TIOCGPTN
+    unsigned int Number = 0;
+    if (::ioctl(Fd, TIOCGPTN, &Number) == 0)
+        return "the master side of a pseudo-terminal, not a serial port";
+#endif
+    return {};
 }
 
 // Bytes the driver still holds for the line; -1 when it cannot tell.
@@ -148,8 +166,8 @@ struct LineState {
 };
 
 // The rate of a line whose settings were not applied by us: what the driver
-// has now. A descriptor that is no terminal has none, and only its driver's
-// queue, if any, paces it.
+// has now. A line whose settings cannot be read (hung up meanwhile) has
+// none, and only its driver's queue, if any, paces it.
 void ReadRate(int Fd, LineState& Line) {
     termios Current{};
     const bool Read = ::tcgetattr(Fd, &Current) == 0;
@@ -254,6 +272,26 @@ private:
     int FQueued;
 };
 
+// Bytes, a hang-up or an error on the descriptor all wake a read notifier.
+class DescriptorWatch final : public InputWatch {
+public:
+    DescriptorWatch(int Fd, std::function<void()> Ready)
+        : FNotifier(new QSocketNotifier(Fd, QSocketNotifier::Read)) {
+        QObject::connect(FNotifier, &QSocketNotifier::activated, FNotifier, std::move(Ready));
+    }
+    // Ready may end the watch from inside its own call, so the notifier stops
+    // at once and goes when that call is over.
+    ~DescriptorWatch() override {
+        FNotifier->setEnabled(false);
+        FNotifier->deleteLater();
+    }
+    DescriptorWatch(const DescriptorWatch&) = delete;
+    DescriptorWatch& operator=(const DescriptorWatch&) = delete;
+
+private:
+    QSocketNotifier* FNotifier;
+};
+
 // What the backend keeps of each open port.
 struct OpenPortState {
     std::string Device;
@@ -301,6 +339,10 @@ public:
         // The path may have changed between the look and the open.
         if (::fstat(Fd.Get(), &Info) != 0 || !IsCharacterDevice(Info))
             return NotADevice(Device);
+        if (const std::string Why = NotAPort(Fd.Get()); !Why.empty()) {
+            Fail(PortFault::Missing, Device + ": " + Why);
+            return InvalidPortHandle;
+        }
         bool SetExclusive = false;
         if (!TakeExclusive(Fd.Get(), SetExclusive))
             return OpenFailed(Device, errno);
@@ -429,6 +471,10 @@ public:
             return true;
         const auto Open = FPorts.find(Fd);
         return Open != FPorts.end() && DeviceNode(Open->second.Device) != Open->second.Node;
+    }
+
+    std::unique_ptr<InputWatch> WatchInput(PortHandle Port, std::function<void()> Ready) override {
+        return std::make_unique<DescriptorWatch>(ToFd(Port), std::move(Ready));
     }
 
 private:

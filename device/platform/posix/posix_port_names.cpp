@@ -1,4 +1,4 @@
-#include "device/platform/posix_port_names.h"
+#include "device/platform/posix/posix_port_names.h"
 
 #include <algorithm>
 #include <array>

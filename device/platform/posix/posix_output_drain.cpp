@@ -1,4 +1,4 @@
-#include "device/platform/posix_output_drain.h"
+#include "device/platform/posix/posix_output_drain.h"
 
 #include <sys/ioctl.h>
 #include <termios.h>
