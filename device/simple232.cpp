@@ -35,10 +35,6 @@ bool PortIsOpen() {
     return ComHandle != platform::InvalidPortHandle;
 }
 
-std::string PortName(std::uint8_t Port) {
-    return "COM" + std::to_string(Port);
-}
-
 // What a user can act on comes first: a permission, then a port in use.
 int Weight(TComFault Fault) {
     switch (Fault) {
@@ -81,11 +77,15 @@ void PortChanged() {
 
 } // namespace
 
+std::string ComPortName(std::uint8_t Port) {
+    return "COM" + std::to_string(Port);
+}
+
 bool OpenComPort(std::uint8_t Port) {
     if (PortIsOpen())
         return false;
     std::string Device;
-    ComHandle = platform::ActiveBackend().OpenPort(PortName(Port), &Device);
+    ComHandle = platform::ActiveBackend().OpenPort(ComPortName(Port), &Device);
     if (PortIsOpen())
         ComDevice = Device;
     PortChanged();
@@ -139,7 +139,7 @@ void ListComPorts(std::string& List) {
 }
 
 std::string ComPortDevice(std::uint8_t Port) {
-    return platform::ActiveBackend().DescribePort(PortName(Port));
+    return platform::ActiveBackend().DescribePort(ComPortName(Port));
 }
 
 bool ConfigureComPort(std::int32_t Baud) {

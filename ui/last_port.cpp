@@ -1,5 +1,6 @@
 #include "ui/last_port.h"
 
+#include "device/simple232.h"
 #include "ui/comselect.h"
 #include "ui/port_name.h"
 
@@ -28,7 +29,8 @@ std::optional<std::int32_t> LastChosenPort() {
 }
 
 void RememberChosenPort(std::int32_t Port) {
-    UserSettings().setValue(LastPortKey, QStringLiteral("COM%1").arg(Port));
+    UserSettings().setValue(LastPortKey,
+                            QString::fromStdString(ComPortName(static_cast<std::uint8_t>(Port))));
 }
 
 bool SelectRememberedPort(std::int32_t& Port, std::int32_t& Baud) {
