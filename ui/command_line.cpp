@@ -90,10 +90,10 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         Arguments << QString::fromLocal8Bit(Argv[I]);
 
     QCommandLineParser Parser;
-    Parser.setApplicationDescription(QStringLiteral(
-        "Three-band equalizer for the FPGA audio processor on a serial port.\n"
-        "Asks for the COM port at start unless --port names it; TONVALE_COMn=PATH names the\n"
-        "device of COMn."));
+    Parser.setApplicationDescription(
+        QStringLiteral("Three-band equalizer for the FPGA audio processor on a serial port.\n"
+                       "Asks for the COM port at start unless --port names it;\n"
+                       "TONVALE_COMn=PATH names the device of COMn."));
     // Qt's own help option would offer --help-all, which needs an
     // application object to list Qt's options.
     const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
