@@ -9,6 +9,13 @@ SerialBackend* SelectedBackend = nullptr;
 
 } // namespace
 
+bool IsLineFormat(const LineSettings& Settings) {
+    const bool Parity = Settings.Parity == NoParity || Settings.Parity == OddParity ||
+                        Settings.Parity == EvenParity;
+    const bool StopBits = Settings.StopBits == OneStopBit || Settings.StopBits == TwoStopBits;
+    return Settings.ByteSize >= 5 && Settings.ByteSize <= 8 && Parity && StopBits;
+}
+
 PortHandle SerialBackend::OpenPort(const std::string& Name, std::string* Device) {
     const auto Resolved = ResolvePort(Name);
     if (!Resolved) {

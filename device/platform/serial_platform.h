@@ -4,8 +4,7 @@
 // Its calls mirror what the port logic needs of a platform: an exclusive open,
 // reading and writing the line settings, one synchronous write, the input count
 // with error clearing, a read of queued bytes, and close. The POSIX backend
-// lives in serial_platform_posix.cpp, the Win32 one in serial_platform_win32.cpp;
-// the build picks one.
+// lives in posix/, the Win32 one in win32/; the build picks one.
 
 #include <chrono>
 #include <cstddef>
@@ -42,6 +41,10 @@ struct LineSettings {
     char EofChar = 0;
     char EvtChar = 0;
 };
+
+// Whether Settings is a format that a serial port takes: 5 to 8 data bits,
+// no, odd or even parity, one or two stop bits. Every backend refuses others.
+bool IsLineFormat(const LineSettings& Settings);
 
 // Every backend's write fails once the line has accepted no byte for this long.
 inline constexpr std::chrono::milliseconds StallTime{1000};
