@@ -10,12 +10,17 @@
 namespace tonvale {
 namespace {
 
-// The one open port of the process, or InvalidPortHandle.
-platform::PortHandle ComHandle = platform::InvalidPortHandle;
-// The device behind the last port that OpenComPort opened.
-std::string ComDevice;
-// The most telling failure of the last port listing.
-TComError ListError;
+// What the module knows of the ports, in one place.
+struct TComModule {
+    // The one open port of the process, or InvalidPortHandle.
+    platform::PortHandle ComHandle = platform::InvalidPortHandle;
+    // The device behind the last port that OpenComPort opened: a reopen
+    // goes to it. The probes of a listing do not change it.
+    std::string ComDevice;
+    // The most telling failure of the last port listing.
+    TComError ListError;
+};
+TComModule Module;
 
 // The most that one read takes; the rest waits for the next poll.
 constexpr std::size_t TransferBufferSize = 65536;
@@ -24,7 +29,7 @@ constexpr std::uint8_t FirstListedPort = 1;
 constexpr std::uint8_t LastListedPort = 9;
 
 bool PortIsOpen() {
-    return ComHandle != platform::InvalidPortHandle;
+    return Module.ComHandle != platform::InvalidPortHandle;
 }
 
 std::string PortName(std::uint8_t Port) {
@@ -45,51 +50,77 @@ int Weight(TComFault Fault) {
     }
 }
 
-} // namespace
-
-bool OpenComPort(std::uint8_t Port) {
-    if (PortIsOpen())
-        return false;
-    std::string Device;
-    ComHandle = platform::ActiveBackend().OpenPort(PortName(Port), &Device);
-    if (PortIsOpen())
-        ComDevice = Device;
-    return PortIsOpen();
+// The result of a backend call that just failed, with the reason it gave;
+// Otherwise where it gave none.
+TComResult Failure(const char* Otherwise) {
+    TComError Error = platform::ActiveBackend().TakeError();
+    if (Error.Fault == TComFault::None)
+        Error = {TComFault::Failed, Otherwise};
+    return TComResult(std::move(Error));
 }
 
-bool OpenComDevice(const std::string& Device) {
+// For the routines that report with a Boolean alone: the reason goes, so
+// that no later failure finds it.
+bool Failed() {
+    platform::ActiveBackend().TakeError();
+    return false;
+}
+
+TComResult NoPortOpen() {
+    return TComResult({TComFault::Failed, "no port is open"});
+}
+
+// Opens COM<Port>; Remember keeps its device for a reopen.
+TComResult OpenNumbered(std::uint8_t Port, bool Remember) {
     if (PortIsOpen())
-        return false;
-    ComHandle = platform::ActiveBackend().OpenDevice(Device);
-    return PortIsOpen();
+        return TComResult({TComFault::Busy, "a port is open already"});
+    std::string Device;
+    Module.ComHandle = platform::ActiveBackend().OpenPort(PortName(Port), &Device);
+    if (!PortIsOpen())
+        return Failure("the port could not be opened");
+    if (Remember)
+        Module.ComDevice = Device;
+    return {};
+}
+
+} // namespace
+
+TComResult OpenComPort(std::uint8_t Port) {
+    return OpenNumbered(Port, true);
+}
+
+TComResult OpenComDevice(const std::string& Device) {
+    if (PortIsOpen())
+        return TComResult({TComFault::Busy, "a port is open already"});
+    Module.ComHandle = platform::ActiveBackend().OpenDevice(Device);
+    return PortIsOpen() ? TComResult() : Failure("the port could not be opened");
 }
 
 std::string OpenedComDevice() {
-    return ComDevice;
+    return Module.ComDevice;
 }
 
 TComError ComListError() {
-    return ListError;
+    return Module.ListError;
 }
 
 bool CloseComPort() {
     if (!PortIsOpen())
         return false;
-    const bool Closed = platform::ActiveBackend().ClosePort(ComHandle);
-    ComHandle = platform::InvalidPortHandle;
+    const bool Closed = platform::ActiveBackend().ClosePort(Module.ComHandle) || Failed();
+    Module.ComHandle = platform::InvalidPortHandle;
     return Closed;
 }
 
 void ListComPorts(std::string& List) {
     std::string Listed;
-    ListError = {};
+    Module.ListError = {};
     for (std::uint8_t Port = FirstListedPort; Port <= LastListedPort; ++Port) {
-        if (OpenComPort(Port)) {
+        if (const TComResult Opened = OpenNumbered(Port, false)) {
             Listed += std::to_string(Port) + ",";
             CloseComPort();
-        } else if (const TComError Error = ComLastError();
-                   Weight(Error.Fault) > Weight(ListError.Fault)) {
-            ListError = Error;
+        } else if (Weight(Opened.Error().Fault) > Weight(Module.ListError.Fault)) {
+            Module.ListError = Opened.Error();
         }
     }
     if (!Listed.empty())
@@ -106,12 +137,12 @@ std::string ComPortDevice(std::uint8_t Port) {
     return Description.empty() ? *Device : *Device + "  " + Description;
 }
 
-bool ConfigureComPort(std::int32_t Baud) {
+TComResult ConfigureComPort(std::int32_t Baud) {
     if (!PortIsOpen())
-        return false;
+        return NoPortOpen();
     platform::LineSettings Settings;
-    if (!platform::ActiveBackend().GetLineSettings(ComHandle, Settings))
-        return false;
+    if (!platform::ActiveBackend().GetLineSettings(Module.ComHandle, Settings))
+        return Failure("the line settings could not be read");
     Settings.BaudRate = Baud;
     Settings.ByteSize = 8;
     Settings.Parity = platform::NoParity;
@@ -121,7 +152,9 @@ bool ConfigureComPort(std::int32_t Baud) {
     Settings.ErrorChar = 0;
     Settings.EofChar = 0;
     Settings.EvtChar = 0;
-    return platform::ActiveBackend().SetLineSettings(ComHandle, Settings);
+    if (!platform::ActiveBackend().SetLineSettings(Module.ComHandle, Settings))
+        return Failure("the driver did not take the line settings");
+    return {};
 }
 
 // Straight from Data in one call, whatever its length: a fixed transfer
@@ -131,21 +164,19 @@ bool WriteComPort(const ByteString& Data) {
     return WriteComPort(Data, Written);
 }
 
-bool WriteComPort(const ByteString& Data, std::size_t& Written) {
+TComResult WriteComPort(const ByteString& Data, std::size_t& Written) {
     Written = 0;
     if (!PortIsOpen())
-        return false;
-    const bool Done =
-        platform::ActiveBackend().WritePort(ComHandle, Data.data(), Data.size(), Written);
-    return Done && Written == Data.size();
-}
-
-TComError ComLastError() {
-    return platform::ActiveBackend().LastError();
+        return NoPortOpen();
+    if (!platform::ActiveBackend().WritePort(Module.ComHandle, Data.data(), Data.size(), Written))
+        return Failure("the write failed");
+    if (Written < Data.size())
+        return Failure("the line took only part of the data");
+    return {};
 }
 
 bool ComPortGone() {
-    return PortIsOpen() && platform::ActiveBackend().PortGone(ComHandle);
+    return PortIsOpen() && platform::ActiveBackend().PortGone(Module.ComHandle);
 }
 
 bool ComBytesWaiting(std::int32_t& Count) {
@@ -153,8 +184,8 @@ bool ComBytesWaiting(std::int32_t& Count) {
     if (!PortIsOpen())
         return false;
     std::size_t Waiting = 0;
-    if (!platform::ActiveBackend().QueryInput(ComHandle, Waiting))
-        return false;
+    if (!platform::ActiveBackend().QueryInput(Module.ComHandle, Waiting))
+        return Failed();
     Count = static_cast<std::int32_t>(
         std::min<std::size_t>(Waiting, std::numeric_limits<std::int32_t>::max()));
     return true;
@@ -170,8 +201,9 @@ bool ReadComPort(ByteString& Data) {
     ByteString Buffer(std::min<std::size_t>(static_cast<std::size_t>(Count), TransferBufferSize),
                       '\0');
     std::size_t Read = 0;
-    if (!platform::ActiveBackend().ReadPort(ComHandle, Buffer.data(), Buffer.size(), Read) ||
-        Read < Buffer.size())
+    if (!platform::ActiveBackend().ReadPort(Module.ComHandle, Buffer.data(), Buffer.size(), Read))
+        return Failed();
+    if (Read < Buffer.size())
         return false;
     Data = std::move(Buffer);
     return true;
@@ -192,27 +224,28 @@ TSimple232::TSimple232() : FTimer(std::make_unique<QTimer>()) {
 TSimple232::~TSimple232() {
     FTimer.reset();
     CloseComPort();
-    ComHandle = platform::InvalidPortHandle;
 }
 
-bool TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
-    if (!OpenComPort(Port))
-        return false;
-    FDevice = OpenedComDevice();
+TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
+    TComResult Opened = OpenComPort(Port);
+    if (!Opened)
+        return Opened;
     FBaud = Baud;
     // A port whose settings cannot be applied still works with the driver's.
-    FConfigured = ConfigureComPort(Baud);
-    return true;
+    FSettings = ConfigureComPort(Baud);
+    return Opened;
 }
 
-bool TSimple232::Reopen() {
-    if (FDevice.empty() || !OpenComDevice(FDevice))
-        return false;
-    FConfigured = ConfigureComPort(FBaud);
-    return true;
+TComResult TSimple232::Reopen() {
+    if (OpenedComDevice().empty())
+        return TComResult({TComFault::Missing, "no port was opened before"});
+    TComResult Opened = OpenComDevice(OpenedComDevice());
+    if (Opened)
+        FSettings = ConfigureComPort(FBaud);
+    return Opened;
 }
 
-bool TSimple232::Write(const ByteString& Data, std::size_t& Written) {
+TComResult TSimple232::Write(const ByteString& Data, std::size_t& Written) {
     return WriteComPort(Data, Written);
 }
 

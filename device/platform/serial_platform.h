@@ -115,6 +115,9 @@ public:
     // The failure of the last call that failed; a call that succeeds leaves
     // it alone.
     const PortError& LastError() const { return FLastError; }
+    // The same, for the caller of the call that just failed: taken once, so
+    // that no later failure finds it there.
+    PortError TakeError() { return std::exchange(FLastError, {}); }
 
 protected:
     // Notes a failure and returns false, so a failing call can end with it.
