@@ -66,6 +66,11 @@ bool Failed() {
     return false;
 }
 
+// One port per process: this program's own, not another's.
+TComResult AlreadyOpen() {
+    return TComResult({TComFault::Failed, "a port is open already"});
+}
+
 TComResult NoPortOpen() {
     return TComResult({TComFault::Failed, "no port is open"});
 }
@@ -73,7 +78,7 @@ TComResult NoPortOpen() {
 // Opens COM<Port>; Remember keeps its device for a reopen.
 TComResult OpenNumbered(std::uint8_t Port, bool Remember) {
     if (PortIsOpen())
-        return TComResult({TComFault::Busy, "a port is open already"});
+        return AlreadyOpen();
     std::string Device;
     Module.ComHandle = platform::ActiveBackend().OpenPort(PortName(Port), &Device);
     if (!PortIsOpen())
@@ -91,7 +96,7 @@ TComResult OpenComPort(std::uint8_t Port) {
 
 TComResult OpenComDevice(const std::string& Device) {
     if (PortIsOpen())
-        return TComResult({TComFault::Busy, "a port is open already"});
+        return AlreadyOpen();
     Module.ComHandle = platform::ActiveBackend().OpenDevice(Device);
     return PortIsOpen() ? TComResult() : Failure("the port could not be opened");
 }
