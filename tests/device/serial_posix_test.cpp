@@ -411,8 +411,9 @@ TEST_P(NotADevice, IsRefusedLikeAMissingDevice) {
     const std::string Path = (Dir / "port").string();
     GetParam().Make(Path);
     const ComEnvironment Ports{{1, Path}};
-    EXPECT_FALSE(OpenComPort(1));
-    EXPECT_EQ(SystemBackend().LastError().Fault, platform::PortFault::Missing);
+    const TComResult Opened = OpenComPort(1);
+    EXPECT_FALSE(Opened);
+    EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Missing);
     std::string List = "stale";
     ListComPorts(List);
     EXPECT_EQ(List, "");
@@ -516,11 +517,12 @@ TEST_P(ExistingLock, RefusesForALiveOwnerAndReplacesAStaleOne) {
         std::ofstream Out(LockPath);
         Out << Before;
     }
-    EXPECT_EQ(OpenComPort(1), GetParam().Opens);
+    const TComResult Opened = OpenComPort(1);
+    EXPECT_EQ(Opened, GetParam().Opens);
     if (GetParam().Opens) {
         EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     } else {
-        EXPECT_EQ(SystemBackend().LastError().Fault, platform::PortFault::Busy);
+        EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Busy);
         EXPECT_EQ(FileText(LockPath), Before) << "another's lock was touched";
         EXPECT_EQ(ExclusiveFlag(Line.Slave()), 0) << "the device was opened all the same";
     }
@@ -540,8 +542,9 @@ INSTANTIATE_TEST_SUITE_P(
 // terminal that another program claimed, and leave that claim alone.
 TEST_F(Exclusive, ClaimOfAnotherProgramIsRefusedAndLeftInPlace) {
     ASSERT_EQ(::ioctl(Line.Slave(), TIOCEXCL), 0);
-    EXPECT_FALSE(OpenComPort(1));
-    EXPECT_EQ(SystemBackend().LastError().Fault, platform::PortFault::Busy);
+    const TComResult Opened = OpenComPort(1);
+    EXPECT_FALSE(Opened);
+    EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Busy);
     EXPECT_FALSE(CloseComPort());
     EXPECT_EQ(ExclusiveFlag(Line.Slave()), 1) << "the other program's claim was cleared";
     ASSERT_EQ(::ioctl(Line.Slave(), TIOCNXCL), 0);
