@@ -134,12 +134,7 @@ void ListComPorts(std::string& List) {
 }
 
 std::string ComPortDevice(std::uint8_t Port) {
-    platform::SerialBackend& Backend = platform::ActiveBackend();
-    const auto Device = Backend.ResolvePort(PortName(Port));
-    if (!Device)
-        return {};
-    const std::string Description = Backend.DescribeDevice(*Device);
-    return Description.empty() ? *Device : *Device + "  " + Description;
+    return platform::ActiveBackend().DescribePort(PortName(Port));
 }
 
 TComResult ConfigureComPort(std::int32_t Baud) {

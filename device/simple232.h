@@ -40,7 +40,8 @@ bool CloseComPort();
 // The ports 1 to 9 that can be opened now, as "2,5"; empty while a port is open.
 void ListComPorts(std::string& List);
 // The device that COM<Port> stands for now and, where known, what it is, for
-// people to read: "/dev/ttyUSB0  FT232R USB UART A50285BI"; empty for none.
+// people to read: "/dev/ttyUSB0  FT232R USB UART A50285BI" on Linux, "USB
+// Serial Port  0403:6001 A50285BI" on Windows; empty when nothing is known.
 std::string ComPortDevice(std::uint8_t Port);
 // Baud, 8 data bits, no parity, one stop bit, special characters off.
 TComResult ConfigureComPort(std::int32_t Baud);

@@ -20,14 +20,18 @@ using namespace tonvale::board;
 namespace {
 
 constexpr const char* Usage =
-    "usage: tonvale-board [--headless] [--port PATH | --link PATH] [--version]\n"
-    "  Without --port, opens a pseudo-terminal and prints the path of its far\n"
-    "  side as the first line of output; point the program's port at it.\n"
+    "Usage: tonvale-board [--headless] [--port PATH | --link PATH] [--version]\n"
+    "A virtual audio-processor board: decodes what tonvale sends as the board\n"
+    "would. Without --port, it opens a pseudo-terminal and prints the path of\n"
+    "its far side as the first line of output; point the program's port at it.\n"
+    "\n"
+    "Options:\n"
+    "  --headless   no window: one line per decoded event on standard output\n"
+    "  --port PATH  serve a serial device instead, at 115200 8N1\n"
     "  --link PATH  also keep a symbolic link at PATH to that pseudo-terminal;\n"
     "               a restarted board moves it, so the program reconnects\n"
-    "  --port PATH  serve a serial device instead, at 115200 8N1\n"
-    "  --headless   no window: one line per decoded event on standard output\n"
-    "  --version    print the version and exit\n";
+    "  --version    print the version and exit\n"
+    "  -h, --help   print this help and exit\n";
 
 struct TOptions {
     bool Headless = false;

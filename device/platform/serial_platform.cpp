@@ -27,6 +27,14 @@ PortHandle SerialBackend::OpenPort(const std::string& Name, std::string* Device)
     return OpenDevice(*Resolved);
 }
 
+std::string SerialBackend::DescribePort(const std::string& Name) {
+    const auto Device = ResolvePort(Name);
+    if (!Device)
+        return {};
+    const std::string Description = DescribeDevice(*Device);
+    return Description.empty() ? *Device : *Device + "  " + Description;
+}
+
 SerialBackend& ActiveBackend() {
     return SelectedBackend != nullptr ? *SelectedBackend : SystemBackend();
 }

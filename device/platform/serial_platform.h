@@ -53,6 +53,9 @@ inline constexpr std::chrono::milliseconds StallTime{1000};
 inline constexpr const char* StalledText = "the line took no data for one second";
 inline constexpr const char* UnknownFormatText = "the line format is not one a serial port takes";
 inline constexpr const char* NotTakenText = "the driver did not take all of the line settings";
+// A device that opens but takes no line settings is no serial port; the
+// system's reason follows.
+inline constexpr const char* NotAPortText = "not a serial port, its line settings cannot be read";
 
 // Why a call failed, as far as the caller can act on it.
 enum class PortFault {
@@ -111,6 +114,10 @@ public:
     // What a person would call the device: for USB, product and serial
     // number ("FT232R USB UART A50285BI"); empty when nothing is known.
     virtual std::string DescribeDevice(const std::string& /*Device*/) { return {}; }
+    // What the port list shows beside Name ("COM3"): by default the device
+    // and its description ("/dev/ttyUSB0  FT232R USB UART A50285BI"); empty
+    // when nothing is known of it.
+    virtual std::string DescribePort(const std::string& Name);
 
     // The failure of the last call that failed; a call that succeeds leaves
     // it alone.

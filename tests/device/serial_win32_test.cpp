@@ -8,10 +8,12 @@
 //                           all mapped to known devices
 //   TONVALE_TEST_HANGUP=COM10  a line whose far end hangs up once it has
 //                           received one byte, as a pulled adapter
+//   TONVALE_TEST_NOT_A_PORT=COM4  a device that opens but is no serial port
 // scripts/windows runs this under Wine with COM1 and COM2 on the two ends of
 // a pseudo-terminal relay.
 
 #include "device/platform/serial_platform.h"
+#include "device/platform/win32/setupapi_ports.h"
 #include "device/simple232.h"
 #include "support/byte_text.h"
 #include "support/elapsed.h"
@@ -22,8 +24,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <windows.h>
@@ -298,15 +300,27 @@ TEST(Win32Open, AnAbsentPortIsMissingWithTheSystemsWords) {
     const platform::PortError Error = SystemBackend().LastError();
     EXPECT_EQ(Error.Text.rfind(*Absent + ": ", 0), 0u) << Error.Text;
     EXPECT_GT(Error.Text.size(), Absent->size() + 2) << "no text from the system";
-    if (UnderWine()) {
-        // Wine answers a port mapped to a missing path with "Invalid
-        // function" where Windows says the file is not found.
-        std::cout << "Under Wine the absent port fails as \"" << Error.Text
-                  << "\"; its kind (Missing on Windows) is not checked\n";
-    } else {
-        EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
-    }
+    // Wine opens a port mapped to a missing path and fails its comm calls
+    // ("Invalid function") where Windows says the file is not found: missing
+    // either way.
+    EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
     EXPECT_FALSE(OpenComPort(PortNumber(*Absent)));
+}
+
+// A device that opens but takes no line settings (a printer, a file; under
+// Wine a port mapped to /dev/null) would swallow every frame: it is refused
+// like a missing port, with the system's reason, and not listed.
+TEST(Win32Open, ADeviceThatIsNoSerialPortIsRefusedLikeAMissingOne) {
+    const auto Name = Environment("TONVALE_TEST_NOT_A_PORT");
+    if (!Name)
+        GTEST_SKIP() << "TONVALE_TEST_NOT_A_PORT names no device that is no serial port";
+    EXPECT_EQ(SystemBackend().OpenPort(*Name), InvalidPortHandle);
+    const platform::PortError Error = SystemBackend().LastError();
+    EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
+    const std::string Expected = *Name + ": " + platform::NotAPortText + ": ";
+    EXPECT_EQ(Error.Text.rfind(Expected, 0), 0u) << Error.Text;
+    EXPECT_GT(Error.Text.size(), Expected.size()) << "no text from the system";
+    EXPECT_FALSE(OpenComPort(PortNumber(*Name)));
 }
 
 // A line whose far end goes away: the poll's check sees it, and every write
@@ -346,6 +360,25 @@ TEST(Win32Open, ListsThePortsThatOpen) {
     std::string List = "stale";
     ListComPorts(List);
     EXPECT_EQ(List, *Expected);
+}
+
+// Each listed port is described by what SetupAPI knows of it; Wine's SetupAPI
+// lists no serial device, so there every port shows its bare name.
+TEST(Win32Open, ListedPortsShowWhatSetupApiKnows) {
+    const auto Expected = Environment("TONVALE_TEST_LIST");
+    if (!Expected)
+        GTEST_SKIP() << "TONVALE_TEST_LIST is not set: COM1 to COM9 are not all known";
+    const auto Devices = platform::win32::ListPortDevices();
+    std::string List;
+    ListComPorts(List);
+    ASSERT_FALSE(List.empty());
+    std::istringstream Numbers(List);
+    for (std::string Number; std::getline(Numbers, Number, ',');) {
+        const std::string Shown = ComPortDevice(PortNumber("COM" + Number));
+        EXPECT_EQ(Shown, platform::win32::DescribePort("COM" + Number, Devices)) << Number;
+        if (UnderWine())
+            EXPECT_EQ(Shown, "") << "COM" << Number;
+    }
 }
 
 } // namespace

@@ -238,15 +238,14 @@ TEST_F(PortOnPty, OpenWhileOpenAppliesNoSettings) {
     EXPECT_EQ(After2.c_lflag, Before2.c_lflag);
 }
 
-// /dev/null opens but is no terminal: no settings apply, the port stays open.
-TEST_F(SerialPort, OpenSucceedsOnAPortWhoseSettingsCannotBeApplied) {
+// /dev/null would take every byte and deliver none: a device that is no
+// terminal is no port.
+TEST_F(SerialPort, OpenRefusesADeviceThatIsNoTerminal) {
     Ports.Point(4, "/dev/null");
     TSimple232 Port;
-    EXPECT_TRUE(Port.Open(4, 115200));
-    EXPECT_TRUE(Port.IsOpen());
-    EXPECT_FALSE(ConfigureComPort(115200));
-    EXPECT_TRUE(WriteComPort("still works"));
-    EXPECT_TRUE(Port.Close());
+    EXPECT_FALSE(Port.Open(4, 115200));
+    EXPECT_FALSE(Port.IsOpen());
+    EXPECT_FALSE(WriteComPort("lost"));
 }
 
 // ---- No port open -------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "device/simple232.h"
+#include "nothing_cut.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
 #include "ui/comselect.h"
@@ -280,28 +281,7 @@ TEST_F(PortDialogTest, HasTheDesignedLayout) {
 
 TEST_F(PortDialogTest, NoCaptionIsCutOff) {
     const TfrmComSelect Form;
-    for (const QLabel* Label : {Form.lbComPort, Form.lbBaudRate}) {
-        SCOPED_TRACE(Label->text().toStdString());
-        const QFontMetrics Metrics(Label->font());
-        EXPECT_LE(Metrics.horizontalAdvance(Label->text()), Label->width());
-        EXPECT_LE(Metrics.height(), Label->height());
-    }
-    for (const QPushButton* Button : {Form.btOK, Form.btCancel}) {
-        QStyleOptionButton Option;
-        Option.initFrom(Button);
-        const QRect Text =
-            Button->style()->subElementRect(QStyle::SE_PushButtonContents, &Option, Button);
-        EXPECT_LE(QFontMetrics(Button->font()).horizontalAdvance(Button->text()), Text.width());
-    }
-    for (const QComboBox* Combo : {Form.cbComPort, Form.cbBaudRate}) {
-        QStyleOptionComboBox Option;
-        Option.initFrom(Combo);
-        const QRect Field = Combo->style()->subControlRect(QStyle::CC_ComboBox, &Option,
-                                                           QStyle::SC_ComboBoxEditField, Combo);
-        const QFontMetrics Metrics(Combo->font());
-        EXPECT_LE(Metrics.horizontalAdvance("115200"), Field.width());
-        EXPECT_LE(Metrics.height(), Field.height());
-    }
+    testing::ExpectNothingCut(Form);
 }
 
 } // namespace

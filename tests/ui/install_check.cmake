@@ -1,7 +1,7 @@
 # Installs the build, stripped, into a scratch prefix and checks that a Linux
 # desktop finds the programs there: both binaries, the menu entry, the icons
 # and the AppStream record.
-# Usage: cmake -DBUILD_DIR=<build> -DPREFIX=<scratch dir> -P install_check.cmake
+# Usage: cmake -DBUILD_DIR=<build> -DVERSION=<version> -DPREFIX=<scratch dir> -P install_check.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${PREFIX}")
@@ -12,4 +12,4 @@ if(NOT Result EQUAL 0)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
-CheckInstalledTree("${PREFIX}")
+CheckInstalledTree("${PREFIX}" "${VERSION}")

@@ -1,11 +1,13 @@
 # What an installed Tonvale consists of, checked under Root (a prefix, or
 # usr/ of an unpacked package).
 
-function(CheckInstalledTree Root)
+function(CheckInstalledTree Root Version)
   foreach(File bin/tonvale bin/tonvale-board share/applications/tonvale.desktop
                share/icons/hicolor/scalable/apps/tonvale.svg
                share/icons/hicolor/256x256/apps/tonvale.png
-               share/metainfo/org.tonvale.Tonvale.metainfo.xml)
+               share/metainfo/org.tonvale.Tonvale.metainfo.xml
+               share/doc/tonvale/copyright share/doc/tonvale/changelog.gz
+               share/man/man1/tonvale.1.gz share/man/man1/tonvale-board.1.gz)
     if(NOT EXISTS "${Root}/${File}")
       message(FATAL_ERROR "not installed: ${File}")
     endif()
@@ -39,6 +41,28 @@ function(CheckInstalledTree Root)
     endif()
   endforeach()
 
+  # The copyright in Debian's machine-readable format, under the MIT licence.
+  file(STRINGS "${Root}/share/doc/tonvale/copyright" Copyright)
+  foreach(Line
+      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+      "Copyright: 2026 The Tonvale developers" "License: Expat")
+    if(NOT Line IN_LIST Copyright)
+      message(FATAL_ERROR "the copyright file lacks the line ${Line}")
+    endif()
+  endforeach()
+  # The changelog's newest entry is this version, and each manual page
+  # describes the options its program's --help lists.
+  execute_process(COMMAND gzip -dc "${Root}/share/doc/tonvale/changelog.gz" OUTPUT_VARIABLE Changelog)
+  if(NOT Changelog MATCHES "^tonvale \\(${Version}\\) ")
+    message(FATAL_ERROR "the changelog's newest entry is not ${Version}: ${Changelog}")
+  endif()
+  foreach(Program tonvale tonvale-board)
+    execute_process(COMMAND gzip -dc "${Root}/share/man/man1/${Program}.1.gz" OUTPUT_VARIABLE Page)
+    if(NOT Page MATCHES "\\.SH OPTIONS.*\\\\-\\\\-version")
+      message(FATAL_ERROR "the manual page of ${Program} lists no options: ${Page}")
+    endif()
+  endforeach()
+
   find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
   if(DESKTOP_FILE_VALIDATE)
     execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${Root}/share/applications/tonvale.desktop"
@@ -54,8 +78,13 @@ function(CheckInstalledTree Root)
     execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net --explain
                             "${Root}/share/metainfo/org.tonvale.Tonvale.metainfo.xml"
                     RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
-    if(NOT Result EQUAL 0)
+    # No warning either, and the newest release is this version.
+    if(NOT Result EQUAL 0 OR Output MATCHES "(^|\n)W:")
       message(FATAL_ERROR "appstreamcli validate: ${Output}")
+    endif()
+    file(READ "${Root}/share/metainfo/org.tonvale.Tonvale.metainfo.xml" Metainfo)
+    if(NOT Metainfo MATCHES "<releases>[ \n]*<release version=\"${Version}\"")
+      message(FATAL_ERROR "the metainfo's newest release is not ${Version}")
     endif()
   else()
     message(STATUS "appstreamcli not installed; metainfo not validated")

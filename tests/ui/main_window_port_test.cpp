@@ -70,6 +70,19 @@ TEST(MainWindowPort, AChosenPortThatCannotBeOpenedIsExplained) {
     EXPECT_EQ(Window.windowTitle(), "Tonvale - no port");
 }
 
+// /dev/null would take every frame and deliver none: it is not listed, and
+// chosen all the same it is refused, so the caption never says the board
+// gets what is sent.
+TEST(MainWindowPort, ADeviceThatIsNoTerminalIsRefusedAndTheCaptionSaysNoPort) {
+    const ComEnvironment Ports{{1, "/dev/null"}};
+    DialogThenMessage Answer(PressOk);
+    TfrmMain Window;
+    ASSERT_TRUE(Answer.MessageShown());
+    EXPECT_TRUE(Answer.Text().startsWith("COM1 could not be opened.\n\n/dev/null"))
+        << Answer.Text().toStdString();
+    EXPECT_EQ(Window.windowTitle(), "Tonvale - no port");
+}
+
 // The port still works with the driver's settings, so it stays in use; the
 // user hears why the board may not understand it.
 TEST(MainWindowPort, APortWhoseSettingsFailIsUsedAndExplained) {

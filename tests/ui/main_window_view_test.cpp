@@ -2,6 +2,7 @@
 // the sliders' sense under every kind of input, and keyboard use.
 
 #include "main_window_fixture.h"
+#include "nothing_cut.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -124,29 +125,7 @@ TEST_F(MainWindowViewTest, UsesTheDesignedFontOrTheDesktopSansSerif) {
 }
 
 TEST_F(MainWindowViewTest, NoCaptionOrGainIsCutOff) {
-    for (QPushButton* Button : {Window->btReset, Window->btMute, Window->btMove, Window->btFlat}) {
-        QStyleOptionButton Option;
-        Option.initFrom(Button);
-        const QRect Text =
-            Button->style()->subElementRect(QStyle::SE_PushButtonContents, &Option, Button);
-        const QFontMetrics Metrics(Button->font());
-        for (const char* Caption : {"Reset", "Mute", "Unmute", "Move It !", "Stop", "Flat"})
-            if (Button == Window->btMute || Button == Window->btMove || Button->text() == Caption) {
-                EXPECT_LE(Metrics.horizontalAdvance(Caption), Text.width()) << Caption;
-            }
-    }
-    std::vector<std::pair<QLabel*, QString>> Shown{
-        {Window->lbHd1, "300Hz"}, {Window->lbHd2, "1kHz"}, {Window->lbHd3, "3kHz"}};
-    for (QLabel* Gain : {Window->lbEQ1, Window->lbEQ2, Window->lbEQ3})
-        for (const char* Text : {"0,0 dB", "-12.0dB", "12.0dB", "-12,0dB"})
-            Shown.emplace_back(Gain, Text);
-    for (const auto& [Label, Text] : Shown) {
-        SCOPED_TRACE(Text.toStdString());
-        const QFontMetrics Metrics(Label->font());
-        EXPECT_LE(Metrics.horizontalAdvance(Text), Label->width());
-        EXPECT_LE(Metrics.boundingRect(Text).right(), Label->width() - 1);
-        EXPECT_LE(Metrics.height(), Label->height());
-    }
+    testing::ExpectNothingCut(*Window);
 }
 
 TEST_F(MainWindowViewTest, MoveAndFlatKeepTheirDistanceFromTheRightEdge) {

@@ -1,6 +1,6 @@
-# Builds the Debian package with cpack, unpacks it into a scratch root and
-# checks what it installs and what it depends on.
-# Usage: cmake -DBUILD_DIR=<build> -DSCRATCH=<scratch dir> -P package_check.cmake
+# Builds the Debian package with cpack, has lintian check it, unpacks it into
+# a scratch root and checks what it installs and what it depends on.
+# Usage: cmake -DBUILD_DIR=<build> -DVERSION=<version> -DSCRATCH=<scratch dir> -P package_check.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -29,9 +29,17 @@ foreach(Library libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc\\+\\+6 qt6-q
   endif()
 endforeach()
 
+# Debian's own checks: no error and no warning.
+find_program(LINTIAN lintian REQUIRED)
+execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${Packages}"
+                RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
+if(NOT Result EQUAL 0)
+  message(FATAL_ERROR "lintian found faults: ${Output}")
+endif()
+
 execute_process(COMMAND dpkg-deb -x "${Packages}" "${SCRATCH}/root" RESULT_VARIABLE Result)
 if(NOT Result EQUAL 0)
   message(FATAL_ERROR "dpkg-deb -x failed")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
-CheckInstalledTree("${SCRATCH}/root/usr")
+CheckInstalledTree("${SCRATCH}/root/usr" "${VERSION}")

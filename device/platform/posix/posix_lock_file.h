@@ -5,23 +5,47 @@
 // right-aligned digits and a newline. Tonvale and a tool that only uses lock
 // files refuse each other a port this way; a program that takes no lock at
 // all cannot be seen by it.
+//
+// The lock directory is writable by every user, so nothing in it is trusted:
+// our own files are created exclusively, under names nobody can guess, and
+// never through a link; what others left there is only read and, once stale,
+// removed.
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace tonvale::platform::posix {
 
 inline const std::string SystemLockDirectory = "/run/lock";
 
+// Where locks are taken: SystemLockDirectory, unless a test selected a
+// directory of its own, so that its probes meet no other program's.
+const std::string& LockDirectory();
+// Selects Directory for every later lock; empty returns to the system's.
+void SelectLockDirectory(std::string Directory);
+
+// How long a lock file that holds no readable PID still counts as held. A
+// tool that creates its lock file and then writes its PID does both within
+// milliseconds; five seconds leave room for a machine under load, and a lock
+// whose writer died in between frees its port soon after.
+inline constexpr std::chrono::seconds UnwrittenLockHeld{5};
+
 // The lock file's name for Device: "LCK.." and the name of the device that
 // Device leads to, links followed (/dev/serial/by-id/... gives LCK..ttyUSB0).
 std::string LockFileName(const std::string& Device);
+
+// A name for the file that is written before it is linked into place:
+// "LTMP." and 16 hexadecimal digits from the system's random source, so that
+// nobody can prepare anything at it. Empty when the source fails.
+std::string RandomTemporaryName();
 
 class DeviceLock {
 public:
     enum class Outcome {
         Taken,
         NotKept, // no lock directory we may write to: nothing taken, nothing to refuse
-        Busy,    // a live process holds it; Error names it
+        Busy,    // held by a live process, or not ours to replace; Error says why
         Failed,
     };
 
@@ -32,10 +56,13 @@ public:
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
-    // Takes the lock of Device in Directory, removing a stale one whose
-    // process is gone.
+    // Takes the lock of Device in Directory, removing a stale one: its
+    // process is gone, or it has held no PID for UnwrittenLockHeld.
+    // TemporaryName gives the names to write under; a name that exists
+    // already is passed over for the next.
     Outcome Take(const std::string& Device, std::string& Error,
-                 const std::string& Directory = SystemLockDirectory);
+                 const std::string& Directory = LockDirectory(),
+                 const std::function<std::string()>& TemporaryName = RandomTemporaryName);
     // Removes the lock file if it is still ours.
     void Release();
 

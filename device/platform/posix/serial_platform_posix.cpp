@@ -105,8 +105,7 @@ dev_t DeviceNode(const std::string& Path) {
 // while we do. TIOCEXCL does not stop a process with CAP_SYS_ADMIN, so the
 // flag is read first: a root instance must not share, and later clear, a
 // claim that another program made. The flock stops everyone who asks for it,
-// as common serial tools do. A path that is not a terminal (ENOTTY) has no
-// exclusive mode of its own. SetFlag tells whether the flag is ours to clear.
+// as common serial tools do. SetFlag tells whether the flag is ours to clear.
 bool TakeExclusive(int Fd, bool& SetFlag) {
     SetFlag = false;
     if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
@@ -118,7 +117,7 @@ bool TakeExclusive(int Fd, bool& SetFlag) {
     }
     if (::ioctl(Fd, TIOCEXCL) == 0)
         SetFlag = true;
-    return SetFlag || errno == ENOTTY;
+    return SetFlag;
 }
 
 // Whether Path is a character device. Anything else (a regular file, a
@@ -126,6 +125,22 @@ bool TakeExclusive(int Fd, bool& SetFlag) {
 // the frames somewhere they must not go.
 bool IsCharacterDevice(const struct stat& Info) {
     return S_ISCHR(Info.st_mode);
+}
+
+// Why the open device Fd is no serial port; empty when it is one. A port is
+// a terminal: a device on which the terminal calls fail (/dev/null,
+// /dev/zero) would swallow every frame, and the master side of a
+// pseudo-terminal (/dev/ptmx) is the end a terminal program holds, not a line.
+std::string NotAPort(int Fd) {
+    termios Line{};
+    if (::tcgetattr(Fd, &Line) != 0)
+        return std::string(NotAPortText) + ": " + SystemText(errno);
+#ifdef TIOCGPTN
+    unsigned int Number = 0;
+    if (::ioctl(Fd, TIOCGPTN, &Number) == 0)
+        return "the master side of a pseudo-terminal, not a serial port";
+#endif
+    return {};
 }
 
 // What the backend keeps of each open port.
@@ -175,6 +190,10 @@ public:
         // The path may have changed between the look and the open.
         if (::fstat(Fd.Get(), &Info) != 0 || !IsCharacterDevice(Info))
             return NotADevice(Device);
+        if (const std::string Why = NotAPort(Fd.Get()); !Why.empty()) {
+            Fail(PortFault::Missing, Device + ": " + Why);
+            return InvalidPortHandle;
+        }
         bool SetExclusive = false;
         if (!TakeExclusive(Fd.Get(), SetExclusive))
             return OpenFailed(Device, errno);
@@ -336,8 +355,8 @@ private:
             return ::poll(&Poll, 1, static_cast<int>(Ms.count())) >= 0 || errno == EINTR ||
                    FBackend.CallFailed(errno);
         }
-        // A descriptor that is no terminal has no rate, and only its driver's
-        // queue, if any, paces it.
+        // A line whose settings cannot be read (hung up meanwhile) has none,
+        // and only its driver's queue, if any, paces it.
         double BytesPerSecond() override {
             termios Current{};
             return ::tcgetattr(FFd, &Current) == 0

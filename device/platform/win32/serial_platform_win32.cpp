@@ -10,6 +10,8 @@
 #include "device/platform/line_pacer.h"
 #include "device/platform/paced_writer.h"
 #include "device/platform/serial_platform.h"
+#include "device/platform/win32/port_description.h"
+#include "device/platform/win32/setupapi_ports.h"
 #include "device/platform/win32/win32_line_settings.h"
 
 #include <algorithm>
@@ -130,6 +132,13 @@ bool SetTimeouts(HANDLE Handle, DWORD WriteTimeoutMs) {
     return ::SetCommTimeouts(Handle, &Timeouts) != 0;
 }
 
+// Whether the comm calls work on Handle; GetLastError tells why not.
+bool TakesLineSettings(HANDLE Handle) {
+    DCB Current{};
+    Current.DCBlength = sizeof(Current);
+    return ::GetCommState(Handle, &Current) != 0;
+}
+
 class Win32Backend final : public SerialBackend {
 public:
     // "COMn" is the port as Windows names it; the device namespace prefix
@@ -145,12 +154,28 @@ public:
         return std::string(DevicePrefix) + Name;
     }
 
+    // The friendly name and USB ids that SetupAPI knows; the device path
+    // \\.\COMn would tell a person nothing that COMn does not.
+    std::string DescribePort(const std::string& Name) override {
+        return win32::DescribePort(Name, win32::ListPortDevices());
+    }
+
     PortHandle OpenDevice(const std::string& Device) override {
         const HANDLE Handle = ::CreateFileA(Device.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (Handle == INVALID_HANDLE_VALUE) {
             const DWORD Error = ::GetLastError();
             Fail(OpenFault(Error), ShortName(Device) + ": " + SystemText(Error));
+            return InvalidPortHandle;
+        }
+        // A device on which the comm calls fail (a printer, a file, a pipe)
+        // would take the frames and deliver none: it is no port, as if
+        // missing.
+        if (!TakesLineSettings(Handle)) {
+            const DWORD Error = ::GetLastError();
+            ::CloseHandle(Handle);
+            Fail(PortFault::Missing,
+                 ShortName(Device) + ": " + NotAPortText + ": " + SystemText(Error));
             return InvalidPortHandle;
         }
         // Without its time-outs a write could wait for ever and a read for

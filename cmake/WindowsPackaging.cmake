@@ -1,0 +1,87 @@
+# Windows: what cmake --install puts in a folder (the zip's Tonvale\) and
+# cpack -G NSIS packs into tonvale-setup-x64.exe. Included by Packaging.cmake.
+
+# The DLLs that tonvale.exe and its Qt plugins import. Qt's come from the
+# targets the program links; the rest, the compiler's runtime, CMake finds
+# from the import tables (it looks for DLL names in lower case, as Windows
+# may write them, which misses Qt6Core.dll on a case-sensitive disk).
+# Windows' own DLLs, found in its system folder, stay out.
+set(TONVALE_WINDOWS_SYSTEM_DIR "" CACHE PATH
+    "Windows' system32 folder, for telling its DLLs apart when cross-building")
+install(FILES $<TARGET_RUNTIME_DLLS:tonvale> DESTINATION .)
+set(RuntimeDirs)
+if(MINGW)
+  # The compiler's runtime (libstdc++, libgcc, winpthreads) lies among its
+  # library folders.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-search-dirs
+                  OUTPUT_VARIABLE SearchDirs COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCH "libraries: =([^\n]*)" _ "${SearchDirs}")
+  string(REPLACE ":" ";" RuntimeDirs "${CMAKE_MATCH_1}")
+endif()
+install(RUNTIME_DEPENDENCY_SET tonvale_runtime DESTINATION .
+        DIRECTORIES ${RuntimeDirs} ${TONVALE_WINDOWS_SYSTEM_DIR}
+        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-" "^qt6"
+        POST_EXCLUDE_REGEXES "[/\\\\][Ss]ystem32[/\\\\]")
+# Symbols are of no use to a user: stripped, the DLLs are a quarter of the size.
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      file(GLOB_RECURSE Dlls \"\${CMAKE_INSTALL_PREFIX}/*.dll\")
+      foreach(Dll IN LISTS Dlls)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${Dll}\")
+      endforeach()
+    endif()")
+endif()
+
+# The licences of everything that ships: the project's, Qt's (LGPL-3.0, which
+# builds on the GPL-3.0) with a note of the Qt that was built, and those of
+# the compiler's runtime. The texts come from Debian's packages.
+set(TONVALE_QT_SOURCE "Qt ${Qt6_VERSION}" CACHE STRING
+    "Which Qt source the shipped Qt DLLs were built from, for the licences' note")
+set(Licenses licenses)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${Licenses} RENAME Tonvale.txt)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
+               ${CMAKE_BINARY_DIR}/packaging/licenses/README.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/licenses/README.txt DESTINATION ${Licenses})
+if(MINGW)
+  set(ThirdPartyLicenses
+      /usr/share/common-licenses/LGPL-3 LGPL-3.0.txt
+      /usr/share/common-licenses/GPL-3 GPL-3.0.txt
+      /usr/share/doc/libqt6core6/copyright Qt-copyright.txt
+      /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright GCC-runtime-copyright.txt
+      /usr/share/doc/mingw-w64-common/copyright MinGW-w64-copyright.txt)
+  while(ThirdPartyLicenses)
+    list(POP_FRONT ThirdPartyLicenses From To)
+    if(NOT EXISTS ${From})
+      message(FATAL_ERROR "${From} is missing: scripts/install-deps windows installs it")
+    endif()
+    install(FILES ${From} DESTINATION ${Licenses} RENAME ${To})
+  endwhile()
+endif()
+
+# The installer: Program Files\Tonvale, a Start Menu shortcut, an entry under
+# installed programs with version and publisher, and an uninstaller.
+set(CPACK_GENERATOR NSIS)
+set(CPACK_PACKAGE_FILE_NAME tonvale-setup-x64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Tonvale)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tonvale)
+set(CPACK_NSIS_PACKAGE_NAME Tonvale)
+set(CPACK_NSIS_DISPLAY_NAME Tonvale)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# A 64-bit installer: a 32-bit one sees Program Files (x86) and the 32-bit
+# registry.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_PACKAGE_EXECUTABLES tonvale Tonvale)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_INSTALLED_ICON_NAME tonvale.exe)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/ui/resources/tonvale.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/ui/resources/tonvale.ico)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MODIFY_PATH OFF)
+# The uninstaller removes the key that holds the install folder, and the
+# vendor's key above it once that is empty; CPack's own script would leave
+# the vendor's key behind.
+string(CONCAT CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegKey SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"\n"
+    "DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
