@@ -36,10 +36,10 @@ bool TFPGACOMBase::Open(std::uint8_t Port) {
     FStatus.Port = Port;
     const TComResult Opened = FPort->Open(Port, DefaultBaudRate);
     if (!Opened)
-        SetStatus(ELineState::NoPort, Opened.Error().Text);
+        SetStatus(ELineState::NoPort, Opened.Error.Text);
     else if (const TComResult& Settings = FPort->LineSettings(); !Settings)
         SetStatus(ELineState::Ready,
-                  "its line settings could not be applied: " + Settings.Error().Text);
+                  "its line settings could not be applied: " + Settings.Error.Text);
     else
         SetStatus(ELineState::Ready, {});
     return Opened;
@@ -73,7 +73,7 @@ bool TFPGACOMBase::WriteTracked(const ByteString& Bytes) {
     const TComResult Whole = FPort->Write(Bytes, Written);
     FTracker.Feed(std::string_view(Bytes).substr(0, Written));
     if (!Whole)
-        WriteFailed(Whole.Error());
+        WriteFailed(Whole.Error);
     return Whole;
 }
 

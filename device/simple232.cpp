@@ -56,7 +56,7 @@ TComResult Failure(const char* Otherwise) {
     TComError Error = platform::ActiveBackend().TakeError();
     if (Error.Fault == TComFault::None)
         Error = {TComFault::Failed, Otherwise};
-    return TComResult(std::move(Error));
+    return {std::move(Error)};
 }
 
 // For the routines that report with a Boolean alone: the reason goes, so
@@ -66,19 +66,15 @@ bool Failed() {
     return false;
 }
 
-// One port per process: this program's own, not another's.
-TComResult AlreadyOpen() {
-    return TComResult({TComFault::Failed, "a port is open already"});
-}
-
-TComResult NoPortOpen() {
-    return TComResult({TComFault::Failed, "no port is open"});
+// One port per process, so a refusal names no other program's hold.
+TComResult Refused(const char* Why) {
+    return {{TComFault::Failed, Why}};
 }
 
 // Opens COM<Port>; Remember keeps its device for a reopen.
 TComResult OpenNumbered(std::uint8_t Port, bool Remember) {
     if (PortIsOpen())
-        return AlreadyOpen();
+        return Refused("a port is open already");
     std::string Device;
     Module.ComHandle = platform::ActiveBackend().OpenPort(PortName(Port), &Device);
     if (!PortIsOpen())
@@ -96,7 +92,7 @@ TComResult OpenComPort(std::uint8_t Port) {
 
 TComResult OpenComDevice(const std::string& Device) {
     if (PortIsOpen())
-        return AlreadyOpen();
+        return Refused("a port is open already");
     Module.ComHandle = platform::ActiveBackend().OpenDevice(Device);
     return PortIsOpen() ? TComResult() : Failure("the port could not be opened");
 }
@@ -124,8 +120,8 @@ void ListComPorts(std::string& List) {
         if (const TComResult Opened = OpenNumbered(Port, false)) {
             Listed += std::to_string(Port) + ",";
             CloseComPort();
-        } else if (Weight(Opened.Error().Fault) > Weight(Module.ListError.Fault)) {
-            Module.ListError = Opened.Error();
+        } else if (Weight(Opened.Error.Fault) > Weight(Module.ListError.Fault)) {
+            Module.ListError = Opened.Error;
         }
     }
     if (!Listed.empty())
@@ -139,7 +135,7 @@ std::string ComPortDevice(std::uint8_t Port) {
 
 TComResult ConfigureComPort(std::int32_t Baud) {
     if (!PortIsOpen())
-        return NoPortOpen();
+        return Refused("no port is open");
     platform::LineSettings Settings;
     if (!platform::ActiveBackend().GetLineSettings(Module.ComHandle, Settings))
         return Failure("the line settings could not be read");
@@ -167,7 +163,7 @@ bool WriteComPort(const ByteString& Data) {
 TComResult WriteComPort(const ByteString& Data, std::size_t& Written) {
     Written = 0;
     if (!PortIsOpen())
-        return NoPortOpen();
+        return Refused("no port is open");
     if (!platform::ActiveBackend().WritePort(Module.ComHandle, Data.data(), Data.size(), Written))
         return Failure("the write failed");
     if (Written < Data.size())
@@ -238,7 +234,7 @@ TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
 
 TComResult TSimple232::Reopen() {
     if (OpenedComDevice().empty())
-        return TComResult({TComFault::Missing, "no port was opened before"});
+        return {{TComFault::Missing, "no port was opened before"}};
     TComResult Opened = OpenComDevice(OpenedComDevice());
     if (Opened)
         FSettings = ConfigureComPort(FBaud);

@@ -22,15 +22,9 @@ using TComFault = platform::PortFault;
 
 // A routine's Boolean result, and when it is false, why: the system's words
 // as the failing call gave them. It stands wherever the Boolean does.
-class TComResult {
-public:
-    TComResult() = default;
-    explicit TComResult(TComError Error) : FError(std::move(Error)) {}
-    operator bool() const { return FError.Fault == TComFault::None; }
-    const TComError& Error() const { return FError; }
-
-private:
-    TComError FError;
+struct TComResult {
+    TComError Error; // Fault None: success
+    operator bool() const { return Error.Fault == TComFault::None; }
 };
 
 // Module routines; all act on the one port of the process.

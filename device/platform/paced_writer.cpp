@@ -12,9 +12,10 @@ bool Shrank(std::optional<std::size_t> Before, std::optional<std::size_t> After)
 
 } // namespace
 
-void PacedWriter::SetRate(TimePoint Now, double BytesPerSecond) {
-    FPacer.SetRate(Now, BytesPerSecond);
-    FRateKnown = true;
+void PacedWriter::SetRate(TimePoint Now, std::optional<double> BytesPerSecond) {
+    FRateKnown = BytesPerSecond.has_value();
+    if (FRateKnown)
+        FPacer.SetRate(Now, *BytesPerSecond);
 }
 
 PacedWriter::Outcome PacedWriter::Write(PacedLine& Line, const char* Data, std::size_t Count,
@@ -81,6 +82,7 @@ bool PacedWriter::WaitPaced(PacedLine& Line) {
     return true;
 }
 
+// The line moved: the stall time starts again.
 void PacedWriter::Moved(PacedLine& Line) {
     FStalled = false;
     FDeadline = Line.Now() + StallTime;

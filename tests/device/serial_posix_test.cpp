@@ -420,7 +420,7 @@ TEST_P(NotADevice, IsRefusedLikeAMissingDevice) {
     const ComEnvironment Ports{{1, Path}};
     const TComResult Opened = OpenComPort(1);
     EXPECT_FALSE(Opened);
-    EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Missing);
+    EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Missing);
     std::string List = "stale";
     ListComPorts(List);
     EXPECT_EQ(List, "");
@@ -491,7 +491,7 @@ TEST_P(NotATerminal, IsRefusedInTheListAndAtOpenWithTheReason) {
     const TComResult Opened = OpenComPort(1);
     EXPECT_FALSE(Opened);
     EXPECT_EQ(OpenDescriptors(), Before) << "a refused open left a descriptor open";
-    const platform::PortError& Error = Opened.Error();
+    const platform::PortError& Error = Opened.Error;
     EXPECT_EQ(Error.Fault, platform::PortFault::Missing);
     EXPECT_EQ(Error.Text.rfind(Path + ": ", 0), 0u) << Error.Text;
     EXPECT_NE(Error.Text.find(GetParam().Reason), std::string::npos) << Error.Text;
@@ -617,7 +617,7 @@ TEST_P(ExistingLock, RefusesForALiveOwnerAndReplacesAStaleOne) {
     if (GetParam().Opens) {
         EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     } else {
-        EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Busy);
+        EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy);
         EXPECT_EQ(FileText(LockPath), Before) << "another's lock was touched";
         EXPECT_EQ(ExclusiveFlag(Line.Slave()), 0) << "the device was opened all the same";
     }
@@ -682,7 +682,7 @@ TEST_F(LockFile, ALinkPlantedAtTheOldTemporaryNameIsNotFollowed) {
     EXPECT_EQ(List, "1");
     EXPECT_EQ(FileText(LockPath), std::nullopt) << "a probe left its lock file";
     const TComResult Opened = OpenComPort(1);
-    ASSERT_TRUE(Opened) << Opened.Error().Text;
+    ASSERT_TRUE(Opened) << Opened.Error.Text;
     EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     ASSERT_TRUE(CloseComPort());
     Target.ExpectUntouched();
@@ -697,10 +697,10 @@ TEST_F(LockFile, ALinkAtTheLocksNameIsHeldWhileYoungThenRemovedNotFollowed) {
     ASSERT_EQ(::symlink(Target.Path().c_str(), LockPath.c_str()), 0);
     const TComResult Young = OpenComPort(1);
     EXPECT_FALSE(Young);
-    EXPECT_EQ(Young.Error().Fault, platform::PortFault::Busy);
+    EXPECT_EQ(Young.Error.Fault, platform::PortFault::Busy);
     MakeOlder(LockPath, PastUnwritten);
     const TComResult Old = OpenComPort(1);
-    ASSERT_TRUE(Old) << Old.Error().Text;
+    ASSERT_TRUE(Old) << Old.Error.Text;
     EXPECT_FALSE(fs::is_symlink(LockPath));
     EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     Target.ExpectUntouched();
@@ -753,7 +753,7 @@ TEST_F(LockFile, AnotherUsersStaleLockIsReportedWithWhatToDo) {
         };
         const TComResult Opened = OpenComPort(1);
         Expect(!Opened, "the port opened");
-        const platform::PortError& Error = Opened.Error();
+        const platform::PortError& Error = Opened.Error;
         Expect(Error.Fault == platform::PortFault::Busy, "not busy: " + Error.Text);
         const std::vector<std::string> Parts{LockPath + " is a stale lock", "of user root",
                                              std::strerror(EPERM), "sudo rm " + LockPath};
@@ -860,7 +860,7 @@ TEST_F(Exclusive, ClaimOfAnotherProgramIsRefusedAndLeftInPlace) {
     ASSERT_EQ(::ioctl(Line.Slave(), TIOCEXCL), 0);
     const TComResult Opened = OpenComPort(1);
     EXPECT_FALSE(Opened);
-    EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Busy);
+    EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy);
     EXPECT_FALSE(CloseComPort());
     EXPECT_EQ(ExclusiveFlag(Line.Slave()), 1) << "the other program's claim was cleared";
     ASSERT_EQ(::ioctl(Line.Slave(), TIOCNXCL), 0);

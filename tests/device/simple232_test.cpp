@@ -538,19 +538,19 @@ TEST_F(PortOnRecorder, AFailureCarriesItsOwnReason) {
     Backend.FailSettings = true;
     const TComResult Settings = ConfigureComPort(115200);
     EXPECT_FALSE(Settings);
-    EXPECT_EQ(Settings.Error().Text, "Invalid argument");
+    EXPECT_EQ(Settings.Error.Text, "Invalid argument");
     Backend.FailSettings = false;
     Backend.WriteLimit = 2;
     std::size_t Written = 0;
     const TComResult Cut = WriteComPort("abcd", Written);
     EXPECT_FALSE(Cut);
     EXPECT_EQ(Written, 2u);
-    EXPECT_EQ(Cut.Error().Text, "the line took only part of the data");
+    EXPECT_EQ(Cut.Error.Text, "the line took only part of the data");
     Backend.WriteLimit = 4;
     Backend.FailWrites = true;
     const TComResult Failed = WriteComPort("efgh", Written);
-    EXPECT_EQ(Failed.Error().Fault, platform::PortFault::Stalled);
-    EXPECT_EQ(Failed.Error().Text, "write failed");
+    EXPECT_EQ(Failed.Error.Fault, platform::PortFault::Stalled);
+    EXPECT_EQ(Failed.Error.Text, "write failed");
 }
 
 TEST_F(PortOnRecorder, SendDropsTheResultOfAFailedWrite) {

@@ -29,7 +29,6 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -225,11 +224,9 @@ public:
             Fail(PortFault::Failed, NotTakenText);
         // Writes pace at the rate in force; after a failure, part of the
         // change may have taken, so the next write reads it from the line.
-        const auto Open = FPorts.find(ToFd(Port));
-        if (Open != FPorts.end() && Applied)
-            Open->second.Writer.SetRate(Clock::now(), LineBytesPerSecond(Settings));
-        else if (Open != FPorts.end())
-            Open->second.Writer.ForgetRate();
+        if (const auto Open = FPorts.find(ToFd(Port)); Open != FPorts.end())
+            Open->second.Writer.SetRate(
+                Clock::now(), Applied ? std::optional(LineBytesPerSecond(Settings)) : std::nullopt);
         return Applied;
     }
 
@@ -363,8 +360,6 @@ private:
                        ? LineBytesPerSecond(posix::ToLineSettings(Current))
                        : 0.0;
         }
-        TimePoint Now() override { return Clock::now(); }
-        void Sleep(Duration Time) override { std::this_thread::sleep_for(Time); }
 
     private:
         int FFd;

@@ -20,7 +20,6 @@
 #include <map>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <windows.h> // with mmsystem: timeBeginPeriod
 
 namespace tonvale::platform {
@@ -219,11 +218,9 @@ public:
             Fail(PortFault::Failed, NotTakenText);
         // Writes pace at the rate in force; after a failure, part of the
         // change may have taken, so the next write reads it from the line.
-        const auto Open = FPorts.find(Port);
-        if (Open != FPorts.end() && Applied)
-            Open->second.Writer.SetRate(Clock::now(), LineBytesPerSecond(Settings));
-        else if (Open != FPorts.end())
-            Open->second.Writer.ForgetRate();
+        if (const auto Open = FPorts.find(Port); Open != FPorts.end())
+            Open->second.Writer.SetRate(
+                Clock::now(), Applied ? std::optional(LineBytesPerSecond(Settings)) : std::nullopt);
         return Applied;
     }
 
@@ -331,8 +328,6 @@ private:
                        ? LineBytesPerSecond(win32::ToLineSettings(Current))
                        : 0.0;
         }
-        TimePoint Now() override { return Clock::now(); }
-        void Sleep(Duration Time) override { std::this_thread::sleep_for(Time); }
 
     private:
         // Sets the write time-out only when it changes: one call per change,
