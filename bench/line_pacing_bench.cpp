@@ -10,10 +10,11 @@
 // - the sweep: line utilisation, sweep ticks a second;
 // - Stop key to the last sweep frame at the reader, Mute key during the sweep
 //   to its frame at the reader, and key to caption change;
-// - the longest single wait of the GUI thread in one write.
+// - the longest single wait of the GUI thread in one write;
+// - with --response, the same with the response window open, and its paints.
 //
 // Usage: tonvale_line_bench [--rate BYTES_PER_SECOND] [--cycles N] [--sweep SECONDS]
-//                           [--mutes N]
+//                           [--mutes N] [--response]
 // The port always opens at 115200 baud (11,520 B/s); a lower --rate is a
 // reader slower than its line.
 
@@ -21,9 +22,12 @@
 #include "device/fpga_com_base.h"
 #include "device/platform/line_pacer.h"
 #include "device/platform/serial_platform.h"
+#include "port_dialog_answer.h"
 #include "support/pty_pair.h"
+#include "ui/response_window.h"
 #include "ui/tonvale_main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -264,38 +268,6 @@ private:
 
 // ---- The user -------------------------------------------------------------
 
-// Answers the port dialog as a user would: COM1, the only port, is already
-// chosen; Tab to OK and press Space.
-// The tests' DialogAnswer reports through GoogleTest, which a benchmark
-// build may not have; this is its plain form.
-class PortDialogAnswer {
-public:
-    PortDialogAnswer() : FPoll(new QTimer(qApp)) {
-        FPoll->setInterval(1);
-        QObject::connect(FPoll, &QTimer::timeout, FPoll, [this] { TryAnswer(); });
-        FPoll->start();
-    }
-    ~PortDialogAnswer() { delete FPoll; }
-    PortDialogAnswer(const PortDialogAnswer&) = delete;
-    PortDialogAnswer& operator=(const PortDialogAnswer&) = delete;
-
-private:
-    void TryAnswer() {
-        QWidget* Dialog = QApplication::activeModalWidget();
-        if (Dialog == nullptr || !Dialog->isVisible())
-            return;
-        FPoll->stop();
-        if (!QTest::qWaitForWindowActive(Dialog))
-            std::fprintf(stderr, "the port dialog never became the active window\n");
-        for (const Qt::Key Key : {Qt::Key_Tab, Qt::Key_Space}) {
-            QWidget* Focus = QApplication::focusWidget();
-            QTest::keyClick(Focus != nullptr ? Focus : Dialog, Key);
-        }
-    }
-
-    QTimer* FPoll;
-};
-
 // A key press and release that arrive at a given time, from outside the GUI
 // thread, as from the window system while the program is busy.
 struct KeyPress {
@@ -390,6 +362,35 @@ private:
     TimePoint FStart{};
 };
 
+// Every paint of a widget, timed: the filter delivers the paint itself, within
+// the repaint that sent it, and keeps the original from being delivered again.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget& Widget) { Widget.installEventFilter(this); }
+
+    int Paints = 0;
+    Clock::duration Total{};
+    Clock::duration Longest{};
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::Paint || FInside)
+            return false;
+        FInside = true;
+        const TimePoint Start = Clock::now();
+        QCoreApplication::sendEvent(Watched, Event);
+        const Clock::duration Took = Clock::now() - Start;
+        FInside = false;
+        ++Paints;
+        Total += Took;
+        Longest = std::max(Longest, Took);
+        return true;
+    }
+
+private:
+    bool FInside = false;
+};
+
 // Runs the event loop until Done or the time is up; false on time-out.
 bool RunUntil(const std::function<bool()>& Done, Clock::duration Limit) {
     const TimePoint Deadline = Clock::now() + Limit;
@@ -439,12 +440,20 @@ struct Options {
     double Sweep = 2.0; // s
     int Mutes = 3;      // per sweep
     int SliderKeys = 20;
+    bool Response = false; // the response window open throughout
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options O;
-    for (int I = 1; I + 1 < argc; I += 2) {
+    for (int I = 1; I < argc; I += 2) {
         const std::string Name = argv[I];
+        if (Name == "--response") {
+            O.Response = true;
+            --I; // takes no value
+            continue;
+        }
+        if (I + 1 >= argc)
+            return std::nullopt;
         const double Value = std::atof(argv[I + 1]);
         if (Name == "--rate" && Value > 0)
             O.Rate = Value;
@@ -457,8 +466,6 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         else
             return std::nullopt;
     }
-    if (argc % 2 == 0)
-        return std::nullopt;
     return O;
 }
 
@@ -647,8 +654,25 @@ int Run(const Options& O) {
     std::unique_ptr<TfrmMain> Window = StartUp(B);
     if (!Window)
         return 1;
+    std::optional<PaintWatch> ResponsePaints;
+    if (O.Response) {
+        Window->acShowResponse->trigger();
+        if (!QTest::qWaitForWindowExposed(Window->frmResponse)) {
+            std::fprintf(stderr, "the response window was never shown\n");
+            return 1;
+        }
+        RunFor(100ms);
+        ResponsePaints.emplace(*Window->frmResponse);
+    }
     IdleSliderKeys(B, *Window);
     Sweeps(B, *Window);
+    if (ResponsePaints) {
+        std::printf("\nResponse window open\n");
+        std::printf("  %d paints, %.2f ms each on average, longest %.2f ms\n",
+                    ResponsePaints->Paints,
+                    Ms(ResponsePaints->Total).count() / std::max(ResponsePaints->Paints, 1),
+                    Ms(ResponsePaints->Longest).count());
+    }
     std::printf("\nDecoder errors at the reader: %zu\n", Reader.Errors());
     return Reader.Errors() == 0 ? 0 : 1;
 }
@@ -660,7 +684,7 @@ int main(int argc, char** argv) {
     if (!O) {
         std::fprintf(stderr,
                      "usage: %s [--rate BYTES_PER_SECOND] [--cycles N] [--sweep SECONDS] "
-                     "[--mutes N]\n",
+                     "[--mutes N] [--response]\n",
                      argv[0]);
         return 2;
     }

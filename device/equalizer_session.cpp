@@ -1,8 +1,13 @@
 #include "device/equalizer_session.h"
 
-#include "dsp/coeffs.h"
-
 namespace tonvale {
+
+TBandCoeffsSet EqualizerCoeffs(const TBandGains& Gains) {
+    TBandCoeffsSet Coeffs;
+    for (std::size_t I = 0; I < EqualizerBands.size(); ++I)
+        CalcPeakingFilter(Coeffs[I], EqualizerBands[I].Freq, EqualizerQ, Gains[I]);
+    return Coeffs;
+}
 
 TEqualizerSession::TEqualizerSession(TFPGACOMBase& Link, TFPGADAP& Dap) : FLink(Link), FDap(Dap) {
     FLink.SetListener(this);
@@ -26,11 +31,9 @@ void TEqualizerSession::LoadProgram() {
 
 void TEqualizerSession::UpdateFilters(const TBandGains& Gains) {
     FGains = Gains;
-    for (std::size_t I = 0; I < EqualizerBands.size(); ++I) {
-        TBiquadCoeffs C;
-        CalcPeakingFilter(C, EqualizerBands[I].Freq, EqualizerQ, Gains[I]);
-        FDap.WriteBand(EqualizerBands[I].Offset, C);
-    }
+    const TBandCoeffsSet Coeffs = EqualizerCoeffs(Gains);
+    for (std::size_t I = 0; I < EqualizerBands.size(); ++I)
+        FDap.WriteBand(EqualizerBands[I].Offset, Coeffs[I]);
 }
 
 void TEqualizerSession::SetMute(bool Mute) {

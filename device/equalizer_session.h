@@ -8,6 +8,7 @@
 
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
+#include "dsp/coeffs.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,10 @@ inline constexpr std::array<std::uint32_t, 7> DspProgram{
     0x10000000, 0x10F00808, 0x10F01010, 0x10114000, 0x10F14808, 0x10F15010, 0x01000000};
 
 using TBandGains = std::array<float, 3>; // dB, in the order of EqualizerBands
+using TBandCoeffsSet = std::array<TBiquadCoeffs, 3>;
+
+// The records that UpdateFilters sends for Gains, band by band.
+TBandCoeffsSet EqualizerCoeffs(const TBandGains& Gains);
 
 class TEqualizerSession final : private TLinkListener {
 public:

@@ -1,5 +1,6 @@
 #include "device/fpga_com_base.h"
 
+#include <chrono>
 #include <utility>
 
 namespace tonvale {
@@ -10,8 +11,10 @@ constexpr char CodecLeadIn = '\x1B';
 constexpr char CodecTerminator = '\x04';
 constexpr unsigned char PinByteBase = 0x80;
 constexpr unsigned char PinLevels = 0x0F;
-// A lost port is looked for every 12th poll, about four times a second.
-constexpr int ReopenTicks = 12;
+// Nothing ticks on an idle line; a stalled one is tried again at the pace
+// of the old receive poll, and a lost port is looked for four times a second.
+constexpr std::chrono::milliseconds RetryInterval{20};
+constexpr std::chrono::milliseconds ReopenInterval{250};
 
 } // namespace
 
@@ -87,7 +90,6 @@ void TFPGACOMBase::WriteFailed(const TComError& Error) {
 
 void TFPGACOMBase::PortLost(const std::string& Reason) {
     FPort->Close();
-    FTicksToReopen = ReopenTicks;
     SetStatus(ELineState::Gone, Reason);
 }
 
@@ -101,19 +103,12 @@ void TFPGACOMBase::Service() {
             Resend(&TLinkListener::LineRecovered);
         break;
     case ELineState::Gone:
-        if (ReopenDue() && FPort->Reopen())
+        if (FPort->Reopen())
             Resend(&TLinkListener::PortReturned);
         break;
     case ELineState::NoPort:
         break;
     }
-}
-
-bool TFPGACOMBase::ReopenDue() {
-    if (--FTicksToReopen > 0)
-        return false;
-    FTicksToReopen = ReopenTicks;
-    return true;
 }
 
 // A recovery in three steps: the link takes the line as ready again, the
@@ -136,6 +131,9 @@ void TFPGACOMBase::SetStatus(ELineState State, std::string Reason) {
     const bool Changed = State != FStatus.State || State == ELineState::NoPort;
     FStatus.State = State;
     FStatus.Reason = std::move(Reason);
+    FPort->TickEvery(State == ELineState::Stalled ? RetryInterval
+                     : State == ELineState::Gone  ? ReopenInterval
+                                                  : std::chrono::milliseconds(0));
     if (Changed && FListener != nullptr)
         FListener->LineStatusChanged(FStatus);
 }

@@ -69,8 +69,9 @@ public:
                FStatus.State == ELineState::NoPort;
     }
     void SetListener(TLinkListener* Listener) { FListener = Listener; }
-    // The port's poll tick: notices a port that went away, tries a stalled
-    // line again, and watches for a lost port to return.
+    // The port's tick (its input came, or a retry is due): notices a port
+    // that went away, tries a stalled line again, and looks for a lost port.
+    // An idle line that works has no ticks but those of its input.
     void Service();
 
 private:
@@ -78,7 +79,6 @@ private:
     bool WriteTracked(const ByteString& Bytes);
     void WriteFailed(const TComError& Error);
     void PortLost(const std::string& Reason);
-    bool ReopenDue();
     void Resend(void (TLinkListener::*Resend)());
     void SetStatus(ELineState State, std::string Reason);
 
@@ -89,7 +89,6 @@ private:
     // Inside Resend, until a write of it fails: the one time that a line
     // which is not ready takes sends.
     bool FResending = false;
-    int FTicksToReopen = 0;
 };
 
 class TFPGADevice {

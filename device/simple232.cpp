@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace tonvale {
 namespace {
@@ -21,6 +22,13 @@ struct TComModule {
     TComError ListError;
 };
 TComModule Module;
+// The port objects alive, which drain the port between them.
+std::vector<TSimple232*> PortObjects;
+// Wakes them when the open port has input; none while no port is open, or
+// where the platform has no such wake-up and they poll instead.
+std::unique_ptr<platform::InputWatch> InputWatch;
+// While ListComPorts probes, its opens and closes concern nobody.
+bool Probing = false;
 
 // The most that one read takes; the rest waits for the next poll.
 constexpr std::size_t TransferBufferSize = 65536;
@@ -71,29 +79,53 @@ TComResult Refused(const char* Why) {
     return {{TComFault::Failed, Why}};
 }
 
-// Opens COM<Port>; Remember keeps its device for a reopen.
-TComResult OpenNumbered(std::uint8_t Port, bool Remember) {
-    if (PortIsOpen())
-        return Refused("a port is open already");
-    std::string Device;
-    Module.ComHandle = platform::ActiveBackend().OpenPort(PortName(Port), &Device);
-    if (!PortIsOpen())
-        return Failure("the port could not be opened");
-    if (Remember)
-        Module.ComDevice = Device;
-    return {};
+// Every object drains what the watch reports, as each poll would; the first
+// one takes the bytes. A tick may close the port and with it the watch. A
+// line that hung up wakes the watch for as long as the port stays open, so
+// where nobody closes it the objects poll it instead.
+void InputReady() {
+    const std::vector<TSimple232*> Objects = PortObjects;
+    for (TSimple232* Object : Objects)
+        Object->Drained();
+    if (!PortIsOpen() || InputWatch == nullptr ||
+        !platform::ActiveBackend().PortGone(Module.ComHandle))
+        return;
+    InputWatch.reset();
+    for (TSimple232* Object : PortObjects)
+        Object->SetPolling(true);
+}
+
+// Called whenever the port opened or closed, and when the port objects change.
+void PortChanged() {
+    if (Probing)
+        return;
+    InputWatch.reset();
+    if (PortIsOpen() && !PortObjects.empty())
+        InputWatch = platform::ActiveBackend().WatchInput(Module.ComHandle, InputReady);
+    for (TSimple232* Object : PortObjects)
+        Object->SetPolling(PortIsOpen() && InputWatch == nullptr);
 }
 
 } // namespace
 
 TComResult OpenComPort(std::uint8_t Port) {
-    return OpenNumbered(Port, true);
+    if (PortIsOpen())
+        return Refused("a port is open already");
+    std::string Device;
+    Module.ComHandle = platform::ActiveBackend().OpenPort(PortName(Port), &Device);
+    PortChanged();
+    if (!PortIsOpen())
+        return Failure("the port could not be opened");
+    if (!Probing)
+        Module.ComDevice = Device;
+    return {};
 }
 
 TComResult OpenComDevice(const std::string& Device) {
     if (PortIsOpen())
         return Refused("a port is open already");
     Module.ComHandle = platform::ActiveBackend().OpenDevice(Device);
+    PortChanged();
     return PortIsOpen() ? TComResult() : Failure("the port could not be opened");
 }
 
@@ -108,22 +140,27 @@ TComError ComListError() {
 bool CloseComPort() {
     if (!PortIsOpen())
         return false;
+    // The watch goes first: it must not outlive the descriptor it waits on.
+    InputWatch.reset();
     const bool Closed = platform::ActiveBackend().ClosePort(Module.ComHandle) || Failed();
     Module.ComHandle = platform::InvalidPortHandle;
+    PortChanged();
     return Closed;
 }
 
 void ListComPorts(std::string& List) {
     std::string Listed;
     Module.ListError = {};
+    Probing = true;
     for (std::uint8_t Port = FirstListedPort; Port <= LastListedPort; ++Port) {
-        if (const TComResult Opened = OpenNumbered(Port, false)) {
+        if (const TComResult Opened = OpenComPort(Port)) {
             Listed += std::to_string(Port) + ",";
             CloseComPort();
         } else if (Weight(Opened.Error.Fault) > Weight(Module.ListError.Fault)) {
             Module.ListError = Opened.Error;
         }
     }
+    Probing = false;
     if (!Listed.empty())
         Listed.pop_back();
     List = Listed;
@@ -207,19 +244,50 @@ bool ReadComPort(ByteString& Data) {
 
 TSimple232::TSimple232() : FTimer(std::make_unique<QTimer>()) {
     FTimer->setInterval(PollIntervalMs);
-    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] {
-        PollReceive();
-        if (FOnTick)
-            FOnTick();
-    });
-    FTimer->start();
+    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { Drained(); });
+    PortObjects.push_back(this);
+    PortChanged();
 }
 
 // The timer goes first, so no poll runs on a half-destroyed object; the port
 // closes whichever object opened it.
 TSimple232::~TSimple232() {
     FTimer.reset();
+    std::erase(PortObjects, this);
     CloseComPort();
+}
+
+void TSimple232::Drained() {
+    PollReceive();
+    if (FOnTick)
+        FOnTick();
+}
+
+void TSimple232::SetPolling(bool Polling) {
+    FPolling = Polling;
+    UpdateTimer();
+}
+
+void TSimple232::TickEvery(std::chrono::milliseconds Interval) {
+    FTickInterval = Interval;
+    UpdateTimer();
+}
+
+// A poll needs the poll's pace; a caller's ticks alone may come slower.
+void TSimple232::UpdateTimer() {
+    if (!FTimer)
+        return;
+    std::chrono::milliseconds Interval = FTickInterval;
+    if (FPolling)
+        Interval = Interval.count() > 0
+                       ? std::min(Interval, std::chrono::milliseconds(PollIntervalMs))
+                       : std::chrono::milliseconds(PollIntervalMs);
+    if (Interval.count() <= 0) {
+        FTimer->stop();
+        return;
+    }
+    if (!FTimer->isActive() || FTimer->interval() != Interval.count())
+        FTimer->start(static_cast<int>(Interval.count()));
 }
 
 TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {

@@ -1,17 +1,18 @@
 #pragma once
 
 // The process's only access to the serial line: at most one open COM port for
-// the whole process, module routines over it, and TSimple232, which adds a
-// 20 ms receive poll on the thread's event loop.
+// the whole process, module routines over it, and TSimple232, which drains
+// what the line receives from the thread's event loop: woken by the platform
+// when bytes come, or by a 20 ms poll where the platform cannot tell.
 
 #include "device/byte_string.h"
 #include "device/platform/serial_platform.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 
 class QTimer;
 
@@ -84,15 +85,28 @@ public:
     // Send that tells how it went: false when the line did not take all of
     // Data; Written counts what it took.
     TComResult Write(const ByteString& Data, std::size_t& Written);
-    // Called after every poll, whether or not a port is open.
+    // Called after every drain of the port (its input came, or a poll ran)
+    // and on every tick that TickEvery asks for, whether or not a port is open.
     void OnTick(std::function<void()> Handler);
+    // Ticks every Interval as well, until called with zero: for what must be
+    // tried again while no byte comes (a stalled line, a port to look for).
+    void TickEvery(std::chrono::milliseconds Interval);
+
+    // For the port module: the port has input, or a poll or tick is due.
+    void Drained();
+    // For the port module: whether this object must poll the open port.
+    void SetPolling(bool Polling);
 
 private:
+    void UpdateTimer();
+
     std::unique_ptr<QTimer> FTimer;
     TReceiveEvent FOnReceive;
     std::function<void()> FOnTick;
     std::int32_t FBaud = 0;
     TComResult FSettings;
+    bool FPolling = false;
+    std::chrono::milliseconds FTickInterval{0};
 };
 
 } // namespace tonvale

@@ -30,6 +30,54 @@ void Print(std::FILE* Stream, const QString& Text) {
     std::fflush(Stream);
 }
 
+// Every mistake on the command line reads alike, in both programs.
+int UsageFailure(const QString& Problem) {
+    Print(stderr, QStringLiteral("tonvale: %1; see --help\n").arg(Problem));
+    return UsageError;
+}
+
+// The parser names an unknown option without its dashes; the user typed them.
+QString AsTyped(const QStringList& Arguments, const QString& Name) {
+    for (const QString& Argument : Arguments) {
+        const QString Bare = Argument.section(QLatin1Char('='), 0, 0);
+        if (Bare.startsWith(QLatin1Char('-')) &&
+            Bare.mid(Bare.startsWith(QStringLiteral("--")) ? 2 : 1) == Name)
+            return Bare;
+    }
+    return Name;
+}
+
+QString ParseProblem(const QCommandLineParser& Parser, const QStringList& Arguments) {
+    const QStringList Unknown = Parser.unknownOptionNames();
+    if (!Unknown.isEmpty())
+        return QStringLiteral("unknown option '%1'").arg(AsTyped(Arguments, Unknown.first()));
+    QString Text = Parser.errorText();
+    if (Text.endsWith(QLatin1Char('.')))
+        Text.chop(1);
+    if (!Text.isEmpty())
+        Text[0] = Text[0].toLower();
+    return Text;
+}
+
+// The Qt options that are passed on, as --help lists them.
+QString QtOptionsHelp() {
+    QStringList Names;
+    for (const char* Name : QtValueOptions)
+        Names << QStringLiteral("-%1 <value>").arg(QLatin1String(Name));
+    for (const char* Name : QtFlagOptions)
+        Names << QStringLiteral("-%1").arg(QLatin1String(Name));
+    QString Text = QStringLiteral("\nQt's own options, passed on to Qt:\n");
+    QString Line;
+    for (const QString& Name : Names) {
+        if (Line.size() + 2 + Name.size() > 78) {
+            Text += Line + QLatin1Char('\n');
+            Line.clear();
+        }
+        Line += QStringLiteral("  ") + Name;
+    }
+    return Text + Line + QLatin1Char('\n');
+}
+
 } // namespace
 
 std::optional<int> HandleCommandLine(int Argc, char* Argv[]) {
@@ -56,26 +104,23 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[]) {
     for (const char* Name : QtFlagOptions)
         Parser.addOption(HiddenOption(Name, {}));
     Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    if (!Parser.parse(Arguments)) {
-        Print(stderr, QStringLiteral("tonvale: %1\n").arg(Parser.errorText()));
-        return UsageError;
-    }
+    if (!Parser.parse(Arguments))
+        return UsageFailure(ParseProblem(Parser, Arguments));
     if (Parser.isSet(Help)) {
         // Qt takes the name from an application object, which does not
         // exist yet.
         const QString Text = Parser.helpText();
-        Print(stdout, QStringLiteral("Usage: tonvale [options]") + Text.mid(Text.indexOf('\n')));
+        Print(stdout, QStringLiteral("Usage: tonvale [options]") + Text.mid(Text.indexOf('\n')) +
+                          QtOptionsHelp());
         return 0;
     }
     if (Parser.isSet(Version)) {
         Print(stdout, QStringLiteral("tonvale %1\n").arg(QCoreApplication::applicationVersion()));
         return 0;
     }
-    if (!Parser.positionalArguments().isEmpty()) {
-        Print(stderr, QStringLiteral("tonvale: unexpected argument '%1'\n")
-                          .arg(Parser.positionalArguments().first()));
-        return UsageError;
-    }
+    if (!Parser.positionalArguments().isEmpty())
+        return UsageFailure(
+            QStringLiteral("unexpected argument '%1'").arg(Parser.positionalArguments().first()));
     return std::nullopt;
 }
 

@@ -46,7 +46,13 @@ void ExplainEmptyList(QComboBox& List) {
                QString::fromStdString(Why.Text);
     }
     List.setPlaceholderText(Short);
-    List.setToolTip(Long);
+    // Rich text, so the tooltip wraps instead of running across the screen;
+    // screen readers get the same words, and Shift+F1 shows them to the
+    // keyboard.
+    const QString Wrapped = QStringLiteral("<p>") + Long.toHtmlEscaped() + QStringLiteral("</p>");
+    List.setToolTip(Wrapped);
+    List.setWhatsThis(Wrapped);
+    List.setAccessibleDescription(Long);
 }
 
 } // namespace

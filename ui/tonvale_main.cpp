@@ -6,6 +6,7 @@
 #include "ui/gain_slider.h"
 #include "ui/keyboard.h"
 #include "ui/line_status.h"
+#include "ui/response_window.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -87,13 +88,15 @@ TfrmMain::TfrmMain(QWidget* Parent)
       tbEQ1(new QSlider(this)), tbEQ2(new QSlider(this)), tbEQ3(new QSlider(this)),
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
       lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
-      acSelectPort(new QAction(QStringLiteral("Select port..."), this)) {
+      acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
+      acShowResponse(new QAction(QStringLiteral("Show response"), this)),
+      frmResponse(new TResponseWindow(*this)) {
     CreateLayout();
     ConnectHandlers();
-    // The sweep timer runs from here on, through the port dialog too; its
-    // ticks do nothing until the sweep is switched on.
+    // The sweep timer runs only while the sweep does: an idle window wakes
+    // nobody. Its ticks still do nothing unless the sweep is on.
     Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->start(SweepInterval);
+    Timer1->setInterval(SweepInterval);
     FormCreate(this);
 }
 
@@ -117,6 +120,9 @@ void TfrmMain::CreateLayout() {
     acSelectPort->setObjectName(QStringLiteral("acSelectPort"));
     acSelectPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     addAction(acSelectPort);
+    acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
+    acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    addAction(acShowResponse);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     CentreOnDesktop();
 }
@@ -184,6 +190,7 @@ void TfrmMain::ConnectHandlers() {
     connect(btFlat, &QPushButton::clicked, this, [this] { btFlatClick(btFlat); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
+    connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
     // valueChanged comes synchronously from setValue, and only for a real
     // change, so a position set by the program raises the event inside the
     // setter.
@@ -249,6 +256,7 @@ void TfrmMain::LoadProgram() {
 
 void TfrmMain::UpdateFilters() {
     FSession->UpdateFilters({FGain1, FGain2, FGain3});
+    frmResponse->SetGains({FGain1, FGain2, FGain3});
 }
 
 // A port the user chose and cannot have is worth a word; the reason is the
@@ -299,11 +307,16 @@ void TfrmMain::btResetClick(QObject* /*Sender*/) {
 void TfrmMain::btMuteClick(QObject* /*Sender*/) {
     btMute->setText(CaptionOf(*btMute) == MuteCaption ? UnmuteCaption : MuteCaption);
     FSession->SetMute(CaptionOf(*btMute) == UnmuteCaption);
+    frmResponse->SetMuted(CaptionOf(*btMute) == UnmuteCaption);
 }
 
 void TfrmMain::btMoveClick(QObject* /*Sender*/) {
     btMove->setText(CaptionOf(*btMove) == MoveCaption ? StopCaption : MoveCaption);
     FMoving = CaptionOf(*btMove) == StopCaption;
+    if (FMoving)
+        Timer1->start();
+    else
+        Timer1->stop();
 }
 
 void TfrmMain::btFlatClick(QObject* /*Sender*/) {

@@ -20,6 +20,8 @@ class QTimer;
 
 namespace tonvale {
 
+class TResponseWindow;
+
 class TfrmMain : public QWidget {
     Q_OBJECT
 
@@ -57,6 +59,9 @@ public:
     QLabel* const lbHd3;
     // "Select port...", in the window's context menu and on Ctrl+O.
     QAction* const acSelectPort;
+    // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
+    QAction* const acShowResponse;
+    TResponseWindow* const frmResponse;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

@@ -4,6 +4,7 @@
 #include "board/app/state_text.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +15,8 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStringList>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,7 +38,6 @@ constexpr int FrameSide = 8;
 constexpr int FrameTop = 32;
 constexpr int WindowGap = 8;
 constexpr QSize PreferredSize(900, 700);
-constexpr int MinimumWidth = 400;
 
 QPlainTextEdit* MonospaceText(QWidget* Parent, const QString& Name) {
     auto* Text = new QPlainTextEdit(Parent);
@@ -60,7 +62,7 @@ template <typename TContent> TContent* Fill(QGroupBox* Box, TContent* Content) {
 
 } // namespace
 
-QRect DefaultWindowGeometry(const QRect& Available) {
+QRect DefaultWindowGeometry(const QRect& Available, int PaneWidth) {
     QRect Program(QPoint(), ProgramClient);
     Program.moveCenter(Available.center());
     const int Left = Available.left() + FrameSide;
@@ -68,10 +70,14 @@ QRect DefaultWindowGeometry(const QRect& Available) {
     const int Beside = Program.left() - FrameSide - WindowGap - FrameSide - Left;
     const int Fits = Available.width() - 2 * FrameSide;
     const int Width =
-        std::min({std::max(Beside, MinimumWidth), PreferredSize.width(), std::max(Fits, 0)});
+        std::min(std::max(std::min(Beside, PreferredSize.width()), PaneWidth), std::max(Fits, 0));
     const int Height =
         std::clamp(Available.height() - FrameTop - FrameSide, 0, PreferredSize.height());
     return QRect(Left, Top, Width, Height);
+}
+
+bool PanesSideBySide(int Width, int PaneWidth) {
+    return Width >= 2 * PaneWidth;
 }
 
 TBoardWindow::TBoardWindow(const QString& LinePath, QWidget* Parent)
@@ -112,10 +118,13 @@ void TBoardWindow::buildLayout() {
     Splitter->addWidget(PlotBox);
 
     auto* Lower = new QSplitter(Qt::Horizontal, Splitter);
+    FPanes = Lower;
     auto* StateBox = TitledBox(tr("State"), Lower);
     FStateText = Fill(StateBox, MonospaceText(StateBox, "stateText"));
     auto* LogBox = TitledBox(tr("Decoded events"), Lower);
     FLog = Fill(LogBox, MonospaceText(LogBox, "eventLog"));
+    // A long event wraps rather than hiding its end at any width.
+    FLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FLog->setMaximumBlockCount(LogLines);
     FLog->setFocusPolicy(Qt::StrongFocus);
     FLog->installEventFilter(this);
@@ -142,12 +151,26 @@ void TBoardWindow::buildLayout() {
     Layout->addWidget(Splitter, 1);
 }
 
+// The state's widest line at its font, with the frame, margins and scroll
+// bar of its box and of the window around it.
+int TBoardWindow::paneWidth() const {
+    const QFontMetrics Metrics(FStateText->font());
+    const QStyle* Style = style();
+    const int Margins = 2 * (Style->pixelMetric(QStyle::PM_LayoutLeftMargin) +
+                             Style->pixelMetric(QStyle::PM_LayoutRightMargin));
+    const int Text = Metrics.horizontalAdvance(QString(StateColumns, QLatin1Char('0')));
+    const int Document = 2 * qRound(FStateText->document()->documentMargin());
+    return Text + Document + 2 * FStateText->frameWidth() +
+           Style->pixelMetric(QStyle::PM_ScrollBarExtent) + Margins + 2 * FrameSide;
+}
+
 void TBoardWindow::placeBesideProgram() {
     const QScreen* Screen = QGuiApplication::primaryScreen();
     if (Screen == nullptr)
         resize(PreferredSize);
     else
-        setGeometry(DefaultWindowGeometry(Screen->availableGeometry()));
+        setGeometry(DefaultWindowGeometry(Screen->availableGeometry(), paneWidth()));
+    FPanes->setOrientation(PanesSideBySide(width(), paneWidth()) ? Qt::Horizontal : Qt::Vertical);
 }
 
 void TBoardWindow::handleBytes(const QByteArray& Bytes) {

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QSplitter;
 class QTimer;
 
 namespace tonvale::board {
@@ -20,9 +21,14 @@ class TResponsePlot;
 
 // Where the board's window opens on a screen whose free area is Available:
 // at its left, beside the program's window centred on it, so that both can
-// be seen at once. On a screen too small for both it keeps a usable size and
-// may overlap. The rectangle is the client area; room is left for frames.
-QRect DefaultWindowGeometry(const QRect& Available);
+// be seen at once, and at least PaneWidth wide, what one text pane needs at
+// the font in use. On a screen too small for both it may overlap. The
+// rectangle is the client area; room is left for frames.
+QRect DefaultWindowGeometry(const QRect& Available, int PaneWidth);
+
+// Whether a window Width wide has room for the state and the log side by
+// side; otherwise the log goes under the state.
+bool PanesSideBySide(int Width, int PaneWidth);
 
 class TBoardWindow : public QWidget {
     Q_OBJECT
@@ -31,6 +37,8 @@ public:
     explicit TBoardWindow(const QString& LinePath, QWidget* Parent = nullptr);
 
     const TBoard& board() const { return FBoard; }
+    // What the state pane needs to show its lines whole at the window's font.
+    int paneWidth() const;
 
 public slots:
     // Decodes bytes from the line and shows what they did.
@@ -54,6 +62,7 @@ private:
     TResponsePlot* FPlot = nullptr;
     QPlainTextEdit* FStateText = nullptr;
     QPlainTextEdit* FLog = nullptr;
+    QSplitter* FPanes = nullptr;
     QTimer* FRefreshTimer = nullptr;
     bool FStateDirty = false;
     // The log shows its newest line, and keeps doing so through new lines

@@ -3,6 +3,7 @@
 
 #include "board/app/board_line.h"
 #include "board/app/board_window.h"
+#include "board/app/display_check.h"
 #include "board/app/headless.h"
 #include "board/app/line_reader.h"
 #include "board/app/peer_link.h"
@@ -72,8 +73,12 @@ bool ParseOptions(int Argc, char** Argv, TOptions& Options, std::string& Error) 
     return true;
 }
 
-int RunWindow(int Argc, char** Argv, TBoardLine& Line, int StopFd) {
+// Without a display the link goes with the board, as on any other failure.
+int RunWindow(int Argc, char** Argv, TBoardLine& Line, int StopFd,
+              std::unique_ptr<TPeerLink>& Link) {
+    BeginDisplayCheck([&Link] { Link.reset(); });
     QApplication App(Argc, Argv);
+    EndDisplayCheck();
     TBoardWindow Window(QString::fromStdString(Line.PeerPath()));
     auto* Reader = new TLineReader(Line, &Window);
     QObject::connect(Reader, &TLineReader::bytesArrived, &Window, &TBoardWindow::handleBytes);
@@ -92,7 +97,8 @@ int main(int Argc, char** Argv) {
     TOptions Options;
     std::string OptionError;
     if (!ParseOptions(Argc, Argv, Options, OptionError)) {
-        std::fprintf(stderr, "tonvale-board: %s\n%s", OptionError.c_str(), Usage);
+        // As the program says it: the problem, and where the usage is.
+        std::fprintf(stderr, "tonvale-board: %s; see --help\n", OptionError.c_str());
         return 2;
     }
     if (Options.Help) {
@@ -127,5 +133,6 @@ int main(int Argc, char** Argv) {
         std::printf("%s\n", Line->PeerPath().c_str());
         std::fflush(stdout);
     }
-    return Options.Headless ? RunHeadless(*Line, StopFd) : RunWindow(Argc, Argv, *Line, StopFd);
+    return Options.Headless ? RunHeadless(*Line, StopFd)
+                            : RunWindow(Argc, Argv, *Line, StopFd, Link);
 }

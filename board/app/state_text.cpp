@@ -21,9 +21,11 @@ void AppendCounters(std::string& Text, const TBoardCounters& C) {
     Append(Text, "Errors         %llu\n", U(C.Errors));
 }
 
+// Two short rows under their heading, so that the pane stays narrow:
+// "       b0 17006490 b1 -33068192 b2 16087216" and "       a1 ... a2 ...".
 void AppendCoeffs(std::string& Text, const TBandCoeffs& C) {
-    Append(Text, "b0 %d b1 %d b2 %d a1 %d a2 %d%s\n", int{C.B0}, int{C.B1}, int{C.B2}, int{C.A1},
-           int{C.A2}, IsStable(C) ? "" : "  UNSTABLE");
+    Append(Text, "       b0 %d b1 %d b2 %d\n", int{C.B0}, int{C.B1}, int{C.B2});
+    Append(Text, "       a1 %d a2 %d%s\n", int{C.A1}, int{C.A2}, IsStable(C) ? "" : "  UNSTABLE");
 }
 
 void AppendBands(std::string& Text, const TBoardState& State) {
@@ -31,14 +33,16 @@ void AppendBands(std::string& Text, const TBoardState& State) {
     if (State.Bands.empty())
         Text += "  none committed\n";
     for (const auto& [Offset, Coeffs] : State.Bands) {
-        Append(Text, "  %3u  %-24s  ", unsigned{Offset}, DescribeBand(Coeffs).c_str());
+        Append(Text, "  %3u  %s\n", unsigned{Offset}, DescribeBand(Offset, Coeffs).c_str());
         AppendCoeffs(Text, Coeffs);
     }
-    Text += "Block at 0x2000  ";
-    if (State.StagedBlock)
+    Text += "Block at 0x2000";
+    if (State.StagedBlock) {
+        Text += "\n";
         AppendCoeffs(Text, *State.StagedBlock);
-    else
-        Text += "none\n";
+    } else {
+        Text += "  none\n";
+    }
 }
 
 void AppendProgram(std::string& Text, const std::vector<std::uint32_t>& Program) {

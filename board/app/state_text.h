@@ -9,6 +9,10 @@
 
 namespace tonvale::board {
 
+// No line is wider than this many characters with the numbers the program
+// sends (coefficients of up to eight digits and a sign).
+inline constexpr int StateColumns = 45;
+
 std::string DescribeState(const TBoardState& State);
 
 } // namespace tonvale::board

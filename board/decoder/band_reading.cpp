@@ -4,6 +4,7 @@
 #include "board/decoder/response.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -14,6 +15,12 @@ namespace {
 // b0 + b2 and 1 + a2 are both 2 (1 + K^2) / D; the rounding of two
 // coefficients to 24 fractional bits leaves them this far apart at most.
 constexpr double SumTolerance = 4.0 / CoeffScale;
+
+struct TProgramBand {
+    std::uint8_t Offset;
+    const char* Name;
+};
+constexpr std::array<TProgramBand, 3> ProgramBands{{{0, "300 Hz"}, {8, "1 kHz"}, {16, "3 kHz"}}};
 
 } // namespace
 
@@ -55,6 +62,17 @@ std::string DescribeBand(const TBandCoeffs& Coeffs) {
                                  ? FormatText("%.0f Hz", Reading->FreqHz)
                                  : FormatText("%.3g kHz", Reading->FreqHz / 1000.0);
     return Freq + FormatText("  %+.1f dB  Q %.2f", Reading->GainDb, Reading->Q);
+}
+
+std::string DescribeBand(std::uint8_t Offset, const TBandCoeffs& Coeffs) {
+    const auto Reading = ReadPeakingBand(Coeffs);
+    if (!Reading || !Reading->PassThrough)
+        return DescribeBand(Coeffs);
+    const auto Named = std::find_if(ProgramBands.begin(), ProgramBands.end(),
+                                    [Offset](const TProgramBand& B) { return B.Offset == Offset; });
+    if (Named == ProgramBands.end())
+        return DescribeBand(Coeffs);
+    return std::string(Named->Name) + "   0.0 dB  pass-through";
 }
 
 } // namespace tonvale::board

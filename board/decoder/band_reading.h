@@ -31,4 +31,10 @@ std::optional<TBandReading> ReadPeakingBand(const TBandCoeffs& Coeffs);
 // or "not a peaking filter".
 std::string DescribeBand(const TBandCoeffs& Coeffs);
 
+// The same for the band at Offset. A pass-through record carries no
+// frequency, so the offset names the band where it is one of the program's
+// three (0, 8 and 16, as its program routes them: 300 Hz, 1 kHz and 3 kHz):
+// "300 Hz   0.0 dB  pass-through".
+std::string DescribeBand(std::uint8_t Offset, const TBandCoeffs& Coeffs);
+
 } // namespace tonvale::board

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -74,6 +76,13 @@ struct PortError {
     std::string Text;
 };
 
+// Wakes the port module when the line has something for it, so that an idle
+// program need not poll. Destroying it ends the calls.
+class InputWatch {
+public:
+    virtual ~InputWatch() = default;
+};
+
 class SerialBackend {
 public:
     virtual ~SerialBackend() = default;
@@ -111,6 +120,14 @@ public:
     // True once the port can never work again: the device was removed, its
     // node vanished, or the other side hung up. Cheap enough for every poll.
     virtual bool PortGone(PortHandle /*Port*/) { return false; }
+    // Calls Ready from the thread's event loop whenever received bytes wait
+    // on Port or its line hung up, for as long as that lasts, until the watch
+    // is destroyed (which Ready itself may do). nullptr where the system
+    // offers no such wake-up at a fair cost: the caller then polls.
+    virtual std::unique_ptr<InputWatch> WatchInput(PortHandle /*Port*/,
+                                                   std::function<void()> /*Ready*/) {
+        return nullptr;
+    }
     // What a person would call the device: for USB, product and serial
     // number ("FT232R USB UART A50285BI"); empty when nothing is known.
     virtual std::string DescribeDevice(const std::string& /*Device*/) { return {}; }

@@ -19,13 +19,18 @@ namespace tonvale::board::testing {
 
 class TBoardProcess {
 public:
-    explicit TBoardProcess(const std::vector<std::string>& Args) {
+    enum class EErrors { Apart, InOutput };
+
+    // With EErrors::InOutput, standard error comes through ReadLine as well.
+    explicit TBoardProcess(const std::vector<std::string>& Args, EErrors Errors = EErrors::Apart) {
         int Pipe[2];
         if (::pipe(Pipe) != 0)
             return;
         posix_spawn_file_actions_t Actions;
         posix_spawn_file_actions_init(&Actions);
         posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+        if (Errors == EErrors::InOutput)
+            posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
         std::vector<std::string> All{TONVALE_BOARD_EXE};
         All.insert(All.end(), Args.begin(), Args.end());

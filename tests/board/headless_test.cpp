@@ -4,13 +4,19 @@
 #include "board_process.h"
 #include "line_bytes.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pty.h>
+#include <random>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace tonvale::board {
 namespace {
@@ -37,6 +43,63 @@ const std::string Band =
 const std::vector<std::string> BandLines = {
     "write 0x2000 words 01000000 00000000 00000000 00000000 00000000",
     "write 0x2020 words 00000510", "band 16 b0 16777216 b1 0 b2 0 a1 0 a2 0"};
+
+// Sets or unsets environment variables for as long as it lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> Values) {
+        for (const auto& [Name, Value] : Values) {
+            const char* Old = std::getenv(Name);
+            FSaved.emplace_back(Name,
+                                Old != nullptr ? std::optional<std::string>(Old) : std::nullopt);
+            if (Value != nullptr)
+                ::setenv(Name, Value, 1);
+            else
+                ::unsetenv(Name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [Name, Value] : FSaved) {
+            if (Value)
+                ::setenv(Name, Value->c_str(), 1);
+            else
+                ::unsetenv(Name);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> FSaved;
+};
+
+// The window needs a display, --headless none: the board says so in one
+// line, removes its link and ends with 1, without Qt's abort.
+TEST(BoardWithoutDisplay, SaysSoInOneLineRemovesItsLinkAndExitsWithOne) {
+    const auto Link = std::filesystem::temp_directory_path() /
+                      ("tonvale-board-nodisplay-" + std::to_string(::getpid()));
+    std::optional<TBoardProcess> Board;
+    {
+        const ScopedEnvironment NoDisplay{
+            {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"QT_QPA_PLATFORM", nullptr}};
+        Board.emplace(std::vector<std::string>{"--link", Link.string()},
+                      TBoardProcess::EErrors::InOutput);
+    }
+    ASSERT_TRUE(Board->Started());
+    const auto Path = Board->ReadLine();
+    ASSERT_TRUE(Path.has_value());
+    EXPECT_EQ(Path->rfind("/dev/pts/", 0), 0u) << *Path;
+    EXPECT_EQ(Board->ReadLine(),
+              "tonvale-board: cannot open its window: no display (DISPLAY and "
+              "WAYLAND_DISPLAY are not set); tonvale-board --headless needs none");
+    EXPECT_EQ(Board->ReadLine(1000), std::nullopt) << "one line only";
+    const int Status = Board->Wait();
+    ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
+    EXPECT_EQ(WEXITSTATUS(Status), 1);
+    std::error_code Code;
+    EXPECT_FALSE(std::filesystem::is_symlink(Link, Code)) << "the link outlived the board";
+    std::filesystem::remove(Link, Code);
+}
 
 class BoardHeadless : public ::testing::TestWithParam<int> {};
 
@@ -158,6 +221,45 @@ TEST(BoardHeadlessGarbage, RepeatedErrorsAreCountedNotRepeated) {
                       "error stray byte 0x42 outside a frame\n"
                       "mute on\n");
     EXPECT_LT(Output.size(), Input.size() / 10);
+}
+
+// Stray bytes of every value are one kind of error, as repeated start
+// markers are: the first shows, the others are counted.
+TEST(BoardHeadlessGarbage, StrayBytesOfAnyValueAreCountedAsOneKind) {
+    TBoardProcess Board({"--headless"});
+    ASSERT_TRUE(Board.Started());
+    const auto Path = Board.ReadLine();
+    ASSERT_TRUE(Path.has_value());
+    // Text between empty frames: each letter comes after a frame start, so
+    // the decoder reports every one.
+    std::string Input;
+    for (char Letter = 'A'; Letter <= 'Z'; ++Letter)
+        Input += std::string(1, Letter) + Bytes({0x1B, 0x00, 0x1B, 0x01});
+    const std::string Output = OutputUntilStopped(Board, *Path, Input + MuteOn);
+    EXPECT_EQ(Output,
+              "error stray byte 0x41 outside a frame\n"
+              "error message of 0 bytes is too short\n"
+              "error stray byte 0x41 outside a frame (repeated 25 times, with other values)\n"
+              "error message of 0 bytes is too short (repeated 25 times)\n"
+              "mute on\n");
+}
+
+// Random bytes make errors with every byte value and length in them; each
+// kind still prints twice at most.
+TEST(BoardHeadlessGarbage, RandomBytesPrintAFewLines) {
+    TBoardProcess Board({"--headless"});
+    ASSERT_TRUE(Board.Started());
+    const auto Path = Board.ReadLine();
+    ASSERT_TRUE(Path.has_value());
+    std::mt19937 Random(15);
+    std::string Garbage(64 * 1024, '\0');
+    for (char& Byte : Garbage)
+        Byte = static_cast<char>(Random() & 0xFF);
+    // The second mute decodes whatever frame the garbage left open.
+    const std::string Output = OutputUntilStopped(Board, *Path, Garbage + MuteOn + MuteOn);
+    const auto Lines = std::count(Output.begin(), Output.end(), '\n');
+    EXPECT_LE(Lines, 25) << Output;
+    EXPECT_NE(Output.find(", with other values)"), std::string::npos) << Output;
 }
 
 // A quiet line ends the run too: the counts come without a good event.

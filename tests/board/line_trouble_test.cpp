@@ -142,6 +142,8 @@ TEST_F(LineTrouble, AStalledLineIsBroughtBackInStep) {
     ExpectBoardHoldsTheWindow(Board.State());
     EXPECT_TRUE(Board.State().Muted);
     ExpectNoErrorAfterTheRecovery();
+    // Retries stop with the stall.
+    EXPECT_LE(testing::WakeUpsOver(1000ms), 5);
 }
 
 // COM1 names a link, as /dev/serial/by-id does. The device behind it goes
@@ -167,6 +169,7 @@ TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
 
     // Looking at the port list meanwhile and cancelling keeps the wait.
     Window->show();
+    const auto Shown = std::chrono::steady_clock::now();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     {
         const testing::DialogAnswer Cancel([](QWidget&) { testing::PressKey(Qt::Key_Escape); });
@@ -183,6 +186,11 @@ TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
                         testing::ThreeBands(0.0f, 6.0f, 0.0f) + testing::Mute(true));
     EXPECT_EQ(Second.Read(Expected.size()), Expected);
     EXPECT_EQ(Second.Read(1, 50ms), "");
+    // The looks for the port stop once it is back (and a new window's
+    // placement, two seconds after its show).
+    RunFor(std::chrono::duration_cast<std::chrono::milliseconds>(Shown + 2100ms -
+                                                                 std::chrono::steady_clock::now()));
+    EXPECT_LE(testing::WakeUpsOver(1000ms), 5);
     std::filesystem::remove_all(Dir);
 }
 

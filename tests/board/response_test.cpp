@@ -53,6 +53,12 @@ TEST(BoardBandReading, ReadsFrequencyGainAndQFromTheIntegers) {
 
 TEST(BoardBandReading, PassThroughAndOtherFiltersAreSaidSo) {
     EXPECT_EQ(DescribeBand(Identity), "pass-through  0.0 dB");
+    // The program's bands keep their names at 0 dB; the offset tells them.
+    EXPECT_EQ(DescribeBand(0, Identity), "300 Hz   0.0 dB  pass-through");
+    EXPECT_EQ(DescribeBand(8, Identity), "1 kHz   0.0 dB  pass-through");
+    EXPECT_EQ(DescribeBand(16, Identity), "3 kHz   0.0 dB  pass-through");
+    EXPECT_EQ(DescribeBand(24, Identity), "pass-through  0.0 dB");
+    EXPECT_EQ(DescribeBand(0, Boost300), "300 Hz  +6.0 dB  Q 1.41");
     EXPECT_TRUE(ReadPeakingBand(Identity)->PassThrough);
     const TBandCoeffs NotPeaking[] = {
         {Boost300.B0, Boost300.B1, Boost300.B2, Boost300.A1 + 1, Boost300.A2}, // A1 != -B1

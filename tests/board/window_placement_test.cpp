@@ -24,7 +24,9 @@ QRect ProgramWindow(const QRect& Available) {
     return WithFrame(Client);
 }
 
+// With a text pane of 400 pixels, as the board's default fixed font needs.
 TEST(BoardWindowPlacement, SitsBesideTheProgramWhereverThereIsRoom) {
+    constexpr int PaneWidth = 400;
     struct TCase {
         const char* Screen;
         QRect Available;
@@ -43,18 +45,27 @@ TEST(BoardWindowPlacement, SitsBesideTheProgramWhereverThereIsRoom) {
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Screen);
-        const QRect Board = DefaultWindowGeometry(Case.Available);
+        const QRect Board = DefaultWindowGeometry(Case.Available, PaneWidth);
         EXPECT_TRUE(Case.Available.contains(WithFrame(Board))) << Board.x() << "," << Board.y();
         EXPECT_EQ(WithFrame(Board).left(), Case.Available.left());
         if (Case.Beside) {
             EXPECT_FALSE(WithFrame(Board).intersects(ProgramWindow(Case.Available)))
                 << "width " << Board.width();
         }
-        // Wide enough for the plot and the two text panes, while it fits.
-        EXPECT_GE(Board.width(), std::min(400, Case.Available.width() - 16));
+        // Wide enough for a text pane, while the screen has room.
+        EXPECT_GE(Board.width(), std::min(PaneWidth, Case.Available.width() - 16));
         EXPECT_LE(Board.width(), 900);
         EXPECT_EQ(Board.height(), std::min(700, Case.Available.height() - 40));
     }
+}
+
+// A pane wider than the room beside the program wins over the room.
+TEST(BoardWindowPlacement, AWideFontWidensTheWindowPastTheProgram) {
+    const QRect Available(0, 0, 1280, 690);
+    EXPECT_EQ(DefaultWindowGeometry(Available, 600).width(), 600);
+    EXPECT_EQ(DefaultWindowGeometry(Available, 2000).width(), 1280 - 16);
+    EXPECT_TRUE(PanesSideBySide(900, 400));
+    EXPECT_FALSE(PanesSideBySide(738, 400));
 }
 
 // The layout must not widen the window past what was chosen for it.
@@ -64,7 +75,8 @@ TEST(BoardWindowPlacement, TheWindowOpensWhereChosen) {
     TBoardWindow Window("/dev/pts/test");
     Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
-    EXPECT_EQ(Window.geometry(), DefaultWindowGeometry(Screen->availableGeometry()));
+    EXPECT_EQ(Window.geometry(),
+              DefaultWindowGeometry(Screen->availableGeometry(), Window.paneWidth()));
 }
 
 } // namespace

@@ -3,15 +3,18 @@
 
 #include "board/app/board_window.h"
 #include "board/app/response_plot.h"
+#include "board/app/state_text.h"
 #include "line_bytes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QtTest/QTest>
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace tonvale::board {
@@ -84,8 +87,41 @@ TEST_F(BoardWindow, StateShowsEachBandAsAPersonReadsIt) {
     Feed(Boost300);
     Window.refreshState();
     const QString State = Child<QPlainTextEdit>("stateText")->toPlainText();
-    EXPECT_TRUE(State.contains("    0  300 Hz  +6.0 dB  Q 1.41   b0 17006490 b1 -33068192"))
+    EXPECT_TRUE(State.contains("    0  300 Hz  +6.0 dB  Q 1.41\n"
+                               "       b0 17006490 b1 -33068192 b2 16087216\n"
+                               "       a1 33068192 a2 -16316489\n"))
         << State.toStdString();
+}
+
+// The window opens wide enough for its panes at the font in use: with the
+// program's widest numbers in every band and in the block, no state line is
+// cut, and the log wraps its long lines rather than cutting them.
+TEST_F(BoardWindow, OpensWideEnoughForItsPanes) {
+    const auto Band = [](std::uint8_t Offset, const std::array<std::int32_t, 5>& C) {
+        return DeviceFrame(WriteMessage(0x2000, {std::uint32_t(C[0]), std::uint32_t(C[1]),
+                                                 std::uint32_t(C[2]), std::uint32_t(C[3]),
+                                                 std::uint32_t(C[4])})) +
+               DeviceFrame(LoadWord(Offset));
+    };
+    const std::array<std::int32_t, 5> Cut3000{12370722, -20126836, 9414407, 20126836, -5007914};
+    Feed(CodecFrame(RegisterWritePins(0, 15u << 9)) + CodecFrame(RegisterWritePins(1, 7u << 9)) +
+         Boost300 + Band(8, {1 << 24, 0, 0, 0, 0}) + Band(16, Cut3000) +
+         DeviceFrame(WriteMessage(0x2000, {17006490, std::uint32_t(-33068192), 16087216, 33068192,
+                                           std::uint32_t(-33068192)})));
+    Window.refreshState();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    QApplication::processEvents();
+    auto* State = Child<QPlainTextEdit>("stateText");
+    const QString Text = State->toPlainText();
+    EXPECT_TRUE(Text.contains("    8  1 kHz   0.0 dB  pass-through")) << Text.toStdString();
+    const QFontMetrics Metrics(State->font());
+    for (const QString& Line : Text.split('\n')) {
+        EXPECT_LE(Line.size(), StateColumns) << Line.toStdString();
+        EXPECT_LE(Metrics.horizontalAdvance(Line), State->viewport()->width())
+            << Line.toStdString();
+    }
+    EXPECT_EQ(State->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(Child<QPlainTextEdit>("eventLog")->horizontalScrollBar()->maximum(), 0);
 }
 
 // The codec set-up opens every start of the program; each one gets a line

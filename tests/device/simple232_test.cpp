@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -395,7 +397,12 @@ TEST_F(PortOnPty, VanishedPeerFailsIoButThePortCountsOpenUntilClosed) {
     EXPECT_FALSE(ReadComPort(Data));
     EXPECT_EQ(Data, "");
     Port.Send("dropped");
-    RunEventLoopFor(100ms); // the polls keep running on the dead line
+    // The polls keep running on the dead line, at their pace: its hang-up
+    // does not spin the event loop.
+    int Ticks = 0;
+    Port.OnTick([&] { ++Ticks; });
+    RunEventLoopFor(100ms);
+    EXPECT_LE(Ticks, 10);
     EXPECT_TRUE(Port.IsOpen());
     EXPECT_TRUE(Port.Close());
     EXPECT_FALSE(Port.IsOpen());
@@ -462,34 +469,43 @@ TEST_F(PortOnPty, PollHandsEveryByteToTheHandlerInOrder) {
     EXPECT_EQ(EmptyCalls, 0);
 }
 
-// The poll runs every 20 ms: whatever the peer sends is handed over within a
-// few ticks of a 20 ms reference timer on the same event loop. Counting ticks
-// instead of timing keeps a loaded machine from failing it, as both timers slow
-// down alike; a poll at 400 ms would take some twenty ticks.
-TEST_F(PortOnPty, PollDrainsWithinAFewTwentyMillisecondTicks) {
+// Bytes from the board are drained as they come, not at the next tick of a
+// poll: every send is gone from the line within 20 ms of its arrival, and most
+// within a few, while the event loop sleeps until something happens.
+TEST_F(PortOnPty, WhatThePeerSendsIsDrainedWithinTwentyMilliseconds) {
+    using Clock = std::chrono::steady_clock;
     TSimple232 Port;
     std::size_t Received = 0;
-    Port.OnReceive([&](TSimple232&, const ByteString& Data) { Received += Data.size(); });
+    Clock::time_point LastByte;
+    Port.OnReceive([&](TSimple232&, const ByteString& Data) {
+        Received += Data.size();
+        LastByte = Clock::now();
+    });
     ASSERT_TRUE(Port.Open(1, 115200));
-    QTimer Reference;
-    Reference.setTimerType(Qt::PreciseTimer);
-    Reference.setInterval(20);
-    int Ticks = 0;
-    QObject::connect(&Reference, &QTimer::timeout, [&] { ++Ticks; });
-    constexpr int MaxTicks = 3;
-    for (int Round = 1; Round <= 3; ++Round) {
+    std::vector<Clock::duration> Latencies;
+    for (int Round = 1; Round <= 10; ++Round) {
         SCOPED_TRACE(::testing::Message() << "send " << Round);
+        // Sends that come at any moment, not in step with a timer.
+        RunEventLoopFor(std::chrono::milliseconds(7 * Round % 23));
         const ByteString Sent = Pattern(1000);
         Received = 0;
+        const auto Written = Clock::now();
         ASSERT_TRUE(Line1.Write(Sent));
-        Ticks = 0;
-        Reference.start();
-        EXPECT_TRUE(
-            RunEventLoopUntil([&] { return Received >= Sent.size() || Ticks > MaxTicks; }, 5000ms));
-        Reference.stop();
-        EXPECT_EQ(Received, Sent.size());
-        EXPECT_LE(Ticks, MaxTicks);
+        QEventLoop Loop;
+        QTimer::singleShot(2000, &Loop, &QEventLoop::quit);
+        Port.OnTick([&] {
+            if (Received >= Sent.size())
+                Loop.quit();
+        });
+        Loop.exec();
+        Port.OnTick({});
+        ASSERT_EQ(Received, Sent.size());
+        EXPECT_EQ(Waiting(), 0);
+        Latencies.push_back(LastByte - Written);
+        EXPECT_LE(Latencies.back(), 20ms);
     }
+    std::sort(Latencies.begin(), Latencies.end());
+    EXPECT_LE(Latencies[Latencies.size() / 2], 5ms) << "drained at a poll's pace";
 }
 
 TEST_F(SerialPort, PollWithNoPortOpenDoesNothing) {

@@ -32,6 +32,7 @@ public:
     bool FailQuery = false;
     bool FailReads = false;
     bool FailClose = false;
+    std::string FailOpenText = ": Permission denied";              // after the device's name
     platform::PortFault WriteFault = platform::PortFault::Stalled; // what a failed write reports
     // The most bytes that one write or one read moves; the rest is cut off.
     std::size_t WriteLimit = std::numeric_limits<std::size_t>::max();
@@ -49,7 +50,7 @@ public:
     platform::PortHandle OpenDevice(const std::string& Name) override {
         Opened.push_back(Name);
         if (FailOpen) {
-            Fail(platform::PortFault::Denied, Name + ": Permission denied");
+            Fail(platform::PortFault::Denied, Name + FailOpenText);
             return platform::InvalidPortHandle;
         }
         return 42;

@@ -5,6 +5,7 @@
 
 #include "board/app/board_line.h"
 #include "board/app/board_window.h"
+#include "board/app/display_check.h"
 #include "board/app/event_lines.h"
 #include "board/app/headless.h"
 #include "board/app/line_reader.h"
@@ -41,6 +42,7 @@
 #include "ui/main_window_fixture.h"
 #include "ui/port_list.h"
 #include "ui/quit_signals.h"
+#include "ui/response_window.h"
 #include "ui/strfuncs.h"
 #include "ui/tonvale_main.h"
 #include "ui/ui_test_support.h"
@@ -60,6 +62,7 @@
 #include "board/decoder/response.h"
 #include "dsp/coeffs.h"
 #include "dsp/coeffs_internal.h"
+#include "dsp/response.h"
 
 #include <gtest/gtest.h>
 

@@ -182,12 +182,54 @@ TEST(PortDialog, AnEmptyListSaysWhyItIsEmpty) {
         EXPECT_EQ(Form.cbComPort->placeholderText(), Case.Placeholder);
         EXPECT_TRUE(Form.cbComPort->toolTip().contains(Case.ToolTipHas))
             << Form.cbComPort->toolTip().toStdString();
+        EXPECT_TRUE(Form.cbComPort->accessibleDescription().contains(Case.ToolTipHas));
         // Hovering shows it: the device tooltip leaves an empty list's own alone.
         QHelpEvent Help(QEvent::ToolTip, QPoint(4, 4), Form.cbComPort->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(Form.cbComPort, &Help);
         EXPECT_EQ(QToolTip::text(), Form.cbComPort->toolTip());
         QToolTip::hideText();
     }
+}
+
+// The system's reason for "No access" is long: the tooltip wraps it, screen
+// readers get it as the list's description, and Shift+F1 shows it to the
+// keyboard. The dialog keeps its size.
+TEST(PortDialog, TheEmptyListsReasonWrapsAndReachesEveryone) {
+    const ComEnvironment NoPorts;
+    testing::RecordingBackend Refusing;
+    Refusing.FailOpen = true;
+    Refusing.FailOpenText =
+        ": Permission denied. Serial ports need membership of the dialout group: sudo adduser "
+        "$USER dialout, then log out and in again.";
+    TfrmComSelect Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    EXPECT_EQ(Form.size(), QSize(178, 107));
+    const QString Reason = Form.cbComPort->accessibleDescription();
+    EXPECT_TRUE(Reason.startsWith("No serial port may be opened: COM1: Permission denied. Serial"))
+        << Reason.toStdString();
+    EXPECT_TRUE(Reason.endsWith("then log out and in again.")) << Reason.toStdString();
+
+    QHelpEvent Help(QEvent::ToolTip, QPoint(4, 4), Form.cbComPort->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(Form.cbComPort, &Help);
+    QWidget* Tip = nullptr;
+    for (QWidget* Widget : QApplication::topLevelWidgets())
+        if (Widget->objectName() == "qtooltip_label" && Widget->isVisible())
+            Tip = Widget;
+    ASSERT_NE(Tip, nullptr);
+    const int OneLine = Form.fontMetrics().horizontalAdvance(Reason);
+    EXPECT_LT(Tip->width(), OneLine / 2) << "the reason runs on one line";
+    QToolTip::hideText();
+
+    Form.cbComPort->setFocus();
+    QTest::keyClick(Form.cbComPort, Qt::Key_F1, Qt::ShiftModifier);
+    QWidget* Shown = nullptr;
+    for (QWidget* Widget : QApplication::topLevelWidgets())
+        if (QString(Widget->metaObject()->className()) == "QWhatsThat" && Widget->isVisible())
+            Shown = Widget;
+    EXPECT_NE(Shown, nullptr) << "Shift+F1 showed nothing";
+    if (Shown != nullptr)
+        Shown->close();
 }
 
 // Tab skips the locked baud list, Return in the port list presses nothing,

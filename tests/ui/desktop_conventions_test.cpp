@@ -374,8 +374,19 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandCase{"ShortVersion", {"-v"}, 0, "tonvale " TONVALE_TEST_VERSION},
         TCommandCase{"Help", {"--help"}, 0, "Usage: tonvale [options]"},
         TCommandCase{"ShortHelp", {"-h"}, 0, "--version"},
-        TCommandCase{"UnknownOption", {"--frobnicate"}, 2, "Unknown option 'frobnicate'"},
-        TCommandCase{"Argument", {"extra"}, 2, "unexpected argument 'extra'"},
+        TCommandCase{"HelpListsQtOptions", {"--help"}, 0, "-style <value>"},
+        TCommandCase{"UnknownOption",
+                     {"--frobnicate"},
+                     2,
+                     "tonvale: unknown option '--frobnicate'; see --help\n"},
+        TCommandCase{"UnknownSingleDash",
+                     {"-frobnicate"},
+                     2,
+                     "tonvale: unknown option '-frobnicate'; see --help\n"},
+        TCommandCase{
+            "MissingValue", {"-style"}, 2, "tonvale: missing value after '-style'; see --help\n"},
+        TCommandCase{
+            "Argument", {"extra"}, 2, "tonvale: unexpected argument 'extra'; see --help\n"},
         TCommandCase{"Nothing", {}, std::nullopt, ""},
         TCommandCase{"QtOption", {"-style", "fusion"}, std::nullopt, ""}),
     [](const auto& Info) { return std::string(Info.param.Name); });

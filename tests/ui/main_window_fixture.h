@@ -50,6 +50,12 @@ protected:
         for (int I = 0; I < Count; ++I)
             Window->Timer1Timer(Window->Timer1);
     }
+    // Sets the sliders in band order, as a user moving each in turn would.
+    void SetSliderPositions(const Positions& P) {
+        Window->tbEQ1->setValue(P[0]);
+        Window->tbEQ2->setValue(P[1]);
+        Window->tbEQ3->setValue(P[2]);
+    }
     Positions SliderPositions() const {
         return {Window->tbEQ1->value(), Window->tbEQ2->value(), Window->tbEQ3->value()};
     }

@@ -37,6 +37,26 @@ TEST(MainWindowOnTheLine, SendsTheWholeSetUpAfterOk) {
     EXPECT_EQ(Line.Read(MuteBytes.size()), MuteBytes);
 }
 
+// An idle window on a working line sleeps: no receive poll and no sweep
+// timer wake it, before a sweep and after one. A poll every 20 ms would wake
+// it 50 times a second.
+TEST(MainWindowOnTheLine, AnIdleWindowSleeps) {
+    PtyPair Line;
+    const ComEnvironment Ports{{1, Line.SlavePath()}};
+    const DialogAnswer Ok = testing::ConfirmWithOk();
+    TfrmMain Window; // not shown: placing a new window has timers of its own
+    ASSERT_TRUE(Ok.Answered());
+    QTest::qWait(200);
+    EXPECT_LE(testing::WakeUpsOver(1000ms), 5) << "before a sweep";
+
+    Window.btMove->click();
+    QTest::qWait(200);
+    Window.btMove->click();
+    QTest::qWait(200);
+    EXPECT_LE(testing::WakeUpsOver(1000ms), 5) << "after a sweep";
+    EXPECT_EQ(Window.windowTitle(), "Tonvale");
+}
+
 // Every port is a pseudo-terminal, so a byte sent anywhere would show.
 class CancelledStartTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 #include <array>
 
@@ -46,7 +47,7 @@ TEST(MainWindowStart, SendsTheSetUpInOrderWriteByWrite) {
 }
 
 // The dialog runs inside the window's construction, before the window is
-// shown, while the sweep timer already ticks.
+// shown; the sweep timer waits for the sweep.
 TEST(MainWindowStart, AsksForThePortBeforeTheWindowIsShown) {
     const ComEnvironment Ports;
     const RecordingBackend Backend;
@@ -58,7 +59,7 @@ TEST(MainWindowStart, AsksForThePortBeforeTheWindowIsShown) {
                 Window = Main;
         ASSERT_NE(Window, nullptr);
         EXPECT_FALSE(Window->isVisible());
-        EXPECT_TRUE(Window->Timer1->isActive());
+        EXPECT_FALSE(Window->Timer1->isActive());
         EXPECT_EQ(Window->Timer1->interval(), 10);
         Checked = true;
         PressKey(Qt::Key_Tab);
@@ -162,6 +163,27 @@ TEST_F(MainWindowTest, MoveItStartsAndStopsTheSweep) {
     Window->btMove->click();
     Tick();
     EXPECT_EQ(SliderPositions(), (Positions{-3, -34, 27}));
+}
+
+// The timer runs while the sweep does and at no other time, and real ticks
+// step the sweep on from where it stopped.
+TEST_F(MainWindowTest, TheSweepTimerRunsOnlyWhileTheSweepDoes) {
+    EXPECT_FALSE(Window->Timer1->isActive());
+    Window->btMove->click();
+    EXPECT_TRUE(Window->Timer1->isActive());
+    EXPECT_EQ(Window->Timer1->interval(), 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->tbEQ1->value() <= -3; }, 2000));
+    Window->btMove->click();
+    EXPECT_FALSE(Window->Timer1->isActive());
+    const Positions Stopped = SliderPositions();
+    TakeWrites();
+    QTest::qWait(50);
+    EXPECT_TRUE(Backend.Writes.empty());
+    EXPECT_EQ(SliderPositions(), Stopped);
+    Window->btMove->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->tbEQ1->value() != Stopped[0]; }, 2000));
+    Window->btMove->click();
+    EXPECT_LT(Window->tbEQ1->value(), Stopped[0]);
 }
 
 TEST_F(MainWindowTest, SweepsTheFirstFiveTicks) {

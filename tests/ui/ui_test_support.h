@@ -1,18 +1,22 @@
 #pragma once
 
 // Helpers for driving the windows as a user would: answering a modal dialog
-// from inside its event loop, and pressing keys where the focus is.
+// from inside its event loop, and pressing keys where the focus is; and how
+// often an idle event loop wakes.
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLocale>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/resource.h>
 #include <utility>
 
 // Failures show Qt strings as text, not as arrays of UTF-16 units.
@@ -78,6 +82,20 @@ inline void PressKey(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifi
         Target = QApplication::activeWindow();
     ASSERT_NE(Target, nullptr) << "no widget has the keyboard focus";
     QTest::keyClick(Target, Key, Modifiers);
+}
+
+// How often the GUI thread woke while its event loop ran for Time with
+// nothing to do but what the program itself set up: each wake-up is a
+// voluntary context switch.
+inline long WakeUpsOver(std::chrono::milliseconds Time) {
+    rusage Before{};
+    ::getrusage(RUSAGE_THREAD, &Before);
+    QEventLoop Loop;
+    QTimer::singleShot(Time, &Loop, &QEventLoop::quit);
+    Loop.exec();
+    rusage After{};
+    ::getrusage(RUSAGE_THREAD, &After);
+    return After.ru_nvcsw - Before.ru_nvcsw;
 }
 
 } // namespace tonvale::testing

@@ -1,4 +1,5 @@
-// The POSIX serial backend: termios, flock and TIOCEXCL, poll.
+// The POSIX serial backend: termios, flock and TIOCEXCL, poll, and a socket
+// notifier on the descriptor that wakes the event loop when bytes come.
 //
 // The descriptor stays non-blocking for its whole life. Every call here is
 // synchronous by its own means (a write waits with poll until it is complete
@@ -18,6 +19,9 @@
 #include "device/platform/posix/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 
+#include <QSocketNotifier>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -141,6 +145,26 @@ std::string NotAPort(int Fd) {
 #endif
     return {};
 }
+
+// Bytes, a hang-up or an error on the descriptor all wake a read notifier.
+class DescriptorWatch final : public InputWatch {
+public:
+    DescriptorWatch(int Fd, std::function<void()> Ready)
+        : FNotifier(new QSocketNotifier(Fd, QSocketNotifier::Read)) {
+        QObject::connect(FNotifier, &QSocketNotifier::activated, FNotifier, std::move(Ready));
+    }
+    // Ready may end the watch from inside its own call, so the notifier stops
+    // at once and goes when that call is over.
+    ~DescriptorWatch() override {
+        FNotifier->setEnabled(false);
+        FNotifier->deleteLater();
+    }
+    DescriptorWatch(const DescriptorWatch&) = delete;
+    DescriptorWatch& operator=(const DescriptorWatch&) = delete;
+
+private:
+    QSocketNotifier* FNotifier;
+};
 
 // What the backend keeps of each open port.
 struct OpenPortState {
@@ -299,6 +323,10 @@ public:
             return true;
         const auto Open = FPorts.find(Fd);
         return Open != FPorts.end() && DeviceNode(Open->second.Device) != Open->second.Node;
+    }
+
+    std::unique_ptr<InputWatch> WatchInput(PortHandle Port, std::function<void()> Ready) override {
+        return std::make_unique<DescriptorWatch>(ToFd(Port), std::move(Ready));
     }
 
 private:

@@ -6,6 +6,12 @@
 // time-out, so a peer that stops reading cannot hold the caller for ever.
 // Writes go through the paced writer (paced_writer.h), over ClearCommError's
 // output count and WriteFile with its time-out.
+//
+// There is no input watch: an event for received bytes (WaitCommEvent) needs
+// a handle opened for overlapped I/O, which would turn every read and write
+// into an overlapped call with an event to wait on, and a pending wait that
+// each close must cancel. The port module's 20 ms poll, one ClearCommError
+// on an idle line, costs less than that and keeps the synchronous calls.
 
 #include "device/platform/line_pacer.h"
 #include "device/platform/paced_writer.h"

@@ -1,0 +1,34 @@
+#pragma once
+
+// The magnitude response of the fixed-point peaking filters as the processor
+// runs them at 48 kHz, computed from the very integers that are sent.
+
+#include "dsp/coeffs.h"
+
+#include <span>
+#include <vector>
+
+namespace tonvale {
+
+inline constexpr double ProcessorSampleRate = 48000.0; // Hz
+
+// 20 log10 |H| of one record at FreqHz, H(z) = (B0 + B1 z^-1 + B2 z^-2) /
+// (2^24 - A1 z^-1 - A2 z^-2). -infinity on a zero, +infinity on a pole.
+double BandResponseDb(const TBiquadCoeffs& Coeffs, double FreqHz);
+
+// Count frequencies from LowHz to HighHz, evenly spaced on a log scale, and
+// each of Exact that lies in that range, so that a curve passes through
+// those frequencies themselves.
+std::vector<double> LogFrequencies(double LowHz, double HighHz, int Count,
+                                   std::span<const double> Exact = {});
+
+// Each band's response and the cascade's at the same frequencies, in dB.
+struct TResponseCurve {
+    std::vector<double> Frequencies;        // Hz, ascending
+    std::vector<std::vector<double>> Bands; // one per record, in their order
+    std::vector<double> Cascade;            // the bands' sum
+};
+
+TResponseCurve CalcResponse(std::span<const TBiquadCoeffs> Bands, std::vector<double> Frequencies);
+
+} // namespace tonvale
