@@ -67,13 +67,6 @@ TComResult Failure(const char* Otherwise) {
     return {std::move(Error)};
 }
 
-// For the routines that report with a Boolean alone: the reason goes, so
-// that no later failure finds it.
-bool Failed() {
-    platform::ActiveBackend().TakeError();
-    return false;
-}
-
 // One port per process, so a refusal names no other program's hold.
 TComResult Refused(const char* Why) {
     return {{TComFault::Failed, Why}};
@@ -142,7 +135,7 @@ bool CloseComPort() {
         return false;
     // The watch goes first: it must not outlive the descriptor it waits on.
     InputWatch.reset();
-    const bool Closed = platform::ActiveBackend().ClosePort(Module.ComHandle) || Failed();
+    const bool Closed = platform::ActiveBackend().ClosePort(Module.ComHandle);
     Module.ComHandle = platform::InvalidPortHandle;
     PortChanged();
     return Closed;
@@ -218,7 +211,7 @@ bool ComBytesWaiting(std::int32_t& Count) {
         return false;
     std::size_t Waiting = 0;
     if (!platform::ActiveBackend().QueryInput(Module.ComHandle, Waiting))
-        return Failed();
+        return false;
     Count = static_cast<std::int32_t>(
         std::min<std::size_t>(Waiting, std::numeric_limits<std::int32_t>::max()));
     return true;
@@ -234,9 +227,8 @@ bool ReadComPort(ByteString& Data) {
     ByteString Buffer(std::min<std::size_t>(static_cast<std::size_t>(Count), TransferBufferSize),
                       '\0');
     std::size_t Read = 0;
-    if (!platform::ActiveBackend().ReadPort(Module.ComHandle, Buffer.data(), Buffer.size(), Read))
-        return Failed();
-    if (Read < Buffer.size())
+    if (!platform::ActiveBackend().ReadPort(Module.ComHandle, Buffer.data(), Buffer.size(), Read) ||
+        Read < Buffer.size())
         return false;
     Data = std::move(Buffer);
     return true;
@@ -301,8 +293,6 @@ TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
 }
 
 TComResult TSimple232::Reopen() {
-    if (OpenedComDevice().empty())
-        return {{TComFault::Missing, "no port was opened before"}};
     TComResult Opened = OpenComDevice(OpenedComDevice());
     if (Opened)
         FSettings = ConfigureComPort(FBaud);

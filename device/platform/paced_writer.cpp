@@ -38,19 +38,15 @@ PacedWriter::Outcome PacedWriter::Write(PacedLine& Line, const char* Data, std::
         std::size_t Taken = 0;
         if (!Line.Write(Data + Written, Count - Written, Slice(Line), Taken))
             return Outcome::Failed;
-        if (Taken > 0) {
-            Written += Taken;
-            // Counted from the call's start: a driver that returns once the
-            // bytes are on the wire must not have them counted twice.
-            FPacer.Sent(Started, Taken);
-            Moved(Line);
-            continue;
-        }
-        if (Shrank(FQueued, Line.Queued()))
+        Written += Taken;
+        // Counted from the call's start: a driver that returns once the bytes
+        // are on the wire must not have them counted twice.
+        FPacer.Sent(Started, Taken);
+        if (Taken > 0 || Shrank(FQueued, Line.Queued()))
             Moved(Line);
         else if (Line.Now() >= FDeadline)
             return MarkStalled(Line);
-        if (!Line.WaitWritable(Slice(Line)))
+        if (Written < Count && !Line.WaitWritable(Slice(Line)))
             return Outcome::Failed;
     }
     return Outcome::Done;

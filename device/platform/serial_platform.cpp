@@ -10,10 +10,8 @@ SerialBackend* SelectedBackend = nullptr;
 } // namespace
 
 bool IsLineFormat(const LineSettings& Settings) {
-    const bool Parity = Settings.Parity == NoParity || Settings.Parity == OddParity ||
-                        Settings.Parity == EvenParity;
-    const bool StopBits = Settings.StopBits == OneStopBit || Settings.StopBits == TwoStopBits;
-    return Settings.ByteSize >= 5 && Settings.ByteSize <= 8 && Parity && StopBits;
+    return Settings.ByteSize >= 5 && Settings.ByteSize <= 8 && Settings.Parity <= EvenParity &&
+           (Settings.StopBits == OneStopBit || Settings.StopBits == TwoStopBits);
 }
 
 PortHandle SerialBackend::OpenPort(const std::string& Name, std::string* Device) {

@@ -101,14 +101,9 @@ public:
     // True only once the settings are in force; a rate or format that the
     // driver cannot take fails.
     virtual bool SetLineSettings(PortHandle Port, const LineSettings& Settings) = 0;
-    // Synchronous and complete: returns when every byte is written or the write
-    // has failed; Written counts the bytes the line accepted either way. A peer
-    // that stops reading must not hold the caller for ever: the write fails once
-    // the line has accepted no byte for one second, and while the line stays
-    // stalled later writes fail at once. Before it writes, it waits until no
-    // more than LinePacer's bound is in flight (line_pacer.h), so that what is
-    // written next reaches the line soon after; waiting for the line clock
-    // is no stall.
+    // Synchronous and complete, paced and bounded in time as PacedWriter
+    // writes (paced_writer.h); Written counts the bytes the line accepted,
+    // also when the write fails.
     virtual bool WritePort(PortHandle Port, const char* Data, std::size_t Count,
                            std::size_t& Written) = 0;
     // Number of received bytes waiting; clears the port's error state.

@@ -311,8 +311,11 @@ private:
                    std::size_t& Taken) override {
             Taken = 0;
             const auto Ms = std::chrono::ceil<std::chrono::milliseconds>(Timeout).count();
-            if (!UseWriteTimeout(std::max<DWORD>(ShortestTryMs, static_cast<DWORD>(Ms))))
+            // Set only when it changes: one call per change, not per write.
+            const DWORD TimeoutMs = std::max<DWORD>(ShortestTryMs, static_cast<DWORD>(Ms));
+            if (FState.WriteTimeoutMs != TimeoutMs && !SetTimeouts(FHandle, TimeoutMs))
                 return FBackend.CallFailed(::GetLastError());
+            FState.WriteTimeoutMs = TimeoutMs;
             const DWORD Piece =
                 static_cast<DWORD>(std::min<std::size_t>(Count, std::numeric_limits<DWORD>::max()));
             DWORD Done = 0;
@@ -336,17 +339,6 @@ private:
         }
 
     private:
-        // Sets the write time-out only when it changes: one call per change,
-        // not per write.
-        bool UseWriteTimeout(DWORD TimeoutMs) {
-            if (FState.WriteTimeoutMs == TimeoutMs)
-                return true;
-            if (!SetTimeouts(FHandle, TimeoutMs))
-                return false;
-            FState.WriteTimeoutMs = TimeoutMs;
-            return true;
-        }
-
         HANDLE FHandle;
         OpenPortState& FState;
         Win32Backend& FBackend;
