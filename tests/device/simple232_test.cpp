@@ -647,6 +647,20 @@ TEST_F(PortOnRecorder, OpenWhileOpenAsksTheSystemForNothing) {
     EXPECT_TRUE(Backend.SettingsWritten.empty());
 }
 
+// A reopen goes to the device of the last port opened, not to whatever a
+// listing probed since.
+TEST_F(SerialPort, AListingLeavesTheDeviceThatAReopenGoesTo) {
+    RecordingBackend Backend;
+    TSimple232 Port;
+    ASSERT_TRUE(Port.Open(3, 115200));
+    ASSERT_TRUE(Port.Close());
+    std::string List;
+    ListComPorts(List);
+    EXPECT_EQ(List, "1,2,3,4,5,6,7,8,9");
+    ASSERT_TRUE(Port.Reopen());
+    EXPECT_EQ(Backend.Opened.back(), "COM3");
+}
+
 TEST_F(SerialPort, FailedOpenLeavesNoPortOpen) {
     RecordingBackend Backend;
     Backend.FailOpen = true;
