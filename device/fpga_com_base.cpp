@@ -111,12 +111,10 @@ void TFPGACOMBase::Service() {
     }
 }
 
-// A recovery in three steps: the link takes the line as ready again, the
-// listener sends what the board needs, and the link looks once whether all
-// of it went out. One try per tick: while the line is still stalled the
-// first write fails at once, so trying costs nothing; a try that gets
-// halfway leaves the tracker where the bytes stopped, and the next try
-// starts from there.
+// The link takes the line as ready, the listener sends what the board needs,
+// and the link looks once whether all of it went out. While the line is
+// still stalled the first write fails at once, so a try per tick costs
+// nothing; one that gets halfway leaves the tracker where the bytes stopped.
 void TFPGACOMBase::Resend(void (TLinkListener::*Resend)()) {
     FResending = true;
     if (FListener != nullptr)

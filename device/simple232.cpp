@@ -114,18 +114,6 @@ TComResult OpenComPort(std::uint8_t Port) {
     return {};
 }
 
-TComResult OpenComDevice(const std::string& Device) {
-    if (PortIsOpen())
-        return Refused("a port is open already");
-    Module.ComHandle = platform::ActiveBackend().OpenDevice(Device);
-    PortChanged();
-    return PortIsOpen() ? TComResult() : Failure("the port could not be opened");
-}
-
-std::string OpenedComDevice() {
-    return Module.ComDevice;
-}
-
 TComError ComListError() {
     return Module.ListError;
 }
@@ -293,10 +281,14 @@ TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
 }
 
 TComResult TSimple232::Reopen() {
-    TComResult Opened = OpenComDevice(OpenedComDevice());
-    if (Opened)
-        FSettings = ConfigureComPort(FBaud);
-    return Opened;
+    if (PortIsOpen())
+        return Refused("a port is open already");
+    Module.ComHandle = platform::ActiveBackend().OpenDevice(Module.ComDevice);
+    PortChanged();
+    if (!PortIsOpen())
+        return Failure("the port could not be opened");
+    FSettings = ConfigureComPort(FBaud);
+    return {};
 }
 
 TComResult TSimple232::Write(const ByteString& Data, std::size_t& Written) {

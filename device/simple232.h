@@ -52,10 +52,6 @@ bool ReadComPort(ByteString& Data);
 TComResult WriteComPort(const ByteString& Data, std::size_t& Written);
 // True once the open port can never work again (removed, hung up).
 bool ComPortGone();
-// Opens a device as ResolvePort names it, exclusively, like OpenComPort.
-TComResult OpenComDevice(const std::string& Device);
-// The device that the last successful OpenComPort opened.
-std::string OpenedComDevice();
 // Why the last ListComPorts left ports out: the most telling failure among
 // its probes (no permission before in use before missing).
 TComError ComListError();

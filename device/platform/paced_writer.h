@@ -21,10 +21,9 @@ public:
     using TimePoint = LinePacer::TimePoint;
     using Duration = LinePacer::Duration;
 
-    // Bytes the driver still holds for the line; nullopt where it cannot
-    // tell. Read again after every move of the line, so a count that grows
-    // with what the driver takes (POSIX) and one that only falls (Win32) are
-    // judged alike.
+    // Bytes the driver still holds; nullopt where it cannot tell. Read again
+    // after every move of the line, so a count that grows with what the
+    // driver takes (POSIX) and one that only falls (Win32) are judged alike.
     virtual std::optional<std::size_t> Queued() = 0;
     // Hands the driver what it takes of Data, waiting at most Timeout for
     // room. False, with the backend's reason noted, when the call failed.
@@ -72,8 +71,7 @@ private:
     bool FRateKnown = false;
     bool FStalled = false;
     std::optional<std::size_t> FQueuedAtStall;
-    // Of the write under way: when it fails unless the line moves, and the
-    // queue at the line's last move.
+    // Of the write under way: its deadline, and the queue at the last move.
     TimePoint FDeadline{};
     std::optional<std::size_t> FQueued;
 };
