@@ -49,6 +49,30 @@ void TEqualizerSession::StartUp() {
         FDap.SetMute(true);
 }
 
+std::uint8_t TEqualizerSession::ReleasePort() {
+    FReleased = FLink.Status();
+    if (FReleased.State != ELineState::Gone)
+        FLink.Close();
+    return FReleased.Port;
+}
+
+bool TEqualizerSession::UsePort(std::uint8_t Port) {
+    const bool Opened = FLink.Open(Port);
+    if (Opened)
+        StartUp();
+    return Opened;
+}
+
+// A port that has gone was never let go: the link goes on waiting for it. A
+// board on a line that was in step has all it needs.
+void TEqualizerSession::KeepPort() {
+    const ELineState Was = FReleased.State;
+    if (Was == ELineState::Gone || Was == ELineState::NoPort)
+        return;
+    if (FLink.Open(FReleased.Port) && Was != ELineState::Ready)
+        StartUp();
+}
+
 // The board kept what reached it whole; the codecs only need their set-up
 // again when that was what got cut.
 void TEqualizerSession::LineRecovered() {

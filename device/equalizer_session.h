@@ -2,9 +2,8 @@
 
 // What the board needs from the equalizer, and in which order: the start-up
 // (codecs, program, bands), the three-band update, mute, and the state again
-// whenever the line dropped some of it or the port came back. It keeps the
-// last gains and mute that it was handed, so a board that missed them gets
-// them again; the window stays the place where they are decided.
+// whenever the line dropped some of it, the port came back or the user chose
+// another port.
 
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
@@ -51,6 +50,16 @@ public:
     // now, and mute when it is on.
     void StartUp();
 
+    // Choosing the port again. The dialog lists only ports that nobody
+    // holds, so ours is let go first, unless the link waits for it to come
+    // back; returns the port last opened, 0 for none.
+    std::uint8_t ReleasePort();
+    // The user chose Port: a board there gets the whole start-up. As Open.
+    bool UsePort(std::uint8_t Port);
+    // The user kept what there was: the port in use is opened again, and a
+    // board that had missed something gets the whole start-up.
+    void KeepPort();
+
     void OnLineStatus(TStatusHandler Handler) { FOnStatus = std::move(Handler); }
 
 private:
@@ -60,8 +69,12 @@ private:
 
     TFPGACOMBase& FLink;
     TFPGADAP& FDap;
+    // What the board is meant to hold: the last bands and mute it was sent,
+    // which a board that missed them gets again. The window decides them.
     TBandGains FGains{};
     bool FMuted = false;
+    // The line as it was when the port was let go for the dialog.
+    TLineStatus FReleased;
     // Whether the codecs got their whole set-up since the board was last new.
     bool FCodecsSetUp = false;
     TStatusHandler FOnStatus;

@@ -40,10 +40,6 @@ bool PortIsOpen() {
     return Module.ComHandle != platform::InvalidPortHandle;
 }
 
-std::string PortName(std::uint8_t Port) {
-    return "COM" + std::to_string(Port);
-}
-
 // What a user can act on comes first: a permission, then a port in use.
 int Weight(TComFault Fault) {
     switch (Fault) {
@@ -101,11 +97,15 @@ void PortChanged() {
 
 } // namespace
 
+std::string ComPortName(std::uint8_t Port) {
+    return "COM" + std::to_string(Port);
+}
+
 TComResult OpenComPort(std::uint8_t Port) {
     if (PortIsOpen())
         return Refused("a port is open already");
     std::string Device;
-    Module.ComHandle = platform::ActiveBackend().OpenPort(PortName(Port), &Device);
+    Module.ComHandle = platform::ActiveBackend().OpenPort(ComPortName(Port), &Device);
     PortChanged();
     if (!PortIsOpen())
         return Failure("the port could not be opened");
@@ -148,7 +148,7 @@ void ListComPorts(std::string& List) {
 }
 
 std::string ComPortDevice(std::uint8_t Port) {
-    return platform::ActiveBackend().DescribePort(PortName(Port));
+    return platform::ActiveBackend().DescribePort(ComPortName(Port));
 }
 
 TComResult ConfigureComPort(std::int32_t Baud) {

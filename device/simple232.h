@@ -28,6 +28,9 @@ struct TComResult {
     operator bool() const { return Error.Fault == TComFault::None; }
 };
 
+// "COM3": what the system and the user call port 3.
+std::string ComPortName(std::uint8_t Port);
+
 // Module routines; all act on the one port of the process.
 // Opens "COM<Port>" exclusively; refused while any port is open.
 TComResult OpenComPort(std::uint8_t Port);

@@ -1,22 +1,22 @@
 #pragma once
 
-// What a screen reader learns of the window's controls: of the gain sliders,
-// the gain in dB with Increase raising it, not the slider's inverted
-// positions; of the dialog's combo boxes, the names of their labels.
+// Our controls give screen readers interfaces of their own. Qt keeps an
+// object's interface once made, and makes one whenever something asks, even
+// while the control is still being built and does not look like ours yet.
 
-#include <QString>
-
-class QComboBox;
-class QLabel;
-class QSlider;
+#include <QAccessible>
 
 namespace tonvale {
 
-// Makes Slider, marked as a gain slider, use the gain sliders' interface.
-void RenewGainSliderInterface(QSlider& Slider);
-
-// Label becomes the combo box's label, and Name its accessible name (Qt
-// names a combo box by its current text on Linux).
-void NameComboByLabel(QComboBox& Combo, QLabel& Label, const QString& Name);
+// Installs Factory once per process, and drops an interface that Object got
+// before it was ours, so the next query makes a TOurs.
+template <typename TOurs>
+void UseOwnAccessible(QObject& Object, QAccessible::InterfaceFactory Factory) {
+    static const bool Installed = (QAccessible::installFactory(Factory), true);
+    (void)Installed;
+    QAccessibleInterface* Current = QAccessible::queryAccessibleInterface(&Object);
+    if (Current != nullptr && dynamic_cast<TOurs*>(Current) == nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(Current));
+}
 
 } // namespace tonvale

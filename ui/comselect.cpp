@@ -1,7 +1,6 @@
 #include "ui/comselect.h"
 
 #include "device/simple232.h"
-#include "ui/accessibility.h"
 #include "ui/form_font.h"
 #include "ui/keyboard.h"
 #include "ui/port_list.h"
@@ -27,10 +26,6 @@ constexpr int LabelGap = 4; // kept between a widened label and its combo box
 
 const QStringList BaudRates{"110",  "300",   "600",   "1200",  "2400",  "4800",
                             "9600", "19200", "38400", "57600", "115200"};
-
-QString PortName(std::int32_t Port) {
-    return QStringLiteral("COM%1").arg(Port);
-}
 
 // An empty list says, in the list itself, why it may be empty.
 void ExplainEmptyList(QComboBox& List) {
@@ -60,8 +55,9 @@ void ExplainEmptyList(QComboBox& List) {
 TfrmComSelect::TfrmComSelect(QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      cbComPort(new QComboBox(this)), cbBaudRate(new QComboBox(this)), lbComPort(new QLabel(this)),
-      lbBaudRate(new QLabel(this)), btOK(new QPushButton(this)), btCancel(new QPushButton(this)) {
+      cbComPort(new TPortComboBox(this)), cbBaudRate(new TNamedComboBox(this)),
+      lbComPort(new QLabel(this)), lbBaudRate(new QLabel(this)), btOK(new QPushButton(this)),
+      btCancel(new QPushButton(this)) {
     CreateLayout();
     ConnectButtons();
     FormCreate(this);
@@ -91,8 +87,10 @@ void TfrmComSelect::CreateLayout() {
     for (QLabel* Control : {lbComPort, lbBaudRate})
         WidenToFit(*Control, {Control->text()}, cbComPort->x() - LabelGap);
     // A screen reader names a combo box by its label, not by its value.
-    NameComboByLabel(*cbComPort, *lbComPort, QStringLiteral("COM Port"));
-    NameComboByLabel(*cbBaudRate, *lbBaudRate, QStringLiteral("Baud Rate"));
+    lbComPort->setBuddy(cbComPort);
+    cbComPort->setAccessibleName(QStringLiteral("COM Port"));
+    lbBaudRate->setBuddy(cbBaudRate);
+    cbBaudRate->setAccessibleName(QStringLiteral("Baud Rate"));
 
     // Neither is a default button, so Return in a combo box presses nothing;
     // on a focused button it presses that one.
@@ -128,10 +126,8 @@ void TfrmComSelect::FormCreate(QObject* /*Sender*/) {
         SplitFirst(List, ',', List, Head);
         if (Head.empty())
             continue;
-        const QString Number = QString::fromStdString(Head);
-        cbComPort->addItem(PortName(Number.toInt()), Number.toInt());
+        cbComPort->AddPort(static_cast<std::uint8_t>(QString::fromStdString(Head).toInt()));
     }
-    ShowPortDevices(*cbComPort);
     // The combo box selects its first item by itself; no port is chosen yet.
     cbComPort->setCurrentIndex(-1);
     if (cbComPort->count() == 0)
@@ -140,7 +136,7 @@ void TfrmComSelect::FormCreate(QObject* /*Sender*/) {
 }
 
 void TfrmComSelect::SetSelection(std::int32_t Port, std::int32_t Baud) {
-    const int PortIndex = cbComPort->findText(PortName(Port));
+    const int PortIndex = cbComPort->findData(Port);
     // An empty list has no item 0, which leaves nothing selected.
     cbComPort->setCurrentIndex(PortIndex >= 0 ? PortIndex : 0);
     if (Baud == -1)

@@ -3,13 +3,14 @@
 // The modal "Select COM Port" dialog: the COM ports 1 to 9 that can be opened
 // now and a fixed list of baud rates, with the caller's values preselected.
 
+#include "ui/port_list.h"
+
 #include <QDialog>
 #include <QObject>
 
 #include <cstdint>
 #include <memory>
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -39,7 +40,7 @@ public:
     void reject() override;
 
     // The controls, public like a designed form's.
-    QComboBox* const cbComPort;
+    TPortComboBox* const cbComPort;
     QComboBox* const cbBaudRate;
     QLabel* const lbComPort;
     QLabel* const lbBaudRate;

@@ -1,21 +1,18 @@
 #include "ui/gain_slider.h"
 
 #include "ui/accessibility.h"
+#include "ui/gain_scale.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
-#include <QEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QProxyStyle>
-#include <QSlider>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
 namespace tonvale {
 
 namespace {
-
-constexpr const char* GainSliderProperty = "tonvaleGainSlider";
 
 // Positions grow downwards (-120 is the top, +12 dB), so a style fills the
 // groove from the top to the thumb: less fill for more gain. Drawn mirrored
@@ -41,22 +38,62 @@ public:
     }
 };
 
-// Double-click is 0 dB, as on mixing desks' software: the position is set
-// as Flat sets it, so the change event comes only when it really changes.
-class TDoubleClickToZero final : public QObject {
+// The slider as a range in dB, top end +12.0, with Increase and Decrease
+// acting on the gain.
+class TGainSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit TDoubleClickToZero(QSlider* Slider) : QObject(Slider) {
-        Slider->installEventFilter(this);
+    explicit TGainSliderAccessible(QSlider* Slider)
+        : QAccessibleWidget(Slider, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType Type) override {
+        if (Type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(Type);
     }
 
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() != QEvent::MouseButtonDblClick ||
-            static_cast<QMouseEvent*>(Event)->button() != Qt::LeftButton)
-            return false;
-        static_cast<QSlider*>(Watched)->setValue(0);
-        return true;
+    QString text(QAccessible::Text Kind) const override {
+        if (Kind == QAccessible::Value)
+            return SpokenGain(slider()->value());
+        return QAccessibleWidget::text(Kind);
     }
+
+    QVariant currentValue() const override { return GainDb(slider()->value()); }
+    void setCurrentValue(const QVariant& Value) override {
+        slider()->setValue(PositionOfGain(Value.toDouble()));
+    }
+    QVariant maximumValue() const override { return GainDb(slider()->minimum()); }
+    QVariant minimumValue() const override { return GainDb(slider()->maximum()); }
+    QVariant minimumStepSize() const override { return slider()->singleStep() / PositionsPerDb; }
+
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << QAccessibleActionInterface::increaseAction()
+                                                << QAccessibleActionInterface::decreaseAction();
+    }
+    void doAction(const QString& Action) override {
+        // A smaller position is more gain.
+        if (Action == QAccessibleActionInterface::increaseAction())
+            slider()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        else if (Action == QAccessibleActionInterface::decreaseAction())
+            slider()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        else
+            QAccessibleWidget::doAction(Action);
+    }
+    QStringList keyBindingsForAction(const QString& Action) const override {
+        if (Action == QAccessibleActionInterface::increaseAction())
+            return {QStringLiteral("Up")};
+        if (Action == QAccessibleActionInterface::decreaseAction())
+            return {QStringLiteral("Down")};
+        return QAccessibleWidget::keyBindingsForAction(Action);
+    }
+
+private:
+    QSlider* slider() const { return static_cast<QSlider*>(widget()); }
 };
+
+QAccessibleInterface* GainSliderAccessible(const QString& /*ClassName*/, QObject* Object) {
+    auto* Slider = qobject_cast<TGainSlider*>(Object);
+    return Slider != nullptr ? new TGainSliderAccessible(Slider) : nullptr;
+}
 
 } // namespace
 
@@ -64,33 +101,32 @@ QStyle* NewGainGrooveStyle(QStyle* Base) {
     return new TGainGrooveStyle(Base);
 }
 
-void SetUpGainSlider(QSlider& Slider, const QString& Name, QLabel& Header, QLabel& Gain) {
-    Slider.setProperty(GainSliderProperty, true);
-    RenewGainSliderInterface(Slider);
-    Slider.setOrientation(Qt::Vertical);
-    Slider.setRange(-120, 120);
-    Slider.setValue(0);
-    Slider.setSingleStep(1);
-    Slider.setPageStep(2);
-    Slider.setTickPosition(QSlider::NoTicks);
+TGainSlider::TGainSlider(QWidget* Parent) : QSlider(Qt::Vertical, Parent) {
+    setRange(-120, 120);
+    setSingleStep(1);
+    setPageStep(2);
+    setTickPosition(QSlider::NoTicks);
     // Minimum at the top, and every key, wheel and click moves the thumb the
     // way it looks: up is towards -120, that is more gain.
-    Slider.setInvertedAppearance(true);
-    Slider.setInvertedControls(true);
-    Slider.setFocusPolicy(Qt::StrongFocus);
-    Slider.setAccessibleName(Name);
-    Header.setBuddy(&Slider);
-    Gain.setBuddy(&Slider);
-
-    // A fresh copy of the application's style; it goes with the window.
-    QStyle* Style = NewGainGrooveStyle(QStyleFactory::create(QApplication::style()->name()));
-    Style->setParent(Slider.window());
-    Slider.setStyle(Style);
-    new TDoubleClickToZero(&Slider);
+    setInvertedAppearance(true);
+    setInvertedControls(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // A fresh copy of the application's style; it goes with the window,
+    // after the slider.
+    QStyle* Groove = NewGainGrooveStyle(QStyleFactory::create(QApplication::style()->name()));
+    Groove->setParent(window());
+    setStyle(Groove);
+    UseOwnAccessible<TGainSliderAccessible>(*this, GainSliderAccessible);
 }
 
-bool IsGainSlider(const QSlider& Slider) {
-    return Slider.property(GainSliderProperty).toBool();
+// Double-click is 0 dB, as on mixing desks' software: the position is set
+// as Flat sets it, so the change event comes only when it really changes.
+void TGainSlider::mouseDoubleClickEvent(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton) {
+        QSlider::mouseDoubleClickEvent(Event);
+        return;
+    }
+    setValue(0);
 }
 
 } // namespace tonvale

@@ -4,21 +4,23 @@
 // the bottom up to the thumb, double-click for 0 dB, and a screen reader's
 // view in dB instead of the inverted positions.
 
-#include <QString>
+#include <QSlider>
 
-class QLabel;
-class QSlider;
 class QStyle;
 
 namespace tonvale {
 
 // Range -120 to 120 in tenths of a dB, minimum at the top, steps of 1 and
-// 2, no ticks; Name is the accessible name ("300 Hz gain"), and Header and
-// Gain become the slider's labels.
-void SetUpGainSlider(QSlider& Slider, const QString& Name, QLabel& Header, QLabel& Gain);
+// 2, no ticks. The window names it and gives it its labels.
+class TGainSlider final : public QSlider {
+    Q_OBJECT
 
-// True for a slider set up by SetUpGainSlider.
-bool IsGainSlider(const QSlider& Slider);
+public:
+    explicit TGainSlider(QWidget* Parent);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+};
 
 // Base, drawn so that a gain slider's groove fills from the bottom up to the
 // thumb; takes ownership of Base.

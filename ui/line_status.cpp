@@ -7,7 +7,7 @@ Q_LOGGING_CATEGORY(lcSerial, "tonvale.serial", QtInfoMsg)
 namespace tonvale {
 
 QString PortName(const TLineStatus& Status) {
-    return QStringLiteral("COM%1").arg(Status.Port);
+    return QString::fromStdString(ComPortName(Status.Port));
 }
 
 QString LineCaption(const TLineStatus& Status) {

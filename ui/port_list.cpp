@@ -1,21 +1,69 @@
 #include "ui/port_list.h"
 
 #include "device/simple232.h"
+#include "ui/accessibility.h"
 
 #include <QAbstractItemView>
-#include <QComboBox>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
-
-#include <cstdint>
 
 namespace tonvale {
 
 namespace {
 
 constexpr int DeviceRole = Qt::UserRole + 1;
+
+// A drop-down list named by its label, its value the chosen item; its one
+// child is the popup list, as in Qt's own.
+class TNamedComboAccessible final : public QAccessibleWidget {
+public:
+    explicit TNamedComboAccessible(QComboBox* Combo)
+        : QAccessibleWidget(Combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text Kind) const override {
+        if (Kind == QAccessible::Value)
+            return combo()->currentText();
+        return QAccessibleWidget::text(Kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State State = QAccessibleWidget::state();
+        State.expandable = true;
+        State.expanded = combo()->view()->isVisible();
+        State.collapsed = !State.expanded;
+        return State;
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int Index) const override {
+        return Index == 0 ? QAccessible::queryAccessibleInterface(combo()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* Child) const override {
+        return Child != nullptr && Child->object() == combo()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << QAccessibleActionInterface::showMenuAction()
+                                                << QAccessibleActionInterface::pressAction();
+    }
+    void doAction(const QString& Action) override {
+        if (Action == QAccessibleActionInterface::showMenuAction() ||
+            Action == QAccessibleActionInterface::pressAction())
+            combo()->showPopup();
+        else
+            QAccessibleWidget::doAction(Action);
+    }
+
+private:
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* NamedComboAccessible(const QString& /*ClassName*/, QObject* Object) {
+    auto* Combo = qobject_cast<TNamedComboBox*>(Object);
+    return Combo != nullptr ? new TNamedComboAccessible(Combo) : nullptr;
+}
 
 // The popup's items read "COMn  <device>"; the model keeps "COMn".
 class TDeviceDelegate final : public QStyledItemDelegate {
@@ -28,26 +76,6 @@ protected:
         const QString Device = Index.data(DeviceRole).toString();
         if (!Device.isEmpty())
             Option->text += QStringLiteral("  ") + Device;
-    }
-};
-
-// The closed box's tooltip names the device of the port it shows.
-class TCurrentDeviceTip final : public QObject {
-public:
-    explicit TCurrentDeviceTip(QComboBox* Ports) : QObject(Ports) {
-        Ports->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() != QEvent::ToolTip)
-            return false;
-        auto* Ports = static_cast<QComboBox*>(Watched);
-        // With no port shown, the box's own tooltip (an empty list's reason) shows.
-        if (Ports->currentIndex() < 0)
-            return false;
-        QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(),
-                           Ports->currentData(Qt::ToolTipRole).toString(), Ports);
-        return true;
     }
 };
 
@@ -71,25 +99,35 @@ public:
 
 } // namespace
 
-QString PortPopupText(const QComboBox& Ports, int Index) {
-    const QString Device = Ports.itemData(Index, DeviceRole).toString();
-    const QString Name = Ports.itemText(Index);
+TNamedComboBox::TNamedComboBox(QWidget* Parent) : QComboBox(Parent) {
+    UseOwnAccessible<TNamedComboAccessible>(*this, NamedComboAccessible);
+}
+
+TPortComboBox::TPortComboBox(QWidget* Parent) : TNamedComboBox(Parent) {
+    setItemDelegate(new TDeviceDelegate(this));
+    new TWidePopup(view());
+}
+
+void TPortComboBox::AddPort(std::uint8_t Port) {
+    addItem(QString::fromStdString(ComPortName(Port)), int{Port});
+    const int Index = count() - 1;
+    setItemData(Index, QString::fromStdString(ComPortDevice(Port)), DeviceRole);
+    setItemData(Index, PopupText(Index), Qt::ToolTipRole);
+}
+
+QString TPortComboBox::PopupText(int Index) const {
+    const QString Device = itemData(Index, DeviceRole).toString();
+    const QString Name = itemText(Index);
     return Device.isEmpty() ? Name : Name + QStringLiteral("  ") + Device;
 }
 
-void ShowPortDevices(QComboBox& Ports) {
-    for (int I = 0; I < Ports.count(); ++I) {
-        const auto Port = static_cast<std::uint8_t>(Ports.itemData(I).toInt());
-        const QString Device = QString::fromStdString(ComPortDevice(Port));
-        Ports.setItemData(I, Device, DeviceRole);
-        Ports.setItemData(I, PortPopupText(Ports, I), Qt::ToolTipRole);
-    }
-    if (!Ports.property("tonvaleDevicesShown").toBool()) {
-        Ports.setProperty("tonvaleDevicesShown", true);
-        Ports.setItemDelegate(new TDeviceDelegate(&Ports));
-        new TCurrentDeviceTip(&Ports);
-        new TWidePopup(Ports.view());
-    }
+// With no port shown, the box's own tooltip (an empty list's reason) shows.
+bool TPortComboBox::event(QEvent* Event) {
+    if (Event->type() != QEvent::ToolTip || currentIndex() < 0)
+        return TNamedComboBox::event(Event);
+    QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(),
+                       currentData(Qt::ToolTipRole).toString(), this);
+    return true;
 }
 
 } // namespace tonvale

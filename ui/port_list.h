@@ -1,20 +1,40 @@
 #pragma once
 
-// The port list says which device each COMn is: the closed combo box shows
-// "COMn", its popup and tooltip "COMn  /dev/ttyUSB0  FT232R USB UART A50285BI".
+// The port dialog's drop-down lists. A screen reader names each by its label
+// (Qt names a combo box by its current text on Linux), and the port list
+// says which device each COMn is: the closed box shows "COMn", its popup and
+// tooltip "COMn  /dev/ttyUSB0  FT232R USB UART A50285BI".
 
-#include <QString>
+#include <QComboBox>
 
-class QComboBox;
+#include <cstdint>
 
 namespace tonvale {
 
-// For every item of Ports, whose number is attached to it, looks up the
-// device and shows it in the popup and the tooltips. The items' texts and
-// numbers stay as they are.
-void ShowPortDevices(QComboBox& Ports);
+// A drop-down list whose accessible name, set by the form, stays its name;
+// its value is the chosen item.
+class TNamedComboBox : public QComboBox {
+    Q_OBJECT
 
-// What the popup and the tooltip show for item Index.
-QString PortPopupText(const QComboBox& Ports, int Index);
+public:
+    explicit TNamedComboBox(QWidget* Parent);
+};
+
+class TPortComboBox final : public TNamedComboBox {
+    Q_OBJECT
+
+public:
+    explicit TPortComboBox(QWidget* Parent);
+
+    // Adds "COM<Port>", which carries Port, and looks up the device it
+    // stands for now for the popup and the tooltip.
+    void AddPort(std::uint8_t Port);
+    // What the popup and the tooltip show for item Index.
+    QString PopupText(int Index) const;
+
+protected:
+    // The closed box's tooltip names the device of the port it shows.
+    bool event(QEvent* Event) override;
+};
 
 } // namespace tonvale

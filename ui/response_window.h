@@ -67,6 +67,8 @@ private:
     void DrawCurves(QPainter& Painter) const;
 
     QWidget& FMain;
+    // What the plot shows: the gains and mute last handed over. The main
+    // window decides them; the copy lets a paint run without reaching back.
     TBandGains FGains{};
     bool FMuted = false;
     bool FPlaced = false;

@@ -3,15 +3,16 @@
 #include "ui/comselect.h"
 #include "ui/desktop_window.h"
 #include "ui/form_font.h"
+#include "ui/gain_scale.h"
 #include "ui/gain_slider.h"
 #include "ui/keyboard.h"
 #include "ui/line_status.h"
 #include "ui/response_window.h"
+#include "ui/sweep.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -20,8 +21,6 @@
 #include <QTimer>
 
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 
 namespace tonvale {
@@ -43,24 +42,6 @@ const QString MoveCaption = QStringLiteral("Move It !");
 const QString StopCaption = QStringLiteral("Stop");
 const QString GainBeforeFirstChange = QStringLiteral("0,0 dB");
 
-// Slider positions are tenths of a dB with the sign inverted, so the top end
-// (-120) is +12.0 dB. Negating the integer first makes position 0 a gain of
-// +0, never -0.
-float GainOfPosition(int Position) {
-    return static_cast<float>(static_cast<double>(-Position) / 10.0);
-}
-
-// "%.1fdB" with the user's decimal separator. to_chars ignores the C locale,
-// so only QLocale decides the separator.
-QString FormatGain(float Gain) {
-    std::array<char, 32> Text{};
-    const auto Result = std::to_chars(Text.data(), Text.data() + Text.size(),
-                                      static_cast<double>(Gain), std::chars_format::fixed, 1);
-    QString Number = QString::fromLatin1(Text.data(), Result.ptr - Text.data());
-    Number.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return Number + QStringLiteral("dB");
-}
-
 // Desktop themes may add mnemonic markers to button texts; the captions that
 // hold state are compared without them.
 QString CaptionOf(const QPushButton& Button) {
@@ -69,23 +50,12 @@ QString CaptionOf(const QPushButton& Button) {
     return Caption;
 }
 
-// One sweep step of a band. The turning test comes before the step, and the
-// position is truncated toward zero from the exact product.
-void StepSweep(float& Pos, float& Step, QSlider& Slider) {
-    if (Pos > 11.0f)
-        Step = -Step;
-    if (Pos < -11.0f)
-        Step = -Step;
-    Pos = Pos + Step;
-    Slider.setValue(static_cast<int>(std::trunc(-static_cast<double>(Pos) * 10.0)));
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* Parent)
     : QWidget(Parent), btReset(new QPushButton(this)), btMute(new QPushButton(this)),
       btMove(new QPushButton(this)), btFlat(new QPushButton(this)), Timer1(new QTimer(this)),
-      tbEQ1(new QSlider(this)), tbEQ2(new QSlider(this)), tbEQ3(new QSlider(this)),
+      tbEQ1(new TGainSlider(this)), tbEQ2(new TGainSlider(this)), tbEQ3(new TGainSlider(this)),
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
       lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
@@ -159,11 +129,13 @@ void TfrmMain::PlaceBands() {
     }};
     // The widest texts a gain label shows; with wider fonts than the design's
     // the labels grow to the right up to their neighbour.
-    const QStringList GainTexts{GainBeforeFirstChange, FormatGain(-12.0f), FormatGain(12.0f)};
+    const QStringList GainTexts{GainBeforeFirstChange, GainLabel(-12.0f), GainLabel(12.0f)};
     for (std::size_t I = 0; I < Controls.size(); ++I) {
         const TBandControls& Band = Controls[I];
         Band.Slider->setObjectName(QString::fromLatin1(Band.Names[0]));
-        SetUpGainSlider(*Band.Slider, QString::fromLatin1(Band.Spoken), *Band.Header, *Band.Gain);
+        Band.Slider->setAccessibleName(QString::fromLatin1(Band.Spoken));
+        Band.Header->setBuddy(Band.Slider);
+        Band.Gain->setBuddy(Band.Slider);
         Band.Slider->setGeometry(Band.SliderLeft, 65, 22, 150);
 
         Band.Gain->setObjectName(QString::fromLatin1(Band.Names[1]));
@@ -222,7 +194,7 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     // The link always opens at DefaultBaudRate; the dialog's rate is only
     // shown. A port that fails to open leaves every send dropped.
     if (SelectComPort(Port, Baud))
-        OpenChosenPort(Port);
+        ExplainPort(FLink->Open(static_cast<std::uint8_t>(Port)));
     FDap = std::make_unique<TFPGADAP>(*FLink);
     FDap->SetAddress(DapAddress);
     FSession = std::make_unique<TEqualizerSession>(*FLink, *FDap);
@@ -261,16 +233,14 @@ void TfrmMain::UpdateFilters() {
 
 // A port the user chose and cannot have is worth a word; the reason is the
 // system's, and it says what to do where it can.
-bool TfrmMain::OpenChosenPort(std::int32_t Port) {
-    const bool Opened = FLink->Open(static_cast<std::uint8_t>(Port));
+void TfrmMain::ExplainPort(bool Opened) {
     const TLineStatus& Status = FLink->Status();
     if (Opened && Status.Reason.empty())
-        return true;
+        return;
     const QString What = Opened ? QStringLiteral("%1 is open, but %2.")
                                 : QStringLiteral("%1 could not be opened.\n\n%2");
     QMessageBox::warning(isVisible() ? this : nullptr, WindowCaption,
                          What.arg(PortName(Status), QString::fromStdString(Status.Reason)));
-    return Opened;
 }
 
 void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
@@ -279,23 +249,15 @@ void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
     setWindowTitle(LineCaption(Status));
 }
 
-// The dialog can only list a port that nobody holds, so ours is let go
-// first. Cancel keeps the port that was in use, or goes on waiting for one
-// that has gone; a board on a newly chosen port gets the whole start-up.
+// Cancel keeps the port that was in use.
 void TfrmMain::SelectPortClick(QObject* /*Sender*/) {
-    const TLineStatus Before = FLink->Status();
-    const bool Waiting = Before.State == ELineState::Gone;
-    if (!Waiting)
-        FLink->Close();
-    std::int32_t Port = Before.Port != 0 ? Before.Port : 1;
+    const std::uint8_t InUse = FSession->ReleasePort();
+    std::int32_t Port = InUse != 0 ? InUse : 1;
     std::int32_t Baud = DefaultBaudRate;
-    if (SelectComPort(Port, Baud)) {
-        if (OpenChosenPort(Port))
-            FSession->StartUp();
-    } else if (!Waiting && Before.State != ELineState::NoPort) {
-        if (FLink->Open(Before.Port) && Before.State != ELineState::Ready)
-            FSession->StartUp();
-    }
+    if (SelectComPort(Port, Baud))
+        ExplainPort(FSession->UsePort(static_cast<std::uint8_t>(Port)));
+    else
+        FSession->KeepPort();
     activateWindow();
 }
 
@@ -328,22 +290,22 @@ void TfrmMain::btFlatClick(QObject* /*Sender*/) {
 void TfrmMain::Timer1Timer(QObject* /*Sender*/) {
     if (!FMoving)
         return;
-    StepSweep(FAnimPos1, FAnimStep1, *tbEQ1);
-    StepSweep(FAnimPos2, FAnimStep2, *tbEQ2);
-    StepSweep(FAnimPos3, FAnimStep3, *tbEQ3);
+    tbEQ1->setValue(StepSweep(FAnimPos1, FAnimStep1));
+    tbEQ2->setValue(StepSweep(FAnimPos2, FAnimStep2));
+    tbEQ3->setValue(StepSweep(FAnimPos3, FAnimStep3));
 }
 
 void TfrmMain::tbEQ1Change(QObject* Sender) {
     if (Sender == tbEQ1)
-        FGain1 = GainOfPosition(tbEQ1->value());
+        FGain1 = BandGain(tbEQ1->value());
     else if (Sender == tbEQ2)
-        FGain2 = GainOfPosition(tbEQ2->value());
+        FGain2 = BandGain(tbEQ2->value());
     else if (Sender == tbEQ3)
-        FGain3 = GainOfPosition(tbEQ3->value());
+        FGain3 = BandGain(tbEQ3->value());
     UpdateFilters();
-    lbEQ1->setText(FormatGain(FGain1));
-    lbEQ2->setText(FormatGain(FGain2));
-    lbEQ3->setText(FormatGain(FGain3));
+    lbEQ1->setText(GainLabel(FGain1));
+    lbEQ2->setText(GainLabel(FGain2));
+    lbEQ3->setText(GainLabel(FGain3));
 }
 
 } // namespace tonvale

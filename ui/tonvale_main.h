@@ -74,12 +74,14 @@ private:
     void CentreOnDesktop();
     void LoadProgram();
     void UpdateFilters();
-    bool OpenChosenPort(std::int32_t Port);
+    void ExplainPort(bool Opened);
     void ShowLineStatus(const TLineStatus& Status);
 
     std::unique_ptr<TFPGACOMBase> FLink;
     std::unique_ptr<TFPGADAP> FDap;
     std::unique_ptr<TEqualizerSession> FSession;
+    // What the caption and the log last told the user, so each change is
+    // told once.
     ELineState FShownLineState = ELineState::NoPort;
     bool FMoving = false;
     float FAnimPos1 = 0;

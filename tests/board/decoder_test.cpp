@@ -113,7 +113,7 @@ TEST(BoardDecoder, ProcessorMessages) {
 
 TEST(BoardDecoder, CodecWaveforms) {
     RunCases({
-        // The two worked examples of the codec bus, byte for byte.
+        // The two reference writes of the codec bus, byte for byte.
         {"codec 0 reg 0",
          CodecFrame(FromHex("08 08 08 08 09 08 08 09 08 08 09 08 08 09 08 08 09 08 08 09 08 08 09 "
                             "08 0A 0B 0A 08 09 08 08 09 08 08 09 08 0A 0B 0A 08 09 08 0A 0B 0A 0A "

@@ -46,7 +46,7 @@ using board::TBoardEvent;
 using board::TMuteEvent;
 using Bands = std::map<std::uint8_t, TBandCoeffs>;
 
-// Published worked values of the peaking filter at Q 1.41, 48 kHz.
+// Reference records of the peaking filter at Q 1.41, 48 kHz.
 constexpr TBandCoeffs Flat{16777216, 0, 0, 0, 0};
 constexpr TBandCoeffs Boost300By6dB{17006490, -33068192, 16087216, 33068192, -16316489};
 constexpr TBandCoeffs Cut1kBy6dB{16069688, -30454793, 14647898, 30454793, -13940370};

@@ -12,13 +12,12 @@ namespace {
 constexpr std::int32_t One = 1 << 24;
 const TBandCoeffs Identity{One, 0, 0, 0, 0};
 
-// Peaking-filter records at Q 1.41, 48 kHz, from the filter design's
-// published examples.
+// Reference records of the peaking filter at Q 1.41, 48 kHz.
 const TBandCoeffs Boost300{17006490, -33068192, 16087216, 33068192, -16316489}; // +6 dB
 const TBandCoeffs Cut1000{16069688, -30454793, 14647898, 30454793, -13940370};  // -6 dB
 const TBandCoeffs Boost3000{22753317, -27296082, 6791749, 27296082, -12767851}; // +12 dB
 
-// The published records read back as the band settings that made them.
+// The reference records read back as the band settings that made them.
 TEST(BoardBandReading, ReadsFrequencyGainAndQFromTheIntegers) {
     struct TCase {
         TBandCoeffs Coeffs;

@@ -13,10 +13,10 @@ namespace {
 
 using testing::Hex;
 
-// Normalises the grouped listing ("08 08, 08 08 09, ...") to Hex's form.
-std::string Ungrouped(std::string Listing) {
-    std::erase(Listing, ',');
-    return Listing;
+// Normalises a grouped stream ("08 08, 08 08 09, ...") to Hex's form.
+std::string Ungrouped(std::string Grouped) {
+    std::erase(Grouped, ',');
+    return Grouped;
 }
 
 ByteString RegisterWrite(std::uint8_t Codec, std::uint8_t Reg, std::uint16_t Value) {
@@ -48,37 +48,38 @@ ByteString WriteFromPositionTable(std::uint8_t S, std::uint16_t Word) {
 constexpr std::uint8_t SelectsCodec0 = 0x08;
 constexpr std::uint8_t SelectsCodec1 = 0x04;
 
-struct WorkedWrite {
+struct ReferenceWrite {
     std::uint8_t Codec, Reg;
     std::uint16_t Value;
-    const char* Listing;
+    const char* Grouped; // the pin states, grouped as on the bus
 };
 
-void PrintTo(const WorkedWrite& W, std::ostream* Out) {
+void PrintTo(const ReferenceWrite& W, std::ostream* Out) {
     *Out << "codec " << +W.Codec << ", register " << +W.Reg << ", value " << W.Value;
 }
 
-class CodecWorkedWrite : public ::testing::TestWithParam<WorkedWrite> {};
+class CodecReferenceWrite : public ::testing::TestWithParam<ReferenceWrite> {};
 
-TEST_P(CodecWorkedWrite, MatchesTheListingStateByState) {
-    const WorkedWrite& W = GetParam();
-    EXPECT_EQ(Hex(RegisterWrite(W.Codec, W.Reg, W.Value)), Ungrouped(W.Listing));
+TEST_P(CodecReferenceWrite, MatchesTheReferenceStateByState) {
+    const ReferenceWrite& W = GetParam();
+    EXPECT_EQ(Hex(RegisterWrite(W.Codec, W.Reg, W.Value)), Ungrouped(W.Grouped));
 }
 
 // Select and hold, the sixteen bit triples from bit 15 down, then hold,
 // release and hold.
 INSTANTIATE_TEST_SUITE_P(
-    Listings, CodecWorkedWrite,
-    ::testing::Values(WorkedWrite{0, 0, 0x117,
-                                  "08 08, 08 08 09, 08 08 09, 08 08 09, 08 08 09, 08 08 09, "
-                                  "08 08 09, 08 08 09, 08 0A 0B, 0A 08 09, 08 08 09, 08 08 09, "
-                                  "08 0A 0B, 0A 08 09, 08 0A 0B, 0A 0A 0B, 0A 0A 0B, 0B 0F 0F"},
-                      WorkedWrite{1, 7, 0x006,
-                                  "04 04, 04 04 05, 04 04 05, 04 04 05, 04 04 05, 04 06 07, "
-                                  "06 06 07, 06 06 07, 06 04 05, 04 04 05, 04 04 05, 04 04 05, "
-                                  "04 04 05, 04 04 05, 04 06 07, 06 06 07, 06 04 05, 05 0D 0D"}));
+    KnownWrites, CodecReferenceWrite,
+    ::testing::Values(ReferenceWrite{0, 0, 0x117,
+                                     "08 08, 08 08 09, 08 08 09, 08 08 09, 08 08 09, 08 08 09, "
+                                     "08 08 09, 08 08 09, 08 0A 0B, 0A 08 09, 08 08 09, 08 08 09, "
+                                     "08 0A 0B, 0A 08 09, 08 0A 0B, 0A 0A 0B, 0A 0A 0B, 0B 0F 0F"},
+                      ReferenceWrite{
+                          1, 7, 0x006,
+                          "04 04, 04 04 05, 04 04 05, 04 04 05, 04 04 05, 04 06 07, "
+                          "06 06 07, 06 06 07, 06 04 05, 04 04 05, 04 04 05, 04 04 05, "
+                          "04 04 05, 04 04 05, 04 06 07, 06 06 07, 06 04 05, 05 0D 0D"}));
 
-TEST(CodecRegisterWrite, PositionTableReproducesTheWorkedListings) {
+TEST(CodecRegisterWrite, PositionTableReproducesTheReferenceWrites) {
     EXPECT_EQ(WriteFromPositionTable(SelectsCodec0, 0x0117), RegisterWrite(0, 0, 0x117));
     EXPECT_EQ(WriteFromPositionTable(SelectsCodec1, 0x0E06), RegisterWrite(1, 7, 0x006));
 }

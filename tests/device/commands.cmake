@@ -3,7 +3,7 @@ add_executable(codec_interface_test codec_interface_test.cpp)
 target_link_libraries(codec_interface_test PRIVATE tonvale_device tonvale_test_support)
 gtest_discover_tests(codec_interface_test)
 
-# Part of it runs on pseudo-terminals, which Windows does not have.
+# Some of it runs on pseudo-terminals, which Windows does not have.
 if(NOT WIN32)
   add_executable(fpga_dap_test fpga_dap_test.cpp)
   target_link_libraries(fpga_dap_test PRIVATE tonvale_device tonvale_test_support)

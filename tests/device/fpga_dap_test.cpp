@@ -60,9 +60,9 @@ void PrintTo(const CommandCase& C, std::ostream* Out) {
     *Out << C.Name;
 }
 
-class DapWorkedExample : public DapAddressed, public ::testing::WithParamInterface<CommandCase> {};
+class DapKnownCommand : public DapAddressed, public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(DapWorkedExample, MakesExactlyTheseWrites) {
+TEST_P(DapKnownCommand, MakesExactlyTheseWrites) {
     GetParam().Run(Dap);
     EXPECT_EQ(Writes(), GetParam().Writes);
 }
@@ -74,7 +74,7 @@ TBiquadCoeffs IdentityWith(std::int32_t TBiquadCoeffs::*Field, std::int32_t Valu
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Commands, DapWorkedExample,
+    Commands, DapKnownCommand,
     ::testing::Values(
         CommandCase{"WriteBandIdentity",
                     [](TFPGADAP& D) { D.WriteBand(8, Identity); },

@@ -21,6 +21,8 @@ namespace {
 
 using detail::TPeakingForm;
 
+// The reference records' Q. The program's own Q meets these records in the
+// board's start-up test, which reads its bands back at 6 and 12 dB.
 constexpr float Q141 = 1.41f;
 constexpr float Inf = std::numeric_limits<float>::infinity();
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -40,40 +42,36 @@ std::uint32_t Bits(float Value) {
     return std::bit_cast<std::uint32_t>(Value);
 }
 
-TEST(PeakingQ, TheSystemsQIsTheSingleNearestTo141) {
-    EXPECT_EQ(Bits(Q141), 0x3FB47AE1u);
-}
-
-struct WorkedExample {
+struct ReferenceRecord {
     float Freq;
     float Q;
     float GainDB;
     TBiquadCoeffs Expected;
 };
 
-void PrintTo(const WorkedExample& E, std::ostream* Out) {
+void PrintTo(const ReferenceRecord& E, std::ostream* Out) {
     *Out << E.Freq << " Hz, Q " << E.Q << ", " << E.GainDB << " dB";
 }
 
-class PeakingWorkedExample : public ::testing::TestWithParam<WorkedExample> {};
+class PeakingReferenceRecord : public ::testing::TestWithParam<ReferenceRecord> {};
 
-TEST_P(PeakingWorkedExample, GivesThePublishedRecord) {
-    const WorkedExample& E = GetParam();
+TEST_P(PeakingReferenceRecord, GivesTheRecord) {
+    const ReferenceRecord& E = GetParam();
     EXPECT_EQ(Calc(E.Freq, E.Q, E.GainDB), E.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Records, PeakingWorkedExample,
+    Records, PeakingReferenceRecord,
     ::testing::Values(
-        WorkedExample{300, Q141, 6, {17006490, -33068192, 16087216, 33068192, -16316489}},
-        WorkedExample{1000, Q141, -6, {16069688, -30454793, 14647898, 30454793, -13940370}},
-        WorkedExample{3000, Q141, 12, {22753317, -27296082, 6791749, 27296082, -12767851}},
-        WorkedExample{3000, Q141, -12, {12370722, -20126836, 9414407, 20126836, -5007914}},
-        WorkedExample{30000, Q141, 6, {18426259, 28760565, 11814389, -28760565, -13463431}},
-        WorkedExample{0, Q141, 6, {16777216, -33554432, 16777216, 33554432, -16777216}},
+        ReferenceRecord{300, Q141, 6, {17006490, -33068192, 16087216, 33068192, -16316489}},
+        ReferenceRecord{1000, Q141, -6, {16069688, -30454793, 14647898, 30454793, -13940370}},
+        ReferenceRecord{3000, Q141, 12, {22753317, -27296082, 6791749, 27296082, -12767851}},
+        ReferenceRecord{3000, Q141, -12, {12370722, -20126836, 9414407, 20126836, -5007914}},
+        ReferenceRecord{30000, Q141, 6, {18426259, 28760565, 11814389, -28760565, -13463431}},
+        ReferenceRecord{0, Q141, 6, {16777216, -33554432, 16777216, 33554432, -16777216}},
         // The pass-through ignores frequency and Q.
-        WorkedExample{300, Q141, 0, Identity}, WorkedExample{21600, 0.01f, 0, Identity},
-        WorkedExample{0, 10, 0, Identity}));
+        ReferenceRecord{300, Q141, 0, Identity}, ReferenceRecord{21600, 0.01f, 0, Identity},
+        ReferenceRecord{0, 10, 0, Identity}));
 
 struct IntermediateExample {
     float Freq;
@@ -88,7 +86,7 @@ void PrintTo(const IntermediateExample& E, std::ostream* Out) {
 
 class PeakingIntermediates : public ::testing::TestWithParam<IntermediateExample> {};
 
-TEST_P(PeakingIntermediates, StoresThePublishedSingles) {
+TEST_P(PeakingIntermediates, StoresTheReferenceSingles) {
     const IntermediateExample& E = GetParam();
     const detail::TPeakingSteps S = detail::CalcPeakingSteps(E.Freq, Q141, E.GainDB);
     EXPECT_EQ(S.Form, E.Form);

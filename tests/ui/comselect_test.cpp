@@ -274,7 +274,7 @@ TEST_F(PortDialogTest, TabReachesAnUnlockedBaudList) {
     EXPECT_EQ(QApplication::focusWidget(), Form.btOK);
 }
 
-TEST_F(PortDialogTest, HasTheDesignedLayout) {
+TEST_F(PortDialogTest, KeepsItsLayoutInPixels) {
     TfrmComSelect Form;
     Form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
@@ -291,7 +291,7 @@ TEST_F(PortDialogTest, HasTheDesignedLayout) {
 
     struct TPlace {
         QWidget* Control;
-        QRect Designed;
+        QRect Expected;
     };
     const TPlace Places[] = {
         {Form.cbComPort, {80, 8, 89, 21}}, {Form.cbBaudRate, {80, 40, 89, 21}},
@@ -301,10 +301,10 @@ TEST_F(PortDialogTest, HasTheDesignedLayout) {
     for (const TPlace& Place : Places) {
         SCOPED_TRACE(Place.Control->objectName().toStdString());
         const QRect Actual = Place.Control->geometry();
-        EXPECT_EQ(Actual.topLeft(), Place.Designed.topLeft());
-        EXPECT_EQ(Actual.height(), Place.Designed.height());
+        EXPECT_EQ(Actual.topLeft(), Place.Expected.topLeft());
+        EXPECT_EQ(Actual.height(), Place.Expected.height());
         // Labels may grow to fit their font, up to the combo boxes.
-        EXPECT_GE(Actual.width(), Place.Designed.width());
+        EXPECT_GE(Actual.width(), Place.Expected.width());
         EXPECT_LT(Actual.right(),
                   Place.Control == Form.lbComPort || Place.Control == Form.lbBaudRate
                       ? Form.cbComPort->x()

@@ -184,10 +184,7 @@ TEST(DesktopWindow, TheProgramHasItsIconFromItsResources) {
 // the thumb itself left out, with the slider at 0 dB.
 std::pair<int, int> FillAboveAndBelow(QStyle* Style) {
     QWidget Window;
-    auto* Header = new QLabel(&Window);
-    auto* Gain = new QLabel(&Window);
-    auto* Slider = new QSlider(&Window);
-    SetUpGainSlider(*Slider, "gain", *Header, *Gain);
+    auto* Slider = new TGainSlider(&Window);
     Style->setParent(&Window);
     Slider->setStyle(Style);
     QPalette Palette = Slider->palette();
@@ -247,7 +244,7 @@ public:
 TEST(PortDialogDevices, PopupAndTooltipNameTheDeviceTheClosedBoxShowsCom) {
     DescribingBackend Backend;
     TfrmComSelect Form;
-    QComboBox& Ports = *Form.cbComPort;
+    TPortComboBox& Ports = *Form.cbComPort;
     ASSERT_EQ(Ports.count(), 9);
     Form.SetSelection(1, 115200);
     EXPECT_EQ(Ports.currentText(), "COM1");
@@ -264,7 +261,7 @@ TEST(PortDialogDevices, PopupAndTooltipNameTheDeviceTheClosedBoxShowsCom) {
         SCOPED_TRACE(Case.Text);
         EXPECT_EQ(Ports.itemText(Case.Index), Case.Text);
         EXPECT_EQ(Ports.itemData(Case.Index).toInt(), Case.Number);
-        EXPECT_EQ(PortPopupText(Ports, Case.Index), Case.Shown);
+        EXPECT_EQ(Ports.PopupText(Case.Index), Case.Shown);
         EXPECT_EQ(Ports.itemData(Case.Index, Qt::ToolTipRole).toString(), Case.Shown);
     }
     EXPECT_EQ(Ports.findText("COM3"), 2);
@@ -290,8 +287,7 @@ TEST(PortDialogDevices, APseudoTerminalShowsItsPath) {
     const ComEnvironment Ports{{2, Line.SlavePath()}};
     const TfrmComSelect Form;
     ASSERT_EQ(Form.cbComPort->count(), 1);
-    EXPECT_EQ(PortPopupText(*Form.cbComPort, 0),
-              QString::fromStdString("COM2  " + Line.SlavePath()));
+    EXPECT_EQ(Form.cbComPort->PopupText(0), QString::fromStdString("COM2  " + Line.SlavePath()));
 }
 
 TEST(PortDialogAccessibility, CombosAreNamedByTheirLabels) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace tonvale {
 namespace {
@@ -19,6 +20,7 @@ using namespace std::chrono_literals;
 using testing::ComEnvironment;
 using testing::DialogAnswer;
 using testing::Joined;
+using testing::MainWindowTest;
 using testing::PressKey;
 using testing::PressOk;
 using testing::PtyPair;
@@ -135,6 +137,49 @@ TEST(MainWindowPort, APortChosenLaterGetsTheWholeStartUp) {
     EXPECT_EQ(Line.Read(1, 50ms), "");
     EXPECT_TRUE(Window->actions().contains(Window->acSelectPort));
     EXPECT_EQ(Window->contextMenuPolicy(), Qt::ActionsContextMenu);
+}
+
+// Choosing the port again from the menu: Cancel opens the port in use
+// again, and only a board that had missed something gets the whole start-up;
+// a port chosen with OK gets it always.
+TEST_F(MainWindowTest, ChoosingThePortAgainStartsUpOnlyABoardThatNeedsIt) {
+    struct TCase {
+        const char* What;
+        bool Stalled;
+        std::vector<Qt::Key> Keys;
+        const char* Opened;
+        bool StartUp;
+    };
+    const TCase Cases[] = {
+        {"Cancel on a working line", false, {Qt::Key_Escape}, "COM1", false},
+        {"Cancel on a stalled line", true, {Qt::Key_Escape}, "COM1", true},
+        {"OK on the same port", false, {Qt::Key_Tab, Qt::Key_Space}, "COM1", true},
+        {"OK on another port", false, {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Space}, "COM2", true},
+    };
+    Window->tbEQ2->setValue(-60);
+    Window->btMute->click();
+    const testing::Writes WholeStartUp = testing::CodecSetup() + testing::ProgramLoad() +
+                                         testing::ThreeBands(0.0f, 6.0f, 0.0f) +
+                                         testing::Mute(true);
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        if (Case.Stalled) {
+            Backend.FailWrites = true;
+            Window->btReset->click();
+            ASSERT_EQ(Window->windowTitle(), "Tonvale - COM1 not taking data");
+        }
+        TakeWrites();
+        const DialogAnswer Answer([&](QWidget&) {
+            Backend.FailWrites = false;
+            for (const Qt::Key Key : Case.Keys)
+                PressKey(Key);
+        });
+        Window->acSelectPort->trigger();
+        ASSERT_TRUE(Answer.Answered());
+        EXPECT_EQ(Backend.Opened.back(), Case.Opened);
+        EXPECT_EQ(Window->windowTitle(), "Tonvale");
+        EXPECT_EQ(TakeWrites(), Case.StartUp ? WholeStartUp : testing::Writes{});
+    }
 }
 
 } // namespace

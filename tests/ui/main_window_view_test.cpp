@@ -67,13 +67,13 @@ protected:
     }
 };
 
-TEST_F(MainWindowViewTest, HasTheDesignedLayout) {
+TEST_F(MainWindowViewTest, KeepsItsLayoutInPixels) {
     EXPECT_EQ(Window->objectName(), "frmMain");
     EXPECT_EQ(Window->windowTitle(), "Tonvale");
     EXPECT_EQ(Window->size(), QSize(365, 245));
     struct TPlace {
         QWidget* Control;
-        QRect Designed;
+        QRect Expected;
         const char* Caption;
     };
     const TPlace Places[] = {
@@ -93,9 +93,9 @@ TEST_F(MainWindowViewTest, HasTheDesignedLayout) {
     };
     for (const TPlace& Place : Places) {
         SCOPED_TRACE(Place.Control->objectName().toStdString());
-        EXPECT_EQ(Place.Control->geometry().topLeft(), Place.Designed.topLeft());
+        EXPECT_EQ(Place.Control->geometry().topLeft(), Place.Expected.topLeft());
         if (qobject_cast<QLabel*>(Place.Control) == nullptr) {
-            EXPECT_EQ(Place.Control->size(), Place.Designed.size());
+            EXPECT_EQ(Place.Control->size(), Place.Expected.size());
         }
         if (Place.Caption != nullptr) {
             EXPECT_EQ(Place.Control->property("text").toString(), Place.Caption);
@@ -115,7 +115,7 @@ TEST_F(MainWindowViewTest, HasTheDesignedLayout) {
     }
 }
 
-TEST_F(MainWindowViewTest, UsesTheDesignedFontOrTheDesktopSansSerif) {
+TEST_F(MainWindowViewTest, UsesTahomaOrTheDesktopSansSerif) {
     const QFont Font = Window->font();
     EXPECT_EQ(Font.pixelSize(), 11);
     const QString Expected = QFontDatabase::hasFamily("Tahoma")

@@ -16,6 +16,7 @@
 #include <QStyleOptionComboBox>
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,8 @@ inline void ExpectNothingCut(const TfrmComSelect& Form) {
         ExpectTextFits(*Label, Label->text());
     for (const QPushButton* Button : {Form.btOK, Form.btCancel})
         ExpectCaptionFits(*Button, Button->text());
-    for (const QComboBox* Combo : {Form.cbComPort, Form.cbBaudRate})
+    for (const QComboBox* Combo :
+         std::initializer_list<const QComboBox*>{Form.cbComPort, Form.cbBaudRate})
         ExpectItemFits(*Combo, QStringLiteral("115200"));
 }
 

@@ -3,7 +3,7 @@
 
 Computes each record with Python's own double arithmetic, one operation at a
 time, rounding to single precision with struct wherever the design stores a
-32-bit value. It checks itself against the published worked examples and then
+32-bit value. It checks itself against the reference records and then
 writes the table of every input that the program produces (gains -12.0 to
 +12.0 dB in 0.1 dB steps at 300, 1000 and 3000 Hz, Q 1.41) as a C++ include.
 
@@ -70,7 +70,7 @@ def design(freq, q, gain_db):
 
 Q141 = single(1.41)
 
-# Published examples: (freq, gain) -> record, and their 32-bit intermediates.
+# Reference records: (freq, gain) -> record, and their 32-bit intermediates.
 EXAMPLES = {
     (300.0, 6.0): (17006490, -33068192, 16087216, 33068192, -16316489),
     (1000.0, -6.0): (16069688, -30454793, 14647898, 30454793, -13940370),

@@ -1,7 +1,7 @@
 // Every header that programs and tests share, included before the two records
 // whose fields are named B0: none of them may pull in a system terminal header
 // (<termios.h> defines B0 as a macro), so include order never matters. The
-// check is the compilation itself.
+// check is the compilation itself: the build fails where one does.
 
 #include "board/app/board_line.h"
 #include "board/app/board_window.h"
@@ -36,6 +36,7 @@
 #include "ui/display_check.h"
 #include "ui/expected_bytes.h"
 #include "ui/form_font.h"
+#include "ui/gain_scale.h"
 #include "ui/gain_slider.h"
 #include "ui/keyboard.h"
 #include "ui/line_status.h"
@@ -44,6 +45,7 @@
 #include "ui/quit_signals.h"
 #include "ui/response_window.h"
 #include "ui/strfuncs.h"
+#include "ui/sweep.h"
 #include "ui/tonvale_main.h"
 #include "ui/ui_test_support.h"
 
@@ -64,16 +66,3 @@
 #include "dsp/coeffs_internal.h"
 #include "dsp/response.h"
 
-#include <gtest/gtest.h>
-
-namespace {
-
-TEST(SharedHeaders, LeaveTheCoefficientFieldsTheirNames) {
-    tonvale::TBiquadCoeffs Program{};
-    Program.B0 = 1;
-    tonvale::board::TBandCoeffs Board{};
-    Board.B0 = 1;
-    EXPECT_EQ(Program.B0, Board.B0);
-}
-
-} // namespace
