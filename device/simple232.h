@@ -18,12 +18,22 @@ class QTimer;
 
 namespace tonvale {
 
+using TComError = platform::PortError;
+using TComFault = platform::PortFault;
+
+// A routine's Boolean result, and when it is false, why: the system's words
+// as the failing call gave them. It stands wherever the Boolean does.
+struct TComResult {
+    TComError Error; // Fault None: success
+    operator bool() const { return Error.Fault == TComFault::None; }
+};
+
 // "COM3": what the system and the user call port 3.
 std::string ComPortName(std::uint8_t Port);
 
 // Module routines; all act on the one port of the process.
 // Opens "COM<Port>" exclusively; refused while any port is open.
-bool OpenComPort(std::uint8_t Port);
+TComResult OpenComPort(std::uint8_t Port);
 bool CloseComPort();
 // The ports 1 to 9 that can be opened now, as "2,5"; empty while a port is open.
 void ListComPorts(std::string& List);
@@ -32,7 +42,7 @@ void ListComPorts(std::string& List);
 // Serial Port  0403:6001 A50285BI" on Windows; empty when nothing is known.
 std::string ComPortDevice(std::uint8_t Port);
 // Baud, 8 data bits, no parity, one stop bit, special characters off.
-bool ConfigureComPort(std::int32_t Baud);
+TComResult ConfigureComPort(std::int32_t Baud);
 // All of Data in one synchronous write, whatever its length.
 bool WriteComPort(const ByteString& Data);
 bool ComBytesWaiting(std::int32_t& Count);
@@ -41,18 +51,10 @@ bool ReadComPort(ByteString& Data);
 
 // Beyond the routines above: what the link needs to keep the board in step
 // when the line misbehaves.
-using TComError = platform::PortError;
-using TComFault = platform::PortFault;
 // As WriteComPort; Written counts the bytes the line accepted, even on failure.
-bool WriteComPort(const ByteString& Data, std::size_t& Written);
-// Why the last routine that failed did; a success leaves it alone.
-TComError ComLastError();
+TComResult WriteComPort(const ByteString& Data, std::size_t& Written);
 // True once the open port can never work again (removed, hung up).
 bool ComPortGone();
-// Opens a device as ResolvePort names it, exclusively, like OpenComPort.
-bool OpenComDevice(const std::string& Device);
-// The device that the last successful OpenComPort opened.
-std::string OpenedComDevice();
 // Why the last ListComPorts left ports out: the most telling failure among
 // its probes (no permission before in use before missing).
 TComError ComListError();
@@ -67,21 +69,21 @@ public:
     TSimple232(const TSimple232&) = delete;
     TSimple232& operator=(const TSimple232&) = delete;
 
-    bool Open(std::uint8_t Port, std::int32_t Baud);
+    TComResult Open(std::uint8_t Port, std::int32_t Baud);
     bool Close();
     bool IsOpen() const;
     void Send(const ByteString& Data);
     void PollReceive();
     void OnReceive(TReceiveEvent Handler);
 
-    // Whether the last Open applied its line settings.
-    bool LineConfigured() const { return FConfigured; }
+    // Whether the last Open applied its line settings, and why not.
+    const TComResult& LineSettings() const { return FSettings; }
     // Opens the device of the last successful Open again, with its rate; the
     // same device even where its COM number would now name another.
-    bool Reopen();
+    TComResult Reopen();
     // Send that tells how it went: false when the line did not take all of
     // Data; Written counts what it took.
-    bool Write(const ByteString& Data, std::size_t& Written);
+    TComResult Write(const ByteString& Data, std::size_t& Written);
     // Called after every drain of the port (its input came, or a poll ran)
     // and on every tick that TickEvery asks for, whether or not a port is open.
     void OnTick(std::function<void()> Handler);
@@ -100,9 +102,8 @@ private:
     std::unique_ptr<QTimer> FTimer;
     TReceiveEvent FOnReceive;
     std::function<void()> FOnTick;
-    std::string FDevice;
     std::int32_t FBaud = 0;
-    bool FConfigured = false;
+    TComResult FSettings;
     bool FPolling = false;
     std::chrono::milliseconds FTickInterval{0};
 };

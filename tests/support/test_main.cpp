@@ -1,17 +1,25 @@
-// The UI tests need one QApplication for the whole run. Windows go to Qt's
-// offscreen platform unless the caller chose another one to watch them, and
-// the remembered port to a folder of the run's own.
+// The one main of every test program: a Qt application on the main thread,
+// for code that runs Qt timers (the serial port's receive poll) and, where
+// TONVALE_TEST_WIDGETS is set, for windows. Windows go to Qt's offscreen
+// platform unless the caller chose another one to watch them, and the
+// remembered port to a folder of the run's own, forgotten before each test.
 
 #include "support/scratch_settings.h"
 
+#ifdef TONVALE_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Every test starts with no port remembered, however many run in one process.
 class ForgetTheLastPort final : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("tonvale"),
@@ -22,12 +30,12 @@ class ForgetTheLastPort final : public ::testing::EmptyTestEventListener {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication Application(argc, argv);
-    tonvale::testing::UseScratchSettings();
     ::testing::InitGoogleTest(&argc, argv);
+    TestApplication App(argc, argv);
+    tonvale::testing::UseScratchSettings();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetTheLastPort);
     return RUN_ALL_TESTS();
 }
