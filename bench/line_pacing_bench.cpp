@@ -24,6 +24,7 @@
 #include "device/platform/serial_platform.h"
 #include "port_dialog_answer.h"
 #include "support/pty_pair.h"
+#include "support/scratch_settings.h"
 #include "ui/response_window.h"
 #include "ui/tonvale_main.h"
 
@@ -691,5 +692,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(argc, argv);
+    tonvale::testing::UseScratchSettings(); // the port it answers is not remembered for the user
     return Run(*O);
 }

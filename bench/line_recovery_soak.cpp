@@ -9,6 +9,7 @@
 #include "device/equalizer_session.h"
 #include "dsp/coeffs.h"
 #include "support/pty_pair.h"
+#include "support/scratch_settings.h"
 #include "ui/tonvale_main.h"
 
 #include <QApplication>
@@ -177,6 +178,7 @@ int main(int Argc, char** Argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "tonvale.serial.info=false;tonvale.serial.warning=false");
     QApplication App(Argc, Argv);
+    tonvale::testing::UseScratchSettings(); // the port it answers is not remembered for the user
     testing::PtyPair Line;
     const testing::ComEnvironment Ports{{1, Line.SlavePath()}};
     PausingReader Reader(Line);

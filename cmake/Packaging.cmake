@@ -55,6 +55,7 @@ else()
     set(ManName_tonvale "three-band equalizer for an FPGA audio processor on a serial port")
     set(ManName_tonvale-board "virtual audio-processor board for Tonvale")
     set(ManPages)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man) # help2man makes no folder
     foreach(Program tonvale tonvale-board)
       set(Page ${CMAKE_BINARY_DIR}/man/${Program}.1)
       set(Include ${PROJECT_SOURCE_DIR}/packaging/man/${Program}.h2m)

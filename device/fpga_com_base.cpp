@@ -1,6 +1,7 @@
 #include "device/fpga_com_base.h"
 
 #include <chrono>
+#include <utility>
 
 namespace tonvale {
 namespace {
@@ -35,14 +36,13 @@ bool TFPGACOMBase::Open(std::uint8_t Port) {
         FPort->Close();
     if (Port != FStatus.Port)
         FTracker.Reset();
-    FOutOfStep = false;
     FStatus.Port = Port;
-    const bool Opened = FPort->Open(Port, DefaultBaudRate);
+    const TComResult Opened = FPort->Open(Port, DefaultBaudRate);
     if (!Opened)
-        SetStatus(ELineState::NoPort, ComLastError().Text);
-    else if (!FPort->LineConfigured())
+        SetStatus(ELineState::NoPort, Opened.Error.Text);
+    else if (const TComResult& Settings = FPort->LineSettings(); !Settings)
         SetStatus(ELineState::Ready,
-                  "its line settings could not be applied: " + ComLastError().Text);
+                  "its line settings could not be applied: " + Settings.Error.Text);
     else
         SetStatus(ELineState::Ready, {});
     return Opened;
@@ -51,7 +51,6 @@ bool TFPGACOMBase::Open(std::uint8_t Port) {
 void TFPGACOMBase::Close() {
     if (FPort->IsOpen())
         FPort->Close();
-    FOutOfStep = false;
     SetStatus(ELineState::NoPort, {});
 }
 
@@ -60,7 +59,7 @@ void TFPGACOMBase::Close() {
 // first bytes after a cut bring the board's reader back to a frame boundary;
 // on a line that never had a cut there are none.
 void TFPGACOMBase::Send(const ByteString& Bytes) {
-    if (FOutOfStep || !FPort->IsOpen())
+    if (!TakesSends())
         return;
     const ByteString Resync = FTracker.Resync();
     if (!Resync.empty() && !WriteTracked(Resync))
@@ -68,30 +67,31 @@ void TFPGACOMBase::Send(const ByteString& Bytes) {
     WriteTracked(Bytes);
 }
 
+bool TFPGACOMBase::TakesSends() const {
+    return FPort->IsOpen() && (FStatus.State == ELineState::Ready || FResending);
+}
+
 bool TFPGACOMBase::WriteTracked(const ByteString& Bytes) {
     std::size_t Written = 0;
-    const bool Whole = FPort->Write(Bytes, Written);
+    const TComResult Whole = FPort->Write(Bytes, Written);
     FTracker.Feed(std::string_view(Bytes).substr(0, Written));
     if (!Whole)
-        WriteFailed();
+        WriteFailed(Whole.Error);
     return Whole;
 }
 
-void TFPGACOMBase::WriteFailed() {
-    const TComError Error = ComLastError();
-    if (Error.Fault == TComFault::Gone || ComPortGone()) {
+void TFPGACOMBase::WriteFailed(const TComError& Error) {
+    FResending = false;
+    if (Error.Fault == TComFault::Gone || ComPortGone())
         PortLost(Error.Text);
-        return;
-    }
-    FOutOfStep = true;
-    SetStatus(ELineState::Stalled, Error.Text);
+    else
+        SetStatus(ELineState::Stalled, Error.Text);
 }
 
 // A device that nothing tells from the next one to get its name is not
 // waited for: whatever appears there later is another program's.
 void TFPGACOMBase::PortLost(const std::string& Reason) {
     FPort->Close();
-    FOutOfStep = true;
     if (!FPort->CanReturn()) {
         SetStatus(ELineState::Lost, Reason + "; " + FPort->Device() +
                                         " carries nothing that tells it from the next device to "
@@ -107,11 +107,15 @@ void TFPGACOMBase::Service() {
     case ELineState::Stalled:
         if (ComPortGone())
             PortLost("its device vanished or hung up");
-        else if (FOutOfStep)
-            TryRecover();
+        else if (FStatus.State == ELineState::Stalled)
+            Resend(&TLinkListener::LineRecovered);
         break;
     case ELineState::Gone:
-        TryReopen();
+        // Another device in its place gets nothing, but the user hears of it.
+        if (const TComResult Reopened = FPort->Reopen())
+            Resend(&TLinkListener::PortReturned);
+        else if (Reopened.Error.Fault == TComFault::Replaced)
+            SetStatus(ELineState::Gone, Reopened.Error.Text);
         break;
     case ELineState::NoPort:
     case ELineState::Lost:
@@ -119,28 +123,15 @@ void TFPGACOMBase::Service() {
     }
 }
 
-// One try per tick. While the line is still stalled the first write fails at
-// once, so trying costs nothing; a try that gets halfway leaves the tracker
-// where the bytes stopped, and the next try starts from there.
-void TFPGACOMBase::TryRecover() {
-    FOutOfStep = false;
+// The link takes the line as ready, the listener sends what the board needs,
+// and the link looks once whether all of it went out. While the line is
+// still stalled the first write fails at once, so a try per tick costs
+// nothing; one that gets halfway leaves the tracker where the bytes stopped.
+void TFPGACOMBase::Resend(void (TLinkListener::*Resend)()) {
+    FResending = true;
     if (FListener != nullptr)
-        FListener->LineRecovered();
-    if (!FOutOfStep)
-        SetStatus(ELineState::Ready, {});
-}
-
-void TFPGACOMBase::TryReopen() {
-    if (!FPort->Reopen()) {
-        // Another device in its place gets nothing, but the user hears of it.
-        if (const TComError Error = ComLastError(); Error.Fault == TComFault::Replaced)
-            SetStatus(ELineState::Gone, Error.Text);
-        return;
-    }
-    FOutOfStep = false;
-    if (FListener != nullptr)
-        FListener->PortReturned();
-    if (!FOutOfStep)
+        (FListener->*Resend)();
+    if (std::exchange(FResending, false))
         SetStatus(ELineState::Ready, {});
 }
 

@@ -66,7 +66,10 @@ public:
     const TLineStatus& Status() const { return FStatus; }
     // False from a dropped or cut write until the recovery has gone out: a
     // caller can tell whether an operation reached the line whole.
-    bool InStep() const { return !FOutOfStep; }
+    bool InStep() const {
+        return FResending || FStatus.State == ELineState::Ready ||
+               FStatus.State == ELineState::NoPort;
+    }
     void SetListener(TLinkListener* Listener) { FListener = Listener; }
     // The port's tick (its input came, or a retry is due): notices a port
     // that went away, tries a stalled line again, and looks for a lost port.
@@ -74,18 +77,20 @@ public:
     void Service();
 
 private:
+    bool TakesSends() const;
     bool WriteTracked(const ByteString& Bytes);
-    void WriteFailed();
+    void WriteFailed(const TComError& Error);
     void PortLost(const std::string& Reason);
-    void TryRecover();
-    void TryReopen();
+    void Resend(void (TLinkListener::*Resend)());
     void SetStatus(ELineState State, std::string Reason);
 
     std::unique_ptr<TSimple232> FPort;
     TLineTracker FTracker;
     TLineStatus FStatus;
     TLinkListener* FListener = nullptr;
-    bool FOutOfStep = false;
+    // Inside Resend, until a write of it fails: the one time that a line
+    // which is not ready takes sends.
+    bool FResending = false;
 };
 
 class TFPGADevice {

@@ -11,12 +11,19 @@
 namespace tonvale {
 namespace {
 
-// The one open port of the process, or InvalidPortHandle.
-platform::PortHandle ComHandle = platform::InvalidPortHandle;
-// The device behind the last port that OpenComPort opened.
-std::string ComDevice;
-// The most telling failure of the last port listing.
-TComError ListError;
+// What the module knows of the ports, in one place.
+struct TComModule {
+    // The one open port of the process, or InvalidPortHandle.
+    platform::PortHandle ComHandle = platform::InvalidPortHandle;
+    // The device behind the last port that OpenComPort opened: a reopen
+    // goes to it. The probes of a listing do not change it.
+    std::string ComDevice;
+    // What it was when opened: a reopen takes only the same device again.
+    TDeviceIdentity ComIdentity;
+    // The most telling failure of the last port listing.
+    TComError ListError;
+};
+TComModule Module;
 // The port objects alive, which drain the port between them.
 std::vector<TSimple232*> PortObjects;
 // Wakes them when the open port has input; none while no port is open, or
@@ -32,7 +39,7 @@ constexpr std::uint8_t FirstListedPort = 1;
 constexpr std::uint8_t LastListedPort = 9;
 
 bool PortIsOpen() {
-    return ComHandle != platform::InvalidPortHandle;
+    return Module.ComHandle != platform::InvalidPortHandle;
 }
 
 // What a user can act on comes first: a permission, then a port in use.
@@ -49,6 +56,28 @@ int Weight(TComFault Fault) {
     }
 }
 
+// The result of a backend call that just failed, with the reason it gave;
+// Otherwise where it gave none.
+TComResult Failure(const char* Otherwise) {
+    TComError Error = platform::ActiveBackend().TakeError();
+    if (Error.Fault == TComFault::None)
+        Error = {TComFault::Failed, Otherwise};
+    return {std::move(Error)};
+}
+
+// One port per process, so a refusal names no other program's hold.
+TComResult Refused(const char* Why) {
+    return {{TComFault::Failed, Why}};
+}
+
+// Read while the device is ours, so it is the one that was opened; one that
+// leads nowhere cannot come back.
+void KeepDevice(const std::string& Device) {
+    Module.ComDevice = Device;
+    const auto Found = platform::ActiveBackend().IdentifyDevice(Device);
+    Module.ComIdentity = Found ? *Found : TDeviceIdentity{{}, {}, false};
+}
+
 // Every object drains what the watch reports, as each poll would; the first
 // one takes the bytes. A tick may close the port and with it the watch. A
 // line that hung up wakes the watch for as long as the port stays open, so
@@ -57,7 +86,8 @@ void InputReady() {
     const std::vector<TSimple232*> Objects = PortObjects;
     for (TSimple232* Object : Objects)
         Object->Drained();
-    if (!PortIsOpen() || InputWatch == nullptr || !platform::ActiveBackend().PortGone(ComHandle))
+    if (!PortIsOpen() || InputWatch == nullptr ||
+        !platform::ActiveBackend().PortGone(Module.ComHandle))
         return;
     InputWatch.reset();
     for (TSimple232* Object : PortObjects)
@@ -70,7 +100,7 @@ void PortChanged() {
         return;
     InputWatch.reset();
     if (PortIsOpen() && !PortObjects.empty())
-        InputWatch = platform::ActiveBackend().WatchInput(ComHandle, InputReady);
+        InputWatch = platform::ActiveBackend().WatchInput(Module.ComHandle, InputReady);
     for (TSimple232* Object : PortObjects)
         Object->SetPolling(PortIsOpen() && InputWatch == nullptr);
 }
@@ -81,36 +111,21 @@ std::string ComPortName(std::uint8_t Port) {
     return "COM" + std::to_string(Port);
 }
 
-bool OpenComPort(std::uint8_t Port) {
+TComResult OpenComPort(std::uint8_t Port) {
     if (PortIsOpen())
-        return false;
+        return Refused("a port is open already");
     std::string Device;
-    ComHandle = platform::ActiveBackend().OpenPort(ComPortName(Port), &Device);
-    if (PortIsOpen())
-        ComDevice = Device;
+    Module.ComHandle = platform::ActiveBackend().OpenPort(ComPortName(Port), &Device);
     PortChanged();
-    return PortIsOpen();
-}
-
-bool ReopenComDevice(const std::string& Device, const TDeviceIdentity& Opened) {
-    if (PortIsOpen())
-        return false;
-    ComHandle = platform::ActiveBackend().ReopenDevice(Device, Opened);
-    PortChanged();
-    return PortIsOpen();
-}
-
-TDeviceIdentity IdentifyComDevice(const std::string& Device) {
-    const auto Found = platform::ActiveBackend().IdentifyDevice(Device);
-    return Found ? *Found : TDeviceIdentity{{}, {}, false};
-}
-
-std::string OpenedComDevice() {
-    return ComDevice;
+    if (!PortIsOpen())
+        return Failure("the port could not be opened");
+    if (!Probing)
+        KeepDevice(Device);
+    return {};
 }
 
 TComError ComListError() {
-    return ListError;
+    return Module.ListError;
 }
 
 bool CloseComPort() {
@@ -118,23 +133,22 @@ bool CloseComPort() {
         return false;
     // The watch goes first: it must not outlive the descriptor it waits on.
     InputWatch.reset();
-    const bool Closed = platform::ActiveBackend().ClosePort(ComHandle);
-    ComHandle = platform::InvalidPortHandle;
+    const bool Closed = platform::ActiveBackend().ClosePort(Module.ComHandle);
+    Module.ComHandle = platform::InvalidPortHandle;
     PortChanged();
     return Closed;
 }
 
 void ListComPorts(std::string& List) {
     std::string Listed;
-    ListError = {};
+    Module.ListError = {};
     Probing = true;
     for (std::uint8_t Port = FirstListedPort; Port <= LastListedPort; ++Port) {
-        if (OpenComPort(Port)) {
+        if (const TComResult Opened = OpenComPort(Port)) {
             Listed += std::to_string(Port) + ",";
             CloseComPort();
-        } else if (const TComError Error = ComLastError();
-                   Weight(Error.Fault) > Weight(ListError.Fault)) {
-            ListError = Error;
+        } else if (Weight(Opened.Error.Fault) > Weight(Module.ListError.Fault)) {
+            Module.ListError = Opened.Error;
         }
     }
     Probing = false;
@@ -147,12 +161,12 @@ std::string ComPortDevice(std::uint8_t Port) {
     return platform::ActiveBackend().DescribePort(ComPortName(Port));
 }
 
-bool ConfigureComPort(std::int32_t Baud) {
+TComResult ConfigureComPort(std::int32_t Baud) {
     if (!PortIsOpen())
-        return false;
+        return Refused("no port is open");
     platform::LineSettings Settings;
-    if (!platform::ActiveBackend().GetLineSettings(ComHandle, Settings))
-        return false;
+    if (!platform::ActiveBackend().GetLineSettings(Module.ComHandle, Settings))
+        return Failure("the line settings could not be read");
     Settings.BaudRate = Baud;
     Settings.ByteSize = 8;
     Settings.Parity = platform::NoParity;
@@ -162,7 +176,9 @@ bool ConfigureComPort(std::int32_t Baud) {
     Settings.ErrorChar = 0;
     Settings.EofChar = 0;
     Settings.EvtChar = 0;
-    return platform::ActiveBackend().SetLineSettings(ComHandle, Settings);
+    if (!platform::ActiveBackend().SetLineSettings(Module.ComHandle, Settings))
+        return Failure("the driver did not take the line settings");
+    return {};
 }
 
 // Straight from Data in one call, whatever its length: a fixed transfer
@@ -172,21 +188,19 @@ bool WriteComPort(const ByteString& Data) {
     return WriteComPort(Data, Written);
 }
 
-bool WriteComPort(const ByteString& Data, std::size_t& Written) {
+TComResult WriteComPort(const ByteString& Data, std::size_t& Written) {
     Written = 0;
     if (!PortIsOpen())
-        return false;
-    const bool Done =
-        platform::ActiveBackend().WritePort(ComHandle, Data.data(), Data.size(), Written);
-    return Done && Written == Data.size();
-}
-
-TComError ComLastError() {
-    return platform::ActiveBackend().LastError();
+        return Refused("no port is open");
+    if (!platform::ActiveBackend().WritePort(Module.ComHandle, Data.data(), Data.size(), Written))
+        return Failure("the write failed");
+    if (Written < Data.size())
+        return Failure("the line took only part of the data");
+    return {};
 }
 
 bool ComPortGone() {
-    return PortIsOpen() && platform::ActiveBackend().PortGone(ComHandle);
+    return PortIsOpen() && platform::ActiveBackend().PortGone(Module.ComHandle);
 }
 
 bool ComBytesWaiting(std::int32_t& Count) {
@@ -194,7 +208,7 @@ bool ComBytesWaiting(std::int32_t& Count) {
     if (!PortIsOpen())
         return false;
     std::size_t Waiting = 0;
-    if (!platform::ActiveBackend().QueryInput(ComHandle, Waiting))
+    if (!platform::ActiveBackend().QueryInput(Module.ComHandle, Waiting))
         return false;
     Count = static_cast<std::int32_t>(
         std::min<std::size_t>(Waiting, std::numeric_limits<std::int32_t>::max()));
@@ -211,7 +225,7 @@ bool ReadComPort(ByteString& Data) {
     ByteString Buffer(std::min<std::size_t>(static_cast<std::size_t>(Count), TransferBufferSize),
                       '\0');
     std::size_t Read = 0;
-    if (!platform::ActiveBackend().ReadPort(ComHandle, Buffer.data(), Buffer.size(), Read) ||
+    if (!platform::ActiveBackend().ReadPort(Module.ComHandle, Buffer.data(), Buffer.size(), Read) ||
         Read < Buffer.size())
         return false;
     Data = std::move(Buffer);
@@ -231,7 +245,6 @@ TSimple232::~TSimple232() {
     FTimer.reset();
     std::erase(PortObjects, this);
     CloseComPort();
-    ComHandle = platform::InvalidPortHandle;
 }
 
 void TSimple232::Drained() {
@@ -267,26 +280,36 @@ void TSimple232::UpdateTimer() {
         FTimer->start(static_cast<int>(Interval.count()));
 }
 
-bool TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
-    if (!OpenComPort(Port))
-        return false;
-    FDevice = OpenedComDevice();
-    // Read while the device is ours, so it is the one that was opened.
-    FIdentity = IdentifyComDevice(FDevice);
+TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
+    TComResult Opened = OpenComPort(Port);
+    if (!Opened)
+        return Opened;
     FBaud = Baud;
     // A port whose settings cannot be applied still works with the driver's.
-    FConfigured = ConfigureComPort(Baud);
-    return true;
+    FSettings = ConfigureComPort(Baud);
+    return Opened;
 }
 
-bool TSimple232::Reopen() {
-    if (FDevice.empty() || !ReopenComDevice(FDevice, FIdentity))
-        return false;
-    FConfigured = ConfigureComPort(FBaud);
-    return true;
+TComResult TSimple232::Reopen() {
+    if (PortIsOpen())
+        return Refused("a port is open already");
+    Module.ComHandle = platform::ActiveBackend().ReopenDevice(Module.ComDevice, Module.ComIdentity);
+    PortChanged();
+    if (!PortIsOpen())
+        return Failure("the port could not be opened");
+    FSettings = ConfigureComPort(FBaud);
+    return {};
 }
 
-bool TSimple232::Write(const ByteString& Data, std::size_t& Written) {
+const std::string& TSimple232::Device() const {
+    return Module.ComDevice;
+}
+
+bool TSimple232::CanReturn() const {
+    return Module.ComIdentity.CanReturn;
+}
+
+TComResult TSimple232::Write(const ByteString& Data, std::size_t& Written) {
     return WriteComPort(Data, Written);
 }
 

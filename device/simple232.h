@@ -18,12 +18,23 @@ class QTimer;
 
 namespace tonvale {
 
+using TComError = platform::PortError;
+using TComFault = platform::PortFault;
+using TDeviceIdentity = platform::DeviceIdentity;
+
+// A routine's Boolean result, and when it is false, why: the system's words
+// as the failing call gave them. It stands wherever the Boolean does.
+struct TComResult {
+    TComError Error; // Fault None: success
+    operator bool() const { return Error.Fault == TComFault::None; }
+};
+
 // "COM3": what the system and the user call port 3.
 std::string ComPortName(std::uint8_t Port);
 
 // Module routines; all act on the one port of the process.
 // Opens "COM<Port>" exclusively; refused while any port is open.
-bool OpenComPort(std::uint8_t Port);
+TComResult OpenComPort(std::uint8_t Port);
 bool CloseComPort();
 // The ports 1 to 9 that can be opened now, as "2,5"; empty while a port is open.
 void ListComPorts(std::string& List);
@@ -32,7 +43,7 @@ void ListComPorts(std::string& List);
 // Serial Port  0403:6001 A50285BI" on Windows; empty when nothing is known.
 std::string ComPortDevice(std::uint8_t Port);
 // Baud, 8 data bits, no parity, one stop bit, special characters off.
-bool ConfigureComPort(std::int32_t Baud);
+TComResult ConfigureComPort(std::int32_t Baud);
 // All of Data in one synchronous write, whatever its length.
 bool WriteComPort(const ByteString& Data);
 bool ComBytesWaiting(std::int32_t& Count);
@@ -41,22 +52,10 @@ bool ReadComPort(ByteString& Data);
 
 // Beyond the routines above: what the link needs to keep the board in step
 // when the line misbehaves.
-using TComError = platform::PortError;
-using TComFault = platform::PortFault;
-using TDeviceIdentity = platform::DeviceIdentity;
 // As WriteComPort; Written counts the bytes the line accepted, even on failure.
-bool WriteComPort(const ByteString& Data, std::size_t& Written);
-// Why the last routine that failed did; a success leaves it alone.
-TComError ComLastError();
+TComResult WriteComPort(const ByteString& Data, std::size_t& Written);
 // True once the open port can never work again (removed, hung up).
 bool ComPortGone();
-// Opens a device as ResolvePort names it, exclusively, like OpenComPort,
-// but only while it leads to the device that Opened describes.
-bool ReopenComDevice(const std::string& Device, const TDeviceIdentity& Opened);
-// What Device leads to now; a device that leads nowhere cannot come back.
-TDeviceIdentity IdentifyComDevice(const std::string& Device);
-// The device that the last successful OpenComPort opened.
-std::string OpenedComDevice();
 // Why the last ListComPorts left ports out: the most telling failure among
 // its probes (no permission before in use before missing).
 TComError ComListError();
@@ -71,26 +70,26 @@ public:
     TSimple232(const TSimple232&) = delete;
     TSimple232& operator=(const TSimple232&) = delete;
 
-    bool Open(std::uint8_t Port, std::int32_t Baud);
+    TComResult Open(std::uint8_t Port, std::int32_t Baud);
     bool Close();
     bool IsOpen() const;
     void Send(const ByteString& Data);
     void PollReceive();
     void OnReceive(TReceiveEvent Handler);
 
-    // Whether the last Open applied its line settings.
-    bool LineConfigured() const { return FConfigured; }
+    // Whether the last Open applied its line settings, and why not.
+    const TComResult& LineSettings() const { return FSettings; }
     // Opens the device of the last successful Open again, with its rate; the
     // same device even where its COM number would now name another, and only
     // while it is the device that was opened: another one on its node, or
-    // behind its link, is not touched (ComLastError says what was found).
-    bool Reopen();
+    // behind its link, is not touched (the result says what was found).
+    TComResult Reopen();
     // The device of the last successful Open, and whether it can come back.
-    const std::string& Device() const { return FDevice; }
-    bool CanReturn() const { return FIdentity.CanReturn; }
+    const std::string& Device() const;
+    bool CanReturn() const;
     // Send that tells how it went: false when the line did not take all of
     // Data; Written counts what it took.
-    bool Write(const ByteString& Data, std::size_t& Written);
+    TComResult Write(const ByteString& Data, std::size_t& Written);
     // Called after every drain of the port (its input came, or a poll ran)
     // and on every tick that TickEvery asks for, whether or not a port is open.
     void OnTick(std::function<void()> Handler);
@@ -109,10 +108,8 @@ private:
     std::unique_ptr<QTimer> FTimer;
     TReceiveEvent FOnReceive;
     std::function<void()> FOnTick;
-    std::string FDevice;
-    TDeviceIdentity FIdentity;
     std::int32_t FBaud = 0;
-    bool FConfigured = false;
+    TComResult FSettings;
     bool FPolling = false;
     std::chrono::milliseconds FTickInterval{0};
 };

@@ -1,5 +1,7 @@
 #include "ui/command_line.h"
 
+#include "ui/port_name.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -80,7 +82,7 @@ QString QtOptionsHelp() {
 
 } // namespace
 
-std::optional<int> HandleCommandLine(int Argc, char* Argv[]) {
+std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Start) {
     QCoreApplication::setApplicationName(QStringLiteral("tonvale"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TONVALE_VERSION));
     QStringList Arguments;
@@ -88,15 +90,25 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[]) {
         Arguments << QString::fromLocal8Bit(Argv[I]);
 
     QCommandLineParser Parser;
-    Parser.setApplicationDescription(QStringLiteral(
-        "Three-band equalizer for the FPGA audio processor on a serial port.\n"
-        "Asks for the COM port at start; TONVALE_COMn=PATH names the device of COMn."));
+    Parser.setApplicationDescription(
+        QStringLiteral("Three-band equalizer for the FPGA audio processor on a serial port.\n"
+                       "Asks for the COM port at start unless --port names it;\n"
+                       "TONVALE_COMn=PATH names the device of COMn."));
     // Qt's own help option would offer --help-all, which needs an
     // application object to list Qt's options.
     const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Displays this help and exits."));
     Parser.addOption(Help);
     const QCommandLineOption Version = Parser.addVersionOption();
+    const QCommandLineOption Port(
+        QStringLiteral("port"),
+        QStringLiteral("Opens COMn at start without asking (COM1 to COM255)."),
+        QStringLiteral("COMn"));
+    Parser.addOption(Port);
+    const QCommandLineOption Preset(QStringLiteral("preset"),
+                                    QStringLiteral("Starts with the band gains of preset FILE."),
+                                    QStringLiteral("FILE"));
+    Parser.addOption(Preset);
     // Qt's own options (-platform xcb, -style fusion, -reverse, ...) are
     // accepted here and left for QApplication.
     for (const char* Name : QtValueOptions)
@@ -121,6 +133,16 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[]) {
     if (!Parser.positionalArguments().isEmpty())
         return UsageFailure(
             QStringLiteral("unexpected argument '%1'").arg(Parser.positionalArguments().first()));
+    if (Parser.isSet(Port)) {
+        const QString Name = Parser.value(Port);
+        const auto Number = PortNumberOf(Name);
+        if (!Number)
+            return UsageFailure(
+                QStringLiteral("--port '%1' is not a port name: COM1 to COM255").arg(Name));
+        Start.Port = *Number;
+    }
+    if (Parser.isSet(Preset))
+        Start.PresetPath = Parser.value(Preset);
     return std::nullopt;
 }
 

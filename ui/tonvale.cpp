@@ -3,13 +3,15 @@
 #include "ui/command_line.h"
 #include "ui/desktop_window.h"
 #include "ui/display_check.h"
+#include "ui/preset_actions.h"
 #include "ui/quit_signals.h"
 #include "ui/tonvale_main.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    if (const auto Exit = tonvale::HandleCommandLine(argc, argv))
+    tonvale::TStartOptions Start;
+    if (const auto Exit = tonvale::HandleCommandLine(argc, argv, Start))
         return *Exit;                      // --help, --version or a wrong option: no window
     tonvale::BeginDisplayCheck("tonvale"); // no display: one line and status 1
     QApplication Application(argc, argv);
@@ -18,7 +20,9 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(tonvale::ProgramIcon());
     // Lets the desktop match the window to tonvale.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
-    tonvale::TfrmMain frmMain; // asks for the port and sets the board up
+    if (!Start.PresetPath.isEmpty())
+        Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
+    tonvale::TfrmMain frmMain(Start); // asks for the port and sets the board up
     frmMain.show();
     return QApplication::exec();
 }

@@ -6,7 +6,9 @@
 #include "ui/gain_scale.h"
 #include "ui/gain_slider.h"
 #include "ui/keyboard.h"
+#include "ui/last_port.h"
 #include "ui/line_status.h"
+#include "ui/preset_actions.h"
 #include "ui/response_window.h"
 #include "ui/sweep.h"
 
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 
@@ -52,15 +55,18 @@ QString CaptionOf(const QPushButton& Button) {
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* Parent)
+TfrmMain::TfrmMain(QWidget* Parent) : TfrmMain(TStartOptions{}, Parent) {}
+
+TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
     : QWidget(Parent), btReset(new QPushButton(this)), btMute(new QPushButton(this)),
       btMove(new QPushButton(this)), btFlat(new QPushButton(this)), Timer1(new QTimer(this)),
       tbEQ1(new TGainSlider(this)), tbEQ2(new TGainSlider(this)), tbEQ3(new TGainSlider(this)),
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
       lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
+      Presets(new TPresetActions(*this, {tbEQ1, tbEQ2, tbEQ3}, Start.PresetPath)),
       acShowResponse(new QAction(QStringLiteral("Show response"), this)),
-      frmResponse(new TResponseWindow(*this)) {
+      frmResponse(new TResponseWindow(*this)), FStart(Start) {
     CreateLayout();
     ConnectHandlers();
     // The sweep timer runs only while the sweep does: an idle window wakes
@@ -89,7 +95,7 @@ void TfrmMain::CreateLayout() {
     setTabOrder(tbEQ2, tbEQ3);
     acSelectPort->setObjectName(QStringLiteral("acSelectPort"));
     acSelectPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    addAction(acSelectPort);
+    insertAction(Presets->acSavePreset, acSelectPort);
     acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
     acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     addAction(acShowResponse);
@@ -189,11 +195,14 @@ void TfrmMain::resizeEvent(QResizeEvent* Event) {
 
 void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FLink = std::make_unique<TFPGACOMBase>();
-    std::int32_t Port = 1;
+    std::int32_t Port = 0; // the port chosen last time, else 1
     std::int32_t Baud = DefaultBaudRate;
     // The link always opens at DefaultBaudRate; the dialog's rate is only
-    // shown. A port that fails to open leaves every send dropped.
-    if (SelectComPort(Port, Baud))
+    // shown. A port that fails to open leaves every send dropped. A port
+    // named on the command line is opened as if chosen in the dialog.
+    if (FStart.Port != 0)
+        ExplainPort(FLink->Open(static_cast<std::uint8_t>(FStart.Port)));
+    else if (SelectRememberedPort(Port, Baud))
         ExplainPort(FLink->Open(static_cast<std::uint8_t>(Port)));
     FDap = std::make_unique<TFPGADAP>(*FLink);
     FDap->SetAddress(DapAddress);
@@ -212,7 +221,25 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FGain1 = 0;
     FGain2 = 0;
     FGain3 = 0;
+    if (FStart.Gains)
+        ShowStartGains(*FStart.Gains);
     UpdateFilters();
+}
+
+// The start-up sends the bands once, so the sliders take the gains without
+// their change events.
+void TfrmMain::ShowStartGains(const TPresetGains& Gains) {
+    const std::array<QSlider*, 3> Sliders{tbEQ1, tbEQ2, tbEQ3};
+    for (std::size_t Band = 0; Band < Sliders.size(); ++Band) {
+        const QSignalBlocker Quiet(Sliders[Band]);
+        Sliders[Band]->setValue(-Gains[Band]);
+    }
+    FGain1 = BandGain(tbEQ1->value());
+    FGain2 = BandGain(tbEQ2->value());
+    FGain3 = BandGain(tbEQ3->value());
+    lbEQ1->setText(GainLabel(FGain1));
+    lbEQ2->setText(GainLabel(FGain2));
+    lbEQ3->setText(GainLabel(FGain3));
 }
 
 void TfrmMain::FormDestroy(QObject* /*Sender*/) {
@@ -252,9 +279,9 @@ void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
 // Cancel keeps the port that was in use.
 void TfrmMain::SelectPortClick(QObject* /*Sender*/) {
     const std::uint8_t InUse = FSession->ReleasePort();
-    std::int32_t Port = InUse != 0 ? InUse : 1;
+    std::int32_t Port = InUse; // 0: the port chosen last time, else 1
     std::int32_t Baud = DefaultBaudRate;
-    if (SelectComPort(Port, Baud))
+    if (SelectRememberedPort(Port, Baud))
         ExplainPort(FSession->UsePort(static_cast<std::uint8_t>(Port)));
     else
         FSession->KeepPort();

@@ -7,6 +7,7 @@
 #include "device/equalizer_session.h"
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
+#include "ui/start_options.h"
 
 #include <QWidget>
 
@@ -20,6 +21,7 @@ class QTimer;
 
 namespace tonvale {
 
+class TPresetActions;
 class TResponseWindow;
 
 class TfrmMain : public QWidget {
@@ -27,6 +29,9 @@ class TfrmMain : public QWidget {
 
 public:
     explicit TfrmMain(QWidget* Parent = nullptr);
+    // Started as the command line asks: on its port without the dialog,
+    // with its preset's gains.
+    explicit TfrmMain(const TStartOptions& Start, QWidget* Parent = nullptr);
     ~TfrmMain() override;
 
     // Handlers. Sender is the object that raised the event; tbEQ1Change
@@ -59,6 +64,8 @@ public:
     QLabel* const lbHd3;
     // "Select port...", in the window's context menu and on Ctrl+O.
     QAction* const acSelectPort;
+    // "Save preset..." and "Load preset...", beside it.
+    TPresetActions* const Presets;
     // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
     QAction* const acShowResponse;
     TResponseWindow* const frmResponse;
@@ -76,7 +83,9 @@ private:
     void UpdateFilters();
     void ExplainPort(bool Opened);
     void ShowLineStatus(const TLineStatus& Status);
+    void ShowStartGains(const TPresetGains& Gains);
 
+    const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;
     std::unique_ptr<TFPGADAP> FDap;
     std::unique_ptr<TEqualizerSession> FSession;

@@ -3,7 +3,7 @@
 // Keeps a serial write from running far ahead of the line. A driver takes
 // many kilobytes at once, so "written" is not "sent", and whatever is
 // written next (a Mute, say) would wait behind all of it. Before each
-// write a backend asks WaitBefore how long to wait, sleeps that long, and
+// write PacedWriter asks WaitBefore how long to wait, sleeps that long, and
 // reports what the driver took with Sent.
 //
 // The bytes in flight are the larger of two counts: a line clock (bytes sent
@@ -13,12 +13,8 @@
 // UART held up by its peer reports a queue that the clock cannot know of.
 //
 // Portable and free of clocks of its own: every call takes the time, so a
-// test can run any sequence of writes without waiting. A backend keeps one
-// per open port:
-//   line settings applied: SetRate(Now, LineBytesPerSecond(Settings))
-//   before each write:     while ((Wait = WaitBefore(Now, Queue)) > 0) sleep Wait
-//   the driver took N:     Sent(Now, N)
-//   the line stalled:      Restart()
+// test can run any sequence of writes without waiting. PacedWriter keeps one
+// per open port.
 
 #include "device/platform/serial_platform.h"
 

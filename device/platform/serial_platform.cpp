@@ -9,6 +9,11 @@ SerialBackend* SelectedBackend = nullptr;
 
 } // namespace
 
+bool IsLineFormat(const LineSettings& Settings) {
+    return Settings.ByteSize >= 5 && Settings.ByteSize <= 8 && Settings.Parity <= EvenParity &&
+           (Settings.StopBits == OneStopBit || Settings.StopBits == TwoStopBits);
+}
+
 PortHandle SerialBackend::OpenPort(const std::string& Name, std::string* Device) {
     const auto Resolved = ResolvePort(Name);
     if (!Resolved) {

@@ -4,8 +4,7 @@
 // Its calls mirror what the port logic needs of a platform: an exclusive open,
 // reading and writing the line settings, one synchronous write, the input count
 // with error clearing, a read of queued bytes, and close. The POSIX backend
-// lives in serial_platform_posix.cpp, the Win32 one in serial_platform_win32.cpp;
-// the build picks one.
+// lives in posix/, the Win32 one in win32/; the build picks one.
 
 #include <chrono>
 #include <cstddef>
@@ -44,6 +43,10 @@ struct LineSettings {
     char EofChar = 0;
     char EvtChar = 0;
 };
+
+// Whether Settings is a format that a serial port takes: 5 to 8 data bits,
+// no, odd or even parity, one or two stop bits. Every backend refuses others.
+bool IsLineFormat(const LineSettings& Settings);
 
 // Every backend's write fails once the line has accepted no byte for this long.
 inline constexpr std::chrono::milliseconds StallTime{1000};
@@ -124,14 +127,9 @@ public:
     // True only once the settings are in force; a rate or format that the
     // driver cannot take fails.
     virtual bool SetLineSettings(PortHandle Port, const LineSettings& Settings) = 0;
-    // Synchronous and complete: returns when every byte is written or the write
-    // has failed; Written counts the bytes the line accepted either way. A peer
-    // that stops reading must not hold the caller for ever: the write fails once
-    // the line has accepted no byte for one second, and while the line stays
-    // stalled later writes fail at once. Before it writes, it waits until no
-    // more than LinePacer's bound is in flight (line_pacer.h), so that what is
-    // written next reaches the line soon after; waiting for the line clock
-    // is no stall.
+    // Synchronous and complete, paced and bounded in time as PacedWriter
+    // writes (paced_writer.h); Written counts the bytes the line accepted,
+    // also when the write fails.
     virtual bool WritePort(PortHandle Port, const char* Data, std::size_t Count,
                            std::size_t& Written) = 0;
     // Number of received bytes waiting; clears the port's error state.
@@ -162,6 +160,9 @@ public:
     // The failure of the last call that failed; a call that succeeds leaves
     // it alone.
     const PortError& LastError() const { return FLastError; }
+    // The same, for the caller of the call that just failed: taken once, so
+    // that no later failure finds it there.
+    PortError TakeError() { return std::exchange(FLastError, {}); }
 
 protected:
     // Notes a failure and returns false, so a failing call can end with it.

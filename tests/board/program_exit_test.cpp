@@ -5,6 +5,7 @@
 // the program runs as "nobody" when the test runs as root.
 
 #include "board_process.h"
+#include "support/child_process.h"
 
 #include <array>
 #include <cerrno>
@@ -29,115 +30,10 @@ namespace tonvale::board {
 namespace {
 
 using testing::TBoardProcess;
+using tonvale::testing::FindProgram;
+using tonvale::testing::TChild;
+using tonvale::testing::TXServer;
 namespace fs = std::filesystem;
-
-std::optional<std::string> FindProgram(const std::string& Name) {
-    const char* Path = std::getenv("PATH");
-    std::string Dirs = Path ? Path : "/usr/bin:/bin";
-    for (std::size_t Start = 0; Start <= Dirs.size();) {
-        const std::size_t End = std::min(Dirs.find(':', Start), Dirs.size());
-        const fs::path Candidate = fs::path(Dirs.substr(Start, End - Start)) / Name;
-        if (::access(Candidate.c_str(), X_OK) == 0)
-            return Candidate.string();
-        Start = End + 1;
-    }
-    return std::nullopt;
-}
-
-// A child process with the environment given, its standard output and error
-// in one pipe.
-class TChild {
-public:
-    TChild(std::vector<std::string> Args, std::vector<std::string> Environment) {
-        int Pipe[2];
-        if (::pipe2(Pipe, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t Actions;
-        posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDERR_FILENO);
-        std::vector<char*> Argv;
-        for (std::string& A : Args)
-            Argv.push_back(A.data());
-        Argv.push_back(nullptr);
-        std::vector<char*> Envp;
-        for (std::string& E : Environment)
-            Envp.push_back(E.data());
-        Envp.push_back(nullptr);
-        if (::posix_spawn(&FPid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) != 0)
-            FPid = -1;
-        posix_spawn_file_actions_destroy(&Actions);
-        ::close(Pipe[1]);
-        FOut = Pipe[0];
-    }
-    ~TChild() {
-        if (FPid > 0) {
-            ::kill(FPid, SIGKILL);
-            ::waitpid(FPid, nullptr, 0);
-        }
-        if (FOut >= 0)
-            ::close(FOut);
-    }
-    TChild(const TChild&) = delete;
-    TChild& operator=(const TChild&) = delete;
-
-    bool Started() const { return FPid > 0; }
-    pid_t Pid() const { return FPid; }
-    void Signal(int Number) { ::kill(FPid, Number); }
-
-    // The wait status, or nullopt if it has not ended within the guard time.
-    std::optional<int> Wait(int GuardMs = 10000) {
-        for (int Waited = 0; Waited <= GuardMs; Waited += 10) {
-            int Status = 0;
-            const pid_t Done = ::waitpid(FPid, &Status, WNOHANG);
-            if (Done == FPid) {
-                FPid = -1;
-                return Status;
-            }
-            ::usleep(10000);
-        }
-        return std::nullopt;
-    }
-
-    // Everything it wrote, once it has ended.
-    std::string Output() {
-        std::string All;
-        char Chunk[512];
-        for (ssize_t N; (N = ::read(FOut, Chunk, sizeof Chunk)) > 0;)
-            All.append(Chunk, std::size_t(N));
-        return All;
-    }
-
-private:
-    pid_t FPid = -1;
-    int FOut = -1;
-};
-
-// An X server of its own, on a display number it picks itself.
-class TXServer {
-public:
-    explicit TXServer(const std::string& Xvfb) {
-        int Pipe[2];
-        if (::pipe(Pipe) != 0)
-            return;
-        const std::string Fd = std::to_string(Pipe[1]);
-        FServer.emplace(std::vector<std::string>{Xvfb, "-displayfd", Fd, "-ac", "-nolisten", "tcp",
-                                                 "-screen", "0", "1280x800x24"},
-                        std::vector<std::string>{});
-        ::close(Pipe[1]);
-        pollfd Wait{Pipe[0], POLLIN, 0};
-        char Number[16] = {};
-        if (::poll(&Wait, 1, 10000) > 0 && ::read(Pipe[0], Number, sizeof Number - 1) > 0)
-            FDisplay = ":" + std::string(Number, std::strcspn(Number, "\n"));
-        ::close(Pipe[0]);
-    }
-
-    const std::string& Display() const { return FDisplay; }
-
-private:
-    std::optional<TChild> FServer;
-    std::string FDisplay;
-};
 
 class ProgramExit : public ::testing::TestWithParam<int> {
 protected:
@@ -173,7 +69,9 @@ protected:
     std::unique_ptr<TChild> StartProgram() {
         std::vector<std::string> Args = AsUser;
         Args.push_back(TONVALE_PROGRAM_EXE);
+        // The remembered port cannot be written there, which must not matter.
         std::vector<std::string> Environment{"DISPLAY=" + Server->Display(), "HOME=/tmp",
+                                             "XDG_CONFIG_HOME=/nonexistent/tonvale-config",
                                              "PATH=/usr/bin:/bin", "TONVALE_COM1=" + BoardPath};
         for (int N = 2; N <= 9; ++N)
             Environment.push_back("TONVALE_COM" + std::to_string(N) + "=/nonexistent/ttyTONVALE");

@@ -10,11 +10,8 @@
 #include "program_setup.h"
 #include "support/recording_backend.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <memory>
 #include <set>
 #include <tuple>
 #include <variant>
@@ -107,16 +104,7 @@ std::set<std::tuple<int, int, int, int, int>> RecordsOf(std::size_t Band) {
     return Records;
 }
 
-class LineCut : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { App = std::make_unique<QCoreApplication>(Argc, Argv); }
-    static void TearDownTestSuite() { App.reset(); }
-
-    static inline int Argc = 1;
-    static inline char ProgramName[] = "board_recovery_test";
-    static inline char* Argv[] = {ProgramName, nullptr};
-    static inline std::unique_ptr<QCoreApplication> App;
-};
+class LineCut : public ::testing::Test {};
 
 // Every message the board obeyed must be one the program sent whole.
 void ExpectOnlyWholeMessages(const std::vector<board::TBoardEvent>& Events) {

@@ -9,10 +9,7 @@
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,9 +59,6 @@ Lines FlatBandLines() {
 // one piece of what reaches the board.
 class BoardOnProgramBytes : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { App = std::make_unique<QCoreApplication>(Argc, Argv); }
-    static void TearDownTestSuite() { App.reset(); }
-
     void SetUp() override {
         ASSERT_TRUE(Link.Open(1));
         Dap.SetAddress(DapAddress);
@@ -90,11 +84,6 @@ protected:
         Backend.Writes.clear();
         return Out;
     }
-
-    static inline int Argc = 1;
-    static inline char ProgramName[] = "board_startup_test";
-    static inline char* Argv[] = {ProgramName, nullptr};
-    static inline std::unique_ptr<QCoreApplication> App;
 
     testing::ComEnvironment Ports;
     testing::RecordingBackend Backend;

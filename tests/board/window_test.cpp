@@ -291,12 +291,3 @@ TEST_F(ResponsePlotLook, MuteBannerLeavesTheCurveInSight) {
 
 } // namespace
 } // namespace tonvale::board
-
-// Offscreen unless the caller chose a platform to watch the window on.
-int main(int Argc, char** Argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(Argc, Argv);
-    ::testing::InitGoogleTest(&Argc, Argv);
-    return RUN_ALL_TESTS();
-}

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -263,9 +264,39 @@ TEST(Link, OpensAtTheDefaultRate) {
     TFPGACOMBase Link;
     ASSERT_TRUE(Link.Open(7));
     ASSERT_EQ(Backend.SettingsWritten.size(), 1u);
-    EXPECT_EQ(Backend.SettingsWritten[0].BaudRate, DefaultBaudRate);
-    EXPECT_EQ(DefaultBaudRate, 115200);
+    EXPECT_EQ(Backend.SettingsWritten[0].BaudRate, 115200); // the board's rate
 }
+
+struct ReopenCase {
+    const char* Name;
+    std::uint8_t Next;
+    std::vector<std::string> Writes; // after the reopen, of a frame start
+};
+
+class ReopenAfterACut : public ::testing::TestWithParam<ReopenCase> {};
+
+// A board that got half a codec frame keeps waiting for its end on the port
+// it was on; a board on another port has seen none of it.
+TEST_P(ReopenAfterACut, ResyncsTheSamePortOnly) {
+    ComEnvironment Ports;
+    RecordingBackend Backend;
+    TFPGACOMBase Link;
+    TestDevice Device(Link);
+    ASSERT_TRUE(Link.Open(1));
+    Backend.WriteLimit = 3;
+    Device.SendPinStream(Bytes({0x08, 0x08, 0x0C}));
+    ASSERT_FALSE(Link.InStep());
+    Backend.WriteLimit = std::numeric_limits<std::size_t>::max();
+    ASSERT_TRUE(Link.Open(GetParam().Next));
+    Backend.Writes.clear();
+    Device.BeginFrame();
+    EXPECT_EQ(HexWrites(Backend.Writes), GetParam().Writes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, ReopenAfterACut,
+                         ::testing::Values(ReopenCase{"SamePort", 1, {"1B 00", "1B 00"}},
+                                           ReopenCase{"AnotherPort", 2, {"1B 00"}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 class LinkOnPty : public ::testing::Test {
 protected:

@@ -5,12 +5,9 @@
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,18 +22,10 @@ const std::string TwelveZeros = "00 00 00 00 00 00 00 00 00 00 00 00";
 constexpr TBiquadCoeffs Identity{0x01000000, 0, 0, 0, 0};
 
 // A link on the recording backend, so every write that reaches the port is
-// one entry of Backend.Writes. The port object's timer wants an application.
+// one entry of Backend.Writes.
 class DapLink : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { App = std::make_unique<QCoreApplication>(Argc, Argv); }
-    static void TearDownTestSuite() { App.reset(); }
-
     std::vector<std::string> Writes() const { return HexWrites(Backend.Writes); }
-
-    static inline int Argc = 1;
-    static inline char ProgramName[] = "fpga_dap_test";
-    static inline char* Argv[] = {ProgramName, nullptr};
-    static inline std::unique_ptr<QCoreApplication> App;
 
     testing::ComEnvironment Ports; // every COMn names no device
     testing::RecordingBackend Backend;

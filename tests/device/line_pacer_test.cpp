@@ -174,6 +174,34 @@ INSTANTIATE_TEST_SUITE_P(Settings, LineRate,
                                            BitsCase{"NoRate", Line(0), 0}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+struct FormatCase {
+    const char* Name;
+    LineSettings Settings;
+    bool Taken;
+};
+
+class LineFormat : public ::testing::TestWithParam<FormatCase> {};
+
+// The rules both backends apply before they touch the driver.
+TEST_P(LineFormat, IsOneThatASerialPortTakes) {
+    EXPECT_EQ(platform::IsLineFormat(GetParam().Settings), GetParam().Taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LineFormat,
+    ::testing::Values(FormatCase{"EightNoneOne", Line(115200), true},
+                      FormatCase{"FiveBits", Line(115200, 5), true},
+                      FormatCase{"FourBits", Line(115200, 4), false},
+                      FormatCase{"NineBits", Line(115200, 9), false},
+                      FormatCase{"OddParity", Line(115200, 8, platform::OddParity), true},
+                      FormatCase{"EvenParityTwoStopBits",
+                                 Line(115200, 8, platform::EvenParity, platform::TwoStopBits),
+                                 true},
+                      FormatCase{"MarkParity", Line(115200, 8, 3), false},
+                      FormatCase{"OneAndAHalfStopBits", Line(115200, 8, 0, 1), false},
+                      FormatCase{"ThreeStopBits", Line(115200, 8, 0, 3), false}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 // A write larger than the bound goes at once on an idle line; the next one
 // waits until the line has carried all but the bound of it.
 TEST(LinePacer, WriteLargerThanTheBoundGoesAtOnceAndTheNextWaitsForItsExcess) {

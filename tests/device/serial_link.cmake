@@ -3,11 +3,11 @@
 # NO_PRETTY_VALUES: the cases are named, and their raw bytes would only be
 # noise in the test names.
 
-add_executable(simple232_test simple232_test.cpp ${TONVALE_QT_CORE_TEST_MAIN})
+add_executable(simple232_test simple232_test.cpp)
 target_link_libraries(simple232_test PRIVATE tonvale_device tonvale_test_support)
 gtest_discover_tests(simple232_test NO_PRETTY_VALUES)
 
-add_executable(fpga_com_base_test fpga_com_base_test.cpp ${TONVALE_QT_CORE_TEST_MAIN})
+add_executable(fpga_com_base_test fpga_com_base_test.cpp)
 target_link_libraries(fpga_com_base_test PRIVATE tonvale_device tonvale_test_support)
 gtest_discover_tests(fpga_com_base_test NO_PRETTY_VALUES)
 

@@ -467,8 +467,9 @@ TEST_P(NotADevice, IsRefusedLikeAMissingDevice) {
     const std::string Path = (Dir / "port").string();
     GetParam().Make(Path);
     const ComEnvironment Ports{{1, Path}};
-    EXPECT_FALSE(OpenComPort(1));
-    EXPECT_EQ(SystemBackend().LastError().Fault, platform::PortFault::Missing);
+    const TComResult Opened = OpenComPort(1);
+    EXPECT_FALSE(Opened);
+    EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Missing);
     std::string List = "stale";
     ListComPorts(List);
     EXPECT_EQ(List, "");
@@ -536,9 +537,10 @@ TEST_P(NotATerminal, IsRefusedInTheListAndAtOpenWithTheReason) {
     EXPECT_EQ(List, "");
     EXPECT_EQ(ComListError().Fault, platform::PortFault::Missing) << ComListError().Text;
     const std::size_t Before = OpenDescriptors();
-    EXPECT_FALSE(OpenComPort(1));
+    const TComResult Opened = OpenComPort(1);
+    EXPECT_FALSE(Opened);
     EXPECT_EQ(OpenDescriptors(), Before) << "a refused open left a descriptor open";
-    const platform::PortError Error = SystemBackend().LastError();
+    const platform::PortError& Error = Opened.Error;
     EXPECT_EQ(Error.Fault, platform::PortFault::Missing);
     EXPECT_EQ(Error.Text.rfind(Path + ": ", 0), 0u) << Error.Text;
     EXPECT_NE(Error.Text.find(GetParam().Reason), std::string::npos) << Error.Text;
@@ -659,11 +661,12 @@ TEST_P(ExistingLock, RefusesForALiveOwnerAndReplacesAStaleOne) {
     }
     if (GetParam().Old)
         MakeOlder(LockPath, PastUnwritten);
-    EXPECT_EQ(OpenComPort(1), GetParam().Opens);
+    const TComResult Opened = OpenComPort(1);
+    EXPECT_EQ(Opened, GetParam().Opens);
     if (GetParam().Opens) {
         EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     } else {
-        EXPECT_EQ(SystemBackend().LastError().Fault, platform::PortFault::Busy);
+        EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy);
         EXPECT_EQ(FileText(LockPath), Before) << "another's lock was touched";
         EXPECT_EQ(ExclusiveFlag(Line.Slave()), 0) << "the device was opened all the same";
     }
@@ -727,7 +730,8 @@ TEST_F(LockFile, ALinkPlantedAtTheOldTemporaryNameIsNotFollowed) {
     ListComPorts(List);
     EXPECT_EQ(List, "1");
     EXPECT_EQ(FileText(LockPath), std::nullopt) << "a probe left its lock file";
-    ASSERT_TRUE(OpenComPort(1)) << SystemBackend().LastError().Text;
+    const TComResult Opened = OpenComPort(1);
+    ASSERT_TRUE(Opened) << Opened.Error.Text;
     EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     ASSERT_TRUE(CloseComPort());
     Target.ExpectUntouched();
@@ -740,10 +744,12 @@ TEST_F(LockFile, ALinkPlantedAtTheOldTemporaryNameIsNotFollowed) {
 TEST_F(LockFile, ALinkAtTheLocksNameIsHeldWhileYoungThenRemovedNotFollowed) {
     const LinkTarget Target;
     ASSERT_EQ(::symlink(Target.Path().c_str(), LockPath.c_str()), 0);
-    EXPECT_FALSE(OpenComPort(1));
-    EXPECT_EQ(SystemBackend().LastError().Fault, platform::PortFault::Busy);
+    const TComResult Young = OpenComPort(1);
+    EXPECT_FALSE(Young);
+    EXPECT_EQ(Young.Error.Fault, platform::PortFault::Busy);
     MakeOlder(LockPath, PastUnwritten);
-    ASSERT_TRUE(OpenComPort(1)) << SystemBackend().LastError().Text;
+    const TComResult Old = OpenComPort(1);
+    ASSERT_TRUE(Old) << Old.Error.Text;
     EXPECT_FALSE(fs::is_symlink(LockPath));
     EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     Target.ExpectUntouched();
@@ -794,8 +800,9 @@ TEST_F(LockFile, AnotherUsersStaleLockIsReportedWithWhatToDo) {
             if (!Holds)
                 Failures += What + "\n";
         };
-        Expect(!OpenComPort(1), "the port opened");
-        const platform::PortError Error = SystemBackend().LastError();
+        const TComResult Opened = OpenComPort(1);
+        Expect(!Opened, "the port opened");
+        const platform::PortError& Error = Opened.Error;
         Expect(Error.Fault == platform::PortFault::Busy, "not busy: " + Error.Text);
         const std::vector<std::string> Parts{LockPath + " is a stale lock", "of user root",
                                              std::strerror(EPERM), "sudo rm " + LockPath};
@@ -900,8 +907,9 @@ TEST(LockNames, TemporaryNamesCannotBeForeseen) {
 // terminal that another program claimed, and leave that claim alone.
 TEST_F(Exclusive, ClaimOfAnotherProgramIsRefusedAndLeftInPlace) {
     ASSERT_EQ(::ioctl(Line.Slave(), TIOCEXCL), 0);
-    EXPECT_FALSE(OpenComPort(1));
-    EXPECT_EQ(SystemBackend().LastError().Fault, platform::PortFault::Busy);
+    const TComResult Opened = OpenComPort(1);
+    EXPECT_FALSE(Opened);
+    EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy);
     EXPECT_FALSE(CloseComPort());
     EXPECT_EQ(ExclusiveFlag(Line.Slave()), 1) << "the other program's claim was cleared";
     ASSERT_EQ(::ioctl(Line.Slave(), TIOCNXCL), 0);

@@ -130,8 +130,10 @@ protected:
         FPort = PortNumber(*PortName);
         FPeer.emplace(*PeerName);
         ASSERT_TRUE(FPeer->IsOpen()) << SystemBackend().LastError().Text;
-        ASSERT_TRUE(OpenComPort(FPort)) << SystemBackend().LastError().Text;
-        ASSERT_TRUE(ConfigureComPort(115200)) << SystemBackend().LastError().Text;
+        const TComResult Opened = OpenComPort(FPort);
+        ASSERT_TRUE(Opened) << Opened.Error.Text;
+        const TComResult Configured = ConfigureComPort(115200);
+        ASSERT_TRUE(Configured) << Configured.Error.Text;
         FPeer->Drain();
         ByteString Stale;
         ReadComPort(Stale);
@@ -231,9 +233,11 @@ TEST_F(Win32Line, ThePollHandsOnWhatTheBoardSends) {
 TEST_F(Win32Line, StalledPeerFailsTheWriteAfterASecondThenAtOnceUntilItReadsAgain) {
     const ByteString Flood = Pattern(1 << 20); // far more than the line holds
     auto Start = Clock::now();
-    EXPECT_FALSE(WriteComPort(Flood));
+    std::size_t Written = 0;
+    const TComResult Result = WriteComPort(Flood, Written);
     const auto FirstFailure = Since(Start);
-    EXPECT_EQ(SystemBackend().LastError().Fault, PortFault::Stalled);
+    EXPECT_FALSE(Result);
+    EXPECT_EQ(Result.Error.Fault, PortFault::Stalled);
     EXPECT_GE(FirstFailure, 950ms);
     EXPECT_LT(FirstFailure, 5000ms);
 

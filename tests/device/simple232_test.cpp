@@ -548,6 +548,27 @@ TEST_F(PortOnRecorder, FailedOrShortWriteReturnsFalseAndIsNotRepeated) {
     EXPECT_EQ(Backend.Writes, (std::vector<ByteString>{"abcd", "efgh"}));
 }
 
+// Each failure carries its own reason: a write cut short says so, not what
+// the settings' failure before it said.
+TEST_F(PortOnRecorder, AFailureCarriesItsOwnReason) {
+    Backend.FailSettings = true;
+    const TComResult Settings = ConfigureComPort(115200);
+    EXPECT_FALSE(Settings);
+    EXPECT_EQ(Settings.Error.Text, "Invalid argument");
+    Backend.FailSettings = false;
+    Backend.WriteLimit = 2;
+    std::size_t Written = 0;
+    const TComResult Cut = WriteComPort("abcd", Written);
+    EXPECT_FALSE(Cut);
+    EXPECT_EQ(Written, 2u);
+    EXPECT_EQ(Cut.Error.Text, "the line took only part of the data");
+    Backend.WriteLimit = 4;
+    Backend.FailWrites = true;
+    const TComResult Failed = WriteComPort("efgh", Written);
+    EXPECT_EQ(Failed.Error.Fault, platform::PortFault::Stalled);
+    EXPECT_EQ(Failed.Error.Text, "write failed");
+}
+
 TEST_F(PortOnRecorder, SendDropsTheResultOfAFailedWrite) {
     Backend.FailWrites = true;
     TSimple232 Port;
@@ -624,6 +645,20 @@ TEST_F(PortOnRecorder, OpenWhileOpenAsksTheSystemForNothing) {
     EXPECT_FALSE(Port.Open(4, 115200));
     EXPECT_EQ(Backend.Opened, std::vector<std::string>{"COM3"});
     EXPECT_TRUE(Backend.SettingsWritten.empty());
+}
+
+// A reopen goes to the device of the last port opened, not to whatever a
+// listing probed since.
+TEST_F(SerialPort, AListingLeavesTheDeviceThatAReopenGoesTo) {
+    RecordingBackend Backend;
+    TSimple232 Port;
+    ASSERT_TRUE(Port.Open(3, 115200));
+    ASSERT_TRUE(Port.Close());
+    std::string List;
+    ListComPorts(List);
+    EXPECT_EQ(List, "1,2,3,4,5,6,7,8,9");
+    ASSERT_TRUE(Port.Reopen());
+    EXPECT_EQ(Backend.Opened.back(), "COM3");
 }
 
 TEST_F(SerialPort, FailedOpenLeavesNoPortOpen) {

@@ -356,7 +356,8 @@ TEST_P(CommandLine, HelpAndVersionPrintAndEnd) {
         Argv.push_back(const_cast<char*>(Argument));
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const auto Exit = HandleCommandLine(int(Argv.size()), Argv.data());
+    TStartOptions Start;
+    const auto Exit = HandleCommandLine(int(Argv.size()), Argv.data(), Start);
     const std::string Output =
         ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Exit, GetParam().Exit);
@@ -383,9 +384,29 @@ INSTANTIATE_TEST_SUITE_P(
             "MissingValue", {"-style"}, 2, "tonvale: missing value after '-style'; see --help\n"},
         TCommandCase{
             "Argument", {"extra"}, 2, "tonvale: unexpected argument 'extra'; see --help\n"},
+        TCommandCase{"HelpListsPortAndPreset", {"--help"}, 0, "--preset <FILE>"},
+        TCommandCase{"PortThatCannotBe",
+                     {"--port", "COM0"},
+                     2,
+                     "tonvale: --port 'COM0' is not a port name: COM1 to COM255; see --help\n"},
+        TCommandCase{"PortWithoutName", {"--port"}, 2, "missing value after '--port'"},
+        TCommandCase{"PresetWithoutFile", {"--preset"}, 2, "missing value after '--preset'"},
         TCommandCase{"Nothing", {}, std::nullopt, ""},
         TCommandCase{"QtOption", {"-style", "fusion"}, std::nullopt, ""}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// What a shortcut asks for reaches the window; the preset is read later,
+// where a box can say what is wrong with it.
+TEST(CommandLineStart, PortAndPresetAreTakenAsGiven) {
+    std::vector<char*> Argv{const_cast<char*>("tonvale"), const_cast<char*>("--port"),
+                            const_cast<char*>("com12"), const_cast<char*>("--preset"),
+                            const_cast<char*>("/no/such/preset.txt")};
+    TStartOptions Start;
+    EXPECT_EQ(HandleCommandLine(int(Argv.size()), Argv.data(), Start), std::nullopt);
+    EXPECT_EQ(Start.Port, 12);
+    EXPECT_EQ(Start.PresetPath, "/no/such/preset.txt");
+    EXPECT_FALSE(Start.Gains.has_value());
+}
 
 } // namespace
 } // namespace tonvale

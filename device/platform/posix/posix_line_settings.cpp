@@ -41,29 +41,17 @@ char SettingsChar(cc_t Value) {
     return Value != static_cast<cc_t>(_POSIX_VDISABLE) ? static_cast<char>(Value) : 0;
 }
 
-bool ApplyByteSize(termios& Line, std::uint8_t ByteSize) {
+// Settings holds a format that IsLineFormat accepts.
+void ApplyFormat(termios& Line, const LineSettings& Settings) {
     constexpr std::array<tcflag_t, 4> Sizes{CS5, CS6, CS7, CS8};
-    if (ByteSize < 5 || ByteSize > 8)
-        return false;
-    Line.c_cflag = (Line.c_cflag & ~CSIZE) | Sizes[ByteSize - 5];
-    return true;
-}
-
-bool ApplyParity(termios& Line, std::uint8_t Parity) {
-    Line.c_cflag &= ~(PARENB | PARODD);
-    if (Parity == OddParity)
+    Line.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
+    Line.c_cflag |= Sizes[Settings.ByteSize - 5];
+    if (Settings.Parity == OddParity)
         Line.c_cflag |= PARENB | PARODD;
-    else if (Parity == EvenParity)
+    else if (Settings.Parity == EvenParity)
         Line.c_cflag |= PARENB;
-    return Parity == NoParity || Parity == OddParity || Parity == EvenParity;
-}
-
-bool ApplyStopBits(termios& Line, std::uint8_t StopBits) {
-    if (StopBits == TwoStopBits)
+    if (Settings.StopBits == TwoStopBits)
         Line.c_cflag |= CSTOPB;
-    else
-        Line.c_cflag &= ~CSTOPB;
-    return StopBits == OneStopBit || StopBits == TwoStopBits;
 }
 
 void MakeTransparent(termios& Line) {
@@ -135,9 +123,9 @@ LineSettings ToLineSettings(const termios& Line) {
 
 bool ApplyLineSettings(termios& Line, const LineSettings& Settings) {
     const auto Speed = SpeedForBaudRate(Settings.BaudRate);
-    if (!Speed || !ApplyByteSize(Line, Settings.ByteSize) || !ApplyParity(Line, Settings.Parity) ||
-        !ApplyStopBits(Line, Settings.StopBits))
+    if (!Speed || !IsLineFormat(Settings))
         return false;
+    ApplyFormat(Line, Settings);
     MakeTransparent(Line);
     ApplySpecialChars(Line, Settings);
     return cfsetispeed(&Line, *Speed) == 0 && cfsetospeed(&Line, *Speed) == 0;

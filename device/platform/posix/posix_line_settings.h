@@ -22,8 +22,8 @@ std::int32_t BaudRateForSpeed(speed_t Speed);
 LineSettings ToLineSettings(const termios& Line);
 
 // Turns Line into the transparent line that Settings describe; false when a
-// setting has no termios form (an unknown rate, byte size, parity or stop
-// bits), leaving Line in an unspecified state.
+// setting has no termios form (an unknown rate, or a format that IsLineFormat
+// refuses), leaving Line as it was.
 bool ApplyLineSettings(termios& Line, const LineSettings& Settings);
 
 // Whether Actual, read back from the driver, holds everything that

@@ -8,11 +8,11 @@
 // comes before the line settings apply, or for bytes that were counted but
 // are gone by the time of the read.
 //
-// A write first waits until little is left in flight (LinePacer: a clock at
-// the port's rate, and TIOCOUTQ where the driver counts its queue), so that
-// whatever the program sends next reaches the line soon after it.
+// Writes go through the paced writer (paced_writer.h), over TIOCOUTQ, a
+// non-blocking write and poll.
 
 #include "device/platform/line_pacer.h"
+#include "device/platform/paced_writer.h"
 #include "device/platform/posix/posix_device_identity.h"
 #include "device/platform/posix/posix_line_settings.h"
 #include "device/platform/posix/posix_lock_file.h"
@@ -34,7 +34,6 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -42,10 +41,6 @@ namespace tonvale::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-// How often a waiting write looks whether the driver's queue still drains.
-constexpr auto QueueCheckInterval = 50ms;
 
 class OwnedFd {
 public:
@@ -152,127 +147,6 @@ std::string NotAPort(int Fd) {
     return {};
 }
 
-// Bytes the driver still holds for the line; -1 when it cannot tell.
-int QueuedForLine(int Fd) {
-    int Queued = 0;
-    return ::ioctl(Fd, TIOCOUTQ, &Queued) == 0 ? Queued : -1;
-}
-
-// What a write remembers of the line between calls.
-struct LineState {
-    bool Stalled = false;
-    int QueuedAtStall = -1;
-    LinePacer Pacer;
-    bool RateKnown = false; // set by the line settings, or read at the first write
-};
-
-// The rate of a line whose settings were not applied by us: what the driver
-// has now. A line whose settings cannot be read (hung up meanwhile) has
-// none, and only its driver's queue, if any, paces it.
-void ReadRate(int Fd, LineState& Line) {
-    termios Current{};
-    const bool Read = ::tcgetattr(Fd, &Current) == 0;
-    Line.Pacer.SetRate(Clock::now(),
-                       Read ? LineBytesPerSecond(posix::ToLineSettings(Current)) : 0.0);
-    Line.RateKnown = true;
-}
-
-// Tells a write how long it may still wait. The line counts as moving while
-// the driver takes our bytes or while its own queue drains onto the wire, so a
-// slow but working line is never taken for a stalled one.
-class StallWatch {
-public:
-    StallWatch(int Fd, LineState& State) : FFd(Fd), FState(State) {
-        if (FState.Stalled && Drained(FState.QueuedAtStall))
-            FState.Stalled = false;
-        // A line that is still stalled gets no time at all: the write fails at
-        // once unless its first try is taken.
-        FDeadline = FState.Stalled ? Clock::now() : Clock::now() + StallTime;
-        FQueued = QueuedForLine(Fd);
-    }
-
-    // The driver took Count bytes.
-    void Accepted(std::size_t Count) {
-        const auto Now = Clock::now();
-        FState.Pacer.Sent(Now, Count);
-        Moved(Now);
-    }
-
-    // Waits until no more than the pacer's bound is in flight, so that the
-    // write does not queue far ahead of the line; false, and the line marked
-    // stalled, once the driver's queue has held the write without draining
-    // for the stall time. A stalled line is not paced: its first try decides.
-    bool WaitPaced() {
-        while (!FState.Stalled) {
-            const int Queued = QueuedForLine(FFd);
-            const std::optional<std::size_t> Reported =
-                Queued >= 0 ? std::optional<std::size_t>(Queued) : std::nullopt;
-            const auto Now = Clock::now();
-            const auto Wait = FState.Pacer.WaitBefore(Now, Reported);
-            if (Wait <= Clock::duration::zero())
-                return true;
-            // Waiting on the line clock is waiting on time, which always
-            // passes; only a driver's queue that does not drain is a stall.
-            const bool DriverHolds = FState.Pacer.WaitBefore(Now, std::nullopt) < Wait;
-            if (!DriverHolds || (FQueued >= 0 && Queued < FQueued))
-                Moved(Now);
-            else if (Now >= FDeadline)
-                return MarkStalled();
-            const Clock::duration Slice =
-                DriverHolds ? std::min<Clock::duration>(Wait, LinePacer::DriverRecheck) : Wait;
-            std::this_thread::sleep_for(std::min(Slice, FDeadline - Now));
-        }
-        return true;
-    }
-
-    // Waits until the line may take more bytes; false, and the line marked
-    // stalled, once it has taken none for the stall time.
-    bool WaitWritable() {
-        for (;;) {
-            const auto Left = FDeadline - Clock::now();
-            if (Left <= Clock::duration::zero())
-                return MarkStalled();
-            const auto Slice = std::chrono::ceil<std::chrono::milliseconds>(
-                std::min<Clock::duration>(Left, QueueCheckInterval));
-            pollfd Poll{FFd, POLLOUT, 0};
-            const int Ready = ::poll(&Poll, 1, static_cast<int>(Slice.count()));
-            if (Ready > 0)
-                return true; // writable, or an error that the next write reports
-            if (Ready < 0 && errno != EINTR)
-                return false;
-            if (Drained(FQueued))
-                Moved(Clock::now());
-        }
-    }
-
-private:
-    // The line moved: the stall time starts again.
-    void Moved(Clock::time_point Now) {
-        FState.Stalled = false;
-        FDeadline = Now + StallTime;
-        FQueued = QueuedForLine(FFd);
-    }
-
-    bool Drained(int Before) const {
-        const int Now = QueuedForLine(FFd);
-        return Before >= 0 && Now >= 0 && Now < Before;
-    }
-
-    bool MarkStalled() {
-        FState.Stalled = true;
-        FState.QueuedAtStall = QueuedForLine(FFd);
-        // The peer has not kept the line's pace; the clock's count means
-        // nothing once it reads again.
-        FState.Pacer.Restart();
-        return false;
-    }
-
-    int FFd;
-    LineState& FState;
-    Clock::time_point FDeadline;
-    int FQueued;
-};
-
 // Bytes, a hang-up or an error on the descriptor all wake a read notifier.
 class DescriptorWatch final : public InputWatch {
 public:
@@ -297,7 +171,7 @@ private:
 struct OpenPortState {
     std::string Device;
     dev_t Node = 0; // the device number that Device led to at the open
-    LineState Line;
+    PacedWriter Writer;
     bool SetExclusive = false; // our open set TIOCEXCL, so our close clears it
     posix::DeviceLock Lock;    // the UUCP lock file, removed after the close
 };
@@ -378,13 +252,9 @@ public:
             Fail(PortFault::Failed, NotTakenText);
         // Writes pace at the rate in force; after a failure, part of the
         // change may have taken, so the next write reads it from the line.
-        const auto Open = FPorts.find(ToFd(Port));
-        if (Open != FPorts.end()) {
-            LineState& Line = Open->second.Line;
-            Line.RateKnown = Applied;
-            if (Applied)
-                Line.Pacer.SetRate(Clock::now(), LineBytesPerSecond(Settings));
-        }
+        if (const auto Open = FPorts.find(ToFd(Port)); Open != FPorts.end())
+            Open->second.Writer.SetRate(
+                Clock::now(), Applied ? std::optional(LineBytesPerSecond(Settings)) : std::nullopt);
         return Applied;
     }
 
@@ -394,28 +264,10 @@ public:
         const int Fd = ToFd(Port);
         if (Count == 0)
             return ::write(Fd, Data, 0) >= 0 || CallFailed(errno);
-        LineState& Line = FPorts[Fd].Line;
-        if (!Line.RateKnown)
-            ReadRate(Fd, Line);
-        StallWatch Watch(Fd, Line);
-        // The whole write goes to the driver in one piece once the line has
-        // room; only what is already in flight is waited for.
-        if (!Watch.WaitPaced())
-            return Fail(PortFault::Stalled, StalledText);
-        while (Written < Count) {
-            const ssize_t N = ::write(Fd, Data + Written, Count - Written);
-            if (N > 0) {
-                Written += static_cast<std::size_t>(N);
-                Watch.Accepted(static_cast<std::size_t>(N));
-            } else if (N < 0 && errno == EINTR) {
-                continue;
-            } else if (N < 0 && errno != EAGAIN) {
-                return CallFailed(errno);
-            } else if (!Watch.WaitWritable()) {
-                return Fail(PortFault::Stalled, StalledText);
-            }
-        }
-        return true;
+        PosixLine Line(Fd, *this);
+        const auto Outcome = FPorts[Fd].Writer.Write(Line, Data, Count, Written);
+        return Outcome == PacedWriter::Outcome::Done ||
+               (Outcome == PacedWriter::Outcome::Stalled && Fail(PortFault::Stalled, StalledText));
     }
 
     // Line errors are not latched on POSIX: a byte with a framing or parity
@@ -497,6 +349,54 @@ private:
     bool CallFailed(int Error) {
         return Fail(MeansGone(Error) ? PortFault::Gone : PortFault::Failed, SystemText(Error));
     }
+
+    // The descriptor as the paced writer sees it. TIOCOUTQ counts what the
+    // driver holds; a non-blocking write takes what fits, and poll waits for
+    // room.
+    class PosixLine final : public PacedLine {
+    public:
+        PosixLine(int Fd, PosixBackend& Backend) : FFd(Fd), FBackend(Backend) {}
+
+        std::optional<std::size_t> Queued() override {
+            int Count = 0;
+            if (::ioctl(FFd, TIOCOUTQ, &Count) != 0 || Count < 0)
+                return std::nullopt;
+            return static_cast<std::size_t>(Count);
+        }
+        bool Write(const char* Data, std::size_t Count, Duration, std::size_t& Taken) override {
+            Taken = 0;
+            for (;;) {
+                const ssize_t N = ::write(FFd, Data, Count);
+                if (N >= 0) {
+                    Taken = static_cast<std::size_t>(N);
+                    return true;
+                }
+                if (errno == EAGAIN)
+                    return true;
+                if (errno != EINTR)
+                    return FBackend.CallFailed(errno);
+            }
+        }
+        bool WaitWritable(Duration Timeout) override {
+            pollfd Poll{FFd, POLLOUT, 0};
+            const auto Ms = std::chrono::ceil<std::chrono::milliseconds>(Timeout);
+            // Writable, or an error that the next write reports.
+            return ::poll(&Poll, 1, static_cast<int>(Ms.count())) >= 0 || errno == EINTR ||
+                   FBackend.CallFailed(errno);
+        }
+        // A line whose settings cannot be read (hung up meanwhile) has none,
+        // and only its driver's queue, if any, paces it.
+        double BytesPerSecond() override {
+            termios Current{};
+            return ::tcgetattr(FFd, &Current) == 0
+                       ? LineBytesPerSecond(posix::ToLineSettings(Current))
+                       : 0.0;
+        }
+
+    private:
+        int FFd;
+        PosixBackend& FBackend;
+    };
 
     std::map<int, OpenPortState> FPorts;
 };

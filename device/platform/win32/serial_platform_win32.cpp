@@ -4,9 +4,8 @@
 // Reads never wait: the read time-outs make ReadFile return at once with
 // what is queued. Writes wait at most the stall time through the write
 // time-out, so a peer that stops reading cannot hold the caller for ever.
-// Before a write, LinePacer keeps what is in flight small (a clock at the
-// port's rate, and the driver's output queue from ClearCommError), so that
-// whatever the program sends next reaches the line soon after it.
+// Writes go through the paced writer (paced_writer.h), over ClearCommError's
+// output count and WriteFile with its time-out.
 //
 // There is no input watch: an event for received bytes (WaitCommEvent) needs
 // a handle opened for overlapped I/O, which would turn every read and write
@@ -15,9 +14,11 @@
 // on an idle line, costs less than that and keeps the synchronous calls.
 
 #include "device/platform/line_pacer.h"
+#include "device/platform/paced_writer.h"
 #include "device/platform/serial_platform.h"
 #include "device/platform/win32/port_description.h"
 #include "device/platform/win32/setupapi_ports.h"
+#include "device/platform/win32/win32_line_settings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +26,6 @@
 #include <map>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <windows.h> // with mmsystem: timeBeginPeriod
 
 namespace tonvale::platform {
@@ -35,8 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 // The stall time as the write time-out counts it.
 constexpr auto StallTimeMs = static_cast<DWORD>(StallTime.count());
-// While the line is stalled, a write only gets a first try of this long.
-constexpr DWORD StalledTryMs = 1;
+// The shortest write time-out: zero would mean none at all.
+constexpr DWORD ShortestTryMs = 1;
 
 constexpr std::string_view DevicePrefix = R"(\\.\)";
 
@@ -110,13 +110,6 @@ bool MeansGone(DWORD Error) {
     }
 }
 
-// Bytes the driver still holds for the line; -1 when it cannot tell.
-long long QueuedForLine(HANDLE Handle) {
-    DWORD Errors = 0;
-    COMSTAT Status{};
-    return ::ClearCommError(Handle, &Errors, &Status) ? Status.cbOutQue : -1;
-}
-
 // The error that shows the device behind Handle gone, or ERROR_SUCCESS.
 DWORD GoneError(HANDLE Handle) {
     DWORD Errors = 0;
@@ -127,18 +120,10 @@ DWORD GoneError(HANDLE Handle) {
     return MeansGone(Error) ? Error : ERROR_SUCCESS;
 }
 
-std::optional<std::size_t> Reported(long long Queued) {
-    return Queued >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(Queued))
-                       : std::nullopt;
-}
-
-// What a write remembers of the line between calls.
-struct LineState {
-    bool Stalled = false;
-    long long QueuedAtStall = -1;
+// What the backend keeps of each open port.
+struct OpenPortState {
+    PacedWriter Writer;
     DWORD WriteTimeoutMs = 0; // the write time-out in force now
-    LinePacer Pacer;
-    bool RateKnown = false; // set by the line settings, or read at the first write
 };
 
 bool SetTimeouts(HANDLE Handle, DWORD WriteTimeoutMs) {
@@ -152,77 +137,11 @@ bool SetTimeouts(HANDLE Handle, DWORD WriteTimeoutMs) {
     return ::SetCommTimeouts(Handle, &Timeouts) != 0;
 }
 
-bool ValidFormat(const LineSettings& Settings) {
-    return Settings.BaudRate > 0 && Settings.ByteSize >= 5 && Settings.ByteSize <= 8 &&
-           (Settings.Parity == NoParity || Settings.Parity == OddParity ||
-            Settings.Parity == EvenParity) &&
-           (Settings.StopBits == OneStopBit || Settings.StopBits == TwoStopBits);
-}
-
-// Binary and transparent, as the POSIX backend's raw mode: no flow control
-// in either direction, modem lines ignored, no byte replaced or dropped, and
-// a line error does not block later calls.
-void MakeTransparent(DCB& Line) {
-    Line.fBinary = TRUE;
-    Line.fParity = FALSE;
-    Line.fOutxCtsFlow = FALSE;
-    Line.fOutxDsrFlow = FALSE;
-    Line.fDsrSensitivity = FALSE;
-    Line.fOutX = FALSE;
-    Line.fInX = FALSE;
-    Line.fErrorChar = FALSE;
-    Line.fNull = FALSE;
-    Line.fAbortOnError = FALSE;
-    if (Line.fDtrControl == DTR_CONTROL_HANDSHAKE)
-        Line.fDtrControl = DTR_CONTROL_ENABLE;
-    if (Line.fRtsControl == RTS_CONTROL_HANDSHAKE || Line.fRtsControl == RTS_CONTROL_TOGGLE)
-        Line.fRtsControl = RTS_CONTROL_ENABLE;
-}
-
-LineSettings ToLineSettings(const DCB& Line) {
-    LineSettings Settings;
-    Settings.BaudRate = static_cast<std::int32_t>(
-        std::min<DWORD>(Line.BaudRate, std::numeric_limits<std::int32_t>::max()));
-    Settings.ByteSize = Line.ByteSize;
-    Settings.Parity = Line.Parity;
-    Settings.StopBits = Line.StopBits;
-    Settings.XonChar = Line.XonChar;
-    Settings.XoffChar = Line.XoffChar;
-    Settings.ErrorChar = Line.ErrorChar;
-    Settings.EofChar = Line.EofChar;
-    Settings.EvtChar = Line.EvtChar;
-    return Settings;
-}
-
-void ApplyLineSettings(DCB& Line, const LineSettings& Settings) {
-    Line.BaudRate = static_cast<DWORD>(Settings.BaudRate);
-    Line.ByteSize = Settings.ByteSize;
-    Line.Parity = Settings.Parity;
-    Line.StopBits = Settings.StopBits;
-    Line.XonChar = Settings.XonChar;
-    Line.XoffChar = Settings.XoffChar;
-    Line.ErrorChar = Settings.ErrorChar;
-    Line.EofChar = Settings.EofChar;
-    Line.EvtChar = Settings.EvtChar;
-    MakeTransparent(Line);
-}
-
 // Whether the comm calls work on Handle; GetLastError tells why not.
 bool TakesLineSettings(HANDLE Handle) {
     DCB Current{};
     Current.DCBlength = sizeof(Current);
     return ::GetCommState(Handle, &Current) != 0;
-}
-
-// SetCommState can succeed with less than was asked; only reading the line
-// back tells whether all of it is in force.
-bool HoldsLineSettings(const DCB& Wanted, const DCB& Actual) {
-    return Actual.BaudRate == Wanted.BaudRate && Actual.ByteSize == Wanted.ByteSize &&
-           Actual.Parity == Wanted.Parity && Actual.StopBits == Wanted.StopBits &&
-           Actual.fBinary == Wanted.fBinary && Actual.fOutxCtsFlow == Wanted.fOutxCtsFlow &&
-           Actual.fOutxDsrFlow == Wanted.fOutxDsrFlow && Actual.fOutX == Wanted.fOutX &&
-           Actual.fInX == Wanted.fInX && Actual.fRtsControl != RTS_CONTROL_HANDSHAKE &&
-           Actual.fDtrControl != DTR_CONTROL_HANDSHAKE;
 }
 
 class Win32Backend final : public SerialBackend {
@@ -281,9 +200,7 @@ public:
             Fail(PortFault::Failed, ShortName(Device) + ": " + SystemText(Error));
             return InvalidPortHandle;
         }
-        LineState Line;
-        Line.WriteTimeoutMs = StallTimeMs;
-        FPorts[ToPort(Handle)] = Line;
+        FPorts[ToPort(Handle)].WriteTimeoutMs = StallTimeMs;
         // The pacer's waits are a few milliseconds; the system's default
         // sleep granularity (15.6 ms) would make them several times as long.
         ::timeBeginPeriod(1);
@@ -295,36 +212,30 @@ public:
         Line.DCBlength = sizeof(Line);
         if (!::GetCommState(ToHandle(Port), &Line))
             return CallFailed(::GetLastError());
-        Settings = ToLineSettings(Line);
+        Settings = win32::ToLineSettings(Line);
         return true;
     }
 
-    // Every field that LineSettings does not carry goes back as the driver
-    // reported it, except what a transparent line needs.
     bool SetLineSettings(PortHandle Port, const LineSettings& Settings) override {
-        if (!ValidFormat(Settings))
-            return Fail(PortFault::Failed, UnknownFormatText);
         DCB Wanted{};
         Wanted.DCBlength = sizeof(Wanted);
         if (!::GetCommState(ToHandle(Port), &Wanted))
             return CallFailed(::GetLastError());
-        ApplyLineSettings(Wanted, Settings);
+        if (!win32::ApplyLineSettings(Wanted, Settings))
+            return Fail(PortFault::Failed, UnknownFormatText);
         if (!::SetCommState(ToHandle(Port), &Wanted))
             return CallFailed(::GetLastError());
         DCB Actual{};
         Actual.DCBlength = sizeof(Actual);
         const bool Applied =
-            ::GetCommState(ToHandle(Port), &Actual) && HoldsLineSettings(Wanted, Actual);
+            ::GetCommState(ToHandle(Port), &Actual) && win32::HoldsLineSettings(Wanted, Actual);
         if (!Applied)
             Fail(PortFault::Failed, NotTakenText);
         // Writes pace at the rate in force; after a failure, part of the
         // change may have taken, so the next write reads it from the line.
-        const auto Open = FPorts.find(Port);
-        if (Open != FPorts.end()) {
-            Open->second.RateKnown = Applied;
-            if (Applied)
-                Open->second.Pacer.SetRate(Clock::now(), LineBytesPerSecond(Settings));
-        }
+        if (const auto Open = FPorts.find(Port); Open != FPorts.end())
+            Open->second.Writer.SetRate(
+                Clock::now(), Applied ? std::optional(LineBytesPerSecond(Settings)) : std::nullopt);
         return Applied;
     }
 
@@ -332,7 +243,7 @@ public:
                    std::size_t& Written) override {
         Written = 0;
         const HANDLE Handle = ToHandle(Port);
-        LineState& Line = FPorts[Port];
+        OpenPortState& State = FPorts[Port];
         if (Count == 0) {
             DWORD None = 0;
             return ::WriteFile(Handle, Data, 0, &None, nullptr) || CallFailed(::GetLastError());
@@ -341,42 +252,10 @@ public:
         // only time out; such a write fails at once, as gone.
         if (const DWORD Error = GoneError(Handle); Error != ERROR_SUCCESS)
             return CallFailed(Error);
-        if (Line.Stalled && Drained(Handle, Line.QueuedAtStall))
-            Line.Stalled = false;
-        if (!Line.RateKnown)
-            ReadRate(Handle, Line);
-        // The whole write goes to the driver once the line has room; only
-        // what is already in flight is waited for.
-        if (!WaitPaced(Handle, Line))
-            return Fail(PortFault::Stalled, StalledText);
-        while (Written < Count) {
-            // A line that is still stalled gets no time at all: the write
-            // fails at once unless its first try is taken.
-            if (!UseWriteTimeout(Handle, Line, Line.Stalled ? StalledTryMs : StallTimeMs))
-                return CallFailed(::GetLastError());
-            const long long QueuedBefore = QueuedForLine(Handle);
-            const DWORD Piece = static_cast<DWORD>(
-                std::min<std::size_t>(Count - Written, std::numeric_limits<DWORD>::max()));
-            DWORD Done = 0;
-            const auto Started = Clock::now();
-            const BOOL Ok = ::WriteFile(Handle, Data + Written, Piece, &Done, nullptr);
-            Written += Done;
-            // Counted from the call's start: a driver whose WriteFile returns
-            // once the bytes are on the wire must not have them counted twice.
-            Line.Pacer.Sent(Started, Done);
-            if (!Ok)
-                return CallFailed(::GetLastError());
-            if (Done > 0 || Drained(Handle, QueuedBefore)) {
-                // The line moves: the rest gets a whole stall time again.
-                Line.Stalled = false;
-                continue;
-            }
-            if (const DWORD Error = GoneError(Handle); Error != ERROR_SUCCESS)
-                return CallFailed(Error);
-            MarkStalled(Handle, Line);
-            return Fail(PortFault::Stalled, StalledText);
-        }
-        return true;
+        Win32Line Line(Handle, State, *this);
+        const auto Outcome = State.Writer.Write(Line, Data, Count, Written);
+        return Outcome == PacedWriter::Outcome::Done ||
+               (Outcome == PacedWriter::Outcome::Stalled && Fail(PortFault::Stalled, StalledText));
     }
 
     // ClearCommError also clears the port's error state, so I/O goes on
@@ -422,54 +301,57 @@ public:
     }
 
 private:
-    // The rate of a line whose settings were not applied by us: what the
-    // driver has now; a port whose settings cannot be read is not paced.
-    static void ReadRate(HANDLE Handle, LineState& Line) {
-        DCB Current{};
-        Current.DCBlength = sizeof(Current);
-        const double Rate =
-            ::GetCommState(Handle, &Current) ? LineBytesPerSecond(ToLineSettings(Current)) : 0.0;
-        Line.Pacer.SetRate(Clock::now(), Rate);
-        Line.RateKnown = true;
-    }
+    // The handle as the paced writer sees it. ClearCommError counts what
+    // the driver holds; WriteFile waits for room by itself, up to the write
+    // time-out.
+    class Win32Line final : public PacedLine {
+    public:
+        Win32Line(HANDLE Handle, OpenPortState& State, Win32Backend& Backend)
+            : FHandle(Handle), FState(State), FBackend(Backend) {}
 
-    // Waits until no more than the pacer's bound is in flight; false, and the
-    // line marked stalled, once the driver's queue has held the write without
-    // draining for the stall time. A stalled line is not paced: its first try
-    // decides.
-    static bool WaitPaced(HANDLE Handle, LineState& Line) {
-        auto Deadline = Clock::now() + StallTime;
-        long long QueuedBefore = QueuedForLine(Handle);
-        while (!Line.Stalled) {
-            const long long Queued = QueuedForLine(Handle);
-            const auto Now = Clock::now();
-            const auto Wait = Line.Pacer.WaitBefore(Now, Reported(Queued));
-            if (Wait <= Clock::duration::zero())
-                return true;
-            // Waiting on the line clock is waiting on time, which always
-            // passes; only a driver's queue that does not drain is a stall.
-            const bool DriverHolds = Line.Pacer.WaitBefore(Now, std::nullopt) < Wait;
-            if (!DriverHolds || (QueuedBefore >= 0 && Queued < QueuedBefore)) {
-                Deadline = Now + StallTime;
-                QueuedBefore = Queued;
-            } else if (Now >= Deadline) {
-                MarkStalled(Handle, Line);
-                return false;
-            }
-            const Clock::duration Slice =
-                DriverHolds ? std::min<Clock::duration>(Wait, LinePacer::DriverRecheck) : Wait;
-            std::this_thread::sleep_for(std::min<Clock::duration>(Slice, Deadline - Now));
+        std::optional<std::size_t> Queued() override {
+            DWORD Errors = 0;
+            COMSTAT Status{};
+            if (!::ClearCommError(FHandle, &Errors, &Status))
+                return std::nullopt;
+            return Status.cbOutQue;
         }
-        return true;
-    }
+        bool Write(const char* Data, std::size_t Count, Duration Timeout,
+                   std::size_t& Taken) override {
+            Taken = 0;
+            const auto Ms = std::chrono::ceil<std::chrono::milliseconds>(Timeout).count();
+            // Set only when it changes: one call per change, not per write.
+            const DWORD TimeoutMs = std::max<DWORD>(ShortestTryMs, static_cast<DWORD>(Ms));
+            if (FState.WriteTimeoutMs != TimeoutMs && !SetTimeouts(FHandle, TimeoutMs))
+                return FBackend.CallFailed(::GetLastError());
+            FState.WriteTimeoutMs = TimeoutMs;
+            const DWORD Piece =
+                static_cast<DWORD>(std::min<std::size_t>(Count, std::numeric_limits<DWORD>::max()));
+            DWORD Done = 0;
+            const BOOL Ok = ::WriteFile(FHandle, Data, Piece, &Done, nullptr);
+            Taken = Done;
+            if (!Ok)
+                return FBackend.CallFailed(::GetLastError());
+            if (const DWORD Error = Done == 0 ? GoneError(FHandle) : ERROR_SUCCESS;
+                Error != ERROR_SUCCESS)
+                return FBackend.CallFailed(Error);
+            return true;
+        }
+        bool WaitWritable(Duration) override { return true; }
+        // A port whose settings cannot be read is not paced.
+        double BytesPerSecond() override {
+            DCB Current{};
+            Current.DCBlength = sizeof(Current);
+            return ::GetCommState(FHandle, &Current)
+                       ? LineBytesPerSecond(win32::ToLineSettings(Current))
+                       : 0.0;
+        }
 
-    static void MarkStalled(HANDLE Handle, LineState& Line) {
-        Line.Stalled = true;
-        Line.QueuedAtStall = QueuedForLine(Handle);
-        // The peer has not kept the line's pace; the clock's count means
-        // nothing once it reads again.
-        Line.Pacer.Restart();
-    }
+    private:
+        HANDLE FHandle;
+        OpenPortState& FState;
+        Win32Backend& FBackend;
+    };
 
     // Reads, writes and queries share their failures: a vanished device is
     // gone for good, anything else may pass.
@@ -477,24 +359,7 @@ private:
         return Fail(MeansGone(Error) ? PortFault::Gone : PortFault::Failed, SystemText(Error));
     }
 
-    // The driver's queue shrank since Before: the line carries our bytes.
-    static bool Drained(HANDLE Handle, long long Before) {
-        const long long Now = QueuedForLine(Handle);
-        return Before >= 0 && Now >= 0 && Now < Before;
-    }
-
-    // Sets the write time-out only when it changes: one call per state change,
-    // not per write.
-    static bool UseWriteTimeout(HANDLE Handle, LineState& Line, DWORD TimeoutMs) {
-        if (Line.WriteTimeoutMs == TimeoutMs)
-            return true;
-        if (!SetTimeouts(Handle, TimeoutMs))
-            return false;
-        Line.WriteTimeoutMs = TimeoutMs;
-        return true;
-    }
-
-    std::map<PortHandle, LineState> FPorts; // per open port
+    std::map<PortHandle, OpenPortState> FPorts; // per open port
 };
 
 } // namespace

@@ -1,0 +1,242 @@
+// The paced writer over a fake driver and a fake clock: the stall bound, the
+// at-once failures while the line stays stalled, the recovery, a driver that
+// counts whole buffers and one held back by its peer. Each case runs with a
+// driver whose writes return at once and that is waited on for room (as on
+// POSIX), and with one whose writes wait for room by themselves (as on Win32).
+
+#include "device/platform/paced_writer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace tonvale {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::PacedLine;
+using platform::PacedWriter;
+using platform::StallTime;
+using Duration = PacedLine::Duration;
+using TimePoint = PacedLine::TimePoint;
+using Seconds = std::chrono::duration<double>;
+using Outcome = PacedWriter::Outcome;
+
+constexpr double LineRate = 11520; // 115200 baud, 8N1
+constexpr std::size_t Bound = platform::LinePacer::DefaultBound;
+
+// A driver that holds up to Capacity bytes, and a peer that takes them at
+// PeerRate while it reads. Time passes only in its calls.
+class FakeSystem final : public PacedLine {
+public:
+    explicit FakeSystem(bool WriteWaits) : FWriteWaits(WriteWaits) {}
+
+    double PeerRate = LineRate;
+    bool PeerReads = true;
+    std::size_t Capacity = 4096;
+    bool CountsQueue = true;
+    std::size_t Unit = 1; // the driver counts its queue in these
+    // When a peer that stopped reading starts again.
+    std::optional<TimePoint> ResumeAt;
+    // The most the driver held when the first piece of a write was handed
+    // to it; FirstPiece marks a new write.
+    std::size_t MostHeldAtWrite = 0;
+    bool FirstPiece = false;
+
+    std::optional<std::size_t> Queued() override {
+        if (!CountsQueue)
+            return std::nullopt;
+        const auto Units = static_cast<std::size_t>(std::ceil(FHeld / static_cast<double>(Unit)));
+        return Units * Unit;
+    }
+    bool Write(const char*, std::size_t Count, Duration Timeout, std::size_t& Taken) override {
+        if (std::exchange(FirstPiece, false))
+            MostHeldAtWrite = std::max(MostHeldAtWrite, Held());
+        if (FWriteWaits)
+            PassUntilRoom(std::max<Duration>(Timeout, 1ms));
+        Taken = std::min(Count, Capacity - Held());
+        FHeld += static_cast<double>(Taken);
+        return true;
+    }
+    bool WaitWritable(Duration Timeout) override {
+        if (!FWriteWaits)
+            PassUntilRoom(Timeout);
+        return true;
+    }
+    double BytesPerSecond() override { return LineRate; }
+    TimePoint Now() override { return FNow; }
+    void Sleep(Duration Time) override { Pass(Time); }
+
+    void Pass(Duration Time) {
+        if (PeerReads)
+            FHeld = std::max(0.0, FHeld - Seconds(Time).count() * PeerRate);
+        FNow += Time;
+        if (ResumeAt && FNow >= *ResumeAt)
+            PeerReads = true;
+    }
+    std::size_t Held() const { return static_cast<std::size_t>(std::ceil(FHeld)); }
+
+private:
+    void PassUntilRoom(Duration Timeout) {
+        for (Duration Waited{}; Held() >= Capacity && Waited < Timeout; Waited += 1ms)
+            Pass(1ms);
+    }
+
+    bool FWriteWaits;
+    double FHeld = 0;
+    TimePoint FNow = TimePoint{} + 1h;
+};
+
+class PacedWrites : public ::testing::TestWithParam<bool> {
+protected:
+    Outcome Write(std::size_t Count) {
+        const std::string Data(Count, 'x');
+        System.FirstPiece = true;
+        return Writer.Write(System, Data.data(), Data.size(), Written);
+    }
+    // The fake time that Write(Count) took.
+    Duration Timed(std::size_t Count, Outcome& Result) {
+        const TimePoint Start = System.Now();
+        Result = Write(Count);
+        return System.Now() - Start;
+    }
+    // A peer that stopped reading, and a write that has run into it.
+    void Stall() {
+        System.Capacity = 1000;
+        System.PeerReads = false;
+        ASSERT_EQ(Write(1000), Outcome::Done);
+        ASSERT_EQ(Write(585), Outcome::Stalled);
+    }
+
+    FakeSystem System{GetParam()};
+    PacedWriter Writer;
+    std::size_t Written = 0;
+};
+
+// However the driver tells it (its queue, or only that it takes nothing),
+// a write ends one stall time after the line last moved, and not later.
+TEST_P(PacedWrites, FailsOneStallTimeAfterTheLineLastMoved) {
+    for (const bool CountsQueue : {true, false}) {
+        SCOPED_TRACE(CountsQueue ? "the driver counts its queue" : "the driver counts nothing");
+        System = FakeSystem(GetParam());
+        Writer = PacedWriter();
+        System.CountsQueue = CountsQueue;
+        System.Capacity = 1000;
+        System.PeerReads = false;
+        ASSERT_EQ(Write(585), Outcome::Done);
+        Outcome Result{};
+        const Duration Took = Timed(585, Result);
+        EXPECT_EQ(Result, Outcome::Stalled);
+        EXPECT_GE(Took, StallTime);
+        EXPECT_LE(Took, StallTime + 2 * PacedWriter::RecheckInterval);
+        // Where only the clock paces, the write takes what fits before it stalls.
+        EXPECT_EQ(Written, CountsQueue ? 0u : 415u);
+        EXPECT_TRUE(Writer.Stalled());
+    }
+}
+
+TEST_P(PacedWrites, WhileStalledFailsAtOnceUnlessTheFirstTryIsTaken) {
+    Stall();
+    for (int I = 0; I < 3; ++I) {
+        Outcome Result{};
+        EXPECT_LE(Timed(120, Result), 1ms);
+        EXPECT_EQ(Result, Outcome::Stalled);
+        EXPECT_EQ(Written, 0u);
+    }
+}
+
+// A peer that reads again, however slowly, gives the line a whole stall time
+// and its pacing back: the next write waits until little is in flight, and
+// goes whole.
+TEST_P(PacedWrites, ALineThatMovesAgainIsPacedAndGetsAWholeStallTime) {
+    Stall();
+    System.PeerReads = true;
+    System.PeerRate = 2000; // a fifth of the line's rate
+    System.Pass(10ms);
+    System.MostHeldAtWrite = 0;
+    Outcome Result{};
+    const Duration Took = Timed(585, Result);
+    EXPECT_EQ(Result, Outcome::Done);
+    EXPECT_EQ(Written, 585u);
+    EXPECT_LE(System.MostHeldAtWrite, Bound) << "a recovered line was not paced";
+    EXPECT_GE(Took, 300ms); // (980 - 240) bytes at 2,000 B/s
+    EXPECT_FALSE(Writer.Stalled());
+}
+
+// A driver that cannot count its queue (a pseudo-terminal) shows the line
+// moving only by taking bytes; once it has, the line is no longer stalled:
+// the next write is paced again.
+TEST_P(PacedWrites, ALineThatTakesBytesAgainIsNoLongerStalled) {
+    System.CountsQueue = false;
+    Stall();
+    System.PeerReads = true;
+    System.Pass(100ms);
+    EXPECT_EQ(Write(2000), Outcome::Done);
+    System.MostHeldAtWrite = 0;
+    EXPECT_EQ(Write(2000), Outcome::Done);
+    EXPECT_EQ(Written, 2000u);
+    EXPECT_FALSE(Writer.Stalled());
+    EXPECT_LE(System.MostHeldAtWrite, Bound) << "the line that moved was still taken for stalled";
+}
+
+// Some drivers count each busy USB buffer as full: never more is believed
+// than they were given, so small writes go at the line's rate, no slower.
+TEST_P(PacedWrites, ADriverThatCountsWholeBuffersIsPacedByTheClock) {
+    System.Unit = 4096;
+    System.Capacity = 1 << 20;
+    System.PeerRate = 1e9; // it empties each buffer at once
+    const TimePoint Start = System.Now();
+    constexpr int Writes = 200;
+    for (int I = 0; I < Writes; ++I)
+        ASSERT_EQ(Write(120), Outcome::Done) << "write " << I;
+    const double Took = Seconds(System.Now() - Start).count();
+    const double LineTime = (Writes * 120.0 - Bound) / LineRate;
+    EXPECT_NEAR(Took, LineTime, LineTime * 0.02);
+}
+
+// A peer that takes half the line's rate, or holds the line for less than the
+// stall time: only the driver's queue shows it, and the writes wait for it
+// without failing.
+TEST_P(PacedWrites, ADriverHeldBackByItsPeerIsFollowedNotTakenForStalled) {
+    System.PeerRate = LineRate / 2;
+    const TimePoint Start = System.Now();
+    constexpr int Writes = 40;
+    for (int I = 0; I < Writes; ++I)
+        ASSERT_EQ(Write(585), Outcome::Done) << "write " << I;
+    const double Took = Seconds(System.Now() - Start).count();
+    const double PeerTime = (Writes * 585.0 - 585.0 - Bound) / System.PeerRate;
+    EXPECT_NEAR(Took, PeerTime, PeerTime * 0.05);
+    EXPECT_LE(System.MostHeldAtWrite, Bound);
+
+    // The peer holds the line for 800 ms, then reads again.
+    System.PeerReads = false;
+    System.ResumeAt = System.Now() + 800ms;
+    Outcome Result{};
+    EXPECT_GE(Timed(585, Result), 800ms);
+    EXPECT_EQ(Result, Outcome::Done);
+}
+
+// A peer so slow that the queue takes longer than the stall time to get
+// down to the bound: the queue keeps draining, so the line is moving.
+TEST_P(PacedWrites, ASlowButMovingLineIsNeverTakenForStalled) {
+    System.PeerRate = 200;
+    Outcome Result{};
+    for (int I = 0; I < 3; ++I) {
+        const Duration Took = Timed(585, Result);
+        ASSERT_EQ(Result, Outcome::Done) << "write " << I;
+        if (I > 0) {
+            EXPECT_GT(Took, StallTime);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, PacedWrites, ::testing::Bool(), [](const auto& Info) {
+    return std::string(Info.param ? "WriteWaitsForRoom" : "WaitedOnForRoom");
+});
+
+} // namespace
+} // namespace tonvale

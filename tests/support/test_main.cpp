@@ -1,0 +1,41 @@
+// The one main of every test program: a Qt application on the main thread,
+// for code that runs Qt timers (the serial port's receive poll) and, where
+// TONVALE_TEST_WIDGETS is set, for windows. Windows go to Qt's offscreen
+// platform unless the caller chose another one to watch them, and the
+// remembered port to a folder of the run's own, forgotten before each test.
+
+#include "support/scratch_settings.h"
+
+#ifdef TONVALE_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ForgetTheLastPort final : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("tonvale"),
+                  QStringLiteral("tonvale"))
+            .clear();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    TestApplication App(argc, argv);
+    tonvale::testing::UseScratchSettings();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetTheLastPort);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,148 @@
+// The port last chosen with OK comes preselected next time, when it is
+// listed; settings that cannot be read or written change nothing else.
+
+#include "main_window_fixture.h"
+#include "support/scratch_settings.h"
+#include "ui/comselect.h"
+#include "ui/last_port.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+
+namespace tonvale {
+namespace {
+
+using testing::ComEnvironment;
+using testing::DialogAnswer;
+using testing::PressKey;
+using testing::PressOk;
+using testing::PtyPair;
+using testing::RecordingBackend;
+
+QString SettingsFile() {
+    return testing::UseScratchSettings() + QStringLiteral("/tonvale/tonvale.ini");
+}
+
+// Notes the preselected port, then moves Down times and answers.
+class PortAnswer {
+public:
+    PortAnswer(int Down, bool Ok)
+        : FAnswer([this, Down, Ok](QWidget& Dialog) {
+              FPreselected =
+                  Dialog.findChild<QComboBox*>(QStringLiteral("cbComPort"))->currentText();
+              for (int I = 0; I < Down; ++I)
+                  PressKey(Qt::Key_Down);
+              if (Ok)
+                  PressOk();
+              else
+                  PressKey(Qt::Key_Escape);
+          }) {}
+    const QString& Preselected() const { return FPreselected; }
+
+private:
+    QString FPreselected;
+    DialogAnswer FAnswer;
+};
+
+std::int32_t AskWithRemembered(int Down = 0, bool Ok = true, QString* Preselected = nullptr) {
+    const PortAnswer Answer(Down, Ok);
+    std::int32_t Port = 0;
+    std::int32_t Baud = 115200;
+    const bool Confirmed = SelectRememberedPort(Port, Baud);
+    if (Preselected != nullptr)
+        *Preselected = Answer.Preselected();
+    return Confirmed ? Port : -1;
+}
+
+TEST(LastPort, OkRemembersThePortAndTheNextDialogPreselectsIt) {
+    const ComEnvironment Ports;
+    const RecordingBackend Backend; // every port opens, so COM1 to COM9 are listed
+    QString Preselected;
+    EXPECT_EQ(AskWithRemembered(2, true, &Preselected), 3);
+    EXPECT_EQ(Preselected, "COM1");
+    EXPECT_EQ(LastChosenPort(), 3);
+    EXPECT_TRUE(QFile::exists(SettingsFile()));
+
+    EXPECT_EQ(AskWithRemembered(0, true, &Preselected), 3);
+    EXPECT_EQ(Preselected, "COM3");
+    // Cancel keeps the port chosen with OK.
+    EXPECT_EQ(AskWithRemembered(4, false, &Preselected), -1);
+    EXPECT_EQ(LastChosenPort(), 3);
+}
+
+TEST(LastPort, APortNoLongerListedGivesPortOneAsBefore) {
+    PtyPair One;
+    PtyPair Three;
+    const ComEnvironment Ports{{1, One.SlavePath()}, {3, Three.SlavePath()}};
+    QString Preselected;
+    RememberChosenPort(3);
+    EXPECT_EQ(AskWithRemembered(0, false, &Preselected), -1);
+    EXPECT_EQ(Preselected, "COM3");
+    RememberChosenPort(6);
+    EXPECT_EQ(AskWithRemembered(0, false, &Preselected), -1);
+    EXPECT_EQ(Preselected, "COM1");
+
+    // Without COM1 the first port listed, as the dialog always did.
+    const ComEnvironment OnlyThree{{3, Three.SlavePath()}};
+    EXPECT_EQ(AskWithRemembered(0, false, &Preselected), -1);
+    EXPECT_EQ(Preselected, "COM3");
+}
+
+TEST(LastPort, TheWindowOpensTheRememberedPortAndSelectPortPrefersTheOpenOne) {
+    const ComEnvironment Ports;
+    RecordingBackend Backend;
+    RememberChosenPort(5);
+    {
+        const DialogAnswer Ok = testing::ConfirmWithOk();
+        const TfrmMain Window;
+        ASSERT_TRUE(Ok.Answered());
+        EXPECT_EQ(Backend.Opened.back(), "COM5");
+    }
+    TStartOptions Start;
+    Start.Port = 2;
+    TfrmMain Window(Start);
+    EXPECT_EQ(Backend.Opened.back(), "COM2");
+    EXPECT_EQ(LastChosenPort(), 5) << "a port from the command line is not remembered";
+    QString Preselected;
+    {
+        const PortAnswer Answer(0, true);
+        Window.SelectPortClick(Window.acSelectPort);
+        Preselected = Answer.Preselected();
+    }
+    EXPECT_EQ(Preselected, "COM2");
+    EXPECT_EQ(LastChosenPort(), 2);
+}
+
+TEST(LastPort, SettingsThatCannotBeUsedChangeNothingElse) {
+    const ComEnvironment Ports;
+    const RecordingBackend Backend;
+    const QString Path = SettingsFile();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path).absolutePath()));
+    const QByteArray Unusable[] = {"LastPort=COM0\n",       "LastPort=COM256\n",
+                                   "LastPort=/dev/ttyS0\n", "LastPort=COM03\n",
+                                   "\xFF\xFE\0garbage[[[",  "[General]\nLastPort=@Invalid()\n"};
+    for (const QByteArray& Text : Unusable) {
+        SCOPED_TRACE(Text.toStdString());
+        QFile File(Path);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        File.write(Text);
+        File.close();
+        EXPECT_EQ(LastChosenPort(), std::nullopt);
+        QString Preselected;
+        EXPECT_EQ(AskWithRemembered(0, false, &Preselected), -1);
+        EXPECT_EQ(Preselected, "COM1");
+    }
+
+    // A folder where the file should be: it can be neither read nor
+    // written, and the dialog works all the same.
+    ASSERT_TRUE(QFile::remove(Path));
+    ASSERT_TRUE(QDir().mkdir(Path));
+    EXPECT_EQ(AskWithRemembered(1, true), 2);
+    EXPECT_NE(AskWithRemembered(), -1);
+    EXPECT_TRUE(QFileInfo(Path).isDir());
+    ASSERT_TRUE(QDir(Path).removeRecursively());
+}
+
+} // namespace
+} // namespace tonvale

@@ -1,0 +1,379 @@
+// Preset files: what is read as tools write them, what is refused and on
+// which line, and that every gain the window can show comes back exactly.
+
+#include "ui/preset_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+inline void PrintTo(const QString& Text, std::ostream* Out) {
+    *Out << '"' << Text.toStdString() << '"';
+}
+
+namespace tonvale {
+namespace {
+
+QByteArray ReadAll(const QString& Path) {
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("(unreadable)");
+}
+
+bool WriteAll(const QString& Path, const QByteArray& Bytes) {
+    QFile File(Path);
+    return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
+}
+
+// ---- Files that load -------------------------------------------------
+
+struct TGoodFile {
+    const char* Name;
+    QByteArray Text;
+    TPresetGains Gains;
+};
+
+class GoodPresetFile : public ::testing::TestWithParam<TGoodFile> {};
+
+TEST_P(GoodPresetFile, LoadsWithItsGains) {
+    const TPresetRead Read = ParsePreset(GetParam().Text);
+    ASSERT_TRUE(Read.Gains.has_value()) << Read.Error.Text().toStdString();
+    EXPECT_EQ(*Read.Gains, GetParam().Gains);
+}
+
+const QByteArray OwnPreset = "# Tonvale preset\n"
+                             "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n"
+                             "Filter 2: ON PK Fc 1000 Hz Gain -6.0 dB Q 1.41\n"
+                             "Filter 3: ON PK Fc 3000 Hz Gain 4.5 dB Q 1.41\n";
+
+// A room-measurement tool's export: its header runs from "Filter Settings
+// file" to the first filter line.
+const QByteArray MeasurementExport =
+    "Filter Settings file\r\n"
+    "\r\n"
+    "Room EQ V5.20.13\r\n"
+    "Dated: Dec 24, 2026, 6:03:11 PM\r\n"
+    "\r\n"
+    "Notes: living room, left speaker; mic at 1.2 m\r\n"
+    "\r\n"
+    "Equaliser: Generic\r\n"
+    "Left speaker, 24 Dec\r\n"
+    "Filter  1: ON  PK       Fc   300.0 Hz  Gain  -9.60 dB  Q  1.410\r\n"
+    "Filter  2: ON  PK       Fc    1000 Hz  Gain   3.00 dB  Q  1.410\r\n"
+    "Filter  3: ON  None\r\n"
+    "Filter  4: OFF PK       Fc      50 Hz  Gain   2.00 dB  Q  4.000\r\n"
+    "Filter  5: ON  None\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, GoodPresetFile,
+    ::testing::Values(
+        TGoodFile{"Own", OwnPreset, {60, -60, 45}},
+        TGoodFile{"MeasurementExport", MeasurementExport, {-96, 30, 0}},
+        TGoodFile{
+            "ByteOrderMarkAndCrLf",
+            "\xEF\xBB\xBF# saved elsewhere\r\nFilter 1: ON PK Fc 300 Hz Gain 1.5 dB Q 1.41\r\n",
+            {15, 0, 0}},
+        TGoodFile{"FilterWithoutNumber",
+                  "Filter: ON PK Fc 1000 Hz Gain 2 dB Q 1.41\n"
+                  "Filter: ON PK Fc 3000 Hz Gain -2 dB Q 1.41\n",
+                  {0, 20, -20}},
+        TGoodFile{"AnySpacing",
+                  "  Filter 3 :\tON   PK  Fc 3000 Hz\tGain -0.5 dB   Q 1.41   \n"
+                  "Filter1:ON PK Fc300Hz Gain+12dB Q1.41",
+                  {120, 0, -5}},
+        TGoodFile{"AnyCase", "filter 2: on pk fc 1000 hz gain -12 db q 1.41\n", {0, -120, 0}},
+        TGoodFile{"MoreDecimals",
+                  "Filter 1: ON PK Fc 0300.000 Hz Gain -11.900 dB Q 1.4100\n"
+                  "Filter 2: ON PK Fc 1000.0 Hz Gain 0.000 dB Q 01.41\n",
+                  {-119, 0, 0}},
+        TGoodFile{"OffAndNoneSkipped",
+                  "Filter 1: OFF PK Fc 300 Hz Gain 6 dB Q 1.41\n"
+                  "Filter 2: OFF LS Fc 105 Hz Gain 7,5 dB Q 0.71\n"
+                  "Filter 3: ON None\n"
+                  "Filter 4: ON PK Fc 3000 Hz Gain 3 dB Q 1.41\n",
+                  {0, 0, 30}},
+        TGoodFile{"ZeroPreamp",
+                  "Preamp: 0 dB\nPreamp: -0.0 dB\nFilter 1: ON PK Fc 300 Hz Gain -3 dB Q 1.41\n",
+                  {-30, 0, 0}},
+        TGoodFile{"CommentsAndBlankLines",
+                  "\n# a comment: Filter 1: ON LS\n\n   # indented, with Umlaut äöü\n\n"
+                  "Filter 2: ON PK Fc 1000 Hz Gain 0.1 dB Q 1.41\n\n",
+                  {0, 1, 0}},
+        TGoodFile{"OnlyUnusedFilters", "Filter 1: ON None\nFilter 2: OFF None\n", {0, 0, 0}},
+        // Halfway between two 0.1 dB steps goes away from zero, in both
+        // directions; anything short of halfway goes back.
+        TGoodFile{"TiesAwayFromZero",
+                  "Filter 1: ON PK Fc 300 Hz Gain 0.05 dB Q 1.41\n"
+                  "Filter 2: ON PK Fc 1000 Hz Gain -0.05 dB Q 1.41\n"
+                  "Filter 3: ON PK Fc 3000 Hz Gain 2.25 dB Q 1.41\n",
+                  {1, -1, 23}},
+        TGoodFile{"TiesAtTheEnds",
+                  "Filter 1: ON PK Fc 300 Hz Gain 11.95 dB Q 1.41\n"
+                  "Filter 2: ON PK Fc 1000 Hz Gain -11.95 dB Q 1.41\n"
+                  "Filter 3: ON PK Fc 3000 Hz Gain -2.2500 dB Q 1.41\n",
+                  {120, -120, -23}},
+        TGoodFile{"JustShortOfAndJustPastHalfway",
+                  "Filter 1: ON PK Fc 300 Hz Gain 0.0499999 dB Q 1.41\n"
+                  "Filter 2: ON PK Fc 1000 Hz Gain -0.0500001 dB Q 1.41\n"
+                  "Filter 3: ON PK Fc 3000 Hz Gain 0.149999 dB Q 1.41\n",
+                  {0, -1, 1}},
+        TGoodFile{
+            "NearZeroCutIsZero", "Filter 1: ON PK Fc 300 Hz Gain -0.04 dB Q 1.41\n", {0, 0, 0}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- Files that are refused ------------------------------------------
+
+struct TBadFile {
+    const char* Name;
+    QByteArray Text;
+    int Line;
+    const char* Reason; // a part of the reason
+};
+
+class BadPresetFile : public ::testing::TestWithParam<TBadFile> {};
+
+TEST_P(BadPresetFile, IsRefusedNamingTheLine) {
+    const TPresetRead Read = ParsePreset(GetParam().Text);
+    EXPECT_FALSE(Read.Gains.has_value());
+    EXPECT_EQ(Read.Error.Line, GetParam().Line) << Read.Error.Text().toStdString();
+    EXPECT_TRUE(Read.Error.Reason.contains(QString::fromUtf8(GetParam().Reason)))
+        << Read.Error.Text().toStdString();
+}
+
+const QByteArray Band1 = "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, BadPresetFile,
+    ::testing::Values(
+        TBadFile{"OtherType", Band1 + "Filter 2: ON LS Fc 1000 Hz Gain 3 dB Q 1.41\n", 2,
+                 "filter type LS"},
+        TBadFile{"OtherFrequency", "# x\nFilter 1: ON PK Fc 250 Hz Gain 3 dB Q 1.41\n", 2,
+                 "no band at 250 Hz"},
+        TBadFile{"FrequencyNearlyABand", "Filter 1: ON PK Fc 300.01 Hz Gain 3 dB Q 1.41\n", 1,
+                 "no band at 300.01 Hz"},
+        TBadFile{"OtherQ", "Filter 1: ON PK Fc 300 Hz Gain 3 dB Q 0.70\n", 1, "Q 0.7"},
+        TBadFile{"GainAboveRange", "Filter 1: ON PK Fc 300 Hz Gain 12.01 dB Q 1.41\n", 1,
+                 "gain 12.01 dB is outside -12 to +12 dB"},
+        TBadFile{"GainBelowRange",
+                 Band1 + Band1.left(0) + "Filter 2: ON PK Fc 1000 Hz Gain -130 dB Q 1.41\n", 2,
+                 "gain -130 dB"},
+        TBadFile{"CommaInGain", "Filter 1: ON PK Fc 300 Hz Gain -6,5 dB Q 1.41\n", 1,
+                 "\"-6,5\" has a decimal comma"},
+        TBadFile{"CommaInFrequency", "Filter 1: ON PK Fc 300,0 Hz Gain 1 dB Q 1.41\n", 1,
+                 "decimal comma"},
+        TBadFile{"CommaInQ", "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1,41\n", 1, "decimal comma"},
+        TBadFile{"CommaInPreamp", Band1 + "Preamp: 0,0 dB\n", 2, "decimal comma"},
+        TBadFile{"TwoFiltersForOneBand",
+                 Band1 + "Filter 2: ON PK Fc 1000 Hz Gain 1 dB Q 1.41\n"
+                         "Filter 3: ON PK Fc 300.0 Hz Gain 2 dB Q 1.41\n",
+                 3, "a second filter at 300 Hz; the first is on line 1"},
+        TBadFile{"NonZeroPreamp", "Preamp: -6.0 dB\n" + Band1, 1, "preamp other than 0 dB"},
+        TBadFile{"NoFilterAtAll", "# nothing but a comment\n\nPreamp: 0 dB\n", 0, "no filter line"},
+        TBadFile{"Empty", "", 0, "no filter line"},
+        TBadFile{"HeaderWithoutFilters", "Filter Settings file\nRoom EQ V5\nNotes: none\n", 0,
+                 "no filter line"},
+        TBadFile{"OtherText", Band1 + "Channel: L\n", 2, "\"Channel: L\" is not a filter line"},
+        TBadFile{"HeaderAfterFilters", Band1 + "Filter Settings file\nRoom EQ\n", 2,
+                 "not a filter line"},
+        TBadFile{"TextAfterTheFilter", "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41 BW 2\n", 1,
+                 "unexpected \"BW\""},
+        TBadFile{"NotANumber", "Filter 1: ON PK Fc 300 Hz Gain loud dB Q 1.41\n", 1,
+                 "the gain \"loud\" is not a number"},
+        TBadFile{"TwoDots", "Filter 1: ON PK Fc 300 Hz Gain 1.2.3 dB Q 1.41\n", 1, "not a number"},
+        TBadFile{"NoState", "Filter 1: PK Fc 300 Hz Gain 1 dB Q 1.41\n", 1, "expected ON or OFF"},
+        TBadFile{"NoType", "Filter 1: ON\n", 1, "filter type is missing"},
+        TBadFile{"NoUnit", "Filter 1: ON PK Fc 300 Gain 1 dB Q 1.41\n", 1,
+                 "expected Hz after the frequency, found \"Gain\""},
+        TBadFile{"Cut", "Filter 1: ON PK Fc 300 Hz Gain 1 dB\n", 1, "Q is missing"},
+        TBadFile{"NulByte", Band1 + QByteArray("Filter 2: ON\0PK", 15) + "\n", 2,
+                 "not a text file"},
+        TBadFile{"NotUtf8", "# \xC3\x28 broken\n" + Band1, 1, "not a text file"},
+        TBadFile{"Binary",
+                 QByteArray("\x7F"
+                            "ELF\x02\x01\x01\0\0\0",
+                            10) +
+                     Band1,
+                 1, "not a text file"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- Written and read back --------------------------------------------
+
+TEST(PresetFormat, IsTheCommonFilterLineFormat) {
+    EXPECT_EQ(FormatPreset({60, -60, 45}), OwnPreset);
+    EXPECT_EQ(FormatPreset({0, -1, 120}), "# Tonvale preset\n"
+                                          "Filter 1: ON PK Fc 300 Hz Gain 0.0 dB Q 1.41\n"
+                                          "Filter 2: ON PK Fc 1000 Hz Gain -0.1 dB Q 1.41\n"
+                                          "Filter 3: ON PK Fc 3000 Hz Gain 12.0 dB Q 1.41\n");
+}
+
+TEST(PresetFormat, EveryStepOfEveryBandComesBackExactly) {
+    for (std::size_t Band = 0; Band < 3; ++Band)
+        for (int Tenths = -120; Tenths <= 120; ++Tenths) {
+            TPresetGains Gains{7, -33, 120};
+            Gains[Band] = Tenths;
+            const TPresetRead Read = ParsePreset(FormatPreset(Gains));
+            ASSERT_TRUE(Read.Gains.has_value()) << Read.Error.Text().toStdString();
+            ASSERT_EQ(*Read.Gains, Gains) << "band " << Band << ", " << Tenths << " tenths";
+        }
+}
+
+TEST(PresetFile, RandomGainsComeBackThroughAFile) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const QString Path = Dir.filePath(QStringLiteral("random.txt"));
+    std::mt19937 Random(16);
+    std::uniform_int_distribution<int> Tenths(-120, 120);
+    for (int I = 0; I < 300; ++I) {
+        const TPresetGains Gains{Tenths(Random), Tenths(Random), Tenths(Random)};
+        ASSERT_EQ(WritePresetFile(Path, Gains), std::nullopt);
+        const TPresetRead Read = ReadPresetFile(Path);
+        ASSERT_TRUE(Read.Gains.has_value()) << Read.Error.Text().toStdString();
+        ASSERT_EQ(*Read.Gains, Gains);
+    }
+}
+
+// A user whose locale writes 6,5 still gets files that other tools read.
+TEST(PresetFile, AGermanLocaleSavesDots) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::string Before = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "de_DE.UTF-8"); // where the system has it
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("de.txt"));
+    const auto Fault = WritePresetFile(Path, {65, -12, -120});
+    std::setlocale(LC_ALL, Before.c_str());
+    QLocale::setDefault(QLocale::system());
+    ASSERT_EQ(Fault, std::nullopt);
+    const QByteArray Text = ReadAll(Path);
+    EXPECT_TRUE(Text.contains("Gain 6.5 dB Q 1.41\n")) << Text.toStdString();
+    EXPECT_TRUE(Text.contains("Gain -1.2 dB")) << Text.toStdString();
+    EXPECT_TRUE(Text.contains("Gain -12.0 dB")) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(',')) << Text.toStdString();
+}
+
+TEST(PresetFile, ASaveReplacesTheOldFileAndLeavesNothingElse) {
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("p.txt"));
+    ASSERT_TRUE(WriteAll(Path, QByteArray(5000, 'x')));
+    ASSERT_EQ(WritePresetFile(Path, {1, 2, 3}), std::nullopt);
+    EXPECT_EQ(ReadAll(Path), FormatPreset({1, 2, 3}));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"p.txt"});
+}
+
+// The save cannot replace the file: the system's reason comes back, the old
+// file is as it was and no temporary file stays behind.
+TEST(PresetFile, ASaveThatCannotReplaceTheFileKeepsTheOldOne) {
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("p.txt"));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("p.txt")));
+    const auto Fault = WritePresetFile(Path, {1, 2, 3});
+    ASSERT_TRUE(Fault.has_value());
+    EXPECT_FALSE(Fault->isEmpty());
+    EXPECT_TRUE(QFileInfo(Path).isDir());
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"p.txt"});
+}
+
+// The rename itself fails: in a sticky folder, another user's file may not
+// be replaced, though the folder takes the temporary file. Root passes every
+// permission check, so the save runs in a child as "nobody".
+TEST(PresetFile, ARenameThatFailsLeavesTheOldFileWhole) {
+    const passwd* Nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || Nobody == nullptr)
+        GTEST_SKIP() << "needs root, to let another user fail to replace root's file";
+    // Made here, not in a private temporary folder, so that nobody reaches it.
+    const std::string Sticky =
+        QDir::temp()
+            .filePath(
+                QStringLiteral("tonvale-sticky-%1-%2").arg(::getpid()).arg(std::random_device()()))
+            .toStdString();
+    const mode_t Mask = ::umask(0);
+    const bool Made = ::mkdir(Sticky.c_str(), 01777) == 0;
+    const QString Path = QString::fromStdString(Sticky) + "/p.txt";
+    const QByteArray Old = FormatPreset({-5, 0, 5}) + QByteArray(3000, '#');
+    const int Fd = ::open(Path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    ::umask(Mask);
+    ASSERT_TRUE(Made && Fd >= 0);
+    struct TRemove {
+        QString Dir;
+        ~TRemove() { QDir(Dir).removeRecursively(); }
+    } Remove{QString::fromStdString(Sticky)};
+    ASSERT_EQ(::write(Fd, Old.constData(), std::size_t(Old.size())), Old.size());
+    ::close(Fd);
+
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        if (::setgroups(0, nullptr) != 0 ||
+            ::setresgid(Nobody->pw_gid, Nobody->pw_gid, Nobody->pw_gid) != 0 ||
+            ::setresuid(Nobody->pw_uid, Nobody->pw_uid, Nobody->pw_uid) != 0)
+            ::_exit(3);
+        const auto Fault = WritePresetFile(Path, {1, 2, 3});
+        ::_exit(!Fault ? 1 : Fault->isEmpty() ? 2 : 0);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0) << "1: the save succeeded; 2: it gave no reason";
+    EXPECT_EQ(ReadAll(Path), Old);
+    EXPECT_EQ(QDir(QString::fromStdString(Sticky))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"p.txt"});
+}
+
+// ---- Files that cannot be read ----------------------------------------
+
+TEST(PresetFile, UnreadableFilesAreRefusedWithTheReason) {
+    QTemporaryDir Dir;
+    const TPresetRead Missing = ReadPresetFile(Dir.filePath(QStringLiteral("none.txt")));
+    EXPECT_FALSE(Missing.Gains);
+    EXPECT_EQ(Missing.Error.Line, 0);
+    EXPECT_TRUE(Missing.Error.Reason.contains("No such file"))
+        << Missing.Error.Text().toStdString();
+
+    const TPresetRead Folder = ReadPresetFile(Dir.path());
+    EXPECT_FALSE(Folder.Gains);
+    EXPECT_TRUE(Folder.Error.Reason.contains("folder")) << Folder.Error.Text().toStdString();
+
+    const TPresetRead Device = ReadPresetFile(QStringLiteral("/dev/zero"));
+    EXPECT_FALSE(Device.Gains);
+    EXPECT_TRUE(Device.Error.Reason.contains("not a regular file"))
+        << Device.Error.Text().toStdString();
+}
+
+// Padded with comments, a file stays a valid preset up to the bound.
+TEST(PresetFile, AFileLargerThanAnyPresetIsRefused) {
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("big.txt"));
+    QByteArray Text = Band1;
+    Text += '#' + QByteArray(MaxPresetSize - Text.size() - 2, '-') + '\n';
+    ASSERT_EQ(Text.size(), MaxPresetSize);
+    ASSERT_TRUE(WriteAll(Path, Text));
+    EXPECT_TRUE(ReadPresetFile(Path).Gains.has_value());
+
+    ASSERT_TRUE(WriteAll(Path, Text + "\n"));
+    const TPresetRead Big = ReadPresetFile(Path);
+    EXPECT_FALSE(Big.Gains);
+    EXPECT_EQ(Big.Error.Line, 0);
+    EXPECT_TRUE(Big.Error.Reason.contains("larger than 64 KiB")) << Big.Error.Text().toStdString();
+}
+
+TEST(PresetError, NamesTheLineWhereThereIsOne) {
+    EXPECT_EQ((TPresetError{3, "Q 0.7: every band has Q 1.41"}).Text(),
+              "Line 3: Q 0.7: every band has Q 1.41");
+    EXPECT_EQ((TPresetError{0, "the file holds no filter line"}).Text(),
+              "the file holds no filter line");
+}
+
+} // namespace
+} // namespace tonvale

@@ -1,0 +1,48 @@
+#include "ui/last_port.h"
+
+#include "device/simple232.h"
+#include "ui/comselect.h"
+#include "ui/port_name.h"
+
+#include <QSettings>
+#include <QString>
+
+namespace tonvale {
+
+namespace {
+
+const QString LastPortKey = QStringLiteral("LastPort");
+
+// Under the program's own name, whichever program (or test) asks.
+QSettings UserSettings() {
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("tonvale"),
+                     QStringLiteral("tonvale"));
+}
+
+} // namespace
+
+std::optional<std::int32_t> LastChosenPort() {
+    const QString Name = UserSettings().value(LastPortKey).toString();
+    if (const auto Number = PortNumberOf(Name))
+        return *Number;
+    return std::nullopt;
+}
+
+void RememberChosenPort(std::int32_t Port) {
+    UserSettings().setValue(LastPortKey,
+                            QString::fromStdString(ComPortName(static_cast<std::uint8_t>(Port))));
+}
+
+bool SelectRememberedPort(std::int32_t& Port, std::int32_t& Baud) {
+    TComSelectDialog Dialog;
+    if (Port == 0) {
+        const auto Last = LastChosenPort();
+        Port = Last && Dialog.Lists(*Last) ? *Last : 1;
+    }
+    if (!Dialog.Execute(Port, Baud))
+        return false;
+    RememberChosenPort(Port);
+    return true;
+}
+
+} // namespace tonvale
