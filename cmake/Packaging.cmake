@@ -55,11 +55,12 @@ else()
     set(ManName_tonvale "three-band equalizer for an FPGA audio processor on a serial port")
     set(ManName_tonvale-board "virtual audio-processor board for Tonvale")
     set(ManPages)
-    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man) # help2man makes no folder
     foreach(Program tonvale tonvale-board)
       set(Page ${CMAKE_BINARY_DIR}/man/${Program}.1)
       set(Include ${PROJECT_SOURCE_DIR}/packaging/man/${Program}.h2m)
+      # help2man makes no folder, and one made when CMake ran may be gone.
       add_custom_command(OUTPUT ${Page}.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
         COMMAND ${TONVALE_HELP2MAN} --no-info --include=${Include}
                 "--name=${ManName_${Program}}"
                 --output=${Page} $<TARGET_FILE:${Program}>

@@ -376,8 +376,9 @@ TEST(Win32Open, ListedPortsShowWhatSetupApiKnows) {
     for (std::string Number; std::getline(Numbers, Number, ',');) {
         const std::string Shown = ComPortDevice(PortNumber("COM" + Number));
         EXPECT_EQ(Shown, platform::win32::DescribePort("COM" + Number, Devices)) << Number;
-        if (UnderWine())
+        if (UnderWine()) {
             EXPECT_EQ(Shown, "") << "COM" << Number;
+        }
     }
 }
 
