@@ -64,7 +64,7 @@ std::string IdAfter(std::string_view Ids, std::string_view Key) {
 // the list shows the port's name already.
 std::string WithoutPortName(std::string_view FriendlyName, std::string_view PortName) {
     std::string Name(Trimmed(FriendlyName));
-    const std::string Mark = "(" + std::string(PortName) + ")";
+    const std::string Mark = std::string("(").append(PortName).append(")");
     if (const auto At = FindName(Name, Mark); At != std::string::npos) {
         const std::string Before(Trimmed(std::string_view(Name).substr(0, At)));
         const std::string After(Trimmed(std::string_view(Name).substr(At + Mark.size())));
@@ -111,7 +111,7 @@ std::string UsbIdentity(const std::string& InstanceId) {
     if (Slash != std::string_view::npos) {
         const std::string_view Serial = Id.substr(Slash + 1);
         if (!Serial.empty() && Serial.find('&') == std::string_view::npos)
-            Text += " " + std::string(Serial);
+            Text.append(" ").append(Serial);
     }
     return Text;
 }
