@@ -30,7 +30,6 @@
 #include <map>
 #include <optional>
 #include <pwd.h>
-#include <regex>
 #include <set>
 #include <string>
 #include <sys/file.h>
@@ -891,11 +890,20 @@ TEST_F(LockDirectory, NoTemporaryFileIsLeftBehind) {
     }
 }
 
+// "LTMP." and 16 lower-case hex digits. No std::regex: GCC 12 warns inside it
+// in the sanitizer build.
+bool IsTemporaryName(const std::string& Name) {
+    const std::string Prefix = "LTMP.";
+    return Name.size() == Prefix.size() + 16 && Name.starts_with(Prefix) &&
+           std::all_of(Name.begin() + Prefix.size(), Name.end(),
+                       [](char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f'); });
+}
+
 TEST(LockNames, TemporaryNamesCannotBeForeseen) {
     std::set<std::string> Seen;
     for (int I = 0; I < 100; ++I) {
         const std::string Name = platform::posix::RandomTemporaryName();
-        EXPECT_TRUE(std::regex_match(Name, std::regex("LTMP\\.[0-9a-f]{16}"))) << Name;
+        EXPECT_TRUE(IsTemporaryName(Name)) << Name;
         Seen.insert(Name);
     }
     EXPECT_EQ(Seen.size(), 100u);
