@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -386,8 +387,12 @@ int DescriptorsOf(const std::string& Path) {
     return Count;
 }
 
-bool LockFileExists(const std::string& Device) {
-    return fs::exists("/run/lock/LCK.." + fs::path(Device).filename().string());
+// Whether we hold Device's lock file. Once a terminal is freed, its number may
+// go at once to another program that locks it: only our own lock counts.
+bool WeLock(const std::string& Device) {
+    std::ifstream In("/run/lock/LCK.." + fs::path(Device).filename().string());
+    long Pid = 0;
+    return static_cast<bool>(In >> Pid) && Pid == ::getpid();
 }
 
 // COM1 names a link, as /dev/serial/by-id does and as the virtual board's
@@ -399,6 +404,10 @@ protected:
         fs::remove(LinkPath);
         PointLink(First->SlavePath());
         ASSERT_TRUE(Link.Open(1));
+        // So that the checks that no lock is held while it waits can fail.
+        if (::access("/run/lock", W_OK) == 0) {
+            EXPECT_TRUE(WeLock(First->SlavePath()));
+        }
         Link.Send("first");
         ASSERT_EQ(First->Read(5), "first");
     }
@@ -441,7 +450,7 @@ TEST_F(Replug, WhileTheLinkIsMissingItWaitsHoldingNothingAndItsReturnReconnects)
     const std::string Gone = PullFirst();
     EXPECT_FALSE(Tick(Link, [&] { return Link.Status().State != ELineState::Gone; }));
     EXPECT_EQ(DescriptorsOf(Gone), 0);
-    EXPECT_FALSE(LockFileExists(Gone));
+    EXPECT_FALSE(WeLock(Gone));
 
     PtyPair Second;
     PointLink(Second.SlavePath());
@@ -473,7 +482,7 @@ TEST_F(Replug, ALinkThatComesBackToAnotherDeviceIsNotUsed) {
     EXPECT_FALSE(Tick(Link, [&] { return Link.Status().State != ELineState::Gone; }));
     EXPECT_EQ(Stranger.Read(1, 50ms), "");
     EXPECT_EQ(DescriptorsOf(Stranger.SlavePath()), 1);
-    EXPECT_FALSE(LockFileExists(Stranger.SlavePath()));
+    EXPECT_FALSE(WeLock(Stranger.SlavePath()));
 
     // The same adapter in another USB port: its serial number tells.
     PtyPair Again;
