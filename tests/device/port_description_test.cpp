@@ -6,6 +6,7 @@
 #include "device/platform/win32/port_description.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct DescribeCase {
     const char* Port;
     const char* Shown;
 };
+
+void PrintTo(const DescribeCase& Case, std::ostream* Out) {
+    *Out << Case.Port;
+}
 
 class Described : public ::testing::TestWithParam<DescribeCase> {};
 
@@ -110,6 +115,10 @@ struct IdentityCase {
     const char* Identity;
 };
 
+void PrintTo(const IdentityCase& Case, std::ostream* Out) {
+    *Out << Case.InstanceId;
+}
+
 class Identity : public ::testing::TestWithParam<IdentityCase> {};
 
 TEST_P(Identity, OfAnInstanceId) {
@@ -137,6 +146,10 @@ struct ReplugCase {
     PortDeviceRecord After; // the device that has the port's name afterwards
     bool Same;
 };
+
+void PrintTo(const ReplugCase& Case, std::ostream* Out) {
+    *Out << Case.What;
+}
 
 class Replugged : public ::testing::TestWithParam<ReplugCase> {};
 
