@@ -67,4 +67,3 @@
 #include "dsp/coeffs.h"
 #include "dsp/coeffs_internal.h"
 #include "dsp/response.h"
-
