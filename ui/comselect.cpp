@@ -173,10 +173,6 @@ bool TComSelectDialog::Execute(std::int32_t& Port, std::int32_t& Baud) {
     return ModalResult == mrOk;
 }
 
-bool TComSelectDialog::Lists(std::int32_t Port) const {
-    return FForm->cbComPort->findData(Port) >= 0;
-}
-
 bool SelectComPort(std::int32_t& Port, std::int32_t& Baud) {
     TComSelectDialog Dialog;
     return Dialog.Execute(Port, Baud);

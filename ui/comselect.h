@@ -63,8 +63,6 @@ public:
     // Preselects Port and Baud, shows the form modally and reads the selection
     // back into both, however the dialog was closed. True for OK.
     bool Execute(std::int32_t& Port, std::int32_t& Baud);
-    // Whether the port list holds COM<Port>.
-    bool Lists(std::int32_t Port) const;
 
 private:
     // A top-level widget cannot take a plain QObject as its parent, so the

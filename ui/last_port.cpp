@@ -33,13 +33,12 @@ void RememberChosenPort(std::int32_t Port) {
                             QString::fromStdString(ComPortName(static_cast<std::uint8_t>(Port))));
 }
 
+// A remembered port that is not listed falls back to the first item, which
+// is port 1 whenever port 1 is listed, as the dialog does for any port.
 bool SelectRememberedPort(std::int32_t& Port, std::int32_t& Baud) {
-    TComSelectDialog Dialog;
-    if (Port == 0) {
-        const auto Last = LastChosenPort();
-        Port = Last && Dialog.Lists(*Last) ? *Last : 1;
-    }
-    if (!Dialog.Execute(Port, Baud))
+    if (Port == 0)
+        Port = LastChosenPort().value_or(1);
+    if (!SelectComPort(Port, Baud))
         return false;
     RememberChosenPort(Port);
     return true;

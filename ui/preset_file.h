@@ -6,8 +6,7 @@
 //     Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41
 //
 // Reading takes such files as those tools write them and refuses, with the
-// line and the reason, anything the board cannot play. Qt Core only, so the
-// command line can use it before there is a window.
+// line and the reason, anything the board cannot play. Qt Core only.
 
 #include <QByteArray>
 #include <QByteArrayView>

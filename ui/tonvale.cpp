@@ -22,7 +22,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
     if (!Start.PresetPath.isEmpty())
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
-    tonvale::TfrmMain frmMain(Start); // asks for the port and sets the board up
+    tonvale::TfrmMain frmMain(
+        Start); // asks for the port unless --port names it, and sets the board up
     frmMain.show();
     return QApplication::exec();
 }

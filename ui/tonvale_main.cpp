@@ -195,14 +195,12 @@ void TfrmMain::resizeEvent(QResizeEvent* Event) {
 
 void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FLink = std::make_unique<TFPGACOMBase>();
-    std::int32_t Port = 0; // the port chosen last time, else 1
+    std::int32_t Port = FStart.Port; // 0: the port chosen last time, else 1
     std::int32_t Baud = DefaultBaudRate;
     // The link always opens at DefaultBaudRate; the dialog's rate is only
     // shown. A port that fails to open leaves every send dropped. A port
     // named on the command line is opened as if chosen in the dialog.
-    if (FStart.Port != 0)
-        ExplainPort(FLink->Open(static_cast<std::uint8_t>(FStart.Port)));
-    else if (SelectRememberedPort(Port, Baud))
+    if (FStart.Port != 0 || SelectRememberedPort(Port, Baud))
         ExplainPort(FLink->Open(static_cast<std::uint8_t>(Port)));
     FDap = std::make_unique<TFPGADAP>(*FLink);
     FDap->SetAddress(DapAddress);
@@ -237,6 +235,10 @@ void TfrmMain::ShowStartGains(const TPresetGains& Gains) {
     FGain1 = BandGain(tbEQ1->value());
     FGain2 = BandGain(tbEQ2->value());
     FGain3 = BandGain(tbEQ3->value());
+    ShowGainLabels();
+}
+
+void TfrmMain::ShowGainLabels() {
     lbEQ1->setText(GainLabel(FGain1));
     lbEQ2->setText(GainLabel(FGain2));
     lbEQ3->setText(GainLabel(FGain3));
@@ -295,8 +297,9 @@ void TfrmMain::btResetClick(QObject* /*Sender*/) {
 
 void TfrmMain::btMuteClick(QObject* /*Sender*/) {
     btMute->setText(CaptionOf(*btMute) == MuteCaption ? UnmuteCaption : MuteCaption);
-    FSession->SetMute(CaptionOf(*btMute) == UnmuteCaption);
-    frmResponse->SetMuted(CaptionOf(*btMute) == UnmuteCaption);
+    const bool Muted = CaptionOf(*btMute) == UnmuteCaption;
+    FSession->SetMute(Muted);
+    frmResponse->SetMuted(Muted);
 }
 
 void TfrmMain::btMoveClick(QObject* /*Sender*/) {
@@ -330,9 +333,7 @@ void TfrmMain::tbEQ1Change(QObject* Sender) {
     else if (Sender == tbEQ3)
         FGain3 = BandGain(tbEQ3->value());
     UpdateFilters();
-    lbEQ1->setText(GainLabel(FGain1));
-    lbEQ2->setText(GainLabel(FGain2));
-    lbEQ3->setText(GainLabel(FGain3));
+    ShowGainLabels();
 }
 
 } // namespace tonvale

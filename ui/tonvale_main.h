@@ -84,6 +84,7 @@ private:
     void ExplainPort(bool Opened);
     void ShowLineStatus(const TLineStatus& Status);
     void ShowStartGains(const TPresetGains& Gains);
+    void ShowGainLabels();
 
     const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;
