@@ -11,7 +11,7 @@
 namespace tonvale {
 namespace {
 
-// What the module knows of the ports, in one place.
+// What the module knows of the port it holds and of the last listing.
 struct TComModule {
     // The one open port of the process, or InvalidPortHandle.
     platform::PortHandle ComHandle = platform::InvalidPortHandle;
@@ -65,8 +65,10 @@ TComResult Failure(const char* Otherwise) {
     return {std::move(Error)};
 }
 
-// One port per process, so a refusal names no other program's hold.
-TComResult Refused(const char* Why) {
+// A failure the module finds itself, with its own reason: no backend call
+// failed, so no reason of the backend's belongs to it (one port per process,
+// so a refusal names no other program's hold).
+TComResult OwnFailure(const char* Why) {
     return {{TComFault::Failed, Why}};
 }
 
@@ -105,6 +107,13 @@ void PortChanged() {
         Object->SetPolling(PortIsOpen() && InputWatch == nullptr);
 }
 
+// Holds what an open or a reopen gave the module.
+TComResult TakePort(platform::PortHandle Handle) {
+    Module.ComHandle = Handle;
+    PortChanged();
+    return PortIsOpen() ? TComResult{} : Failure("the port could not be opened");
+}
+
 } // namespace
 
 std::string ComPortName(std::uint8_t Port) {
@@ -113,15 +122,13 @@ std::string ComPortName(std::uint8_t Port) {
 
 TComResult OpenComPort(std::uint8_t Port) {
     if (PortIsOpen())
-        return Refused("a port is open already");
+        return OwnFailure("a port is open already");
     std::string Device;
-    Module.ComHandle = platform::ActiveBackend().OpenPort(ComPortName(Port), &Device);
-    PortChanged();
-    if (!PortIsOpen())
-        return Failure("the port could not be opened");
-    if (!Probing)
+    const TComResult Opened =
+        TakePort(platform::ActiveBackend().OpenPort(ComPortName(Port), &Device));
+    if (Opened && !Probing)
         KeepDevice(Device);
-    return {};
+    return Opened;
 }
 
 TComError ComListError() {
@@ -163,7 +170,7 @@ std::string ComPortDevice(std::uint8_t Port) {
 
 TComResult ConfigureComPort(std::int32_t Baud) {
     if (!PortIsOpen())
-        return Refused("no port is open");
+        return OwnFailure("no port is open");
     platform::LineSettings Settings;
     if (!platform::ActiveBackend().GetLineSettings(Module.ComHandle, Settings))
         return Failure("the line settings could not be read");
@@ -191,11 +198,11 @@ bool WriteComPort(const ByteString& Data) {
 TComResult WriteComPort(const ByteString& Data, std::size_t& Written) {
     Written = 0;
     if (!PortIsOpen())
-        return Refused("no port is open");
+        return OwnFailure("no port is open");
     if (!platform::ActiveBackend().WritePort(Module.ComHandle, Data.data(), Data.size(), Written))
         return Failure("the write failed");
     if (Written < Data.size())
-        return Failure("the line took only part of the data");
+        return OwnFailure("the line took only part of the data");
     return {};
 }
 
@@ -233,7 +240,6 @@ bool ReadComPort(ByteString& Data) {
 }
 
 TSimple232::TSimple232() : FTimer(std::make_unique<QTimer>()) {
-    FTimer->setInterval(PollIntervalMs);
     QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { Drained(); });
     PortObjects.push_back(this);
     PortChanged();
@@ -292,13 +298,12 @@ TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
 
 TComResult TSimple232::Reopen() {
     if (PortIsOpen())
-        return Refused("a port is open already");
-    Module.ComHandle = platform::ActiveBackend().ReopenDevice(Module.ComDevice, Module.ComIdentity);
-    PortChanged();
-    if (!PortIsOpen())
-        return Failure("the port could not be opened");
-    FSettings = ConfigureComPort(FBaud);
-    return {};
+        return OwnFailure("a port is open already");
+    const TComResult Opened =
+        TakePort(platform::ActiveBackend().ReopenDevice(Module.ComDevice, Module.ComIdentity));
+    if (Opened)
+        FSettings = ConfigureComPort(FBaud);
+    return Opened;
 }
 
 const std::string& TSimple232::Device() const {

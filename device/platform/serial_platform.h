@@ -3,7 +3,9 @@
 // The one small layer between the serial port module and the operating system.
 // Its calls mirror what the port logic needs of a platform: an exclusive open,
 // reading and writing the line settings, one synchronous write, the input count
-// with error clearing, a read of queued bytes, and close. The POSIX backend
+// with error clearing, a read of queued bytes, and close; beside them,
+// identifying and reopening the device, describing a port, and a wake-up for
+// input. The POSIX backend
 // lives in posix/, the Win32 one in win32/; the build picks one.
 
 #include <chrono>
@@ -157,8 +159,8 @@ public:
     // when nothing is known of it.
     virtual std::string DescribePort(const std::string& Name);
 
-    // The failure of the last call that failed; a call that succeeds leaves
-    // it alone.
+    // The failure of the last call that failed and has not been taken
+    // (TakeError); a call that succeeds leaves it alone.
     const PortError& LastError() const { return FLastError; }
     // The same, for the caller of the call that just failed: taken once, so
     // that no later failure finds it there.

@@ -22,7 +22,6 @@
 
 #include <QSocketNotifier>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>

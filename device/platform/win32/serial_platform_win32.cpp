@@ -2,10 +2,9 @@
 // ClearCommError, ReadFile, CloseHandle on a handle without overlapped I/O.
 //
 // Reads never wait: the read time-outs make ReadFile return at once with
-// what is queued. Writes wait at most the stall time through the write
-// time-out, so a peer that stops reading cannot hold the caller for ever.
-// Writes go through the paced writer (paced_writer.h), over ClearCommError's
-// output count and WriteFile with its time-out.
+// what is queued. Writes go through the paced writer (paced_writer.h), over
+// ClearCommError's output count and WriteFile with a time-out of one recheck
+// slice, so a peer that stops reading cannot hold the caller for ever.
 //
 // There is no input watch: an event for received bytes (WaitCommEvent) needs
 // a handle opened for overlapped I/O, which would turn every read and write
