@@ -13,6 +13,7 @@
 
 #include "port_dialog_answer.h"
 #include "support/pty_pair.h"
+#include "support/scratch_settings.h"
 #include "ui/tonvale_main.h"
 
 #include <QApplication>
@@ -236,6 +237,8 @@ int main(int argc, char** argv) {
         if (!Seconds)
             return 2;
         QApplication App(argc, argv);
+        tonvale::testing::UseScratchSettings(); // the port it answers is not remembered for the
+                                                // user
         const std::chrono::seconds Time(*Seconds);
         return std::strcmp(argv[2], "program") == 0 ? RunProgram(Time) : RunTrivialWindow(Time);
     }

@@ -5,12 +5,12 @@
 
 add_executable(simple232_test simple232_test.cpp)
 target_link_libraries(simple232_test PRIVATE tonvale_device tonvale_test_support)
-gtest_discover_tests(simple232_test NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
+tonvale_discover_tests(simple232_test NO_PRETTY_VALUES)
 
 add_executable(fpga_com_base_test fpga_com_base_test.cpp)
 target_link_libraries(fpga_com_base_test PRIVATE tonvale_device tonvale_test_support)
-gtest_discover_tests(fpga_com_base_test NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
+tonvale_discover_tests(fpga_com_base_test NO_PRETTY_VALUES)
 
 add_executable(serial_posix_test serial_posix_test.cpp)
 target_link_libraries(serial_posix_test PRIVATE tonvale_device tonvale_test_support)
-gtest_discover_tests(serial_posix_test NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
+tonvale_discover_tests(serial_posix_test NO_PRETTY_VALUES)

@@ -3,5 +3,4 @@
 # under Wine). The tests share those ports, so they never run at once.
 add_executable(serial_win32_test serial_win32_test.cpp)
 target_link_libraries(serial_win32_test PRIVATE tonvale_device tonvale_test_support)
-gtest_discover_tests(serial_win32_test PROPERTIES RESOURCE_LOCK com_ports
-                     DISCOVERY_TIMEOUT 60)
+tonvale_discover_tests(serial_win32_test PROPERTIES RESOURCE_LOCK com_ports)
