@@ -49,7 +49,8 @@ inline void ExpectItemFits(const QComboBox& Combo, const QString& Item) {
     EXPECT_LE(Metrics.height(), Field.height()) << Item.toStdString();
 }
 
-// The captions, and the longest rate in either closed list.
+// The captions, the longest rate in either closed list, and each text that
+// an empty port list shows in its place.
 inline void ExpectNothingCut(const TfrmComSelect& Form) {
     for (const QLabel* Label : {Form.lbComPort, Form.lbBaudRate})
         ExpectTextFits(*Label, Label->text());
@@ -58,6 +59,8 @@ inline void ExpectNothingCut(const TfrmComSelect& Form) {
     for (const QComboBox* Combo :
          std::initializer_list<const QComboBox*>{Form.cbComPort, Form.cbBaudRate})
         ExpectItemFits(*Combo, QStringLiteral("115200"));
+    for (const char* Placeholder : {"None found", "No access", "All in use"})
+        ExpectItemFits(*Form.cbComPort, QString::fromLatin1(Placeholder));
 }
 
 // Every caption each button can have, the band names and the widest gains

@@ -10,9 +10,8 @@
 namespace tonvale {
 
 QFont FormFont(const QString& Family, int Pixels) {
-    QFont Font = QFontDatabase::hasFamily(Family)
-                     ? QFont(Family)
-                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const bool Usable = QFontDatabase::hasFamily(Family) && QFontDatabase::isScalable(Family);
+    QFont Font = Usable ? QFont(Family) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     Font.setPixelSize(Pixels);
     return Font;
 }

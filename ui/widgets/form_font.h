@@ -11,9 +11,11 @@ class QWidget;
 
 namespace tonvale {
 
-// The designed face at Pixels pixels where it is installed, else the
-// desktop's own sans-serif face at that size. Pixel sizes keep the text in
-// proportion to the pixel layout at any screen scaling.
+// The designed face at Pixels pixels where it is installed as a scalable
+// face, else the desktop's own sans-serif face at that size. Pixel sizes keep
+// the text in proportion to the pixel layout at any screen scaling; a bitmap
+// face (Windows' MS Sans Serif is one) comes in a few sizes only, and the
+// nearest of them overflows the controls.
 QFont FormFont(const QString& Family, int Pixels);
 
 // Widens Control so that the widest of Texts fits in its font, but never past
