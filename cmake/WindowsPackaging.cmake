@@ -1,6 +1,23 @@
 # Windows: what cmake --install puts in a folder (the zip's Tonvale\) and
 # cpack -G NSIS packs into tonvale-setup-x64.exe. Included by Packaging.cmake.
 
+# What Explorer's Details tab shows of tonvale.exe (its version resource)
+# and how Windows starts it (its manifest: per-monitor DPI aware, common
+# controls 6, no elevation): the project's name, version and vendor, and the
+# licence's copyright line.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE TONVALE_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+set(TONVALE_FILE_DESCRIPTION "Tonvale three-band equalizer")
+set(TONVALE_VERSION_QUAD
+    ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+string(REPLACE . , TONVALE_VERSION_COMMAS ${TONVALE_VERSION_QUAD})
+set(TONVALE_MANIFEST ${CMAKE_BINARY_DIR}/packaging/tonvale.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/tonvale.manifest ${TONVALE_MANIFEST} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/version.rc.in
+               ${CMAKE_BINARY_DIR}/packaging/version.rc @ONLY)
+target_sources(tonvale PRIVATE ${CMAKE_BINARY_DIR}/packaging/version.rc)
+set_property(SOURCE ${CMAKE_BINARY_DIR}/packaging/version.rc TARGET_DIRECTORY tonvale
+             APPEND PROPERTY OBJECT_DEPENDS ${TONVALE_MANIFEST})
+
 # The DLLs that tonvale.exe and its Qt plugins import. Qt's come from the
 # targets the program links; the rest, the compiler's runtime, CMake finds
 # from the import tables (it looks for DLL names in lower case, as Windows
