@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <utility>
 #include <windows.h>
+// windows.h makes ReplaceFile a macro for ReplaceFileW; here it is ours.
+#undef ReplaceFile
 
 namespace tonvale {
 
