@@ -86,15 +86,62 @@ set(CPACK_NSIS_PACKAGE_NAME Tonvale)
 set(CPACK_NSIS_DISPLAY_NAME Tonvale)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # A 64-bit installer: a 32-bit one sees Program Files (x86) and the 32-bit
-# registry.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# registry. It describes itself as tonvale.exe does (its manifest is NSIS's
+# own: DPI aware, common controls 6, and administrator, for Program Files),
+# and it checks for a running Tonvale (packaging/windows/running.nsh).
+string(JOIN "\n" CPACK_NSIS_DEFINES
+  "Target amd64-unicode"
+  "VIProductVersion ${TONVALE_VERSION_QUAD}"
+  "VIFileVersion ${TONVALE_VERSION_QUAD}"
+  "VIAddVersionKey /LANG=1033 ProductName Tonvale"
+  "VIAddVersionKey /LANG=1033 CompanyName \"${CPACK_PACKAGE_VENDOR}\""
+  "VIAddVersionKey /LANG=1033 FileDescription \"Tonvale installer\""
+  "VIAddVersionKey /LANG=1033 FileVersion ${PROJECT_VERSION}"
+  "VIAddVersionKey /LANG=1033 ProductVersion ${PROJECT_VERSION}"
+  "VIAddVersionKey /LANG=1033 LegalCopyright \"${TONVALE_COPYRIGHT}\""
+  "BrandingText \"Tonvale ${PROJECT_VERSION}\""
+  "!define TONVALE_UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\""
+  "!define TONVALE_FOLDER_KEY \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\""
+  "!include \"${PROJECT_SOURCE_DIR}/packaging/windows/running.nsh\"")
+# Before any file is written: no running copy, then the old version removed
+# (this replaces CPack's uninstall before install, which ignores a failed
+# uninstall and whose message box stops a silent install).
+string(JOIN "\n" CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS
+  "Push $INSTDIR" "Call TonvaleMustNotRun" "Call TonvaleRemoveOld")
+# The uninstaller works from a copy of itself in %TEMP%\~nsuN.tmp, which NSIS
+# marks, file and folder, for deletion at the next restart. Wine's restart
+# then tries the folder before the file and leaves it; one more mark for the
+# folder, made first, removes it in either order.
+string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+  "Push $INSTDIR" "Call un.TonvaleMustNotRun"
+  "StrCmp $EXEDIR $INSTDIR +2" "RMDir /REBOOTOK $EXEDIR")
+# The project's name (BrandingText above: CPack's own setting trims it,
+# which Debian's NSIS cannot) and icon on every page; the pictures of the
+# Welcome and Finish pages and of the header are drawn for 200 % and scaled
+# down for 100 %, not NSIS's own. Finish offers to start the program.
+find_program(TONVALE_CONVERT convert)
+if(TONVALE_CONVERT)
+  # picture(FILE SIZE ICON_SIZE GRAVITY): the icon on white, as the pages
+  # are, as a 24-bit BMP for NSIS.
+  function(picture File Size IconSize Gravity)
+    execute_process(
+      COMMAND ${TONVALE_CONVERT} -size ${Size} xc:white
+              ( ${PROJECT_SOURCE_DIR}/ui/resources/tonvale.png -resize ${IconSize} )
+              -gravity ${Gravity} -composite -type TrueColor BMP3:${File}
+      COMMAND_ERROR_IS_FATAL ANY)
+  endfunction()
+  picture(${CMAKE_BINARY_DIR}/packaging/welcome.bmp 328x628 232x232 center)
+  picture(${CMAKE_BINARY_DIR}/packaging/header.bmp 300x114 96x96 center)
+  set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${CMAKE_BINARY_DIR}/packaging/welcome.bmp)
+  set(CPACK_NSIS_MUI_HEADERIMAGE ${CMAKE_BINARY_DIR}/packaging/header.bmp)
+endif()
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN tonvale.exe)
 set(CPACK_PACKAGE_EXECUTABLES tonvale Tonvale)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_INSTALLED_ICON_NAME tonvale.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/ui/resources/tonvale.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/ui/resources/tonvale.ico)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 # CPack's uninstaller removes the key that holds the install folder but
 # leaves the vendor's key above it; this runs after that removal, among the
