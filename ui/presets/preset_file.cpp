@@ -380,31 +380,29 @@ TPresetRead ParsePreset(QByteArrayView Bytes) {
     return Parser.Result();
 }
 
-TPresetRead ReadPresetFile(const QString& Path) {
-    TPresetRead Refused;
+std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     const QFileInfo Info(Path);
-    if (Info.exists() && !Info.isFile()) {
-        Refused.Error.Reason = Info.isDir() ? QStringLiteral("this is a folder, not a file")
-                                            : QStringLiteral("this is not a regular file");
-        return Refused;
-    }
+    if (Info.exists() && !Info.isFile())
+        return TPresetError{0, Info.isDir() ? QStringLiteral("this is a folder, not a file")
+                                            : QStringLiteral("this is not a regular file")};
     QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly)) {
-        Refused.Error.Reason = File.errorString();
-        return Refused;
-    }
-    const QByteArray Bytes = File.read(MaxPresetSize + 1);
-    if (File.error() != QFileDevice::NoError) {
-        Refused.Error.Reason = File.errorString();
-        return Refused;
-    }
-    if (Bytes.size() > MaxPresetSize) {
-        Refused.Error.Reason =
-            QStringLiteral("the file is larger than %1 KiB, more than any preset")
-                .arg(MaxPresetSize / 1024);
-        return Refused;
-    }
-    return ParsePreset(Bytes);
+    if (!File.open(QIODevice::ReadOnly))
+        return TPresetError{0, File.errorString()};
+    QByteArray Bytes = File.read(MaxPresetSize + 1);
+    if (File.error() != QFileDevice::NoError)
+        return TPresetError{0, File.errorString()};
+    if (Bytes.size() > MaxPresetSize)
+        return TPresetError{0,
+                            QStringLiteral("the file is larger than %1 KiB, more than any preset")
+                                .arg(MaxPresetSize / 1024)};
+    return Bytes;
+}
+
+TPresetRead ReadPresetFile(const QString& Path) {
+    const auto Bytes = ReadPresetBytes(Path);
+    if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
+        return {std::nullopt, *Fault};
+    return ParsePreset(std::get<QByteArray>(Bytes));
 }
 
 std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains) {
