@@ -1,11 +1,9 @@
 #include "ui/presets/preset_file.h"
 
 #include "device/equalizer_session.h"
+#include "ui/files/user_files.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <variant>
@@ -381,21 +379,22 @@ TPresetRead ParsePreset(QByteArrayView Bytes) {
 }
 
 std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
-    const QFileInfo Info(Path);
-    if (Info.exists() && !Info.isFile())
-        return TPresetError{0, Info.isDir() ? QStringLiteral("this is a folder, not a file")
-                                            : QStringLiteral("this is not a regular file")};
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        return TPresetError{0, File.errorString()};
-    QByteArray Bytes = File.read(MaxPresetSize + 1);
-    if (File.error() != QFileDevice::NoError)
-        return TPresetError{0, File.errorString()};
-    if (Bytes.size() > MaxPresetSize)
+    const TFileRead File = ReadRegularFile(Path, MaxPresetSize);
+    switch (File.Fault) {
+    case TReadFault::None:
+        return File.Bytes;
+    case TReadFault::Folder:
+        return TPresetError{0, QStringLiteral("this is a folder, not a file")};
+    case TReadFault::NotRegular:
+        return TPresetError{0, QStringLiteral("this is not a regular file")};
+    case TReadFault::TooLarge:
         return TPresetError{0,
                             QStringLiteral("the file is larger than %1 KiB, more than any preset")
                                 .arg(MaxPresetSize / 1024)};
-    return Bytes;
+    case TReadFault::System:
+        break;
+    }
+    return TPresetError{0, File.Reason};
 }
 
 TPresetRead ReadPresetFile(const QString& Path) {
@@ -406,17 +405,7 @@ TPresetRead ReadPresetFile(const QString& Path) {
 }
 
 std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains) {
-    QSaveFile File(Path);
-    if (!File.open(QIODevice::WriteOnly))
-        return File.errorString();
-    const QByteArray Text = FormatPreset(Gains);
-    if (File.write(Text) != Text.size()) {
-        File.cancelWriting();
-        return File.errorString();
-    }
-    if (!File.commit())
-        return File.errorString();
-    return std::nullopt;
+    return SaveFileAtomically(Path, FormatPreset(Gains));
 }
 
 } // namespace tonvale
