@@ -33,6 +33,10 @@ std::optional<QString> ReplaceFile(const QString& Path, QByteArrayView Bytes);
 // process has ended, where the file is this user's own; nothing else.
 void RemoveLeftoversOf(const QString& Path);
 
+// The file of the user's settings, where they are a file, as Qt would name
+// it for the program.
+std::optional<QString> UserSettingsFile();
+
 // The portable part, for both implementations.
 
 // The temporary name of a save of the file Name by process Pid: hidden, and
