@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -123,6 +124,21 @@ public:
         }
     }
 
+    // Waits until what it wrote (past the lines that ReadLine took) holds
+    // Text; false after the guard time or when it ended without writing it.
+    bool WaitForOutput(const std::string& Text, int GuardMs = 10000) {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GuardMs);
+        while (FBuffer.find(Text) == std::string::npos) {
+            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  Deadline - std::chrono::steady_clock::now())
+                                  .count();
+            pollfd Ready{FOut, POLLIN, 0};
+            if (Left <= 0 || ::poll(&Ready, 1, static_cast<int>(Left)) <= 0 || !ReadSome())
+                return false;
+        }
+        return true;
+    }
+
     // Everything it wrote that no ReadLine took, once it has ended.
     std::string Output() {
         while (ReadSome()) {
@@ -145,7 +161,7 @@ private:
 
     pid_t FPid = -1;
     int FOut = -1;
-    std::string FBuffer;
+    std::string FBuffer; // read, and not yet taken by ReadLine or Output
 };
 
 // An X server of its own, on a display number it picks itself.

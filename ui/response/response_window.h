@@ -1,0 +1,87 @@
+#pragma once
+
+// The response the board plays, in a window of its own beside the main one:
+// the three bands' magnitude from 20 Hz to 20 kHz on a logarithmic axis in
+// dB, the cascade drawn strongly and each band faintly, the band frequencies
+// marked and a banner while muted. It is computed from the coefficient
+// records that the tuning's gains send, and only when it is painted or read,
+// so a change costs a flag and a scheduled repaint. Colours come from the
+// palette and margins from the font, so it reads in any theme and at any
+// font size.
+
+#include "device/equalizer_session.h"
+#include "dsp/response.h"
+
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace tonvale {
+
+class TTuningModel;
+
+class TResponseWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    // A window of Main's, which closes with it; hidden until shown. It
+    // follows Tuning, which outlives it.
+    TResponseWindow(QWidget& Main, const TTuningModel& Tuning);
+    // Shows the window beside the main one the first time, and brings it to
+    // the front after that.
+    void ShowBesideMain();
+
+    // What the window plots now.
+    const TBandCoeffsSet& Coeffs() const;
+    const TResponseCurve& Curve() const;
+    bool Muted() const;
+
+    // A text as painted.
+    struct TLabel {
+        QRectF Rect;
+        QString Text;
+    };
+    // The axis and band labels that fit at the current size and font; none
+    // overlaps another or the plot area, and all lie inside the window.
+    std::vector<TLabel> Labels() const;
+    QRectF PlotArea() const;
+    // The strip across the top of the plot area while muted; empty otherwise.
+    QRectF MuteBanner() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    // Where a frequency and a level lie in the plot area Area.
+    static double XOf(const QRectF& Area, double Hz);
+    static double YOf(const QRectF& Area, double Db);
+    void DrawGrid(QPainter& Painter) const;
+    void DrawMuteBanner(QPainter& Painter) const;
+    void DrawCurves(QPainter& Painter) const;
+
+    void TuningChanged();
+
+    QWidget& FMain;
+    const TTuningModel& FTuning;
+    bool FPlaced = false;
+    // Brought up to date from the tuning when read.
+    mutable bool FStale = true;
+    mutable TBandCoeffsSet FCoeffs{};
+    mutable TResponseCurve FCurve;
+};
+
+// The frame of a window beside the main window's frame MainFrame, within the
+// free area Free: Wanted when there is room, and no smaller than Least. To
+// the right, else to the left, level with the main window; else below it;
+// else at the screen's right edge.
+QRect PlaceBeside(const QRect& MainFrame, const QSize& Wanted, const QSize& Least,
+                  const QRect& Free);
+
+} // namespace tonvale
