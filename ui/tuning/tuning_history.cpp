@@ -53,6 +53,12 @@ TTuningHistory::TTuningHistory(TTuningModel& Model, TCompareSlots& Compare, QObj
     FStack->setUndoLimit(KeptSteps);
 }
 
+// The stack goes after this object, and clears itself as it goes: nobody
+// may hear of it then.
+TTuningHistory::~TTuningHistory() {
+    FStack->blockSignals(true);
+}
+
 TTuningState TTuningHistory::Now() const {
     return {FModel.AllTenths(), FCompare.State()};
 }

@@ -38,6 +38,7 @@ public:
     inline static constexpr std::int64_t RunPause = 1000; // ms
 
     TTuningHistory(TTuningModel& Model, TCompareSlots& Compare, QObject* Parent);
+    ~TTuningHistory() override;
 
     QUndoStack& Stack() const { return *FStack; }
 
