@@ -2,6 +2,7 @@
 
 #include "ui/main_window/line_status.h"
 #include "ui/presets/fit_import.h"
+#include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QAction>
@@ -53,11 +54,12 @@ QString StartFolder(const QString& StartFile) {
 
 } // namespace
 
-TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, const QString& StartFile)
+TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
+                               const QString& StartFile)
     : QObject(&Window), acSavePreset(new QAction(QStringLiteral("Save preset..."), &Window)),
       acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)),
       acImportFit(new QAction(QStringLiteral("Import and fit..."), &Window)), FWindow(Window),
-      FTuning(Tuning), FFolder(StartFolder(StartFile)) {
+      FTuning(Tuning), FHistory(History), FFolder(StartFolder(StartFile)) {
     acSavePreset->setObjectName(QStringLiteral("acSavePreset"));
     acSavePreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acLoadPreset->setObjectName(QStringLiteral("acLoadPreset"));
@@ -130,12 +132,14 @@ bool TPresetActions::LoadPreset(const QString& Path) {
         OfferFit(Path, Read.Error);
         return false;
     }
-    ApplyGains(*Read.Gains);
+    FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(QFileInfo(Path).fileName()),
+                        *Read.Gains);
     return true;
 }
 
-void TPresetActions::ApplyGains(const TPresetGains& Gains) {
-    FTuning.SetAllTenths(Gains);
+// One undo step, as a loaded preset is.
+void TPresetActions::ApplyFit(const TPresetGains& Gains) {
+    FHistory.ApplyGains(QStringLiteral("Import and fit %1").arg(FFitName), Gains);
 }
 
 // Other frequencies, types, Q or a preamp: what the fit is for.
@@ -149,7 +153,12 @@ void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) 
                                               NotLoaded(Path, Refusal) +
                                                   QStringLiteral("\n\nFit it to the three bands?"));
     if (Answer == QMessageBox::Yes)
-        emit FitImported(std::get<TFitImport>(Import), QFileInfo(Path).fileName());
+        Preview(std::get<TFitImport>(Import), Path);
+}
+
+void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
+    FFitName = QFileInfo(Path).fileName();
+    emit FitImported(Import, FFitName);
 }
 
 bool TPresetActions::ImportFit(const QString& Path) {
@@ -158,7 +167,7 @@ bool TPresetActions::ImportFit(const QString& Path) {
         QMessageBox::warning(&FWindow, WindowCaption, NotFitted(Path, *Fault));
         return false;
     }
-    emit FitImported(std::get<TFitImport>(Import), QFileInfo(Path).fileName());
+    Preview(std::get<TFitImport>(Import), Path);
     return true;
 }
 

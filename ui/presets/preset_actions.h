@@ -19,6 +19,7 @@ class QWidget;
 
 namespace tonvale {
 
+class TTuningHistory;
 class TTuningModel;
 
 class TPresetActions final : public QObject {
@@ -27,7 +28,9 @@ class TPresetActions final : public QObject {
 public:
     // Adds the three actions to Window. The file dialogs start in the folder of
     // StartFile, when given, and then in the folder last used.
-    TPresetActions(QWidget& Window, TTuningModel& Tuning, const QString& StartFile);
+    // A loaded preset is one step of History.
+    TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
+                   const QString& StartFile);
 
     // Ask for a file, then save, load or import it.
     void SavePresetClick();
@@ -40,9 +43,9 @@ public:
     // Reads and fits Path, and hands the result to FitImported; a file that
     // loads as a preset is taken as it stands.
     bool ImportFit(const QString& Path);
-    // Gains as a loaded preset sets them: band by band, each band that
-    // changes sending the three bands.
-    void ApplyGains(const TPresetGains& Gains);
+    // The previewed fit's gains, applied as a loaded preset is: one undo
+    // step, band by band, each band that changes sending the three bands.
+    void ApplyFit(const TPresetGains& Gains);
 
     const QString& Folder() const { return FFolder; }
 
@@ -58,9 +61,12 @@ private:
     enum class TAsk { Save, Load, Import };
     QString AskForFile(TAsk Purpose);
     void OfferFit(const QString& Path, const TPresetError& Refusal);
+    void Preview(const TFitImport& Import, const QString& Path);
 
     QWidget& FWindow;
     TTuningModel& FTuning;
+    TTuningHistory& FHistory;
+    QString FFitName; // the file of the fit last previewed
     QString FFolder;
 };
 
