@@ -9,11 +9,13 @@
 #include "ui/presets/preset_file.h"
 #include "ui/response/fit_panel.h"
 #include "ui/response/response_window.h"
+#include "ui/tuning/tuning_history.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -89,7 +91,11 @@ TEST_F(MainWindowFit, TheFitIsPreviewedAndApplySetsItsGainsBandByBand) {
     EXPECT_EQ(TakeWrites(), ThreeBands(Gain(0), 0, 0) + ThreeBands(Gain(0), Gain(1), 0) +
                                 ThreeBands(Gain(0), Gain(1), Gain(2)));
     EXPECT_EQ(SliderPositions(), (Positions{-Tenths[0], -Tenths[1], -Tenths[2]}));
-    EXPECT_EQ(Response().Curve().Cascade.size(), Response().Curve().Frequencies.size());
+
+    // One undo step takes the whole fit back.
+    EXPECT_EQ(Window->History->Stack().undoText(), "Import and fit headphone_correction.txt");
+    Window->History->Undo();
+    EXPECT_EQ(SliderPositions(), (Positions{10, 0, 0}));
 }
 
 TEST_F(MainWindowFit, CancelEscapeAndTheCloseBoxSendNothing) {

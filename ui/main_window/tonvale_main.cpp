@@ -133,9 +133,9 @@ void TfrmMain::ArrangeMenu() {
         Line->setSeparator(true);
         return Line;
     };
-    const QList<QAction*> Menu{acSelectPort, Presets->acSavePreset, Presets->acLoadPreset,
-                               Separator(),  Undo->acUndo,          Undo->acRedo,
-                               Separator(),  acShowResponse};
+    const QList<QAction*> Menu{acSelectPort,         Presets->acSavePreset, Presets->acLoadPreset,
+                               Presets->acImportFit, Separator(),           Undo->acUndo,
+                               Undo->acRedo,         Separator(),           acShowResponse};
     for (QAction* Action : Menu) {
         removeAction(Action);
         addAction(Action);
