@@ -101,6 +101,8 @@ void TfrmMain::CreateLayout() {
     acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
     acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     addAction(acShowResponse);
+    // Every shortcut of the window works with the response window in front.
+    ShareActions(*this, *frmResponse);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     CentreOnDesktop();
 }
