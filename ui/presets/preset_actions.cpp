@@ -1,6 +1,7 @@
 #include "ui/presets/preset_actions.h"
 
 #include "ui/main_window/line_status.h"
+#include "ui/presets/fit_import.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QAction>
@@ -22,6 +23,24 @@ const QString FileTypes = QStringLiteral("Presets (*.txt);;All files (*)");
 QString NotLoaded(const QString& Path, const TPresetError& Error) {
     return QStringLiteral("The preset %1 was not loaded.\n\n%2")
         .arg(QDir::toNativeSeparators(Path), Error.Text());
+}
+
+QString NotFitted(const QString& Path, const TPresetError& Error) {
+    return QStringLiteral("%1 was not fitted to the three bands.\n\n%2")
+        .arg(QDir::toNativeSeparators(Path), Error.Text());
+}
+
+void Print(std::FILE* Stream, const QString& Text) {
+    std::fputs(Text.toLocal8Bit().constData(), Stream);
+    std::fflush(Stream);
+}
+
+// A start that cannot have its gains goes on at 0 dB and says why, on
+// standard error for a script and in a box for the desktop.
+void TellStartFailure(const QString& Text) {
+    Print(stderr, QStringLiteral("tonvale: %1\n")
+                      .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" "))));
+    QMessageBox::warning(nullptr, WindowCaption, Text);
 }
 
 QString StartFolder(const QString& StartFile) {
@@ -104,15 +123,21 @@ std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (Read.Gains)
         return Read.Gains;
-    const QString Text = NotLoaded(Path, Read.Error);
-    std::fputs(QStringLiteral("tonvale: %1\n")
-                   .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" ")))
-                   .toLocal8Bit()
-                   .constData(),
-               stderr);
-    std::fflush(stderr);
-    QMessageBox::warning(nullptr, WindowCaption, Text);
+    TellStartFailure(NotLoaded(Path, Read.Error));
     return std::nullopt;
+}
+
+std::optional<TPresetGains> LoadStartFit(const QString& Path) {
+    const auto Import = ImportAndFitFile(Path);
+    if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
+        TellStartFailure(NotFitted(Path, *Fault));
+        return std::nullopt;
+    }
+    const TFitImport& Fitted = std::get<TFitImport>(Import);
+    Print(stdout, QStringLiteral("%1, fitted to the three bands:\n  %2\n")
+                      .arg(QDir::toNativeSeparators(Path),
+                           FitSummary(Fitted).join(QStringLiteral("\n  "))));
+    return Fitted.Result.Tenths;
 }
 
 } // namespace tonvale
