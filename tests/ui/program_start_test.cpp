@@ -98,7 +98,7 @@ TEST_F(ProgramStart, PortAndFitGiveTheStartUpWithTheFittedGains) {
     const std::string Path = TONVALE_FIT_FILES "/" + File;
     TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--fit", Path}, Environment());
     ASSERT_TRUE(Program.Started());
-    const auto Gain = [&](std::size_t Band) { return FitGain(Case->Tenths[Band]); };
+    const auto Gain = [&](std::size_t Band) { return GainOfTenths(Case->Tenths[Band]); };
     const ByteString Expected = Joined(testing::CodecSetup() + testing::ProgramLoad() +
                                        testing::ThreeBands(Gain(0), Gain(1), Gain(2)));
     EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);

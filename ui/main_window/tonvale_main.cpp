@@ -8,6 +8,7 @@
 #include "ui/port_dialog/last_port.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/response/response_window.h"
+#include "ui/tuning/band_names.h"
 #include "ui/tuning/tuning_model.h"
 #include "ui/widgets/desktop_window.h"
 #include "ui/widgets/form_font.h"
@@ -126,22 +127,21 @@ void TfrmMain::PlaceBands() {
         QLabel* Header;
         const char* Names[3];
         const char* Caption;
-        const char* Spoken;
         int SliderLeft;
         int GainLeft;
     };
     const std::array<TBandControls, 3> Controls{{
-        {tbEQ1, lbEQ1, lbHd1, {"tbEQ1", "lbEQ1", "lbHd1"}, "300Hz", "300 Hz gain", 104, 100},
-        {tbEQ2, lbEQ2, lbHd2, {"tbEQ2", "lbEQ2", "lbHd2"}, "1kHz", "1 kHz gain", 166, 162},
-        {tbEQ3, lbEQ3, lbHd3, {"tbEQ3", "lbEQ3", "lbHd3"}, "3kHz", "3 kHz gain", 229, 225},
+        {tbEQ1, lbEQ1, lbHd1, {"tbEQ1", "lbEQ1", "lbHd1"}, "300Hz", 104, 100},
+        {tbEQ2, lbEQ2, lbHd2, {"tbEQ2", "lbEQ2", "lbHd2"}, "1kHz", 166, 162},
+        {tbEQ3, lbEQ3, lbHd3, {"tbEQ3", "lbEQ3", "lbHd3"}, "3kHz", 229, 225},
     }};
     // The widest texts a gain label shows; with wider fonts than the design's
     // the labels grow to the right up to their neighbour.
-    const QStringList GainTexts{GainBeforeFirstChange, GainLabel(-12.0f), GainLabel(12.0f)};
+    const QStringList GainTexts{GainBeforeFirstChange, GainLabel(-MaxGainDb), GainLabel(MaxGainDb)};
     for (std::size_t I = 0; I < Controls.size(); ++I) {
         const TBandControls& Band = Controls[I];
         Band.Slider->setObjectName(QString::fromLatin1(Band.Names[0]));
-        Band.Slider->setAccessibleName(QString::fromLatin1(Band.Spoken));
+        Band.Slider->setAccessibleName(BandName(I) + QStringLiteral(" gain"));
         Band.Header->setBuddy(Band.Slider);
         Band.Gain->setBuddy(Band.Slider);
         Band.Slider->setGeometry(Band.SliderLeft, 65, 22, 150);
@@ -348,7 +348,7 @@ void TfrmMain::Timer1Timer(QObject* /*Sender*/) {
 // The slider's gain goes into the tuning, whose change sends it. A change
 // event that repeats the position still sends the three bands.
 void TfrmMain::tbEQ1Change(QObject* Sender) {
-    for (std::size_t Band = 0; Band < EqualizerBands.size(); ++Band) {
+    for (std::size_t Band = 0; Band < BandFrequencies.size(); ++Band) {
         if (Sender != SliderOf(Band))
             continue;
         const int Tenths = TenthsAt(SliderOf(Band)->value());
