@@ -2,6 +2,7 @@
 // counts as a serial port at all.
 
 #include "device/platform/posix/posix_lock_file.h"
+#include "device/platform/posix/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
 #include "serial_posix_support.h"
@@ -179,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct NotATerminalCase {
     const char* What;
     std::function<std::string(const PtyPair& Line)> Path;
-    const char* Reason; // what the refusal says
+    const char* Reason;        // what the refusal says
+    bool WithoutSysfs = false; // no device records, so only the open can tell
 };
 
 // Probes of the same node by tests that run at once would meet each
@@ -190,9 +192,12 @@ protected:
         std::string Template = (fs::temp_directory_path() / "tonvale-lockXXXXXX").string();
         Locks = ::mkdtemp(Template.data());
         platform::posix::SelectLockDirectory(Locks);
+        if (GetParam().WithoutSysfs)
+            platform::posix::SystemDeviceTree().SysCharDir = testing::NoDevicePath;
     }
     void TearDown() override {
         CloseComPort();
+        platform::posix::SystemDeviceTree() = {};
         platform::posix::SelectLockDirectory({});
         EXPECT_TRUE(fs::is_empty(Locks)) << "a lock file was left behind";
         fs::remove_all(Locks);
@@ -204,7 +209,9 @@ protected:
 
 // A character device on which the terminal calls fail takes every frame and
 // delivers none, and the master side of a pseudo-terminal is a terminal
-// program's end: neither is listed or opened, like a missing device.
+// program's end: neither is listed or opened, like a missing device. Where
+// sysfs tells the device is no terminal, that comes before the lock and the
+// open; elsewhere the open tells.
 TEST_P(NotATerminal, IsRefusedInTheListAndAtOpenWithTheReason) {
     const std::string Path = GetParam().Path(Line);
     if (::access(Path.c_str(), R_OK | W_OK) != 0)
@@ -229,9 +236,16 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, NotATerminal,
     ::testing::Values(
         NotATerminalCase{"DevNull", [](const PtyPair&) { return std::string("/dev/null"); },
-                         platform::NotAPortText},
+                         "not a terminal but a mem device"},
         NotATerminalCase{"DevZero", [](const PtyPair&) { return std::string("/dev/zero"); },
-                         platform::NotAPortText},
+                         "not a terminal but a mem device"},
+        NotATerminalCase{"DevFull", [](const PtyPair&) { return std::string("/dev/full"); },
+                         "not a terminal but a mem device"},
+        NotATerminalCase{"DevUrandom", [](const PtyPair&) { return std::string("/dev/urandom"); },
+                         "not a terminal but a mem device"},
+        NotATerminalCase{"DevNullWithoutSysfs",
+                         [](const PtyPair&) { return std::string("/dev/null"); },
+                         platform::NotAPortText, true},
         NotATerminalCase{"Ptmx", [](const PtyPair&) { return std::string("/dev/ptmx"); },
                          "master side of a pseudo-terminal"},
         NotATerminalCase{"DevptsPtmx", [](const PtyPair&) { return std::string("/dev/pts/ptmx"); },
