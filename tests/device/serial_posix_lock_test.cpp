@@ -6,6 +6,9 @@
 #include "serial_posix_support.h"
 #include "support/pty_pair.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -16,8 +19,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sched.h>
 #include <set>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,10 +33,13 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using testing::BecomeNobody;
+using testing::ChildChecks;
 using testing::Exclusive;
 using testing::ExclusiveFlag;
 using testing::FileText;
 using testing::RunAsNobody;
+using testing::RunInChild;
 
 // ---- The UUCP lock file -------------------------------------------------
 
@@ -304,10 +312,9 @@ TEST_P(OtherUsersLock, KeepsThePortInUseAndSaysWhatItIs) {
         return Text;
     };
     const std::string Report = RunAsNobody([&] {
-        std::string Failures;
-        const auto Expect = [&Failures](bool Holds, const std::string& What) {
-            if (!Holds)
-                Failures += What + "\n";
+        ChildChecks Checks;
+        const auto Expect = [&Checks](bool Holds, const std::string& What) {
+            Checks.Expect(Holds, What);
         };
         const TComResult Opened = OpenComPort(1);
         Expect(!Opened, "the port opened");
@@ -324,7 +331,7 @@ TEST_P(OtherUsersLock, KeepsThePortInUseAndSaysWhatItIs) {
         Expect(List.empty(), "listed: " + List);
         Expect(ComListError().Fault == platform::PortFault::Busy,
                "the list does not say in use: " + ComListError().Text);
-        return Failures;
+        return Checks.Failures();
     });
     EXPECT_EQ(Report, "");
     EXPECT_EQ(FileText(LockPath), Before);
@@ -344,6 +351,113 @@ INSTANTIATE_TEST_SUITE_P(
                           {"is locked by process " + std::to_string(::getpid()) + " ({})"},
                           {"sudo", "stale"}}),
     [](const auto& Info) { return std::string(Info.param.What); });
+
+// A folder where the lock belongs is no lock that anyone left: it is never
+// taken for stale, and rm would not remove it.
+TEST_F(LockFile, AFolderAtTheLocksNameKeepsThePortAndSaysRmdir) {
+    ASSERT_EQ(::mkdir(LockPath.c_str(), 0755), 0);
+    MakeOlder(LockPath, PastUnwritten);
+    const TComResult Opened = OpenComPort(1);
+    ::rmdir(LockPath.c_str());
+    EXPECT_FALSE(Opened);
+    EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy);
+    EXPECT_NE(Opened.Error.Text.find("is a folder, not a lock file"), std::string::npos)
+        << Opened.Error.Text;
+    EXPECT_NE(Opened.Error.Text.find("rmdir " + LockPath), std::string::npos) << Opened.Error.Text;
+    EXPECT_EQ(Opened.Error.Text.find("rm " + LockPath), std::string::npos) << Opened.Error.Text;
+}
+
+// ---- A lock directory that cannot be written ----------------------------
+
+// For RunInChild: the child gets a mount namespace of its own, in which Dir
+// is read-only; nothing outside the child sees it.
+std::string MountReadOnly(const std::string& Dir) {
+    if (::unshare(CLONE_NEWNS) != 0)
+        return std::string("unshare: ") + std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(Dir.c_str(), Dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, Dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return std::string("mount: ") + std::strerror(errno);
+    return {};
+}
+
+// The lines of the category tonvale.serial that the process logs.
+std::vector<std::string> SerialLog;
+
+void KeepSerialLog(QtMsgType, const QMessageLogContext& Context, const QString& Message) {
+    if (Context.category != nullptr && std::string(Context.category) == "tonvale.serial")
+        SerialLog.push_back(Message.toStdString());
+}
+
+struct UnwritableCase {
+    const char* What;
+    bool ReadOnly; // else a root folder of mode 0755, seen by the user nobody
+    bool LiveLock; // another program's lock is in it
+};
+
+class UnwritableLockDirectory : public Exclusive,
+                                public ::testing::WithParamInterface<UnwritableCase> {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root, for a mount namespace or a folder nobody may not write";
+        ASSERT_EQ(::chmod(Locks.Path().c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(Line.SlavePath().c_str(), 0666), 0); // for nobody's open
+        if (GetParam().LiveLock)
+            std::ofstream(LockPath) << PidLine(Holder);
+    }
+
+    testing::ScratchDirectory Locks{"tonvale-lock"};
+    const pid_t Holder = ::getppid(); // a live process, whoever looks
+    const std::string LockPath =
+        Locks.Path() + "/" + platform::posix::LockFileNames(Line.SlavePath()).front();
+};
+
+// A lock directory that cannot be written still holds what others locked:
+// a live lock there refuses the port. Without one, the port is held by the
+// exclusive open alone, and the log says so once.
+TEST_P(UnwritableLockDirectory, HonoursTheLocksInItAndSaysOnceThatItMakesNone) {
+    const std::vector<std::string> Before = Locks.Entries();
+    const auto Become = [this]() -> std::string {
+        return GetParam().ReadOnly ? MountReadOnly(Locks.Path()) : BecomeNobody();
+    };
+    const std::string Report = RunInChild(Become, [this] {
+        ChildChecks Checks;
+        platform::posix::SelectLockDirectory(Locks.Path());
+        qInstallMessageHandler(KeepSerialLog);
+        for (int Open = 0; Open < 2; ++Open) {
+            const TComResult Opened = OpenComPort(1);
+            if (GetParam().LiveLock) {
+                Checks.Expect(!Opened, "the port opened beside a live lock");
+                Checks.Expect(
+                    Opened.Error.Fault == platform::PortFault::Busy &&
+                        Opened.Error.Text.find("is locked by process " + std::to_string(Holder)) !=
+                            std::string::npos,
+                    "not refused for the live lock: " + Opened.Error.Text);
+                continue;
+            }
+            Checks.Expect(Opened, "the port did not open: " + Opened.Error.Text);
+            Checks.Expect(ExclusiveFlag(Line.Slave()) == 1, "the open is not exclusive");
+            CloseComPort();
+        }
+        const auto Said = std::count_if(SerialLog.begin(), SerialLog.end(), [](const auto& Line) {
+            return Line.find("cannot be written") != std::string::npos &&
+                   Line.find("held by their exclusive open alone") != std::string::npos;
+        });
+        Checks.Expect(Said == (GetParam().LiveLock ? 0 : 1),
+                      "the log said " + std::to_string(Said) + " times that no lock is made");
+        return Checks.Failures();
+    });
+    EXPECT_EQ(Report, "");
+    EXPECT_EQ(Locks.Entries(), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, UnwritableLockDirectory,
+                         ::testing::Values(UnwritableCase{"ReadOnlyWithALiveLock", true, true},
+                                           UnwritableCase{"ReadOnlyEmpty", true, false},
+                                           UnwritableCase{"NotNobodysWithALiveLock", false, true},
+                                           UnwritableCase{"NotNobodysEmpty", false, false}),
+                         [](const auto& Info) { return std::string(Info.param.What); });
 
 // ---- The lock file in a directory of the test's own ---------------------
 

@@ -51,6 +51,7 @@ struct HolderCase {
     const char* Holder;
     std::function<bool(const std::string& Path)> Take;
     std::function<void()> LetGo = [] {};
+    const char* Says = ""; // what the refusal says beside the system's words
 };
 
 class HeldElsewhere : public Exclusive, public ::testing::WithParamInterface<HolderCase> {};
@@ -61,7 +62,10 @@ TEST_P(HeldElsewhere, WeAreRefusedAPortThatAnotherProcessHolds) {
         OtherProcess Holder([&] { return GetParam().Take(Path); }, GetParam().LetGo);
         ASSERT_TRUE(Holder.Took());
         const std::size_t Before = OpenDescriptors();
-        EXPECT_FALSE(OpenComPort(1));
+        const TComResult Opened = OpenComPort(1);
+        EXPECT_FALSE(Opened);
+        EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy) << Opened.Error.Text;
+        EXPECT_NE(Opened.Error.Text.find(GetParam().Says), std::string::npos) << Opened.Error.Text;
         EXPECT_EQ(OpenDescriptors(), Before) << "a refused open left a descriptor open";
         std::string List = "stale";
         ListComPorts(List);
@@ -74,11 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
     Holders, HeldElsewhere,
     ::testing::Values(HolderCase{"Tonvale", [](const std::string&) { return OpenComPort(1); },
                                  [] { CloseComPort(); }},
+                      // As picocom holds a port: its flock alone.
                       HolderCase{"FlockOnly",
                                  [](const std::string& Path) {
                                      const int Fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY);
                                      return Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
-                                 }}),
+                                 },
+                                 [] {}, "is held by another program, which has its flock lock"}),
     [](const auto& Info) { return std::string(Info.param.Holder); });
 
 // TIOCEXCL belongs to the terminal: it must be set while we hold the port and
