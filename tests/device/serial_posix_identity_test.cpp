@@ -138,27 +138,6 @@ TEST(DeviceIdentityOf, APseudoTerminalReturnsOnlyThroughALink) {
     EXPECT_EQ(platform::posix::IdentifySerialDevice(Link.Path()), std::nullopt);
 }
 
-// A pseudo-terminal that takes the number of one that went away: whoever asks
-// for terminals until one gets it. Others made on the way stay until this
-// goes, so that none of them hands the number back. Empty when it was not won.
-class ReusedNumber {
-public:
-    explicit ReusedNumber(const std::string& Path) {
-        for (int Try = 0; Try < 64 && !FLine; ++Try) {
-            auto Line = std::make_unique<PtyPair>();
-            if (Line->SlavePath() == Path)
-                FLine = std::move(Line);
-            else
-                FOthers.push_back(std::move(Line));
-        }
-    }
-    PtyPair* Line() const { return FLine.get(); }
-
-private:
-    std::unique_ptr<PtyPair> FLine;
-    std::vector<std::unique_ptr<PtyPair>> FOthers;
-};
-
 // Gives a terminal to another user, readable and writable by all, as a
 // stranger would leave one that they want to be opened.
 void GiveToNobody(const PtyPair& Line) {
@@ -253,7 +232,7 @@ protected:
 // The link still points where it pointed, and another terminal got the old
 // number: a reuse, not a return. It gets neither a lock nor an open.
 TEST_F(ReopenThroughALink, AnUnchangedLinkToAReusedNumberIsNotOpened) {
-    const ReusedNumber Stranger(Old);
+    const testing::ReusedNumber Stranger(Old);
     if (Stranger.Line() == nullptr)
         GTEST_SKIP() << "another program took " << Old << " first";
     const TComResult Result = Reopen();
@@ -266,7 +245,7 @@ TEST_F(ReopenThroughALink, AnUnchangedLinkToAReusedNumberIsNotOpened) {
 // The virtual board restarted with the same --link: a link made again (with
 // a new inode, or at least a new change time) to a terminal of the user's.
 TEST_F(ReopenThroughALink, ALinkMadeAgainToTheUsersTerminalIsOpened) {
-    const ReusedNumber Restarted(Old);
+    const testing::ReusedNumber Restarted(Old);
     if (Restarted.Line() == nullptr)
         GTEST_SKIP() << "another program took " << Old << " first";
     Link->MakeAgain(Restarted.Line()->SlavePath());

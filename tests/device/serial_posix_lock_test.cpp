@@ -463,24 +463,10 @@ INSTANTIATE_TEST_SUITE_P(Directories, UnwritableLockDirectory,
 
 class LockDirectory : public ::testing::Test {
 protected:
-    LockDirectory() {
-        std::string Template = (fs::temp_directory_path() / "tonvale-lockXXXXXX").string();
-        Dir = ::mkdtemp(Template.data());
-    }
-    ~LockDirectory() override {
-        std::error_code Ignored;
-        fs::remove_all(Dir, Ignored);
-    }
+    std::vector<std::string> Entries() const { return Scratch.Entries(); }
 
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> Names;
-        for (const auto& Entry : fs::directory_iterator(Dir))
-            Names.push_back(Entry.path().filename().string());
-        std::sort(Names.begin(), Names.end());
-        return Names;
-    }
-
-    std::string Dir;
+    testing::ScratchDirectory Scratch{"tonvale-lock"};
+    const std::string Dir = Scratch.Path();
 };
 
 using Outcome = platform::posix::DeviceLock::Outcome;

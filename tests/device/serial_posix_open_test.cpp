@@ -195,9 +195,7 @@ struct NotATerminalCase {
 class NotATerminal : public ::testing::TestWithParam<NotATerminalCase> {
 protected:
     void SetUp() override {
-        std::string Template = (fs::temp_directory_path() / "tonvale-lockXXXXXX").string();
-        Locks = ::mkdtemp(Template.data());
-        platform::posix::SelectLockDirectory(Locks);
+        platform::posix::SelectLockDirectory(Locks.Path());
         if (GetParam().WithoutSysfs)
             platform::posix::SystemDeviceTree().SysCharDir = testing::NoDevicePath;
     }
@@ -205,12 +203,11 @@ protected:
         CloseComPort();
         platform::posix::SystemDeviceTree() = {};
         platform::posix::SelectLockDirectory({});
-        EXPECT_TRUE(fs::is_empty(Locks)) << "a lock file was left behind";
-        fs::remove_all(Locks);
+        EXPECT_TRUE(Locks.Entries().empty()) << "a lock file was left behind";
     }
 
     PtyPair Line;
-    std::string Locks;
+    testing::ScratchDirectory Locks{"tonvale-lock"};
 };
 
 // A character device on which the terminal calls fail takes every frame and

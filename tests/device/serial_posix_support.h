@@ -2,12 +2,12 @@
 
 // What the POSIX backend's tests share: another process that holds something,
 // a child that runs as the user nobody, the open descriptors of this process,
-// a port on a pseudo-terminal of the test's own, and directories and links
-// of the test's own.
+// and a port on a pseudo-terminal of the test's own.
 
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
 #include "support/pty_pair.h"
+#include "support/scratch_files.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -160,58 +160,6 @@ public:
 
 private:
     std::string FFailures;
-};
-
-// A directory of the test's own, removed with everything in it.
-class ScratchDirectory {
-public:
-    explicit ScratchDirectory(const std::string& Prefix) {
-        std::string Template =
-            (std::filesystem::temp_directory_path() / (Prefix + "XXXXXX")).string();
-        if (::mkdtemp(Template.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        FPath = Template;
-    }
-    ~ScratchDirectory() {
-        std::error_code Ignored;
-        std::filesystem::remove_all(FPath, Ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::string& Path() const { return FPath; }
-    // The names in it, sorted.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> Names;
-        for (const auto& Entry : std::filesystem::directory_iterator(FPath))
-            Names.push_back(Entry.path().filename().string());
-        std::sort(Names.begin(), Names.end());
-        return Names;
-    }
-
-private:
-    std::string FPath;
-};
-
-// A symbolic link of the test's own, as the virtual board's --link is one.
-class ScratchLink {
-public:
-    explicit ScratchLink(const std::string& Target) { MakeAgain(Target); }
-
-    const std::string& Path() const { return FPath; }
-    // A new link renamed over the old one, as the virtual board's restart
-    // makes it: another inode, at once and never missing.
-    void MakeAgain(const std::string& Target) {
-        const std::string Fresh = FPath + ".new";
-        ::unlink(Fresh.c_str());
-        if (::symlink(Target.c_str(), Fresh.c_str()) != 0 ||
-            ::rename(Fresh.c_str(), FPath.c_str()) != 0)
-            throw std::runtime_error("the link could not be made");
-    }
-
-private:
-    ScratchDirectory FDir{"tonvale-link"};
-    std::string FPath = FDir.Path() + "/board";
 };
 
 } // namespace tonvale::testing
