@@ -227,7 +227,7 @@ TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
 TEST_F(LineTrouble, AReusedNumberBehindAnUnchangedLinkGetsNothingUntilTheLinkIsMadeAgain) {
     auto First = std::make_unique<testing::PtyPair>();
     const std::string Old = First->SlavePath();
-    testing::ScratchLink Link(Old);
+    testing::TScratchLink Link(Old);
     Start(Link.Path());
     Window->tbEQ2->setValue(-60);
     Window->btMute->click();

@@ -39,7 +39,7 @@ using testing::ExclusiveFlag;
 using testing::FakeDeviceTree;
 using testing::Pattern;
 using testing::PtyPair;
-using testing::ScratchLink;
+using testing::TScratchLink;
 namespace fs = std::filesystem;
 
 // What a reopen after a replug finds on the node, against what was opened: a
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 // link made again brings them back.
 TEST(DeviceIdentityOf, APseudoTerminalReturnsOnlyThroughALink) {
     PtyPair Line;
-    const ScratchLink Link(Line.SlavePath());
+    const TScratchLink Link(Line.SlavePath());
     struct TCase {
         std::string Device;
         bool CanReturn;
@@ -197,7 +197,7 @@ protected:
     void SetUp() override {
         platform::posix::SelectLockDirectory(Locks.Path());
         Board = std::make_unique<PtyPair>();
-        Link = std::make_unique<ScratchLink>(Board->SlavePath());
+        Link = std::make_unique<TScratchLink>(Board->SlavePath());
         Ports.Point(1, Link->Path());
         const TComResult Opened = OpenComPort(1);
         ASSERT_TRUE(Opened) << Opened.Error.Text;
@@ -220,9 +220,9 @@ protected:
         return {SystemBackend().TakeError()};
     }
 
-    testing::ScratchDirectory Locks{"tonvale-lock"};
+    testing::TSharedFolder Locks{0700};
     std::unique_ptr<PtyPair> Board;
-    std::unique_ptr<ScratchLink> Link;
+    std::unique_ptr<TScratchLink> Link;
     ComEnvironment Ports;
     platform::DeviceIdentity Identity;
     std::string Old;
@@ -350,7 +350,7 @@ protected:
 
     PtyPair First;
     PtyPair Second;
-    ScratchLink Link{First.SlavePath()};
+    TScratchLink Link{First.SlavePath()};
     ComEnvironment Ports{{1, Link.Path()}};
 };
 

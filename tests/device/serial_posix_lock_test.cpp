@@ -38,7 +38,7 @@ using testing::ChildChecks;
 using testing::Exclusive;
 using testing::ExclusiveFlag;
 using testing::FileText;
-using testing::RunAsNobody;
+using testing::ReportAsNobody;
 using testing::RunInChild;
 
 // ---- The UUCP lock file -------------------------------------------------
@@ -311,7 +311,7 @@ TEST_P(OtherUsersLock, KeepsThePortInUseAndSaysWhatItIs) {
             Text.replace(At, 2, LockPath);
         return Text;
     };
-    const std::string Report = RunAsNobody([&] {
+    const std::string Report = ReportAsNobody([&] {
         ChildChecks Checks;
         const auto Expect = [&Checks](bool Holds, const std::string& What) {
             Checks.Expect(Holds, What);
@@ -401,13 +401,12 @@ protected:
     void SetUp() override {
         if (::geteuid() != 0)
             GTEST_SKIP() << "needs root, for a mount namespace or a folder nobody may not write";
-        ASSERT_EQ(::chmod(Locks.Path().c_str(), 0755), 0);
         ASSERT_EQ(::chmod(Line.SlavePath().c_str(), 0666), 0); // for nobody's open
         if (GetParam().LiveLock)
             std::ofstream(LockPath) << PidLine(Holder);
     }
 
-    testing::ScratchDirectory Locks{"tonvale-lock"};
+    testing::TSharedFolder Locks{0755}; // readable by nobody
     const pid_t Holder = ::getppid(); // a live process, whoever looks
     const std::string LockPath =
         Locks.Path() + "/" + platform::posix::LockFileNames(Line.SlavePath()).front();
@@ -465,7 +464,7 @@ class LockDirectory : public ::testing::Test {
 protected:
     std::vector<std::string> Entries() const { return Scratch.Entries(); }
 
-    testing::ScratchDirectory Scratch{"tonvale-lock"};
+    testing::TSharedFolder Scratch{0700};
     const std::string Dir = Scratch.Path();
 };
 

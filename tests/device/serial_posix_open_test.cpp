@@ -207,7 +207,7 @@ protected:
     }
 
     PtyPair Line;
-    testing::ScratchDirectory Locks{"tonvale-lock"};
+    testing::TSharedFolder Locks{0700};
 };
 
 // A character device on which the terminal calls fail takes every frame and

@@ -144,7 +144,7 @@ inline std::string BecomeNobody() {
 }
 
 // What a function run as the user "nobody" in a child process reports.
-inline std::string RunAsNobody(const std::function<std::string()>& Run) {
+inline std::string ReportAsNobody(const std::function<std::string()>& Run) {
     return RunInChild(BecomeNobody, Run);
 }
 

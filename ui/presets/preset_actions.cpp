@@ -1,13 +1,14 @@
 #include "ui/presets/preset_actions.h"
 
 #include "ui/main_window/line_status.h"
+#include "ui/presets/fit_import.h"
+#include "ui/tuning/tuning_model.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSlider>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -24,6 +25,24 @@ QString NotLoaded(const QString& Path, const TPresetError& Error) {
         .arg(QDir::toNativeSeparators(Path), Error.Text());
 }
 
+QString NotFitted(const QString& Path, const TPresetError& Error) {
+    return QStringLiteral("%1 was not fitted to the three bands.\n\n%2")
+        .arg(QDir::toNativeSeparators(Path), Error.Text());
+}
+
+void Print(std::FILE* Stream, const QString& Text) {
+    std::fputs(Text.toLocal8Bit().constData(), Stream);
+    std::fflush(Stream);
+}
+
+// A start that cannot have its gains goes on at 0 dB and says why, on
+// standard error for a script and in a box for the desktop.
+void TellStartFailure(const QString& Text) {
+    Print(stderr, QStringLiteral("tonvale: %1\n")
+                      .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" "))));
+    QMessageBox::warning(nullptr, WindowCaption, Text);
+}
+
 QString StartFolder(const QString& StartFile) {
     if (!StartFile.isEmpty())
         return QFileInfo(StartFile).absolutePath();
@@ -33,11 +52,10 @@ QString StartFolder(const QString& StartFile) {
 
 } // namespace
 
-TPresetActions::TPresetActions(QWidget& Window, const std::array<QSlider*, 3>& Sliders,
-                               const QString& StartFile)
+TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, const QString& StartFile)
     : QObject(&Window), acSavePreset(new QAction(QStringLiteral("Save preset..."), &Window)),
       acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)), FWindow(Window),
-      FSliders(Sliders), FFolder(StartFolder(StartFile)) {
+      FTuning(Tuning), FFolder(StartFolder(StartFile)) {
     acSavePreset->setObjectName(QStringLiteral("acSavePreset"));
     acSavePreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acLoadPreset->setObjectName(QStringLiteral("acLoadPreset"));
@@ -80,7 +98,7 @@ void TPresetActions::LoadPresetClick() {
 }
 
 bool TPresetActions::SavePreset(const QString& Path) {
-    const auto Fault = WritePresetFile(Path, ShownGains());
+    const auto Fault = WritePresetFile(Path, FTuning.AllTenths());
     if (!Fault)
         return true;
     QMessageBox::warning(&FWindow, WindowCaption,
@@ -89,40 +107,37 @@ bool TPresetActions::SavePreset(const QString& Path) {
     return false;
 }
 
-// Band by band, as Flat sets them: a slider that really moves raises its
-// change event, which sends the three bands.
+// Band by band, as Flat sets them: each band that really changes sends the
+// three.
 bool TPresetActions::LoadPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (!Read.Gains) {
         QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Read.Error));
         return false;
     }
-    for (std::size_t Band = 0; Band < FSliders.size(); ++Band)
-        FSliders[Band]->setValue(-(*Read.Gains)[Band]);
+    FTuning.SetAllTenths(*Read.Gains);
     return true;
-}
-
-// A slider's position is tenths of a dB with the sign inverted.
-TPresetGains TPresetActions::ShownGains() const {
-    TPresetGains Gains{};
-    for (std::size_t Band = 0; Band < FSliders.size(); ++Band)
-        Gains[Band] = -FSliders[Band]->value();
-    return Gains;
 }
 
 std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (Read.Gains)
         return Read.Gains;
-    const QString Text = NotLoaded(Path, Read.Error);
-    std::fputs(QStringLiteral("tonvale: %1\n")
-                   .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" ")))
-                   .toLocal8Bit()
-                   .constData(),
-               stderr);
-    std::fflush(stderr);
-    QMessageBox::warning(nullptr, WindowCaption, Text);
+    TellStartFailure(NotLoaded(Path, Read.Error));
     return std::nullopt;
+}
+
+std::optional<TPresetGains> LoadStartFit(const QString& Path) {
+    const auto Import = ImportAndFitFile(Path);
+    if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
+        TellStartFailure(NotFitted(Path, *Fault));
+        return std::nullopt;
+    }
+    const TFitImport& Fitted = std::get<TFitImport>(Import);
+    Print(stdout, QStringLiteral("%1, fitted to the three bands:\n  %2\n")
+                      .arg(QDir::toNativeSeparators(Path),
+                           FitSummary(Fitted).join(QStringLiteral("\n  "))));
+    return Fitted.Result.Tenths;
 }
 
 } // namespace tonvale

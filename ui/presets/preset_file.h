@@ -14,6 +14,7 @@
 
 #include <array>
 #include <optional>
+#include <variant>
 
 namespace tonvale {
 
@@ -45,13 +46,17 @@ QByteArray FormatPreset(const TPresetGains& Gains);
 // the same for boost and cut. A band without a filter is 0 dB.
 TPresetRead ParsePreset(QByteArrayView Bytes);
 
+// The bytes of the file at Path, or why it cannot be taken: it cannot be
+// read, is not a regular file or is larger than MaxPresetSize.
+std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path);
+
 // Reads and parses the file at Path; a file that cannot be read, is not a
-// regular file or is larger than MaxPresetSize is refused.
+// regular file or is larger than MaxPresetSize is refused, without waiting
+// on a FIFO or a device.
 TPresetRead ReadPresetFile(const QString& Path);
 
-// Writes the preset to Path through a temporary file that replaces it only
-// once complete, so a failed save keeps the old file. nullopt on success,
-// otherwise the system's reason.
+// Writes the preset to Path through SaveFileAtomically, so a failed save
+// keeps the old file. nullopt on success, otherwise the reason.
 std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains);
 
 } // namespace tonvale
