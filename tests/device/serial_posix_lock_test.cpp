@@ -407,7 +407,7 @@ protected:
     }
 
     testing::TSharedFolder Locks{0755}; // readable by nobody
-    const pid_t Holder = ::getppid(); // a live process, whoever looks
+    const pid_t Holder = ::getppid();   // a live process, whoever looks
     const std::string LockPath =
         Locks.Path() + "/" + platform::posix::LockFileNames(Line.SlavePath()).front();
 };
