@@ -2,6 +2,7 @@
 
 #include "ui/main_window/line_status.h"
 #include "ui/presets/fit_import.h"
+#include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QAction>
@@ -52,10 +53,11 @@ QString StartFolder(const QString& StartFile) {
 
 } // namespace
 
-TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, const QString& StartFile)
+TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
+                               const QString& StartFile)
     : QObject(&Window), acSavePreset(new QAction(QStringLiteral("Save preset..."), &Window)),
       acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)), FWindow(Window),
-      FTuning(Tuning), FFolder(StartFolder(StartFile)) {
+      FTuning(Tuning), FHistory(History), FFolder(StartFolder(StartFile)) {
     acSavePreset->setObjectName(QStringLiteral("acSavePreset"));
     acSavePreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acLoadPreset->setObjectName(QStringLiteral("acLoadPreset"));
@@ -115,7 +117,8 @@ bool TPresetActions::LoadPreset(const QString& Path) {
         QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Read.Error));
         return false;
     }
-    FTuning.SetAllTenths(*Read.Gains);
+    FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(QFileInfo(Path).fileName()),
+                        *Read.Gains);
     return true;
 }
 
