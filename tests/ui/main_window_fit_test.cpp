@@ -87,7 +87,7 @@ TEST_F(MainWindowFit, TheFitIsPreviewedAndApplySetsItsGainsBandByBand) {
     QTest::keyClick(Response().focusWidget(), Qt::Key_Space);
     EXPECT_FALSE(Response().Previewing());
     EXPECT_FALSE(Response().pnFit->isVisible());
-    const auto Gain = [&](std::size_t Band) { return FitGain(Tenths[Band]); };
+    const auto Gain = [&](std::size_t Band) { return GainOfTenths(Tenths[Band]); };
     EXPECT_EQ(TakeWrites(), ThreeBands(Gain(0), 0, 0) + ThreeBands(Gain(0), Gain(1), 0) +
                                 ThreeBands(Gain(0), Gain(1), Gain(2)));
     EXPECT_EQ(SliderPositions(), (Positions{-Tenths[0], -Tenths[1], -Tenths[2]}));
