@@ -139,6 +139,10 @@ TComError ComListError() {
     return Module.ListError;
 }
 
+std::string NoComPortsAdvice() {
+    return platform::NoPortsAdvice();
+}
+
 bool CloseComPort() {
     if (!PortIsOpen())
         return false;

@@ -188,6 +188,10 @@ private:
 // The backend of this operating system.
 SerialBackend& SystemBackend();
 
+// What a user checks when the system shows no serial port at all: the
+// adapter, the permissions, how a device of another name is given.
+std::string NoPortsAdvice();
+
 // The backend the port module calls: the system's, unless a test selected
 // another one.
 SerialBackend& ActiveBackend();

@@ -123,6 +123,8 @@ void TfrmMain::CreateLayout() {
     acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
     acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     ArrangeMenu();
+    // Every shortcut of the window works with the response window in front.
+    ShareActions(*this, *frmResponse);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     CentreOnDesktop();
 }
@@ -359,8 +361,26 @@ void TfrmMain::ExplainPort(bool Opened) {
 
 void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
     LogLineStatus(Status, FShownLineState);
+    const bool NewlyLost = Status.State == ELineState::Lost && FShownLineState != Status.State;
     FShownLineState = Status.State;
     setWindowTitle(LineCaption(Status));
+    if (NewlyLost)
+        ExplainLostPort(Status);
+}
+
+// The caption has room for a few words; the box says the rest. It does not
+// wait for an answer: this runs inside the session's report, and the user
+// may go straight to Select port...
+void TfrmMain::ExplainLostPort(const TLineStatus& Status) {
+    if (auto* Earlier = findChild<QMessageBox*>(QStringLiteral("boxPortLost")))
+        Earlier->close();
+    auto* Box =
+        new QMessageBox(QMessageBox::Warning, WindowCaption,
+                        LostPortText(Status, acSelectPort->shortcut()), QMessageBox::Ok, this);
+    Box->setObjectName(QStringLiteral("boxPortLost"));
+    Box->setAttribute(Qt::WA_DeleteOnClose);
+    Box->setModal(false);
+    Box->show();
 }
 
 // Cancel keeps the port that was in use.

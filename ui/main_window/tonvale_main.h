@@ -101,6 +101,7 @@ private:
     void UpdateFilters();
     void ExplainPort(bool Opened);
     void ShowLineStatus(const TLineStatus& Status);
+    void ExplainLostPort(const TLineStatus& Status);
     void ShowStartGains(const TPresetGains& Gains);
     void ShowGainLabels();
     // The tuning changed: the slider follows, the three bands go out and the

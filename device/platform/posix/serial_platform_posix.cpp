@@ -410,4 +410,10 @@ SerialBackend& SystemBackend() {
     return Backend;
 }
 
+std::string NoPortsAdvice() {
+    return "Check that the adapter is plugged in, that you are in the dialout group (sudo "
+           "adduser $USER dialout, then log out and in again), and, for a device of another "
+           "name, that TONVALE_COMn names it (for example TONVALE_COM1=/dev/ttyUSB0).";
+}
+
 } // namespace tonvale::platform
