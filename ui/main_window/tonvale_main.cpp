@@ -139,6 +139,7 @@ void TfrmMain::ArrangeMenu() {
     const QList<QAction*> Menu{acSelectPort,
                                Presets->acSavePreset,
                                Presets->acLoadPreset,
+                               Presets->acImportFit,
                                Separator(),
                                Undo->acUndo,
                                Undo->acRedo,
@@ -218,6 +219,10 @@ void TfrmMain::ConnectHandlers() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
     connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
+    // An imported fit is previewed in the response window; Apply sets the
+    // gains as a loaded preset does.
+    connect(Presets, &TPresetActions::FitImported, frmResponse, &TResponseWindow::ShowFitPreview);
+    connect(frmResponse, &TResponseWindow::FitApplied, Presets, &TPresetActions::ApplyFit);
     // valueChanged comes synchronously from setValue, and only for a real
     // change, so a position set by the program raises the event inside the
     // setter.
