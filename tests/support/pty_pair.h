@@ -2,31 +2,31 @@
 
 // Pseudo-terminals as serial lines for tests. A PtyPair is one line: the test
 // holds the master end and plays the board; the port code opens the slave by
-// its path. ComEnvironment points all nine TONVALE_COMn at paths the test
-// chooses, so that no real serial device of the machine is ever opened.
+// its path. ComEnvironment points the TONVALE_COMn that a test chooses at its
+// lines and every other one at no port of the machine (port_environment.h).
 //
 // No system terminal header here: <termios.h> defines B0, a field name of the
 // coefficient records, so a header that pulled it in would make include order
 // matter. A test that reads the settings includes <termios.h> itself.
 
 #include "device/byte_string.h"
+#include "support/port_environment.h"
 
 #include <array>
 #include <chrono>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct termios;
 
 namespace tonvale::testing {
 
-// A path that never names a device.
-inline const std::string NoDevicePath = "/nonexistent/ttyTONVALE";
-
-// Sets TONVALE_COM1..TONVALE_COM9: the ports given point at their paths, every
-// other one at NoDevicePath. Restores the previous values when destroyed.
+// Sets every TONVALE_COMn: the ports given point at their paths, every other
+// one at no port (NoPortValue). Restores the previous values when destroyed.
 class ComEnvironment {
 public:
     explicit ComEnvironment(std::initializer_list<std::pair<int, std::string>> Ports = {});
@@ -34,11 +34,12 @@ public:
     ComEnvironment(const ComEnvironment&) = delete;
     ComEnvironment& operator=(const ComEnvironment&) = delete;
 
-    // Port N (1..9) resolves to Path from now on; an empty Path means no device.
+    // Port N (1..255) resolves to Path from now on; an empty Path means no
+    // device.
     void Point(int N, const std::string& Path);
 
 private:
-    std::array<std::optional<std::string>, 9> FSaved;
+    std::array<std::optional<std::string>, LastComPort> FSaved;
 };
 
 // One pseudo-terminal. The slave keeps the driver's default settings until the
@@ -79,6 +80,27 @@ private:
     int FMaster = -1;
     int FSlave = -1;
     std::string FSlavePath;
+};
+
+// A pseudo-terminal that takes the number of one that went away: whoever asks
+// for terminals until one gets it. Others made on the way stay until this
+// goes, so that none of them hands the number back. Empty when it was not won.
+class ReusedNumber {
+public:
+    explicit ReusedNumber(const std::string& Path) {
+        for (int Try = 0; Try < 64 && !FLine; ++Try) {
+            auto Line = std::make_unique<PtyPair>();
+            if (Line->SlavePath() == Path)
+                FLine = std::move(Line);
+            else
+                FOthers.push_back(std::move(Line));
+        }
+    }
+    PtyPair* Line() const { return FLine.get(); }
+
+private:
+    std::unique_ptr<PtyPair> FLine;
+    std::vector<std::unique_ptr<PtyPair>> FOthers;
 };
 
 } // namespace tonvale::testing

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace tonvale {
 namespace {
 
@@ -21,7 +23,7 @@ using testing::PtyPair;
 using testing::RecordingBackend;
 
 QString SettingsFile() {
-    return testing::UseScratchSettings() + QStringLiteral("/tonvale/tonvale.ini");
+    return testing::UseScratchSettings() + QStringLiteral("/tonvale/tonvale.conf");
 }
 
 // Notes the preselected port, then moves Down times and answers.
@@ -114,6 +116,25 @@ TEST(LastPort, TheWindowOpensTheRememberedPortAndSelectPortPrefersTheOpenOne) {
     EXPECT_EQ(LastChosenPort(), 2);
 }
 
+// A start on COM12 (a USB adapter often has such a number): Select port...
+// lists it, preselects it, and OK remembers it, so the next start offers it.
+TEST(LastPort, APortAboveNineFromTheCommandLineCanBeChosenAgain) {
+    PtyPair Twelve;
+    const ComEnvironment Ports{{12, Twelve.SlavePath()}};
+    TStartOptions Start;
+    Start.Port = 12;
+    TfrmMain Window(Start);
+    QString Preselected;
+    {
+        const PortAnswer Answer(0, true);
+        Window.SelectPortClick(Window.acSelectPort);
+        Preselected = Answer.Preselected();
+    }
+    EXPECT_EQ(Preselected, "COM12");
+    EXPECT_EQ(LastChosenPort(), 12);
+    EXPECT_FALSE(Twelve.Read(1).empty()) << "the board on COM12 got no start-up";
+}
+
 TEST(LastPort, SettingsThatCannotBeUsedChangeNothingElse) {
     const ComEnvironment Ports;
     const RecordingBackend Backend;
@@ -142,6 +163,23 @@ TEST(LastPort, SettingsThatCannotBeUsedChangeNothingElse) {
     EXPECT_NE(AskWithRemembered(), -1);
     EXPECT_TRUE(QFileInfo(Path).isDir());
     ASSERT_TRUE(QDir(Path).removeRecursively());
+}
+
+// Something at the settings' name that is no file (a FIFO would hang the
+// read for good): the settings are not opened, and nothing is remembered.
+TEST(LastPort, ASettingsPathThatIsNoFileIsNeverOpened) {
+    const ComEnvironment Ports;
+    const RecordingBackend Backend;
+    const QString Path = SettingsFile();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path).constData(), 0600), 0);
+    EXPECT_EQ(LastChosenPort(), std::nullopt);
+    EXPECT_EQ(AskWithRemembered(2, true), 3);
+    EXPECT_EQ(LastChosenPort(), std::nullopt);
+    struct stat Info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(Path).constData(), &Info), 0);
+    EXPECT_TRUE(S_ISFIFO(Info.st_mode));
+    ASSERT_TRUE(QFile::remove(Path));
 }
 
 } // namespace

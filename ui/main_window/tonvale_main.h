@@ -22,9 +22,14 @@ class QTimer;
 
 namespace tonvale {
 
+class TCompareActions;
+class TCompareSlots;
+class THistoryActions;
 class TPresetActions;
 class TResponseWindow;
+class TTuningHistory;
 class TTuningModel;
+enum class EGainInput;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -67,9 +72,16 @@ public:
     // What the board is meant to play: the three gains (FGain1 to FGain3)
     // and mute. The sliders, the labels and btMute show it.
     TTuningModel* const Tuning;
+    // The A/B slots beside it, and the undo history of both.
+    TCompareSlots* const Compare;
+    TTuningHistory* const History;
+    // "Undo ..." and "Redo ...".
+    THistoryActions* const Undo;
+    // "Compare A/B" and "Copy A to B".
+    TCompareActions* const CompareActions;
     // "Select port...", in the window's context menu and on Ctrl+O.
     QAction* const acSelectPort;
-    // "Save preset..." and "Load preset...", beside it.
+    // "Save preset...", "Load preset..." and "Import and fit...", beside it.
     TPresetActions* const Presets;
     // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
     QAction* const acShowResponse;
@@ -80,6 +92,7 @@ protected:
 
 private:
     void CreateLayout();
+    void ArrangeMenu();
     void PlaceButtons();
     void PlaceBands();
     void ConnectHandlers();
@@ -88,6 +101,7 @@ private:
     void UpdateFilters();
     void ExplainPort(bool Opened);
     void ShowLineStatus(const TLineStatus& Status);
+    void ExplainLostPort(const TLineStatus& Status);
     void ShowStartGains(const TPresetGains& Gains);
     void ShowGainLabels();
     // The tuning changed: the slider follows, the three bands go out and the
@@ -95,6 +109,10 @@ private:
     void BandChanged(std::size_t Band);
     void MuteChanged(bool Muted);
     QSlider* SliderOf(std::size_t Band) const;
+    // A user's input on a slider, begun and ended, for the history.
+    void SliderInputBegins(std::size_t Band, EGainInput Input);
+    // A running sweep stops, which ends its step.
+    void StopSweep();
 
     const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;

@@ -1,6 +1,8 @@
 #include "ui/presets/preset_actions.h"
 
 #include "ui/main_window/line_status.h"
+#include "ui/presets/fit_import.h"
+#include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QAction>
@@ -18,10 +20,29 @@ namespace tonvale {
 namespace {
 
 const QString FileTypes = QStringLiteral("Presets (*.txt);;All files (*)");
+const QString FitFileTypes = QStringLiteral("Equalizer files (*.txt *.json);;All files (*)");
 
 QString NotLoaded(const QString& Path, const TPresetError& Error) {
     return QStringLiteral("The preset %1 was not loaded.\n\n%2")
         .arg(QDir::toNativeSeparators(Path), Error.Text());
+}
+
+QString NotFitted(const QString& Path, const TPresetError& Error) {
+    return QStringLiteral("%1 was not fitted to the three bands.\n\n%2")
+        .arg(QDir::toNativeSeparators(Path), Error.Text());
+}
+
+void Print(std::FILE* Stream, const QString& Text) {
+    std::fputs(Text.toLocal8Bit().constData(), Stream);
+    std::fflush(Stream);
+}
+
+// A start that cannot have its gains goes on at 0 dB and says why, on
+// standard error for a script and in a box for the desktop.
+void TellStartFailure(const QString& Text) {
+    Print(stderr, QStringLiteral("tonvale: %1\n")
+                      .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" "))));
+    QMessageBox::warning(nullptr, WindowCaption, Text);
 }
 
 QString StartFolder(const QString& StartFile) {
@@ -33,25 +54,34 @@ QString StartFolder(const QString& StartFile) {
 
 } // namespace
 
-TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, const QString& StartFile)
+TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
+                               const QString& StartFile)
     : QObject(&Window), acSavePreset(new QAction(QStringLiteral("Save preset..."), &Window)),
-      acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)), FWindow(Window),
-      FTuning(Tuning), FFolder(StartFolder(StartFile)) {
+      acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)),
+      acImportFit(new QAction(QStringLiteral("Import and fit..."), &Window)), FWindow(Window),
+      FTuning(Tuning), FHistory(History), FFolder(StartFolder(StartFile)) {
     acSavePreset->setObjectName(QStringLiteral("acSavePreset"));
     acSavePreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acLoadPreset->setObjectName(QStringLiteral("acLoadPreset"));
     acLoadPreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    acImportFit->setObjectName(QStringLiteral("acImportFit"));
+    acImportFit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     Window.addAction(acSavePreset);
     Window.addAction(acLoadPreset);
+    Window.addAction(acImportFit);
     connect(acSavePreset, &QAction::triggered, this, [this] { SavePresetClick(); });
     connect(acLoadPreset, &QAction::triggered, this, [this] { LoadPresetClick(); });
+    connect(acImportFit, &QAction::triggered, this, [this] { ImportFitClick(); });
 }
 
 // Qt's own dialog; it asks before a save replaces a file.
-QString TPresetActions::AskForFile(bool Saving) {
-    QFileDialog Dialog(&FWindow,
-                       Saving ? QStringLiteral("Save preset") : QStringLiteral("Load preset"),
-                       FFolder, FileTypes);
+QString TPresetActions::AskForFile(TAsk Purpose) {
+    const bool Saving = Purpose == TAsk::Save;
+    const QString Title = Saving                  ? QStringLiteral("Save preset")
+                          : Purpose == TAsk::Load ? QStringLiteral("Load preset")
+                                                  : QStringLiteral("Import and fit");
+    QFileDialog Dialog(&FWindow, Title, FFolder,
+                       Purpose == TAsk::Import ? FitFileTypes : FileTypes);
     Dialog.setObjectName(QStringLiteral("dlgPresetFile"));
     Dialog.setAcceptMode(Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     Dialog.setFileMode(Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -67,15 +97,21 @@ QString TPresetActions::AskForFile(bool Saving) {
 }
 
 void TPresetActions::SavePresetClick() {
-    const QString Path = AskForFile(true);
+    const QString Path = AskForFile(TAsk::Save);
     if (!Path.isEmpty())
         SavePreset(Path);
 }
 
 void TPresetActions::LoadPresetClick() {
-    const QString Path = AskForFile(false);
+    const QString Path = AskForFile(TAsk::Load);
     if (!Path.isEmpty())
         LoadPreset(Path);
+}
+
+void TPresetActions::ImportFitClick() {
+    const QString Path = AskForFile(TAsk::Import);
+    if (!Path.isEmpty())
+        ImportFit(Path);
 }
 
 bool TPresetActions::SavePreset(const QString& Path) {
@@ -93,10 +129,45 @@ bool TPresetActions::SavePreset(const QString& Path) {
 bool TPresetActions::LoadPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (!Read.Gains) {
-        QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Read.Error));
+        OfferFit(Path, Read.Error);
         return false;
     }
-    FTuning.SetAllTenths(*Read.Gains);
+    FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(QFileInfo(Path).fileName()),
+                        *Read.Gains);
+    return true;
+}
+
+// One undo step, as a loaded preset is.
+void TPresetActions::ApplyFit(const TPresetGains& Gains) {
+    FHistory.ApplyGains(QStringLiteral("Import and fit %1").arg(FFitName), Gains);
+}
+
+// Other frequencies, types, Q or a preamp: what the fit is for.
+void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) {
+    const auto Import = ImportAndFitFile(Path);
+    if (std::holds_alternative<TPresetError>(Import)) {
+        QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Refusal));
+        return;
+    }
+    const auto Answer = QMessageBox::question(&FWindow, WindowCaption,
+                                              NotLoaded(Path, Refusal) +
+                                                  QStringLiteral("\n\nFit it to the three bands?"));
+    if (Answer == QMessageBox::Yes)
+        Preview(std::get<TFitImport>(Import), Path);
+}
+
+void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
+    FFitName = QFileInfo(Path).fileName();
+    emit FitImported(Import, FFitName);
+}
+
+bool TPresetActions::ImportFit(const QString& Path) {
+    const auto Import = ImportAndFitFile(Path);
+    if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
+        QMessageBox::warning(&FWindow, WindowCaption, NotFitted(Path, *Fault));
+        return false;
+    }
+    Preview(std::get<TFitImport>(Import), Path);
     return true;
 }
 
@@ -104,15 +175,21 @@ std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (Read.Gains)
         return Read.Gains;
-    const QString Text = NotLoaded(Path, Read.Error);
-    std::fputs(QStringLiteral("tonvale: %1\n")
-                   .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" ")))
-                   .toLocal8Bit()
-                   .constData(),
-               stderr);
-    std::fflush(stderr);
-    QMessageBox::warning(nullptr, WindowCaption, Text);
+    TellStartFailure(NotLoaded(Path, Read.Error));
     return std::nullopt;
+}
+
+std::optional<TPresetGains> LoadStartFit(const QString& Path) {
+    const auto Import = ImportAndFitFile(Path);
+    if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
+        TellStartFailure(NotFitted(Path, *Fault));
+        return std::nullopt;
+    }
+    const TFitImport& Fitted = std::get<TFitImport>(Import);
+    Print(stdout, QStringLiteral("%1, fitted to the three bands:\n  %2\n")
+                      .arg(QDir::toNativeSeparators(Path),
+                           FitSummary(Fitted).join(QStringLiteral("\n  "))));
+    return Fitted.Result.Tenths;
 }
 
 } // namespace tonvale

@@ -1,11 +1,13 @@
 #include "ui/presets/preset_file.h"
 
-#include "device/equalizer_session.h"
+#include "dsp/equalizer_numbers.h"
+#include "dsp/source_curve.h"
 #include "ui/files/user_files.h"
+#include "ui/presets/preset_text.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 
+#include <cmath>
 #include <variant>
 
 namespace tonvale {
@@ -13,9 +15,7 @@ namespace tonvale {
 namespace {
 
 // The one Q of every band, as the files write it.
-const QString BandQ = QStringLiteral("1.41");
-constexpr int MaxTenths = 120;
-constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+const QString BandQ = QString::number(EqualizerQ);
 
 // A number as written, compared and rounded by its decimal digits, so that
 // 300.00 is 300 and the halfway cases are decided exactly.
@@ -71,9 +71,10 @@ std::optional<int> TenthsOf(const TDecimal& Gain) {
     if (Gain.Whole.size() > 2)
         return std::nullopt;
     const int Whole = Gain.Whole.isEmpty() ? 0 : Gain.Whole.toInt();
-    if (Whole * 10 > MaxTenths || (Whole * 10 == MaxTenths && !Gain.Fraction.isEmpty()))
+    if (Whole * TenthsPerDb > MaxGainTenths ||
+        (Whole * TenthsPerDb == MaxGainTenths && !Gain.Fraction.isEmpty()))
         return std::nullopt;
-    int Tenths = Whole * 10;
+    int Tenths = Whole * TenthsPerDb;
     if (!Gain.Fraction.isEmpty())
         Tenths += Gain.Fraction[0].digitValue();
     // Trailing zeros are gone, so anything behind the tenths that starts
@@ -92,7 +93,7 @@ QString GainText(int Tenths) {
 }
 
 int BandHz(std::size_t Band) {
-    return static_cast<int>(EqualizerBands[Band].Freq);
+    return static_cast<int>(BandFrequencies[Band]);
 }
 
 // Walks one line: words compared without regard to case, numbers as the
@@ -173,6 +174,46 @@ QString Expected(TScanner& Line, const QString& What) {
                           : QStringLiteral("expected %1, found \"%2\"").arg(What, Next);
 }
 
+// A peak's width as the tools write it: "Q 1.414", "BW Oct 1.0" or
+// "BW/60 60", and how the file put it, for a message.
+struct TBandWidth {
+    double Q = 0.0;
+    QString Text;
+};
+using TWidth = std::variant<TBandWidth, QString>; // the width, or what is wrong
+
+// Within this of the band's Q is the band's Q: 1.414 and 1.4142 are the
+// square root of two, which one octave is too.
+constexpr double QTolerance = 0.01 + 1e-9;
+
+TWidth ReadWidth(TScanner& Line) {
+    double PerOctave = 0.0; // 0 for a Q
+    QString Name = QStringLiteral("Q");
+    if (Line.Word(QLatin1StringView("BW/60"))) {
+        PerOctave = 60.0;
+        Name = QStringLiteral("BW/60");
+    } else if (Line.Word(QLatin1StringView("BW"))) {
+        if (!Line.Word(QLatin1StringView("Oct")))
+            return Expected(Line, QStringLiteral("Oct after BW"));
+        PerOctave = 1.0;
+        Name = QStringLiteral("BW Oct");
+    } else if (!Line.Word(QLatin1StringView("Q"))) {
+        return Expected(Line, QStringLiteral("Q"));
+    }
+    const TNumber Value = ReadNumber(Line, QStringLiteral("the ") + Name);
+    if (const auto* Fault = std::get_if<QString>(&Value))
+        return *Fault;
+    const TDecimal& Number = std::get<TDecimal>(Value);
+    const double Given = Number.Text().toDouble();
+    if (PerOctave == 0.0)
+        return TBandWidth{Given, QStringLiteral("Q %1").arg(Number.Text())};
+    if (!(Given > 0.0))
+        return QStringLiteral("%1 %2 is no bandwidth").arg(Name, Number.Text());
+    const double Q = OctavesToQ(Given / PerOctave);
+    return TBandWidth{Q,
+                      QStringLiteral("%1 %2 is Q %3").arg(Name, Number.Text()).arg(Q, 0, 'f', 3)};
+}
+
 // One PK filter: the band it sets and the gain, or what is wrong with it.
 struct TPeakFilter {
     std::size_t Band = 0;
@@ -195,31 +236,34 @@ TFilterResult ReadPeakFilter(TScanner& Line) {
         return *Fault;
     if (!Line.Word(QLatin1StringView("dB")))
         return Expected(Line, QStringLiteral("dB after the gain"));
-    if (!Line.Word(QLatin1StringView("Q")))
-        return Expected(Line, QStringLiteral("Q"));
-    const TNumber Q = ReadNumber(Line, QStringLiteral("the Q"));
-    if (const auto* Fault = std::get_if<QString>(&Q))
+    const TWidth Width = ReadWidth(Line);
+    if (const auto* Fault = std::get_if<QString>(&Width))
         return *Fault;
     if (!Line.AtEnd())
         return QStringLiteral("unexpected \"%1\" after the Q").arg(Line.Next());
+    // Flat wherever it sits: it changes nothing the board plays.
+    if (std::get<TDecimal>(Gain).IsZero())
+        return std::monostate{};
 
     TPeakFilter Filter;
     const TDecimal& Frequency = std::get<TDecimal>(Fc);
-    while (Filter.Band < EqualizerBands.size() &&
+    while (Filter.Band < BandFrequencies.size() &&
            !Frequency.Equals(QString::number(BandHz(Filter.Band))))
         ++Filter.Band;
-    if (Filter.Band == EqualizerBands.size())
+    if (Filter.Band == BandFrequencies.size())
         return QStringLiteral("no band at %1 Hz: the bands are at %2, %3 and %4 Hz")
             .arg(Frequency.Text())
             .arg(BandHz(0))
             .arg(BandHz(1))
             .arg(BandHz(2));
-    if (!std::get<TDecimal>(Q).Equals(BandQ))
-        return QStringLiteral("Q %1: every band has Q %2").arg(std::get<TDecimal>(Q).Text(), BandQ);
+    const TBandWidth& Given = std::get<TBandWidth>(Width);
+    if (std::abs(Given.Q - EqualizerQ) > QTolerance)
+        return QStringLiteral("%1: every band has Q %2").arg(Given.Text, BandQ);
     const auto Tenths = TenthsOf(std::get<TDecimal>(Gain));
     if (!Tenths)
-        return QStringLiteral("gain %1 dB is outside -12 to +12 dB")
-            .arg(std::get<TDecimal>(Gain).Text());
+        return QStringLiteral("gain %1 dB is outside -%2 to +%2 dB")
+            .arg(std::get<TDecimal>(Gain).Text())
+            .arg(MaxGainDb);
     Filter.Tenths = *Tenths;
     return Filter;
 }
@@ -257,25 +301,15 @@ std::optional<QString> ReadPreamp(QStringView Text) {
     return std::nullopt;
 }
 
-bool IsText(const QString& Line) {
-    for (const QChar C : Line)
-        if (C.category() == QChar::Other_Control && C != u'\t')
-            return false;
-    return true;
-}
-
 class TPresetParser {
 public:
     // False once the file is refused.
-    bool Take(int Number, QByteArrayView Bytes) {
-        if (Bytes.endsWith('\r'))
-            Bytes.chop(1);
-        QStringDecoder Decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString Decoded = Decode(Bytes);
-        if (Decode.hasError() || !IsText(Decoded))
-            return Refuse(Number, QStringLiteral("this is not a text file"));
-        const QString Text = Decoded.trimmed();
-        if (Text.isEmpty() || Text.startsWith(u'#'))
+    bool Take(int Number, QString Text) {
+        // A comment, on its own line or behind a filter, says nothing.
+        if (const qsizetype Comment = Text.indexOf(u'#'); Comment >= 0)
+            Text.truncate(Comment);
+        Text = Text.trimmed();
+        if (Text.isEmpty())
             return true;
         static const QRegularExpression FilterStart(QStringLiteral("^Filter\\s*\\d*\\s*:"),
                                                     QRegularExpression::CaseInsensitiveOption);
@@ -293,12 +327,20 @@ public:
             return true;
         }
         FPastHeader = true;
+        static const QRegularExpression Ignored(QStringLiteral("^(Device|Stage)\\s*:"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (Ignored.match(Text).hasMatch())
+            return true;
+        static const QRegularExpression ChannelStart(QStringLiteral("^Channel\\s*:"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        if (ChannelStart.match(Text).hasMatch())
+            return TakeChannel(Number, Text.mid(Text.indexOf(u':') + 1).trimmed());
         if (PreampStart.match(Text).hasMatch()) {
             if (const auto Fault = ReadPreamp(Text))
                 return Refuse(Number, *Fault);
             return true;
         }
-        return Refuse(Number, QStringLiteral("\"%1\" is not a filter line").arg(Text));
+        return Refuse(Number, QStringLiteral("\"%1\" is not a filter line").arg(QuotedLine(Text)));
     }
 
     TPresetRead Result() {
@@ -313,6 +355,19 @@ public:
     }
 
 private:
+    // Every channel, or the one channel of a file that names only it: a
+    // second one is a tuning the board cannot play as well.
+    bool TakeChannel(int Number, const QString& Names) {
+        if (Names.compare(QLatin1StringView("all"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (FChannel.isEmpty())
+            FChannel = Names;
+        if (Names == FChannel)
+            return true;
+        return Refuse(Number, QStringLiteral("a second channel, %1, after %2: the board plays one")
+                                  .arg(QuotedLine(Names), QuotedLine(FChannel)));
+    }
+
     bool TakeFilter(int Number, const QString& Text) {
         FAnyFilter = true;
         FPastHeader = true;
@@ -340,6 +395,7 @@ private:
 
     TPresetGains FGains{};
     std::array<int, 3> FBandLine{}; // the line of each band's filter, 0 for none
+    QString FChannel;               // the one channel the file names, if any
     bool FAnyFilter = false;
     bool FInHeader = false;
     bool FPastHeader = false; // a filter or other content came; no header now
@@ -363,43 +419,40 @@ QByteArray FormatPreset(const TPresetGains& Gains) {
 }
 
 TPresetRead ParsePreset(QByteArrayView Bytes) {
-    if (Bytes.startsWith(Utf8Bom))
-        Bytes = Bytes.sliced(Utf8Bom.size());
+    const TPresetText Text = DecodePresetText(Bytes);
+    if (!Text.Error.Reason.isEmpty())
+        return {std::nullopt, Text.Error};
     TPresetParser Parser;
-    int Number = 1;
-    for (qsizetype Start = 0; Start <= Bytes.size(); ++Number) {
-        qsizetype End = Bytes.indexOf('\n', Start);
-        if (End < 0)
-            End = Bytes.size();
-        if (!Parser.Take(Number, Bytes.sliced(Start, End - Start)))
+    for (qsizetype N = 0; N < Text.Lines.size(); ++N)
+        if (!Parser.Take(int(N) + 1, Text.Lines[N]))
             break;
-        Start = End + 1;
-    }
     return Parser.Result();
 }
 
-TPresetRead ReadPresetFile(const QString& Path) {
+std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     const TFileRead File = ReadRegularFile(Path, MaxPresetSize);
-    TPresetRead Refused;
     switch (File.Fault) {
     case TReadFault::None:
-        return ParsePreset(File.Bytes);
+        return File.Bytes;
     case TReadFault::Folder:
-        Refused.Error.Reason = QStringLiteral("this is a folder, not a file");
-        break;
+        return TPresetError{0, QStringLiteral("this is a folder, not a file")};
     case TReadFault::NotRegular:
-        Refused.Error.Reason = QStringLiteral("this is not a regular file");
-        break;
+        return TPresetError{0, QStringLiteral("this is not a regular file")};
     case TReadFault::TooLarge:
-        Refused.Error.Reason =
-            QStringLiteral("the file is larger than %1 KiB, more than any preset")
-                .arg(MaxPresetSize / 1024);
-        break;
+        return TPresetError{0,
+                            QStringLiteral("the file is larger than %1 KiB, more than any preset")
+                                .arg(MaxPresetSize / 1024)};
     case TReadFault::System:
-        Refused.Error.Reason = File.Reason;
         break;
     }
-    return Refused;
+    return TPresetError{0, File.Reason};
+}
+
+TPresetRead ReadPresetFile(const QString& Path) {
+    const auto Bytes = ReadPresetBytes(Path);
+    if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
+        return {std::nullopt, *Fault};
+    return ParsePreset(std::get<QByteArray>(Bytes));
 }
 
 std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains) {

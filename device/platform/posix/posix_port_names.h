@@ -5,6 +5,7 @@
 // device present, counting /dev/ttyUSB*, then /dev/ttyACM*, then /dev/ttyS*,
 // numerically within each kind.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ namespace tonvale::platform::posix {
 struct DeviceTree {
     std::string DevDir = "/dev";
     std::string SysTtyDir = "/sys/class/tty";
+    // Every character device's record by its number ("1:3"), which tells a
+    // terminal from anything else before it is opened.
+    std::string SysCharDir = "/sys/dev/char";
 };
 
 // The tree the system backend looks in; tests point it at one of their own.
@@ -36,5 +40,11 @@ std::vector<std::string> ListSerialDevices(const DeviceTree& Tree = {});
 std::optional<std::string>
 ResolvePortPath(const std::string& Name, const EnvironmentLookup& Environment = ProcessEnvironment,
                 const DeviceTree& Tree = {});
+
+// The ports above COM9 that name a device as ResolvePortPath finds it: those
+// whose TONVALE_COMn names a path, and those that count a serial device
+// beyond the ninth. Ascending.
+std::vector<std::uint8_t> NamedHighPorts(const EnvironmentLookup& Environment = ProcessEnvironment,
+                                         const DeviceTree& Tree = {});
 
 } // namespace tonvale::platform::posix

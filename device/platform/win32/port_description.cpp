@@ -1,5 +1,7 @@
 #include "device/platform/win32/port_description.h"
 
+#include "device/platform/com_port_name.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -124,8 +126,10 @@ std::optional<DeviceIdentity> PortIdentity(const std::string& Name,
     std::string Instance = Device->InstanceId;
     std::transform(Instance.begin(), Instance.end(), Instance.begin(), Upper);
     const std::string Usb = UsbIdentityOf(*Device);
-    return DeviceIdentity{"instance " + Instance,
-                          Usb.empty() ? WithoutPortName(Device->FriendlyName, Name) : Usb, true};
+    DeviceIdentity Identity;
+    Identity.Key = "instance " + Instance;
+    Identity.Label = Usb.empty() ? WithoutPortName(Device->FriendlyName, Name) : Usb;
+    return Identity;
 }
 
 std::string DescribePort(const std::string& Name, const std::vector<PortDeviceRecord>& Devices) {
@@ -137,6 +141,18 @@ std::string DescribePort(const std::string& Name, const std::vector<PortDeviceRe
     if (FriendlyName.empty() || Usb.empty())
         return FriendlyName + Usb;
     return FriendlyName + "  " + Usb;
+}
+
+std::vector<std::uint8_t> HighPortNumbers(const std::vector<PortDeviceRecord>& Devices) {
+    std::vector<std::uint8_t> Ports;
+    for (const PortDeviceRecord& Device : Devices) {
+        const auto Number = ComPortNumber(Trimmed(Device.PortName));
+        if (!Device.HasProblem && Number && *Number > LastProbedComPort)
+            Ports.push_back(*Number);
+    }
+    std::sort(Ports.begin(), Ports.end());
+    Ports.erase(std::unique(Ports.begin(), Ports.end()), Ports.end());
+    return Ports;
 }
 
 } // namespace tonvale::platform::win32
