@@ -81,7 +81,7 @@ private:
     bool WriteTracked(const ByteString& Bytes);
     void WriteFailed(const TComError& Error);
     void PortLost(const std::string& Reason);
-    void Resend(void (TLinkListener::*Resend)());
+    void Resend(void (TLinkListener::*Notify)());
     void SetStatus(ELineState State, std::string Reason);
 
     std::unique_ptr<TSimple232> FPort;
