@@ -48,6 +48,14 @@ bool TFPGACOMBase::Open(std::uint8_t Port) {
     return Opened;
 }
 
+bool TFPGACOMBase::Drain() {
+    if (!TakesSends())
+        return false;
+    if (const TComResult Drained = FPort->Drain(); !Drained)
+        WriteFailed(Drained.Error);
+    return FStatus.State == ELineState::Ready;
+}
+
 void TFPGACOMBase::Close() {
     if (FPort->IsOpen())
         FPort->Close();

@@ -61,6 +61,10 @@ public:
     bool Open(std::uint8_t Port);
     void Send(const ByteString& Bytes);
 
+    // Waits until everything sent has left the driver; a line that does not
+    // drain goes stalled, as after a write it did not take. False unless the
+    // line is ready afterwards.
+    bool Drain();
     // Closes the port, if one is open; sends nothing.
     void Close();
     const TLineStatus& Status() const { return FStatus; }

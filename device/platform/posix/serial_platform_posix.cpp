@@ -264,9 +264,12 @@ public:
         if (Count == 0)
             return ::write(Fd, Data, 0) >= 0 || CallFailed(errno);
         PosixLine Line(Fd, *this);
-        const auto Outcome = FPorts[Fd].Writer.Write(Line, Data, Count, Written);
-        return Outcome == PacedWriter::Outcome::Done ||
-               (Outcome == PacedWriter::Outcome::Stalled && Fail(PortFault::Stalled, StalledText));
+        return Completed(FPorts[Fd].Writer.Write(Line, Data, Count, Written));
+    }
+
+    bool DrainPort(PortHandle Port) override {
+        PosixLine Line(ToFd(Port), *this);
+        return Completed(FPorts[ToFd(Port)].Writer.Drain(Line));
     }
 
     // Line errors are not latched on POSIX: a byte with a framing or parity
@@ -333,6 +336,12 @@ public:
     }
 
 private:
+    // A write's or a drain's outcome as a result; the backend noted a failure.
+    bool Completed(PacedWriter::Outcome Outcome) {
+        return Outcome == PacedWriter::Outcome::Done ||
+               (Outcome == PacedWriter::Outcome::Stalled && Fail(PortFault::Stalled, StalledText));
+    }
+
     PortHandle OpenFailed(const std::string& Device, int Error) {
         Fail(OpenFault(Error), OpenText(Device, Error));
         return InvalidPortHandle;
