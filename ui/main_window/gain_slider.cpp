@@ -1,7 +1,7 @@
-#include "ui/gain_slider.h"
+#include "ui/main_window/gain_slider.h"
 
-#include "ui/accessibility.h"
-#include "ui/gain_scale.h"
+#include "ui/main_window/gain_scale.h"
+#include "ui/widgets/accessibility.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>

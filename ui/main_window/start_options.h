@@ -3,7 +3,7 @@
 // How the program was asked to start: from the command line, for the main
 // window.
 
-#include "ui/preset_file.h"
+#include "ui/presets/preset_file.h"
 
 #include <QString>
 

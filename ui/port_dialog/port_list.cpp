@@ -1,7 +1,7 @@
-#include "ui/port_list.h"
+#include "ui/port_dialog/port_list.h"
 
 #include "device/simple232.h"
-#include "ui/accessibility.h"
+#include "ui/widgets/accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>

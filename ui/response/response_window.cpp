@@ -1,4 +1,4 @@
-#include "ui/response_window.h"
+#include "ui/response/response_window.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/port_name.h"
+#include "ui/port_dialog/port_name.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "ui/command_line.h"
+#include "ui/app/command_line.h"
 
-#include "ui/port_name.h"
+#include "ui/port_dialog/port_name.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "ui/form_font.h"
+#include "ui/widgets/form_font.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

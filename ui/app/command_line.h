@@ -3,7 +3,7 @@
 // tonvale --help and --version, handled before any window or display is
 // needed, and the options that say how to start: --port and --preset.
 
-#include "ui/start_options.h"
+#include "ui/main_window/start_options.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 // and the preset named on the command line. A loaded preset moves the band
 // sliders as Flat does, so the window's own change events send it.
 
-#include "ui/preset_file.h"
+#include "ui/presets/preset_file.h"
 
 #include <QObject>
 #include <QString>

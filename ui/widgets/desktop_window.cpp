@@ -1,4 +1,4 @@
-#include "ui/desktop_window.h"
+#include "ui/widgets/desktop_window.h"
 
 #include <QEvent>
 #include <QScreen>

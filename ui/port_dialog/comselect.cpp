@@ -1,10 +1,10 @@
-#include "ui/comselect.h"
+#include "ui/port_dialog/comselect.h"
 
 #include "device/simple232.h"
-#include "ui/form_font.h"
-#include "ui/keyboard.h"
-#include "ui/port_list.h"
-#include "ui/strfuncs.h"
+#include "ui/port_dialog/port_list.h"
+#include "ui/port_dialog/strfuncs.h"
+#include "ui/widgets/form_font.h"
+#include "ui/widgets/keyboard.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/preset_file.h"
+#include "ui/presets/preset_file.h"
 
 #include "device/equalizer_session.h"
 

@@ -1,11 +1,11 @@
 // Tonvale: a three-band equalizer for the FPGA audio processor on a serial line.
 
-#include "ui/command_line.h"
-#include "ui/desktop_window.h"
-#include "ui/display_check.h"
-#include "ui/preset_actions.h"
-#include "ui/quit_signals.h"
-#include "ui/tonvale_main.h"
+#include "ui/app/command_line.h"
+#include "ui/app/display_check.h"
+#include "ui/app/quit_signals.h"
+#include "ui/main_window/tonvale_main.h"
+#include "ui/presets/preset_actions.h"
+#include "ui/widgets/desktop_window.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "ui/line_status.h"
+#include "ui/main_window/line_status.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
 // The self-pipe: the handler only writes a byte, and the event loop reads it
 // and quits, since almost nothing else is safe inside a signal handler.
 
-#include "ui/quit_signals.h"
+#include "ui/app/quit_signals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "ui/display_check.h"
+#include "ui/app/display_check.h"
 
 #include <QByteArray>
 #include <QString>

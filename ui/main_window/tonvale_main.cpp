@@ -1,16 +1,16 @@
-#include "ui/tonvale_main.h"
+#include "ui/main_window/tonvale_main.h"
 
-#include "ui/comselect.h"
-#include "ui/desktop_window.h"
-#include "ui/form_font.h"
-#include "ui/gain_scale.h"
-#include "ui/gain_slider.h"
-#include "ui/keyboard.h"
-#include "ui/last_port.h"
-#include "ui/line_status.h"
-#include "ui/preset_actions.h"
-#include "ui/response_window.h"
-#include "ui/sweep.h"
+#include "ui/main_window/gain_scale.h"
+#include "ui/main_window/gain_slider.h"
+#include "ui/main_window/line_status.h"
+#include "ui/main_window/sweep.h"
+#include "ui/port_dialog/comselect.h"
+#include "ui/port_dialog/last_port.h"
+#include "ui/presets/preset_actions.h"
+#include "ui/response/response_window.h"
+#include "ui/widgets/desktop_window.h"
+#include "ui/widgets/form_font.h"
+#include "ui/widgets/keyboard.h"
 
 #include <QAction>
 #include <QGuiApplication>

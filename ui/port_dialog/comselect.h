@@ -3,7 +3,7 @@
 // The modal "Select COM Port" dialog: the COM ports 1 to 9 that can be opened
 // now and a fixed list of baud rates, with the caller's values preselected.
 
-#include "ui/port_list.h"
+#include "ui/port_dialog/port_list.h"
 
 #include <QDialog>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ui/keyboard.h"
+#include "ui/widgets/keyboard.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "ui/preset_actions.h"
+#include "ui/presets/preset_actions.h"
 
-#include "ui/line_status.h"
+#include "ui/main_window/line_status.h"
 
 #include <QAction>
 #include <QDir>

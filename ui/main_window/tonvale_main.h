@@ -7,7 +7,7 @@
 #include "device/equalizer_session.h"
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
-#include "ui/start_options.h"
+#include "ui/main_window/start_options.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "ui/last_port.h"
+#include "ui/port_dialog/last_port.h"
 
 #include "device/simple232.h"
-#include "ui/comselect.h"
-#include "ui/port_name.h"
+#include "ui/port_dialog/comselect.h"
+#include "ui/port_dialog/port_name.h"
 
 #include <QSettings>
 #include <QString>
