@@ -109,6 +109,16 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
                                     QStringLiteral("Starts with the band gains of preset FILE."),
                                     QStringLiteral("FILE"));
     Parser.addOption(Preset);
+    const QCommandLineOption Apply(
+        QStringLiteral("apply"),
+        QStringLiteral("Sets the board on --port up and exits, with no window:\n"
+                       "the start-up with the preset's gains, or 0 dB. A window\n"
+                       "that holds the port is asked to do it instead."));
+    Parser.addOption(Apply);
+    const QCommandLineOption Mute(
+        QStringLiteral("mute"),
+        QStringLiteral("With --apply: mutes the board after its start-up."));
+    Parser.addOption(Mute);
     // Qt's own options (-platform xcb, -style fusion, -reverse, ...) are
     // accepted here and left for QApplication.
     for (const char* Name : QtValueOptions)
@@ -143,6 +153,12 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
     }
     if (Parser.isSet(Preset))
         Start.PresetPath = Parser.value(Preset);
+    Start.Apply = Parser.isSet(Apply);
+    Start.Mute = Parser.isSet(Mute);
+    if (Start.Apply && Start.Port == 0)
+        return UsageFailure(QStringLiteral("--apply needs --port COMn"));
+    if (Start.Mute && !Start.Apply)
+        return UsageFailure(QStringLiteral("--mute goes with --apply"));
     return std::nullopt;
 }
 

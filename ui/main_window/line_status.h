@@ -14,6 +14,9 @@ inline const QString WindowCaption = QStringLiteral("Tonvale");
 
 // "COM3", the port as the user chose it.
 QString PortName(const TLineStatus& Status);
+// What the box says of a port that could not be opened, or that opened with
+// a fault: "COM3 could not be opened." and the system's reason.
+QString PortProblemText(const TLineStatus& Status);
 // "Tonvale" while all is well; otherwise a few words on what the line does.
 QString LineCaption(const TLineStatus& Status);
 // The change from Before to Status, with the system's reason.

@@ -16,6 +16,8 @@ struct TStartOptions {
     std::int32_t Port = 0;             // COM<Port> without the dialog; 0 asks
     QString PresetPath;                // the preset named at start, if any
     std::optional<TPresetGains> Gains; // its gains once loaded; 0 dB without
+    bool Apply = false;                // --apply: set the board up and exit, no window
+    bool Mute = false;                 // with --apply: mute after the start-up
 };
 
 } // namespace tonvale

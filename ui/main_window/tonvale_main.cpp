@@ -64,9 +64,12 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
       lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
+      acSetUpAgain(new QAction(QStringLiteral("Set up the board again"), this)),
       Presets(new TPresetActions(*this, {tbEQ1, tbEQ2, tbEQ3}, Start.PresetPath)),
       acShowResponse(new QAction(QStringLiteral("Show response"), this)),
-      frmResponse(new TResponseWindow(*this)), FStart(Start) {
+      frmResponse(new TResponseWindow(*this)), FStart(Start),
+      FHandOver(new THandOverServer(
+          this, [this](const THandOver& HandOver) { return TakeHandOver(HandOver); })) {
     CreateLayout();
     ConnectHandlers();
     // The sweep timer runs only while the sweep does: an idle window wakes
@@ -96,6 +99,9 @@ void TfrmMain::CreateLayout() {
     acSelectPort->setObjectName(QStringLiteral("acSelectPort"));
     acSelectPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     insertAction(Presets->acSavePreset, acSelectPort);
+    acSetUpAgain->setObjectName(QStringLiteral("acSetUpAgain"));
+    acSetUpAgain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    insertAction(Presets->acSavePreset, acSetUpAgain);
     acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
     acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     addAction(acShowResponse);
@@ -168,6 +174,7 @@ void TfrmMain::ConnectHandlers() {
     connect(btFlat, &QPushButton::clicked, this, [this] { btFlatClick(btFlat); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
+    connect(acSetUpAgain, &QAction::triggered, this, [this] { SetUpAgainClick(acSetUpAgain); });
     connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
     // valueChanged comes synchronously from setValue, and only for a real
     // change, so a position set by the program raises the event inside the
@@ -207,8 +214,6 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FSession = std::make_unique<TEqualizerSession>(*FLink, *FDap);
     FSession->OnLineStatus([this](const TLineStatus& Status) { ShowLineStatus(Status); });
     ShowLineStatus(FLink->Status());
-    FSession->InitCodecs();
-    LoadProgram();
     FMoving = false;
     FAnimPos1 = 0.0f;
     FAnimStep1 = 0.1f;
@@ -221,7 +226,10 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FGain3 = 0;
     if (FStart.Gains)
         ShowStartGains(*FStart.Gains);
-    UpdateFilters();
+    // The one start-up that every way of setting a board up sends: codecs,
+    // program, the bands.
+    FSession->StartUp({FGain1, FGain2, FGain3}, false);
+    frmResponse->SetGains({FGain1, FGain2, FGain3});
 }
 
 // The start-up sends the bands once, so the sliders take the gains without
@@ -266,16 +274,17 @@ void TfrmMain::ExplainPort(bool Opened) {
     const TLineStatus& Status = FLink->Status();
     if (Opened && Status.Reason.empty())
         return;
-    const QString What = Opened ? QStringLiteral("%1 is open, but %2.")
-                                : QStringLiteral("%1 could not be opened.\n\n%2");
-    QMessageBox::warning(isVisible() ? this : nullptr, WindowCaption,
-                         What.arg(PortName(Status), QString::fromStdString(Status.Reason)));
+    QMessageBox::warning(isVisible() ? this : nullptr, WindowCaption, PortProblemText(Status));
 }
 
 void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
     LogLineStatus(Status, FShownLineState);
     FShownLineState = Status.State;
     setWindowTitle(LineCaption(Status));
+    // A port that is ours, or that we wait for, is found by a second start;
+    // one gone for good is not ours any more.
+    const bool Held = Status.State != ELineState::NoPort && Status.State != ELineState::Lost;
+    FHandOver->Serve(Held ? Status.Port : 0);
 }
 
 // Cancel keeps the port that was in use.
@@ -288,6 +297,35 @@ void TfrmMain::SelectPortClick(QObject* /*Sender*/) {
     else
         FSession->KeepPort();
     activateWindow();
+}
+
+void TfrmMain::SetUpAgainClick(QObject* /*Sender*/) {
+    FSession->StartUp();
+}
+
+// A second start for our port: its gains as Load preset takes them, the
+// whole set-up, or the window to the front; then mute when it asked.
+QString TfrmMain::TakeHandOver(const THandOver& HandOver) {
+    switch (HandOver.Request) {
+    case EHandOverRequest::Gains:
+        Presets->ApplyGains(HandOver.Gains);
+        break;
+    case EHandOverRequest::SetUp:
+        SetUpAgainClick(acSetUpAgain);
+        break;
+    case EHandOverRequest::Raise:
+        showNormal();
+        raise();
+        activateWindow();
+        break;
+    }
+    if (HandOver.Mute && CaptionOf(*btMute) == MuteCaption)
+        btMuteClick(btMute);
+    const TLineStatus& Status = FLink->Status();
+    if (Status.State == ELineState::Ready)
+        return {};
+    return QStringLiteral("the window took it, but its line is not ready: %1")
+        .arg(LineCaption(Status));
 }
 
 void TfrmMain::btResetClick(QObject* /*Sender*/) {

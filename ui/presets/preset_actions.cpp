@@ -19,11 +19,6 @@ namespace {
 
 const QString FileTypes = QStringLiteral("Presets (*.txt);;All files (*)");
 
-QString NotLoaded(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("The preset %1 was not loaded.\n\n%2")
-        .arg(QDir::toNativeSeparators(Path), Error.Text());
-}
-
 QString StartFolder(const QString& StartFile) {
     if (!StartFile.isEmpty())
         return QFileInfo(StartFile).absolutePath();
@@ -89,17 +84,21 @@ bool TPresetActions::SavePreset(const QString& Path) {
     return false;
 }
 
-// Band by band, as Flat sets them: a slider that really moves raises its
-// change event, which sends the three bands.
 bool TPresetActions::LoadPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (!Read.Gains) {
-        QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Read.Error));
+        QMessageBox::warning(&FWindow, WindowCaption, PresetNotLoadedText(Path, Read.Error));
         return false;
     }
-    for (std::size_t Band = 0; Band < FSliders.size(); ++Band)
-        FSliders[Band]->setValue(-(*Read.Gains)[Band]);
+    ApplyGains(*Read.Gains);
     return true;
+}
+
+// Band by band, as Flat sets them: a slider that really moves raises its
+// change event, which sends the three bands.
+void TPresetActions::ApplyGains(const TPresetGains& Gains) {
+    for (std::size_t Band = 0; Band < FSliders.size(); ++Band)
+        FSliders[Band]->setValue(-Gains[Band]);
 }
 
 // A slider's position is tenths of a dB with the sign inverted.
@@ -114,7 +113,7 @@ std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (Read.Gains)
         return Read.Gains;
-    const QString Text = NotLoaded(Path, Read.Error);
+    const QString Text = PresetNotLoadedText(Path, Read.Error);
     std::fputs(QStringLiteral("tonvale: %1\n")
                    .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" ")))
                    .toLocal8Bit()

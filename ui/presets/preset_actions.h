@@ -33,6 +33,9 @@ public:
     // Say in a message box when it fails; true when done.
     bool SavePreset(const QString& Path);
     bool LoadPreset(const QString& Path);
+    // A loaded preset's gains, band by band; also those that a second start
+    // of the program hands over.
+    void ApplyGains(const TPresetGains& Gains);
 
     const QString& Folder() const { return FFolder; }
 

@@ -2,6 +2,7 @@
 
 #include "device/equalizer_session.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -352,6 +353,11 @@ private:
 
 QString TPresetError::Text() const {
     return Line == 0 ? Reason : QStringLiteral("Line %1: %2").arg(Line).arg(Reason);
+}
+
+QString PresetNotLoadedText(const QString& Path, const TPresetError& Error) {
+    return QStringLiteral("The preset %1 was not loaded.\n\n%2")
+        .arg(QDir::toNativeSeparators(Path), Error.Text());
 }
 
 QByteArray FormatPreset(const TPresetGains& Gains) {
