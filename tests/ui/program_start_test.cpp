@@ -5,8 +5,7 @@
 // goes on at 0 dB.
 
 #include "expected_bytes.h"
-#include "support/child_process.h"
-#include "support/pty_pair.h"
+#include "program_fixture.h"
 
 #include <chrono>
 #include <csignal>
@@ -29,47 +28,13 @@ using testing::TChild;
 using testing::TXServer;
 namespace fs = std::filesystem;
 
-class ProgramStart : public ::testing::Test {
+class ProgramStart : public testing::ProgramTest {
 protected:
-    void SetUp() override {
-        char Template[] = "/tmp/tonvale-start-XXXXXX";
-        ASSERT_NE(::mkdtemp(Template), nullptr);
-        Scratch = Template;
-    }
-    void TearDown() override { fs::remove_all(Scratch); }
-
-    std::string Preset(const std::string& Name, const std::string& Text) const {
-        const std::string Path = (Scratch / Name).string();
-        std::ofstream(Path, std::ios::binary) << Text;
-        return Path;
-    }
-
-    // COM1 is Line; the settings go to the scratch folder.
-    std::vector<std::string> Environment(const std::string& Display = {}) const {
-        std::vector<std::string> All{"HOME=" + Scratch.string(),
-                                     "XDG_CONFIG_HOME=" + (Scratch / "config").string(),
-                                     "PATH=/usr/bin:/bin", "TONVALE_COM1=" + Line.SlavePath()};
-        All.push_back(Display.empty() ? "QT_QPA_PLATFORM=offscreen" : "DISPLAY=" + Display);
-        for (int N = 2; N <= 9; ++N)
-            All.push_back("TONVALE_COM" + std::to_string(N) + "=/nonexistent/ttyTONVALE");
-        for (const char* Name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char* Value = std::getenv(Name))
-                All.push_back(std::string(Name) + "=" + Value);
-        All.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" TONVALE_LEAK_SUPPRESSIONS);
-        return All;
-    }
-
     // The program ends through its own shutdown.
     static void EndsCleanly(TChild& Program) {
         Program.Signal(SIGTERM);
-        const auto Status = Program.Wait();
-        ASSERT_TRUE(Status.has_value()) << "the program did not end";
-        EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0)
-            << "status " << *Status << ": " << Program.Output();
+        EXPECT_EQ(ExitStatus(Program), 0) << Program.Output();
     }
-
-    fs::path Scratch;
-    PtyPair Line;
 };
 
 TEST_F(ProgramStart, PortAndPresetGiveTheReferenceStartUpWithThoseGains) {

@@ -15,10 +15,10 @@ namespace tonvale {
 // The server name for Port, or nullopt and Why where there is no safe place.
 std::optional<QString> HandOverName(std::uint8_t Port, QString& Why);
 
-// Something is at Name though no window answers there: a window that was
-// killed left its socket. Removes it only when it is a socket of this user's;
-// false, and Why, when it is anything else, which is left alone.
-bool RemoveStaleHandOver(const QString& Name, QString& Why);
+// Makes Name free for a new server: nothing is there, or a socket of this
+// user's that nobody answers on (a window that was killed left it), which is
+// removed. Anything else is left alone: false, and Why.
+bool FreeHandOverPlace(const QString& Name, QString& Why);
 
 // Whether the process at the other end of a connected socket runs as this
 // user (where the system tells; the pipe's access already ensures it).

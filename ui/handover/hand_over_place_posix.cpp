@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace tonvale {
@@ -27,6 +28,22 @@ bool PrivateFolder(const QString& Path, QString& Why) {
     return true;
 }
 
+// Whether a server accepts connections at Path: a socket whose server has
+// gone refuses them at once.
+bool Answers(const QByteArray& Path) {
+    sockaddr_un Address{};
+    if (Path.size() >= static_cast<qsizetype>(sizeof Address.sun_path))
+        return false;
+    Address.sun_family = AF_UNIX;
+    std::memcpy(Address.sun_path, Path.constData(), static_cast<std::size_t>(Path.size()));
+    const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool Accepted =
+        Fd >= 0 && ::connect(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0;
+    if (Fd >= 0)
+        ::close(Fd);
+    return Accepted;
+}
+
 } // namespace
 
 std::optional<QString> HandOverName(std::uint8_t Port, QString& Why) {
@@ -39,13 +56,17 @@ std::optional<QString> HandOverName(std::uint8_t Port, QString& Why) {
     return QStringLiteral("%1/tonvale-COM%2").arg(Folder).arg(Port);
 }
 
-bool RemoveStaleHandOver(const QString& Name, QString& Why) {
+bool FreeHandOverPlace(const QString& Name, QString& Why) {
     const QByteArray Path = QFile::encodeName(Name);
     struct stat Info {};
     if (::lstat(Path.constData(), &Info) != 0)
         return errno == ENOENT;
     if (!S_ISSOCK(Info.st_mode) || Info.st_uid != ::geteuid()) {
         Why = QStringLiteral("%1 is not a socket of this user's; left alone").arg(Name);
+        return false;
+    }
+    if (Answers(Path)) {
+        Why = QStringLiteral("another window answers at %1").arg(Name);
         return false;
     }
     // unlink removes a link itself, never what it points to.

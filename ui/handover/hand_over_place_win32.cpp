@@ -16,9 +16,8 @@ std::optional<QString> HandOverName(std::uint8_t Port, QString& Why) {
     return QStringLiteral("tonvale-%1-COM%2").arg(User).arg(Port);
 }
 
-bool RemoveStaleHandOver(const QString& /*Name*/, QString& Why) {
-    Why = QStringLiteral("another program serves the pipe");
-    return false;
+bool FreeHandOverPlace(const QString& /*Name*/, QString& /*Why*/) {
+    return true;
 }
 
 bool PeerIsThisUser(qintptr /*Descriptor*/) {

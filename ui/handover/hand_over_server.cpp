@@ -40,25 +40,13 @@ QString THandOverServer::Name() const {
 }
 
 // A socket left by a window that was killed answers nobody: it is replaced.
-// One that answers belongs to a window that is still there.
+// One that answers belongs to a window that is still there, and anything
+// else at the name is not ours to remove.
 void THandOverServer::Listen(std::uint8_t Port) {
     QString Why;
     const auto Name = HandOverName(Port, Why);
-    if (!Name) {
-        qCWarning(lcHandOver).noquote()
-            << "COM" + QString::number(Port) + ": no hand-over from a second start:" << Why;
+    if (Name && FreeHandOverPlace(*Name, Why) && FServer->listen(*Name))
         return;
-    }
-    if (FServer->listen(*Name))
-        return;
-    if (FServer->serverError() == QAbstractSocket::AddressInUseError) {
-        QLocalSocket Probe;
-        Probe.connectToServer(*Name);
-        if (Probe.waitForConnected(200))
-            Why = QStringLiteral("another window answers at %1").arg(*Name);
-        else if (RemoveStaleHandOver(*Name, Why) && FServer->listen(*Name))
-            return;
-    }
     if (Why.isEmpty())
         Why = FServer->errorString();
     qCWarning(lcHandOver).noquote()
