@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <regex>
 #include <string>
 #include <sys/file.h>
@@ -143,9 +144,12 @@ TEST_F(ProgramApply, AStalledLineIsReportedWithWhatWasSentAndWhatWasNot) {
     ASSERT_EQ(::tcsetattr(Line.Slave(), TCSANOW, &Raw), 0);
     const int Flags = ::fcntl(Line.Slave(), F_GETFL);
     ASSERT_EQ(::fcntl(Line.Slave(), F_SETFL, Flags | O_NONBLOCK), 0);
+    // Full once no room has come for a while: the driver moves what was
+    // written into the reader's buffer behind the writer's back.
     const std::string Filler(4096, 'x');
-    while (::write(Line.Slave(), Filler.data(), Filler.size()) > 0) {
-    }
+    for (pollfd Room{Line.Slave(), POLLOUT, 0}; ::poll(&Room, 1, 200) > 0;)
+        while (::write(Line.Slave(), Filler.data(), Filler.size()) > 0) {
+        }
     EXPECT_EQ(Apply({"--port", "COM1"}), 1);
     const std::regex Reported("tonvale: COM1 is not taking data \\(the line took no data for one "
                               "second\\): ([0-9]+) of the 1326 bytes of the start-up went to the "
