@@ -72,6 +72,8 @@ protected:
         // The remembered port cannot be written there, which must not matter.
         std::vector<std::string> Environment{"DISPLAY=" + Server->Display(), "HOME=/tmp",
                                              "XDG_CONFIG_HOME=/nonexistent/tonvale-config",
+                                             // No second start looks for these windows.
+                                             "XDG_RUNTIME_DIR=/nonexistent/tonvale-runtime",
                                              "PATH=/usr/bin:/bin", "TONVALE_COM1=" + BoardPath};
         for (int N = 2; N <= 9; ++N)
             Environment.push_back("TONVALE_COM" + std::to_string(N) + "=/nonexistent/ttyTONVALE");

@@ -4,6 +4,7 @@
 // environment given and its output collected, and an X server of its own.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace tonvale::testing {
@@ -88,9 +90,29 @@ public:
         return std::nullopt;
     }
 
+    // Waits until what it wrote holds Text; false after the guard time or
+    // when it ended without writing it.
+    bool WaitForOutput(const std::string& Text, int GuardMs = 10000) {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GuardMs);
+        while (FSeen.find(Text) == std::string::npos) {
+            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  Deadline - std::chrono::steady_clock::now())
+                                  .count();
+            pollfd Ready{FOut, POLLIN, 0};
+            if (Left <= 0 || ::poll(&Ready, 1, static_cast<int>(Left)) <= 0)
+                return false;
+            char Chunk[512];
+            const ssize_t N = ::read(FOut, Chunk, sizeof Chunk);
+            if (N <= 0)
+                return false;
+            FSeen.append(Chunk, std::size_t(N));
+        }
+        return true;
+    }
+
     // Everything it wrote, once it has ended.
     std::string Output() {
-        std::string All;
+        std::string All = std::exchange(FSeen, {});
         char Chunk[512];
         for (ssize_t N; (N = ::read(FOut, Chunk, sizeof Chunk)) > 0;)
             All.append(Chunk, std::size_t(N));
@@ -100,6 +122,7 @@ public:
 private:
     pid_t FPid = -1;
     int FOut = -1;
+    std::string FSeen; // read by WaitForOutput, not yet by Output
 };
 
 // An X server of its own, on a display number it picks itself.

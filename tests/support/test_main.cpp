@@ -14,18 +14,22 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
-#include <QSettings>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// Whatever the program keeps goes into the scratch folder's tonvale/.
 class ForgetTheLastPort final : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override {
-        QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("tonvale"),
-                  QStringLiteral("tonvale"))
-            .clear();
-    }
+public:
+    explicit ForgetTheLastPort(const QString& Folder)
+        : FKept(Folder + QStringLiteral("/tonvale")) {}
+
+private:
+    void OnTestStart(const ::testing::TestInfo&) override { QDir(FKept).removeRecursively(); }
+
+    QString FKept;
 };
 
 } // namespace
@@ -35,7 +39,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication App(argc, argv);
-    tonvale::testing::UseScratchSettings();
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetTheLastPort);
+    const QString Settings = tonvale::testing::UseScratchSettings();
+    tonvale::testing::UseScratchRuntime();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetTheLastPort(Settings));
     return RUN_ALL_TESTS();
 }

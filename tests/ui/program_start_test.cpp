@@ -69,6 +69,69 @@ TEST_F(ProgramStart, APortThatCannotBeIsRefusedBeforeAnyWindow) {
     }
 }
 
+// What was typed shows with its control characters escaped, and an option
+// that names one thing is given once: a second is a mistake, not the winner.
+TEST_F(ProgramStart, MistakesOnTheCommandLineAreShownAsTypedAndEndWithStatusTwo) {
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Said;
+    } Cases[] = {
+        {{"--port", "COM1\x1b[2J"}, "--port 'COM1\\x1b[2J' is not a port name: COM1 to COM255"},
+        {{"--port", "COM1\nCOM2\t\r\x7f"},
+         "--port 'COM1\\nCOM2\\t\\r\\x7f' is not a port name: COM1 to COM255"},
+        {{"--port", "COM1", "--port", "COM2"}, "--port is given more than once"},
+        {{"--port=COM3", "--port", "COM3"}, "--port is given more than once"},
+        {{"--preset", "a.txt", "--preset", "b.txt"}, "--preset is given more than once"},
+        {{"--bogus\x1b]0;owned\x07"}, "unknown option '--bogus\\x1b]0;owned\\x07'"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Said);
+        std::vector<std::string> Command{TONVALE_PROGRAM_EXE};
+        Command.insert(Command.end(), Case.Arguments.begin(), Case.Arguments.end());
+        // No display: reaching for a window would end with status 1.
+        TChild Program(Command, {"HOME=" + Scratch.string(), "PATH=/usr/bin:/bin"});
+        ASSERT_TRUE(Program.Started());
+        const auto Status = Program.Wait();
+        ASSERT_TRUE(Status.has_value());
+        ASSERT_TRUE(WIFEXITED(*Status)) << "status " << *Status;
+        EXPECT_EQ(WEXITSTATUS(*Status), 2);
+        EXPECT_EQ(Program.Output(), "tonvale: " + Case.Said + "; see --help\n");
+    }
+}
+
+// A FIFO at the settings' name would hang the start before any window, for
+// good: the program starts without stored settings, says so once, and ends
+// on SIGTERM through its own shutdown.
+TEST_F(ProgramStart, ASettingsFileThatIsAFifoIsNotOpened) {
+    const fs::path Settings = Scratch / "config" / "tonvale" / "tonvale.conf";
+    fs::create_directories(Settings.parent_path());
+    ASSERT_EQ(::mkfifo(Settings.c_str(), 0600), 0);
+    // The port dialog reads the last port, and stays open.
+    TChild Program({TONVALE_PROGRAM_EXE}, Environment());
+    ASSERT_TRUE(Program.Started());
+    const std::string Said = "tonvale: the settings file " + Settings.string() +
+                             " is a FIFO; running without stored settings\n";
+    EXPECT_TRUE(Program.WaitForOutput(Said)) << Program.Output();
+    EndsCleanly(Program);
+    const std::string Output = Program.Output();
+    EXPECT_EQ(Output.find(Said), Output.rfind(Said)) << "said more than once: " << Output;
+    EXPECT_TRUE(fs::is_fifo(Settings));
+}
+
+// A FIFO named as the preset is refused at once, without waiting for a
+// writer; the box that says so is up, and SIGTERM ends the program.
+TEST_F(ProgramStart, APresetThatIsAFifoIsRefusedAtOnce) {
+    const fs::path Fifo = Scratch / "preset.txt";
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--preset", Fifo.string()},
+                   Environment());
+    ASSERT_TRUE(Program.Started());
+    EXPECT_TRUE(Program.WaitForOutput("tonvale: The preset " + Fifo.string() +
+                                      " was not loaded. this is not a regular file\n"))
+        << Program.Output();
+    EndsCleanly(Program);
+}
+
 TEST_F(ProgramStart, HelpListsBothOptions) {
     TChild Program({TONVALE_PROGRAM_EXE, "--help"}, {"PATH=/usr/bin:/bin"});
     ASSERT_TRUE(Program.Started());

@@ -32,9 +32,36 @@ void Print(std::FILE* Stream, const QString& Text) {
     std::fflush(Stream);
 }
 
-// Every mistake on the command line reads alike, in both programs.
+// Control characters as C writes them, so that what was typed shows and
+// cannot move the cursor, clear the screen or fake another line.
+QString Escaped(const QString& Text) {
+    QString Shown;
+    for (const QChar C : Text) {
+        if (C.category() != QChar::Other_Control) {
+            Shown += C;
+            continue;
+        }
+        switch (C.unicode()) {
+        case u'\t':
+            Shown += QStringLiteral("\\t");
+            break;
+        case u'\n':
+            Shown += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            Shown += QStringLiteral("\\r");
+            break;
+        default:
+            Shown += QStringLiteral("\\x%1").arg(C.unicode(), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return Shown;
+}
+
+// Every mistake on the command line reads alike, in both programs; what the
+// user typed is in it with its control characters escaped.
 int UsageFailure(const QString& Problem) {
-    Print(stderr, QStringLiteral("tonvale: %1; see --help\n").arg(Problem));
+    Print(stderr, QStringLiteral("tonvale: %1; see --help\n").arg(Escaped(Problem)));
     return UsageError;
 }
 
@@ -143,6 +170,10 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
     if (!Parser.positionalArguments().isEmpty())
         return UsageFailure(
             QStringLiteral("unexpected argument '%1'").arg(Parser.positionalArguments().first()));
+    for (const QCommandLineOption* Once : {&Port, &Preset})
+        if (Parser.values(*Once).size() > 1)
+            return UsageFailure(
+                QStringLiteral("--%1 is given more than once").arg(Once->names().constFirst()));
     if (Parser.isSet(Port)) {
         const QString Name = Parser.value(Port);
         const auto Number = PortNumberOf(Name);
