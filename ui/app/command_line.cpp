@@ -120,7 +120,9 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
     Parser.setApplicationDescription(
         QStringLiteral("Three-band equalizer for the FPGA audio processor on a serial port.\n"
                        "Asks for the COM port at start unless --port names it;\n"
-                       "TONVALE_COMn=PATH names the device of COMn."));
+                       "TONVALE_COMn=PATH names the device of COMn. While a window\n"
+                       "holds COMn, a second start for COMn hands it its preset's\n"
+                       "gains (or, with --apply, the set-up again) and ends."));
     // Qt's own help option would offer --help-all, which needs an
     // application object to list Qt's options.
     const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
