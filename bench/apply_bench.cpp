@@ -7,6 +7,7 @@
 // Usage: tonvale_apply_bench [--runs N]
 
 #include "line_reader.h"
+#include "support/child_process.h"
 #include "support/pty_pair.h"
 
 #include <algorithm>
@@ -14,10 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -35,29 +34,13 @@ constexpr double LineRate = 11520; // bytes a second at 115200 baud, 8N1
 constexpr std::size_t StartUpBytes = 1326;
 constexpr double BoundMs = 500;
 
-// Runs Args with Environment and waits for it; its exit status, or -1.
+// Runs Args with Environment to its end; its exit status, or -1.
 int Run(std::vector<std::string> Args, std::vector<std::string> Environment) {
-    std::vector<char*> Argv;
-    for (std::string& A : Args)
-        Argv.push_back(A.data());
-    Argv.push_back(nullptr);
-    std::vector<char*> Envp;
-    for (std::string& E : Environment)
-        Envp.push_back(E.data());
-    Envp.push_back(nullptr);
-    // Its line of success would only interleave with the figures.
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t Pid = -1;
-    const int Spawned = ::posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data());
-    posix_spawn_file_actions_destroy(&Actions);
-    if (Spawned != 0)
+    tonvale::testing::TChild Program(std::move(Args), std::move(Environment));
+    if (!Program.Started())
         return -1;
-    int Status = 0;
-    if (::waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status))
-        return -1;
-    return WEXITSTATUS(Status);
+    const int Status = Program.WaitToEnd();
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
 }
 
 struct TFigures {

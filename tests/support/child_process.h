@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -108,6 +109,16 @@ public:
             FSeen.append(Chunk, std::size_t(N));
         }
         return true;
+    }
+
+    // The wait status once it has ended, however long that takes: for a
+    // bench that times the child to its end.
+    int WaitToEnd() {
+        int Status = 0;
+        while (::waitpid(FPid, &Status, 0) < 0 && errno == EINTR) {
+        }
+        FPid = -1;
+        return Status;
     }
 
     // Everything it wrote, once it has ended.
