@@ -1,9 +1,12 @@
 // The one main of every test program: a Qt application on the main thread,
 // for code that runs Qt timers (the serial port's receive poll) and, where
 // TONVALE_TEST_WIDGETS is set, for windows. Windows go to Qt's offscreen
-// platform unless the caller chose another one to watch them, and the
-// remembered port to a folder of the run's own, forgotten before each test.
+// platform unless the caller chose another one to watch them, the
+// remembered port to a folder of the run's own, forgotten before each test,
+// and every COMn to no port of the machine until a test points one at a line
+// of its own.
 
+#include "support/port_environment.h"
 #include "support/scratch_settings.h"
 
 #ifdef TONVALE_TEST_WIDGETS
@@ -37,6 +40,9 @@ private:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (int Port = tonvale::FirstComPort; Port <= tonvale::LastComPort; ++Port)
+        qputenv(tonvale::testing::ComVariable(Port).c_str(),
+                QByteArray::fromStdString(tonvale::testing::NoPortValue(Port)));
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication App(argc, argv);
     const QString Settings = tonvale::testing::UseScratchSettings();

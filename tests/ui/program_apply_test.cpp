@@ -3,9 +3,12 @@
 // failure one line naming the port and the reason with status 1, and a bad
 // command line status 2. A refused preset puts no byte on the line.
 
+#include "dsp/band_fit.h"
+#include "dsp/reference/fit_cases.h"
 #include "expected_bytes.h"
 #include "program_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -80,6 +83,24 @@ TEST_F(ProgramApply, SendsTheReferenceStartUpWithTheGainsAndExits) {
 }
 
 // Each failure as the window's box would put it, on one line.
+// --fit gives the gains of the reference's exhaustive search, as at a
+// window's start; a file that cannot be fitted sends nothing.
+TEST_F(ProgramApply, AFitGivesTheFittedGainsAndARefusedOneNothing) {
+    const std::string File = "headphone_correction.txt";
+    const auto Case = std::find_if(test::FitCases().begin(), test::FitCases().end(),
+                                   [&](const test::TFitCase& C) { return C.File == File; });
+    ASSERT_NE(Case, test::FitCases().end());
+    EXPECT_EQ(Apply({"--port", "COM1", "--fit", TONVALE_FIT_FILES "/" + File}), 0) << Output;
+    const auto Gain = [&](std::size_t Band) { return FitGain(Case->Tenths[Band]); };
+    EXPECT_EQ(Line.ReadAvailable(), Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                                           testing::ThreeBands(Gain(0), Gain(1), Gain(2))));
+    const std::string Empty = Preset("empty.txt", "");
+    EXPECT_EQ(Apply({"--port", "COM1", "--fit", Empty}), 1);
+    EXPECT_TRUE(Output.starts_with("tonvale: " + Empty + " was not fitted to the three bands. "))
+        << Output;
+    EXPECT_EQ(Line.Read(1, 200ms), "");
+}
+
 TEST_F(ProgramApply, AFailureIsOneLineNamingThePortAndTheReasonWithStatusOne) {
     const std::string File = Preset("not-a-port", "");
     const std::string Fifo = (Scratch / "fifo").string();

@@ -6,9 +6,9 @@
 // no device.
 
 #include "support/child_process.h"
+#include "support/program_environment.h"
 #include "support/pty_pair.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -39,21 +39,15 @@ protected:
     // COM1 is Line; Display: a display for a window, "offscreen" for Qt's
     // offscreen platform, empty for none at all.
     std::vector<std::string> Environment(const std::string& Display = "offscreen") const {
-        std::vector<std::string> All{"HOME=" + Scratch.string(),
-                                     "XDG_CONFIG_HOME=" + (Scratch / "config").string(),
-                                     "XDG_RUNTIME_DIR=" + Runtime(), "PATH=/usr/bin:/bin",
-                                     "TONVALE_COM1=" + Line.SlavePath()};
-        if (Display == "offscreen")
-            All.push_back("QT_QPA_PLATFORM=offscreen");
-        else if (!Display.empty())
-            All.push_back("DISPLAY=" + Display);
-        for (int N = 2; N <= 9; ++N)
-            All.push_back("TONVALE_COM" + std::to_string(N) + "=/nonexistent/ttyTONVALE");
-        for (const char* Name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char* Value = std::getenv(Name))
-                All.push_back(std::string(Name) + "=" + Value);
-        All.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" TONVALE_LEAK_SUPPRESSIONS);
-        return All;
+        TProgramEnvironment Builder(Scratch.string());
+        Builder.ConfigHome((Scratch / "config").string())
+            .RuntimeFolder(Runtime())
+            .Port(1, Line.SlavePath());
+        if (Display.empty())
+            Builder.NoDisplay();
+        else if (Display != "offscreen")
+            Builder.Display(Display);
+        return Builder.Entries();
     }
 
     // The exit status of a program that ends by itself, -1 for anything else.

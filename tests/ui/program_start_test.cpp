@@ -1,12 +1,14 @@
 // The real program started from a shortcut or a script: --port and --preset
-// give a tuned board with no question asked, byte for byte the reference
-// start-up with the preset's gains; a port that cannot be is refused before
-// any window, and a preset that cannot be loaded is reported and the start
-// goes on at 0 dB.
+// (or --fit) give a tuned board with no question asked, byte for byte the
+// reference start-up with the preset's (or the fit's) gains; a port that
+// cannot be is refused before any window, and a preset that cannot be loaded
+// is reported and the start goes on at 0 dB.
 
+#include "dsp/reference/fit_cases.h"
 #include "expected_bytes.h"
 #include "program_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -50,6 +52,50 @@ TEST_F(ProgramStart, PortAndPresetGiveTheReferenceStartUpWithThoseGains) {
     EndsCleanly(Program);
     // A port from the command line is not one chosen with OK.
     EXPECT_FALSE(fs::exists(Scratch / "config" / "tonvale"));
+}
+
+// The gains of the reference's exhaustive search, and the figures printed.
+TEST_F(ProgramStart, PortAndFitGiveTheStartUpWithTheFittedGains) {
+    const std::string File = "headphone_correction.txt";
+    const auto Case = std::find_if(test::FitCases().begin(), test::FitCases().end(),
+                                   [&](const test::TFitCase& C) { return C.File == File; });
+    ASSERT_NE(Case, test::FitCases().end());
+    const std::string Path = TONVALE_FIT_FILES "/" + File;
+    TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--fit", Path}, Environment());
+    ASSERT_TRUE(Program.Started());
+    const auto Gain = [&](std::size_t Band) { return FitGain(Case->Tenths[Band]); };
+    const ByteString Expected = Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                                       testing::ThreeBands(Gain(0), Gain(1), Gain(2)));
+    EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
+    EXPECT_EQ(Line.Read(1, 300ms), "") << "more than the start-up";
+    EndsCleanly(Program);
+    const std::string Output = Program.Output();
+    EXPECT_NE(Output.find(Path + ", fitted to the three bands:\n"
+                                 "  300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB\n"
+                                 "  100 Hz to 10 kHz: RMS 1.30 dB, at most 4.89 dB off\n"
+                                 "  20 Hz to 20 kHz: RMS 2.82 dB, at most 5.91 dB off\n"
+                                 "  Left out: the preamp of -6.1 dB (the board has none)\n"),
+              std::string::npos)
+        << Output;
+}
+
+TEST_F(ProgramStart, AMissingFileNameOrTwoSourcesOfGainsAreRefused) {
+    const std::pair<std::vector<std::string>, std::string> Cases[] = {
+        {{"--preset", ""}, "tonvale: --preset needs a file name; see --help\n"},
+        {{"--fit="}, "tonvale: --fit needs a file name; see --help\n"},
+        {{"--preset", "a.txt", "--fit", "b.txt"},
+         "tonvale: --preset and --fit both give the start's gains; name one; see --help\n"},
+    };
+    for (const auto& [Arguments, Message] : Cases) {
+        std::vector<std::string> Command{TONVALE_PROGRAM_EXE};
+        Command.insert(Command.end(), Arguments.begin(), Arguments.end());
+        TChild Program(Command, {"HOME=" + Scratch.string(), "PATH=/usr/bin:/bin"});
+        ASSERT_TRUE(Program.Started());
+        const auto Status = Program.Wait();
+        ASSERT_TRUE(Status && WIFEXITED(*Status)) << Message;
+        EXPECT_EQ(WEXITSTATUS(*Status), 2);
+        EXPECT_EQ(Program.Output(), Message);
+    }
 }
 
 TEST_F(ProgramStart, APortThatCannotBeIsRefusedBeforeAnyWindow) {
@@ -140,6 +186,7 @@ TEST_F(ProgramStart, HelpListsBothOptions) {
     const std::string Output = Program.Output();
     EXPECT_NE(Output.find("--port <COMn>"), std::string::npos) << Output;
     EXPECT_NE(Output.find("--preset <FILE>"), std::string::npos) << Output;
+    EXPECT_NE(Output.find("--fit <FILE>"), std::string::npos) << Output;
 }
 
 // The box is answered as a user would, on an X server of the test's own.

@@ -6,7 +6,7 @@
 #include "ui/app/console.h"
 #include "ui/main_window/gain_scale.h"
 #include "ui/main_window/line_status.h"
-#include "ui/presets/preset_file.h"
+#include "ui/presets/start_gains.h"
 
 namespace tonvale {
 namespace {
@@ -46,13 +46,10 @@ QString LineTrouble(const TFPGACOMBase& Link) {
 } // namespace
 
 int ApplyToBoard(const TStartOptions& Start) {
-    TPresetGains Gains{};
-    if (!Start.PresetPath.isEmpty()) {
-        const TPresetRead Read = ReadPresetFile(Start.PresetPath);
-        if (!Read.Gains)
-            return Failed(PresetNotLoadedText(Start.PresetPath, Read.Error));
-        Gains = *Read.Gains;
-    }
+    const TStartGains Named = ReadStartGains(Start.PresetPath, Start.FitPath);
+    if (!Named.Refusal.isEmpty())
+        return Failed(Named.Refusal);
+    const TPresetGains Gains = Named.Gains.value_or(TPresetGains{});
     TFPGACOMBase Link;
     if (!Link.Open(static_cast<std::uint8_t>(Start.Port)))
         return Failed(PortProblemText(Link.Status()));

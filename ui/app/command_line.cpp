@@ -138,6 +138,13 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
                                     QStringLiteral("Starts with the band gains of preset FILE."),
                                     QStringLiteral("FILE"));
     Parser.addOption(Preset);
+    const QCommandLineOption Fit(
+        QStringLiteral("fit"),
+        QStringLiteral("Starts with the band gains fitted to another tool's equalizer FILE\n"
+                       "(filter lines, a graphic curve or a JSON preset); prints the gains\n"
+                       "and how close they come."),
+        QStringLiteral("FILE"));
+    Parser.addOption(Fit);
     const QCommandLineOption Apply(
         QStringLiteral("apply"),
         QStringLiteral("Sets the board on --port up and exits, with no window:\n"
@@ -184,8 +191,17 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
                 QStringLiteral("--port '%1' is not a port name: COM1 to COM255").arg(Name));
         Start.Port = *Number;
     }
+    for (const QCommandLineOption* Named : {&Preset, &Fit})
+        if (Parser.isSet(*Named) && Parser.value(*Named).isEmpty())
+            return UsageFailure(
+                QStringLiteral("--%1 needs a file name").arg(Named->names().constFirst()));
+    if (Parser.isSet(Preset) && Parser.isSet(Fit))
+        return UsageFailure(QStringLiteral("--preset and --fit both give the start's gains; "
+                                           "name one"));
     if (Parser.isSet(Preset))
         Start.PresetPath = Parser.value(Preset);
+    if (Parser.isSet(Fit))
+        Start.FitPath = Parser.value(Fit);
     Start.Apply = Parser.isSet(Apply);
     Start.Mute = Parser.isSet(Mute);
     if (Start.Apply && Start.Port == 0)

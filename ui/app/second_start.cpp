@@ -3,6 +3,7 @@
 #include "device/simple232.h"
 #include "ui/app/console.h"
 #include "ui/handover/hand_over_client.h"
+#include "ui/presets/start_gains.h"
 
 namespace tonvale {
 namespace {
@@ -21,8 +22,8 @@ QString Done(const THandOver& HandOver) {
 
 } // namespace
 
-// The preset is read here, and only its gains go: the window need not be
-// able to read the file, and a refused one changes nothing there.
+// The preset (or the fit) is read here, and only its gains go: the window
+// need not be able to read the file, and a refused one changes nothing there.
 std::optional<int> HandOverToWindow(const TStartOptions& Start) {
     const auto Port = static_cast<std::uint8_t>(Start.Port);
     THandOverClient Client;
@@ -31,14 +32,14 @@ std::optional<int> HandOverToWindow(const TStartOptions& Start) {
     THandOver HandOver;
     HandOver.Mute = Start.Mute;
     HandOver.Request = Start.Apply ? EHandOverRequest::SetUp : EHandOverRequest::Raise;
-    if (!Start.PresetPath.isEmpty()) {
-        const TPresetRead Read = ReadPresetFile(Start.PresetPath);
-        if (!Read.Gains) {
-            PrintLine(stderr, PresetNotLoadedText(Start.PresetPath, Read.Error));
-            return 1;
-        }
+    const TStartGains Named = ReadStartGains(Start.PresetPath, Start.FitPath);
+    if (!Named.Refusal.isEmpty()) {
+        PrintLine(stderr, Named.Refusal);
+        return 1;
+    }
+    if (Named.Gains) {
         HandOver.Request = EHandOverRequest::Gains;
-        HandOver.Gains = *Read.Gains;
+        HandOver.Gains = *Named.Gains;
     }
     const QString Name = QString::fromStdString(ComPortName(Port));
     QString Why;

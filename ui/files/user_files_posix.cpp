@@ -227,7 +227,7 @@ TSaveTarget SaveTargetOf(const QString& Path) {
     return {{}, SystemReason(ELOOP)};
 }
 
-std::optional<QString> ReplaceFile(const QString& Path, QByteArrayView Bytes) {
+std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
     const TPlace Place = PlaceOf(Path);
     const TFd Folder(::open(Encoded(Place.Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!Folder.IsOpen())

@@ -140,7 +140,7 @@ TSaveTarget SaveTargetOf(const QString& Path) {
     return {QFileInfo(Path).absoluteFilePath(), {}};
 }
 
-std::optional<QString> ReplaceFile(const QString& Path, QByteArrayView Bytes) {
+std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
     if (IsFolder(Path))
         return QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(Path));
     const QFileInfo Target(Path);

@@ -1,6 +1,9 @@
 #include "ui/presets/preset_actions.h"
 
+#include "ui/presets/start_gains.h"
+
 #include "ui/main_window/line_status.h"
+#include "ui/presets/fit_import.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QAction>
@@ -18,6 +21,19 @@ namespace tonvale {
 namespace {
 
 const QString FileTypes = QStringLiteral("Presets (*.txt);;All files (*)");
+
+void Print(std::FILE* Stream, const QString& Text) {
+    std::fputs(Text.toLocal8Bit().constData(), Stream);
+    std::fflush(Stream);
+}
+
+// A start that cannot have its gains goes on at 0 dB and says why, on
+// standard error for a script and in a box for the desktop.
+void TellStartFailure(const QString& Text) {
+    Print(stderr, QStringLiteral("tonvale: %1\n")
+                      .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" "))));
+    QMessageBox::warning(nullptr, WindowCaption, Text);
+}
 
 QString StartFolder(const QString& StartFile) {
     if (!StartFile.isEmpty())
@@ -103,15 +119,21 @@ std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (Read.Gains)
         return Read.Gains;
-    const QString Text = PresetNotLoadedText(Path, Read.Error);
-    std::fputs(QStringLiteral("tonvale: %1\n")
-                   .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" ")))
-                   .toLocal8Bit()
-                   .constData(),
-               stderr);
-    std::fflush(stderr);
-    QMessageBox::warning(nullptr, WindowCaption, Text);
+    TellStartFailure(PresetNotLoadedText(Path, Read.Error));
     return std::nullopt;
+}
+
+std::optional<TPresetGains> LoadStartFit(const QString& Path) {
+    const auto Import = ImportAndFitFile(Path);
+    if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
+        TellStartFailure(FitNotDoneText(Path, *Fault));
+        return std::nullopt;
+    }
+    const TFitImport& Fitted = std::get<TFitImport>(Import);
+    Print(stdout, QStringLiteral("%1, fitted to the three bands:\n  %2\n")
+                      .arg(QDir::toNativeSeparators(Path),
+                           FitSummary(Fitted).join(QStringLiteral("\n  "))));
+    return Fitted.Result.Tenths;
 }
 
 } // namespace tonvale

@@ -55,5 +55,8 @@ private:
 // the reason goes to standard error and into a message box, and the result
 // is nullopt.
 std::optional<TPresetGains> LoadStartPreset(const QString& Path);
+// The gains fitted to the file at Path for the start, with the gains and the
+// figures on standard output; when it cannot be read, as LoadStartPreset.
+std::optional<TPresetGains> LoadStartFit(const QString& Path);
 
 } // namespace tonvale

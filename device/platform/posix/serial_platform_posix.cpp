@@ -180,6 +180,9 @@ public:
     std::optional<std::string> ResolvePort(const std::string& Name) override {
         return posix::ResolvePortPath(Name, posix::ProcessEnvironment, posix::SystemDeviceTree());
     }
+    std::vector<std::uint8_t> PresentHighPorts() override {
+        return posix::NamedHighPorts(posix::ProcessEnvironment, posix::SystemDeviceTree());
+    }
     std::string DescribeDevice(const std::string& Device) override {
         return posix::DescribeSerialDevice(Device, posix::SystemDeviceTree());
     }
