@@ -62,6 +62,8 @@ TComResult DrainComPort();
 // Why the last ListComPorts left ports out: the most telling failure among
 // its probes (no permission before in use before missing).
 TComError ComListError();
+// What to check when no port is listed at all, in this system's terms.
+std::string NoComPortsAdvice();
 
 class TSimple232;
 using TReceiveEvent = std::function<void(TSimple232& Sender, const ByteString& Data)>;

@@ -81,9 +81,11 @@ private:
     std::vector<std::pair<const char*, std::optional<std::string>>> FSaved;
 };
 
-// The window needs a display, --headless none: the board says so in one
-// line, removes its link and ends with 1, without Qt's abort.
-TEST(BoardWithoutDisplay, SaysSoInOneLineRemovesItsLinkAndExitsWithOne) {
+// The window needs a display, --headless none: the board says so in its
+// first and only line, before any pseudo-terminal or link is made (a script
+// that takes the first line for the path must not believe it started), and
+// ends with 1, without Qt's abort.
+TEST(BoardWithoutDisplay, SaysSoInItsFirstLineMakesNoLinkAndExitsWithOne) {
     const auto Link = std::filesystem::temp_directory_path() /
                       ("tonvale-board-nodisplay-" + std::to_string(::getpid()));
     std::unique_ptr<TChild> Board;
@@ -93,16 +95,13 @@ TEST(BoardWithoutDisplay, SaysSoInOneLineRemovesItsLinkAndExitsWithOne) {
         Board = StartBoard({"--link", Link.string()}, TChild::EErrors::InOutput);
     }
     ASSERT_TRUE(Board->Started());
-    const auto Path = Board->ReadLine();
-    ASSERT_TRUE(Path.has_value());
-    EXPECT_EQ(Path->rfind("/dev/pts/", 0), 0u) << *Path;
     EXPECT_EQ(Board->ReadLine(),
               "tonvale-board: cannot open its window: no display (DISPLAY and "
               "WAYLAND_DISPLAY are not set); tonvale-board --headless needs none");
     EXPECT_EQ(Board->ReadLine(1000), std::nullopt) << "one line only";
     EXPECT_EQ(ExitStatus(*Board), 1);
     std::error_code Code;
-    EXPECT_FALSE(std::filesystem::is_symlink(Link, Code)) << "the link outlived the board";
+    EXPECT_FALSE(std::filesystem::is_symlink(Link, Code)) << "a link was made";
     std::filesystem::remove(Link, Code);
 }
 

@@ -5,12 +5,14 @@
 #include "board/decoder/board.h"
 #include "support/fake_device_tree.h"
 #include "support/pty_pair.h"
+#include "support/scratch_files.h"
 #include "ui/expected_bytes.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/ui_test_support.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QtGlobal>
@@ -218,24 +220,62 @@ TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
     std::filesystem::remove_all(Dir);
 }
 
+// COM1 is the virtual board's --link. The board is killed and its link
+// stays; a stranger asks for terminals until one gets the old number. That
+// terminal gets nothing, however long the window waits. When the board
+// starts again it makes the link again, here to that very terminal (the
+// number is free for it just as well): now the start-up goes out whole.
+TEST_F(LineTrouble, AReusedNumberBehindAnUnchangedLinkGetsNothingUntilTheLinkIsMadeAgain) {
+    auto First = std::make_unique<testing::PtyPair>();
+    const std::string Old = First->SlavePath();
+    testing::TScratchLink Link(Old);
+    Start(Link.Path());
+    Window->tbEQ2->setValue(-60);
+    Window->btMute->click();
+    First.reset();
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 gone, waiting for it"); }));
+    const testing::ReusedNumber Stranger(Old);
+    if (Stranger.Line() == nullptr)
+        GTEST_SKIP() << "another program took " << Old << " first";
+    RunFor(1000ms); // four looks for the port
+    EXPECT_EQ(Stranger.Line()->Read(1, 50ms), "") << "the stranger's terminal got bytes";
+    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone, waiting for it");
+
+    Link.MakeAgain(Old);
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale"); }));
+    const ByteString Expected =
+        testing::Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                        testing::ThreeBands(0.0f, 6.0f, 0.0f) + testing::Mute(true));
+    EXPECT_EQ(Stranger.Line()->Read(Expected.size()), Expected);
+}
+
 // COM1 names the board's terminal itself. Once the board has gone, the next
 // terminal to get its number is someone else's: the window says the port is
-// gone for good and waits for nothing; Select port... chooses again.
+// lost, a box that waits for no answer says why, and nothing is waited for;
+// Select port... chooses again.
 TEST_F(LineTrouble, ATerminalNamedByItsNodeIsNotWaitedFor) {
     const SerialLog Log;
     auto First = std::make_unique<testing::PtyPair>();
     const std::string Path = First->SlavePath();
     Start(Path);
     First->CloseMaster();
-    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 gone for good, choose a port"); }));
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 lost, choose a port"); }));
     EXPECT_TRUE(Log.Has(QString::fromStdString(
         "COM1 went away for good (its device vanished or hung up; " + Path +
         " carries nothing that tells it from the next device to get its name); choose a port "
         "again with Select port...")));
+    auto* Box = Window->findChild<QMessageBox*>(QStringLiteral("boxPortLost"));
+    ASSERT_NE(Box, nullptr) << "no box says why";
+    EXPECT_EQ(Box->text(), QString::fromStdString(
+                               "COM1 went away for good: its device vanished or hung up; " + Path +
+                               " carries nothing that tells it from the next device to get its "
+                               "name.\n\nChoose a port again with Select port... (Ctrl+O)."));
+    EXPECT_FALSE(Box->isModal());
+    Box->close();
     First.reset();
     testing::PtyPair Stranger; // most likely the same number
     RunFor(600ms);
-    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone for good, choose a port");
+    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 lost, choose a port");
     EXPECT_EQ(Stranger.Read(1, 50ms), "");
 
     // Cancel leaves it so; OK on a board's port starts it up.
@@ -246,7 +286,7 @@ TEST_F(LineTrouble, ATerminalNamedByItsNodeIsNotWaitedFor) {
         Window->acSelectPort->trigger();
         ASSERT_TRUE(Cancel.Answered());
     }
-    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone for good, choose a port");
+    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 lost, choose a port");
     EXPECT_EQ(Stranger.Read(1, 50ms), "");
     testing::PtyPair Board;
     Ports.Point(1, Board.SlavePath());

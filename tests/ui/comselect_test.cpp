@@ -63,6 +63,21 @@ TEST_F(PortDialogTest, ListsTheOpenablePortsAndLeavesThemClosed) {
     EXPECT_TRUE(CloseComPort());
 }
 
+// Above COM9 the list takes the ports that the system names, after the nine.
+TEST_F(PortDialogTest, ListsAHigherPortThatTheSystemNamesAndPreselectsIt) {
+    PtyPair Line12;
+    Ports.Point(12, Line12.SlavePath());
+    TfrmComSelect Form;
+    const std::vector<std::pair<QString, int>> Expected{{"COM1", 1}, {"COM3", 3}, {"COM12", 12}};
+    EXPECT_EQ(PortItems(Form), Expected);
+    Form.SetSelection(12, 115200);
+    EXPECT_EQ(Form.cbComPort->currentText(), "COM12");
+    std::int32_t Port = 0;
+    std::int32_t Baud = 0;
+    Form.GetSelection(Port, Baud);
+    EXPECT_EQ(Port, 12);
+}
+
 TEST_F(PortDialogTest, PreselectsAndReadsBack) {
     struct TCase {
         std::int32_t Port;
@@ -168,7 +183,12 @@ TEST(PortDialog, AnEmptyListSaysWhyItIsEmpty) {
         QString Placeholder;
         QString ToolTipHas;
     };
-    const TCase Cases[] = {{false, "None found", "No serial port was found"},
+    // An empty list tells a newcomer what to check, as "No access" does.
+    const TCase Cases[] = {{false, "None found",
+                            "No serial port was found. Check that the adapter is plugged in, that "
+                            "you are in the dialout group (sudo adduser $USER dialout, then log "
+                            "out and in again), and, for a device of another name, that "
+                            "TONVALE_COMn names it (for example TONVALE_COM1=/dev/ttyUSB0)."},
                            {true, "No access", "Permission denied"}};
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Placeholder.toStdString());

@@ -3,7 +3,7 @@
 // failure one line naming the port and the reason with status 1, and a bad
 // command line status 2. A refused preset puts no byte on the line.
 
-#include "dsp/band_fit.h"
+#include "dsp/equalizer_numbers.h"
 #include "dsp/reference/fit_cases.h"
 #include "expected_bytes.h"
 #include "program_fixture.h"
@@ -91,7 +91,7 @@ TEST_F(ProgramApply, AFitGivesTheFittedGainsAndARefusedOneNothing) {
                                    [&](const test::TFitCase& C) { return C.File == File; });
     ASSERT_NE(Case, test::FitCases().end());
     EXPECT_EQ(Apply({"--port", "COM1", "--fit", TONVALE_FIT_FILES "/" + File}), 0) << Output;
-    const auto Gain = [&](std::size_t Band) { return FitGain(Case->Tenths[Band]); };
+    const auto Gain = [&](std::size_t Band) { return GainOfTenths(Case->Tenths[Band]); };
     EXPECT_EQ(Line.ReadAvailable(), Joined(testing::CodecSetup() + testing::ProgramLoad() +
                                            testing::ThreeBands(Gain(0), Gain(1), Gain(2))));
     const std::string Empty = Preset("empty.txt", "");
@@ -117,12 +117,12 @@ TEST_F(ProgramApply, AFailureIsOneLineNamingThePortAndTheReasonWithStatusOne) {
     const TCase Cases[] = {
         {"missing", "/nonexistent/ttyTONVALE", false,
          "/nonexistent/ttyTONVALE: No such file or directory"},
-        {"busy", Line.SlavePath(), true, Line.SlavePath() + ": Resource temporarily unavailable"},
+        {"busy", Line.SlavePath(), true,
+         Line.SlavePath() + " is held by another program, which has its flock lock"},
         {"a regular file", File, false, File + ": not a character device"},
         {"a FIFO", Fifo, false, Fifo + ": not a character device"},
         {"a device that is no terminal", "/dev/null", false,
-         "/dev/null: not a serial port, its line settings cannot be read: Inappropriate ioctl "
-         "for device"},
+         "/dev/null: not a terminal but a mem device"},
         {"the master side of a pseudo-terminal", "/dev/ptmx", false,
          "/dev/ptmx: the master side of a pseudo-terminal, not a serial port"},
     };

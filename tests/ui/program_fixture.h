@@ -50,6 +50,10 @@ protected:
         return Builder.Entries();
     }
 
+    // No display at all: a program that reached for a window would end with
+    // status 1.
+    std::vector<std::string> NoDisplay() const { return Environment(""); }
+
     // The exit status of a program that ends by itself, -1 for anything else.
     static int ExitStatus(TChild& Program, int GuardMs = 20000) {
         const auto Status = Program.Wait(GuardMs);

@@ -63,7 +63,7 @@ TEST_F(ProgramStart, PortAndFitGiveTheStartUpWithTheFittedGains) {
     const std::string Path = TONVALE_FIT_FILES "/" + File;
     TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--fit", Path}, Environment());
     ASSERT_TRUE(Program.Started());
-    const auto Gain = [&](std::size_t Band) { return FitGain(Case->Tenths[Band]); };
+    const auto Gain = [&](std::size_t Band) { return GainOfTenths(Case->Tenths[Band]); };
     const ByteString Expected = Joined(testing::CodecSetup() + testing::ProgramLoad() +
                                        testing::ThreeBands(Gain(0), Gain(1), Gain(2)));
     EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
@@ -89,7 +89,7 @@ TEST_F(ProgramStart, AMissingFileNameOrTwoSourcesOfGainsAreRefused) {
     for (const auto& [Arguments, Message] : Cases) {
         std::vector<std::string> Command{TONVALE_PROGRAM_EXE};
         Command.insert(Command.end(), Arguments.begin(), Arguments.end());
-        TChild Program(Command, {"HOME=" + Scratch.string(), "PATH=/usr/bin:/bin"});
+        TChild Program(Command, NoDisplay());
         ASSERT_TRUE(Program.Started());
         const auto Status = Program.Wait();
         ASSERT_TRUE(Status && WIFEXITED(*Status)) << Message;
@@ -101,9 +101,7 @@ TEST_F(ProgramStart, AMissingFileNameOrTwoSourcesOfGainsAreRefused) {
 TEST_F(ProgramStart, APortThatCannotBeIsRefusedBeforeAnyWindow) {
     for (const char* Name : {"COM0", "COM256", "COM03", "/dev/ttyUSB0", "COM", "LPT1"}) {
         SCOPED_TRACE(Name);
-        // No display: reaching for a window would end with status 1.
-        TChild Program({TONVALE_PROGRAM_EXE, "--port", Name},
-                       {"HOME=" + Scratch.string(), "PATH=/usr/bin:/bin"});
+        TChild Program({TONVALE_PROGRAM_EXE, "--port", Name}, NoDisplay());
         ASSERT_TRUE(Program.Started());
         const auto Status = Program.Wait();
         ASSERT_TRUE(Status.has_value());
@@ -134,8 +132,7 @@ TEST_F(ProgramStart, MistakesOnTheCommandLineAreShownAsTypedAndEndWithStatusTwo)
         SCOPED_TRACE(Case.Said);
         std::vector<std::string> Command{TONVALE_PROGRAM_EXE};
         Command.insert(Command.end(), Case.Arguments.begin(), Case.Arguments.end());
-        // No display: reaching for a window would end with status 1.
-        TChild Program(Command, {"HOME=" + Scratch.string(), "PATH=/usr/bin:/bin"});
+        TChild Program(Command, NoDisplay());
         ASSERT_TRUE(Program.Started());
         const auto Status = Program.Wait();
         ASSERT_TRUE(Status.has_value());

@@ -3,8 +3,8 @@
 #include "device/equalizer_session.h"
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
+#include "dsp/equalizer_numbers.h"
 #include "ui/app/console.h"
-#include "ui/main_window/gain_scale.h"
 #include "ui/main_window/line_status.h"
 #include "ui/presets/start_gains.h"
 
@@ -20,7 +20,7 @@ int Failed(const QString& Text) {
 }
 
 TBandGains BandGains(const TPresetGains& Gains) {
-    return {BandGain(-Gains[0]), BandGain(-Gains[1]), BandGain(-Gains[2])};
+    return {GainOfTenths(Gains[0]), GainOfTenths(Gains[1]), GainOfTenths(Gains[2])};
 }
 
 // What the line did with the start-up, once it was not all it should be.

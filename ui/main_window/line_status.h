@@ -5,6 +5,7 @@
 
 #include "device/fpga_com_base.h"
 
+#include <QKeySequence>
 #include <QString>
 
 namespace tonvale {
@@ -17,8 +18,12 @@ QString PortName(const TLineStatus& Status);
 // What the box says of a port that could not be opened, or that opened with
 // a fault: "COM3 could not be opened." and the system's reason.
 QString PortProblemText(const TLineStatus& Status);
-// "Tonvale" while all is well; otherwise a few words on what the line does.
+// "Tonvale" while all is well; otherwise a few words on what the line does,
+// short enough for the title bar of the window at the usual title font.
 QString LineCaption(const TLineStatus& Status);
+// The whole story of a port that is gone for good, for a message box, with
+// the keys of Select port...
+QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKeys);
 // The change from Before to Status, with the system's reason.
 void LogLineStatus(const TLineStatus& Status, ELineState Before);
 

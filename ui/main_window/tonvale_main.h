@@ -23,9 +23,13 @@ class QTimer;
 
 namespace tonvale {
 
+class TCompareSlots;
+class THistoryActions;
 class TPresetActions;
 class TResponseWindow;
+class TTuningHistory;
 class TTuningModel;
+enum class EGainInput;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -71,6 +75,11 @@ public:
     // What the board is meant to play: the three gains (FGain1 to FGain3)
     // and mute. The sliders, the labels and btMute show it.
     TTuningModel* const Tuning;
+    // The A/B slots beside it, and the undo history of both.
+    TCompareSlots* const Compare;
+    TTuningHistory* const History;
+    // "Undo ..." and "Redo ...".
+    THistoryActions* const Undo;
     // "Select port...", in the window's context menu and on Ctrl+O.
     QAction* const acSelectPort;
     // "Set up the board again", beside it, on Ctrl+U.
@@ -86,6 +95,7 @@ protected:
 
 private:
     void CreateLayout();
+    void ArrangeMenu();
     void PlaceButtons();
     void PlaceBands();
     void ConnectHandlers();
@@ -94,6 +104,7 @@ private:
     void UpdateFilters();
     void ExplainPort(bool Opened);
     void ShowLineStatus(const TLineStatus& Status);
+    void ExplainLostPort(const TLineStatus& Status);
     void ShowStartGains(const TPresetGains& Gains);
     void ShowGainLabels();
     // The tuning changed: the slider follows, the three bands go out and the
@@ -101,6 +112,10 @@ private:
     void BandChanged(std::size_t Band);
     void MuteChanged(bool Muted);
     QSlider* SliderOf(std::size_t Band) const;
+    // A user's input on a slider, begun and ended, for the history.
+    void SliderInputBegins(std::size_t Band, EGainInput Input);
+    // A running sweep stops, which ends its step.
+    void StopSweep();
     QString TakeHandOver(const THandOver& HandOver);
 
     const TStartOptions FStart;

@@ -1,9 +1,9 @@
 #include "ui/presets/preset_actions.h"
 
-#include "ui/presets/start_gains.h"
-
 #include "ui/main_window/line_status.h"
 #include "ui/presets/fit_import.h"
+#include "ui/presets/start_gains.h"
+#include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QAction>
@@ -44,10 +44,11 @@ QString StartFolder(const QString& StartFile) {
 
 } // namespace
 
-TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, const QString& StartFile)
+TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
+                               const QString& StartFile)
     : QObject(&Window), acSavePreset(new QAction(QStringLiteral("Save preset..."), &Window)),
       acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)), FWindow(Window),
-      FTuning(Tuning), FFolder(StartFolder(StartFile)) {
+      FTuning(Tuning), FHistory(History), FFolder(StartFolder(StartFile)) {
     acSavePreset->setObjectName(QStringLiteral("acSavePreset"));
     acSavePreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acLoadPreset->setObjectName(QStringLiteral("acLoadPreset"));
@@ -105,14 +106,9 @@ bool TPresetActions::LoadPreset(const QString& Path) {
         QMessageBox::warning(&FWindow, WindowCaption, PresetNotLoadedText(Path, Read.Error));
         return false;
     }
-    ApplyGains(*Read.Gains);
+    FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(QFileInfo(Path).fileName()),
+                        *Read.Gains);
     return true;
-}
-
-// Band by band, as Flat sets them: each band that really changes sends the
-// three.
-void TPresetActions::ApplyGains(const TPresetGains& Gains) {
-    FTuning.SetAllTenths(Gains);
 }
 
 std::optional<TPresetGains> LoadStartPreset(const QString& Path) {

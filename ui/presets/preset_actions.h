@@ -18,6 +18,7 @@ class QWidget;
 
 namespace tonvale {
 
+class TTuningHistory;
 class TTuningModel;
 
 class TPresetActions final : public QObject {
@@ -26,7 +27,9 @@ class TPresetActions final : public QObject {
 public:
     // Adds both actions to Window. The file dialogs start in the folder of
     // StartFile, when given, and then in the folder last used.
-    TPresetActions(QWidget& Window, TTuningModel& Tuning, const QString& StartFile);
+    // A loaded preset is one step of History.
+    TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
+                   const QString& StartFile);
 
     // Ask for a file, then save or load it.
     void SavePresetClick();
@@ -34,9 +37,6 @@ public:
     // Say in a message box when it fails; true when done.
     bool SavePreset(const QString& Path);
     bool LoadPreset(const QString& Path);
-    // A loaded preset's gains, band by band; also those that a second start
-    // of the program hands over.
-    void ApplyGains(const TPresetGains& Gains);
 
     const QString& Folder() const { return FFolder; }
 
@@ -48,6 +48,7 @@ private:
 
     QWidget& FWindow;
     TTuningModel& FTuning;
+    TTuningHistory& FHistory;
     QString FFolder;
 };
 

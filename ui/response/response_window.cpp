@@ -1,5 +1,6 @@
 #include "ui/response/response_window.h"
 
+#include "ui/tuning/band_names.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QFontMetricsF>
@@ -23,8 +24,7 @@ constexpr double DbSpan = 18.0; // holds every cascade of three bands of +-12 dB
 constexpr double DbGrid = 6.0;
 constexpr int BesideGap = 8; // between the two frames
 
-const std::array<double, 3> BandCentres{EqualizerBands[0].Freq, EqualizerBands[1].Freq,
-                                        EqualizerBands[2].Freq};
+const std::array<double, 3> BandCentres{BandFrequencies[0], BandFrequencies[1], BandFrequencies[2]};
 
 const std::vector<double>& CurveFrequencies() {
     static const std::vector<double> Hz = LogFrequencies(LowHz, HighHz, CurvePoints, BandCentres);
@@ -46,12 +46,6 @@ constexpr std::array<TAxisMark, 10> FrequencyMarks{{{20, "20"},
                                                     {500, "500"},
                                                     {2000, "2k"},
                                                     {5000, "5k"}}};
-
-struct TBandName {
-    const char* Long;
-    const char* Short; // when the long names would crowd
-};
-constexpr std::array<TBandName, 3> BandNames{{{"300 Hz", "300"}, {"1 kHz", "1k"}, {"3 kHz", "3k"}}};
 
 QString DbText(double Db) {
     return QStringLiteral("%1%2 dB")
@@ -215,10 +209,10 @@ std::vector<TResponseWindow::TLabel> TResponseWindow::Labels() const {
     const std::size_t Axis = Placed.size();
     for (const bool Short : {false, true}) {
         Placed.resize(Axis);
-        for (std::size_t I = 0; I < BandNames.size(); ++I)
+        for (std::size_t I = 0; I < BandCentres.size(); ++I)
             Centred(XOf(Area, BandCentres[I]), Area.top() - P - H,
-                    QString::fromLatin1(Short ? BandNames[I].Short : BandNames[I].Long));
-        if (Placed.size() == Axis + BandNames.size())
+                    Short ? ShortBandName(I) : BandName(I));
+        if (Placed.size() == Axis + BandCentres.size())
             break;
     }
     return Placed;

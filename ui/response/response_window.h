@@ -9,7 +9,7 @@
 // palette and margins from the font, so it reads in any theme and at any
 // font size.
 
-#include "device/equalizer_session.h"
+#include "dsp/equalizer_coeffs.h"
 #include "dsp/response.h"
 
 #include <QRectF>

@@ -380,4 +380,9 @@ SerialBackend& SystemBackend() {
     return Backend;
 }
 
+std::string NoPortsAdvice() {
+    return "Check that the adapter is plugged in and that Device Manager lists it under Ports "
+           "(COM & LPT), with its COM number.";
+}
+
 } // namespace tonvale::platform
