@@ -9,6 +9,7 @@
 #include "ui/presets/preset_actions.h"
 #include "ui/response/response_window.h"
 #include "ui/tuning/band_names.h"
+#include "ui/tuning/compare_actions.h"
 #include "ui/tuning/compare_slots.h"
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_history.h"
@@ -85,6 +86,7 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       Tuning(new TTuningModel(this)), Compare(new TCompareSlots(*Tuning, this)),
       History(new TTuningHistory(*Tuning, *Compare, this)),
       Undo(new THistoryActions(*this, *History, [this] { StopSweep(); })),
+      CompareActions(new TCompareActions(*this, *Compare, *History, {tbEQ1, tbEQ2, tbEQ3})),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
       acSetUpAgain(new QAction(QStringLiteral("Set up the board again"), this)),
       Presets(new TPresetActions(*this, *Tuning, *History, Start.PresetPath)),
@@ -139,9 +141,19 @@ void TfrmMain::ArrangeMenu() {
         Line->setSeparator(true);
         return Line;
     };
-    const QList<QAction*> Menu{acSelectPort,          acSetUpAgain, Presets->acSavePreset,
-                               Presets->acLoadPreset, Separator(),  Undo->acUndo,
-                               Undo->acRedo,          Separator(),  acShowResponse};
+    const QList<QAction*> Menu{acSelectPort,
+                               acSetUpAgain,
+                               Presets->acSavePreset,
+                               Presets->acLoadPreset,
+                               Presets->acImportFit,
+                               Separator(),
+                               Undo->acUndo,
+                               Undo->acRedo,
+                               Separator(),
+                               CompareActions->acCompare,
+                               CompareActions->acCopySlot,
+                               Separator(),
+                               acShowResponse};
     for (QAction* Action : Menu) {
         removeAction(Action);
         addAction(Action);
@@ -214,6 +226,10 @@ void TfrmMain::ConnectHandlers() {
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
     connect(acSetUpAgain, &QAction::triggered, this, [this] { SetUpAgainClick(acSetUpAgain); });
     connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
+    // An imported fit is previewed in the response window; Apply sets the
+    // gains as a loaded preset does.
+    connect(Presets, &TPresetActions::FitImported, frmResponse, &TResponseWindow::ShowFitPreview);
+    connect(frmResponse, &TResponseWindow::FitApplied, Presets, &TPresetActions::ApplyFit);
     // valueChanged comes synchronously from setValue, and only for a real
     // change, so a position set by the program raises the event inside the
     // setter.
