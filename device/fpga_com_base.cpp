@@ -11,8 +11,8 @@ constexpr char CodecLeadIn = '\x1B';
 constexpr char CodecTerminator = '\x04';
 constexpr unsigned char PinByteBase = 0x80;
 constexpr unsigned char PinLevels = 0x0F;
-// Nothing ticks on an idle line; a stalled one is tried again at the pace
-// of the old receive poll, and a lost port is looked for four times a second.
+// Nothing ticks on an idle line; a stalled one is tried again every 20 ms,
+// and a lost port is looked for four times a second.
 constexpr std::chrono::milliseconds RetryInterval{20};
 constexpr std::chrono::milliseconds ReopenInterval{250};
 
@@ -48,6 +48,14 @@ bool TFPGACOMBase::Open(std::uint8_t Port) {
     return Opened;
 }
 
+bool TFPGACOMBase::Drain() {
+    if (!TakesSends())
+        return false;
+    if (const TComResult Drained = FPort->Drain(); !Drained)
+        WriteFailed(Drained.Error);
+    return FStatus.State == ELineState::Ready;
+}
+
 void TFPGACOMBase::Close() {
     if (FPort->IsOpen())
         FPort->Close();
@@ -59,20 +67,23 @@ void TFPGACOMBase::Close() {
 // first bytes after a cut bring the board's reader back to a frame boundary;
 // on a line that never had a cut there are none.
 void TFPGACOMBase::Send(const ByteString& Bytes) {
+    FSent.Given += Bytes.size();
     if (!TakesSends())
         return;
+    std::size_t Written = 0;
     const ByteString Resync = FTracker.Resync();
-    if (!Resync.empty() && !WriteTracked(Resync))
+    if (!Resync.empty() && !WriteTracked(Resync, Written))
         return;
-    WriteTracked(Bytes);
+    WriteTracked(Bytes, Written);
+    FSent.Taken += Written;
 }
 
 bool TFPGACOMBase::TakesSends() const {
     return FPort->IsOpen() && (FStatus.State == ELineState::Ready || FResending);
 }
 
-bool TFPGACOMBase::WriteTracked(const ByteString& Bytes) {
-    std::size_t Written = 0;
+bool TFPGACOMBase::WriteTracked(const ByteString& Bytes, std::size_t& Written) {
+    Written = 0;
     const TComResult Whole = FPort->Write(Bytes, Written);
     FTracker.Feed(std::string_view(Bytes).substr(0, Written));
     if (!Whole)
@@ -127,10 +138,10 @@ void TFPGACOMBase::Service() {
 // and the link looks once whether all of it went out. While the line is
 // still stalled the first write fails at once, so a try per tick costs
 // nothing; one that gets halfway leaves the tracker where the bytes stopped.
-void TFPGACOMBase::Resend(void (TLinkListener::*Resend)()) {
+void TFPGACOMBase::Resend(void (TLinkListener::*Notify)()) {
     FResending = true;
     if (FListener != nullptr)
-        (FListener->*Resend)();
+        (FListener->*Notify)();
     if (std::exchange(FResending, false))
         SetStatus(ELineState::Ready, {});
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-// The one small layer between the serial port module and the operating system.
-// Its calls mirror what the port logic needs of a platform: an exclusive open,
-// reading and writing the line settings, one synchronous write, the input count
-// with error clearing, a read of queued bytes, and close; beside them,
-// identifying and reopening the device, describing a port, and a wake-up for
-// input. The POSIX backend
-// lives in posix/, the Win32 one in win32/; the build picks one.
+// The one small layer between the serial port module and the operating system:
+// an exclusive open, reading and writing the line settings, one synchronous
+// write, the input count with error clearing, a read of queued bytes, and
+// close; beside them, identifying and reopening the device, describing a
+// port, and a wake-up for input. The POSIX backend lives in posix/, the Win32
+// one in win32/; the build picks one.
 
 #include <chrono>
 #include <cstddef>
@@ -160,6 +159,10 @@ public:
     // also when the write fails.
     virtual bool WritePort(PortHandle Port, const char* Data, std::size_t Count,
                            std::size_t& Written) = 0;
+    // Waits until the driver has handed all that was written to the line,
+    // bounded as a write is (a queue that does not shrink for StallTime fails
+    // as Stalled). Where nothing is queued, at once.
+    virtual bool DrainPort(PortHandle /*Port*/) { return true; }
     // Number of received bytes waiting; clears the port's error state.
     virtual bool QueryInput(PortHandle Port, std::size_t& Waiting) = 0;
     // Never asked for more than is queued, so it does not wait for the line.

@@ -2,6 +2,8 @@
 
 #include "ui/main_window/line_status.h"
 #include "ui/presets/fit_import.h"
+#include "ui/presets/recent_presets.h"
+#include "ui/presets/start_gains.h"
 #include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
 
@@ -22,16 +24,6 @@ namespace {
 const QString FileTypes = QStringLiteral("Presets (*.txt);;All files (*)");
 const QString FitFileTypes = QStringLiteral("Equalizer files (*.txt *.json);;All files (*)");
 
-QString NotLoaded(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("The preset %1 was not loaded.\n\n%2")
-        .arg(QDir::toNativeSeparators(Path), Error.Text());
-}
-
-QString NotFitted(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("%1 was not fitted to the three bands.\n\n%2")
-        .arg(QDir::toNativeSeparators(Path), Error.Text());
-}
-
 void Print(std::FILE* Stream, const QString& Text) {
     std::fputs(Text.toLocal8Bit().constData(), Stream);
     std::fflush(Stream);
@@ -48,6 +40,8 @@ void TellStartFailure(const QString& Text) {
 QString StartFolder(const QString& StartFile) {
     if (!StartFile.isEmpty())
         return QFileInfo(StartFile).absolutePath();
+    if (const QString Last = LastPresetFolder(); !Last.isEmpty())
+        return Last;
     const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(Documents).isDir() ? Documents : QDir::homePath();
 }
@@ -87,12 +81,15 @@ QString TPresetActions::AskForFile(TAsk Purpose) {
     Dialog.setFileMode(Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (Saving) {
         Dialog.setDefaultSuffix(QStringLiteral("txt"));
-        Dialog.selectFile(QStringLiteral("preset.txt"));
+        // The preset last loaded or saved, where there is one.
+        const QString Last = QFileInfo(RecentPresets().value(0)).fileName();
+        Dialog.selectFile(Last.isEmpty() ? QStringLiteral("preset.txt") : Last);
     }
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return {};
     const QString Path = Dialog.selectedFiles().constFirst();
     FFolder = QFileInfo(Path).absolutePath();
+    RememberPresetFolder(FFolder);
     return Path;
 }
 
@@ -116,16 +113,16 @@ void TPresetActions::ImportFitClick() {
 
 bool TPresetActions::SavePreset(const QString& Path) {
     const auto Fault = WritePresetFile(Path, FTuning.AllTenths());
-    if (!Fault)
+    if (!Fault) {
+        Remember(Path);
         return true;
+    }
     QMessageBox::warning(&FWindow, WindowCaption,
                          QStringLiteral("The preset could not be saved to %1.\n\n%2")
                              .arg(QDir::toNativeSeparators(Path), *Fault));
     return false;
 }
 
-// Band by band, as Flat sets them: each band that really changes sends the
-// three.
 bool TPresetActions::LoadPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (!Read.Gains) {
@@ -134,6 +131,24 @@ bool TPresetActions::LoadPreset(const QString& Path) {
     }
     FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(QFileInfo(Path).fileName()),
                         *Read.Gains);
+    Remember(Path);
+    return true;
+}
+
+void TPresetActions::Remember(const QString& Path) {
+    RememberRecentPreset(Path);
+    emit RecentChanged();
+}
+
+bool TPresetActions::RestoreGains(const QString& Path, const QString& Step) {
+    const TPresetRead Read = ReadPresetFile(Path);
+    if (!Read.Gains) {
+        QMessageBox::warning(&FWindow, WindowCaption,
+                             QStringLiteral("The gains in %1 could not be restored.\n\n%2")
+                                 .arg(QDir::toNativeSeparators(Path), Read.Error.Text()));
+        return false;
+    }
+    FHistory.ApplyGains(Step, *Read.Gains);
     return true;
 }
 
@@ -146,11 +161,11 @@ void TPresetActions::ApplyFit(const TPresetGains& Gains) {
 void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) {
     const auto Import = ImportAndFitFile(Path);
     if (std::holds_alternative<TPresetError>(Import)) {
-        QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Refusal));
+        QMessageBox::warning(&FWindow, WindowCaption, PresetNotLoadedText(Path, Refusal));
         return;
     }
     const auto Answer = QMessageBox::question(&FWindow, WindowCaption,
-                                              NotLoaded(Path, Refusal) +
+                                              PresetNotLoadedText(Path, Refusal) +
                                                   QStringLiteral("\n\nFit it to the three bands?"));
     if (Answer == QMessageBox::Yes)
         Preview(std::get<TFitImport>(Import), Path);
@@ -164,7 +179,7 @@ void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
 bool TPresetActions::ImportFit(const QString& Path) {
     const auto Import = ImportAndFitFile(Path);
     if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
-        QMessageBox::warning(&FWindow, WindowCaption, NotFitted(Path, *Fault));
+        QMessageBox::warning(&FWindow, WindowCaption, FitNotDoneText(Path, *Fault));
         return false;
     }
     Preview(std::get<TFitImport>(Import), Path);
@@ -175,14 +190,14 @@ std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (Read.Gains)
         return Read.Gains;
-    TellStartFailure(NotLoaded(Path, Read.Error));
+    TellStartFailure(PresetNotLoadedText(Path, Read.Error));
     return std::nullopt;
 }
 
 std::optional<TPresetGains> LoadStartFit(const QString& Path) {
     const auto Import = ImportAndFitFile(Path);
     if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
-        TellStartFailure(NotFitted(Path, *Fault));
+        TellStartFailure(FitNotDoneText(Path, *Fault));
         return std::nullopt;
     }
     const TFitImport& Fitted = std::get<TFitImport>(Import);
