@@ -3,6 +3,7 @@
 #include "ui/app/command_line.h"
 #include "ui/app/display_check.h"
 #include "ui/app/quit_signals.h"
+#include "ui/app/window_slot.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/widgets/desktop_window.h"
@@ -20,6 +21,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(tonvale::ProgramIcon());
     // Lets the desktop match the window to tonvale.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
+    const tonvale::TWindowSlot Slot; // a second window opens beside the first
+    Start.WindowNumber = Slot.Number();
     if (!Start.PresetPath.isEmpty())
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
     if (!Start.FitPath.isEmpty())

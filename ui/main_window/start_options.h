@@ -17,6 +17,7 @@ struct TStartOptions {
     QString PresetPath;                // the preset named at start, if any
     QString FitPath;                   // or another tool's file, fitted to the bands
     std::optional<TPresetGains> Gains; // their gains once loaded; 0 dB without
+    int WindowNumber = 0;              // the user's windows open before this one
 };
 
 } // namespace tonvale

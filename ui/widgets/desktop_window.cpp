@@ -17,8 +17,8 @@ constexpr int FrameLookMs = 50;
 
 class TCentreAndFocus final : public QObject {
 public:
-    explicit TCentreAndFocus(QWidget* Window)
-        : QObject(Window), FWindow(Window), FLook(new QTimer(this)) {
+    TCentreAndFocus(QWidget* Window, QPoint Offset)
+        : QObject(Window), FWindow(Window), FLook(new QTimer(this)), FOffset(Offset) {
         Window->installEventFilter(this);
         FLook->setInterval(FrameLookMs);
         connect(FLook, &QTimer::timeout, this, [this] {
@@ -57,13 +57,14 @@ private:
             return;
         QRect Frame = FWindow->frameGeometry();
         FCentredFrame = Frame.size();
-        Frame.moveCenter(Screen->availableGeometry().center());
+        Frame.moveCenter(Screen->availableGeometry().center() + FOffset);
         // A window's position is its frame's.
         FWindow->move(Frame.topLeft());
     }
 
     QWidget* FWindow;
     QTimer* FLook;
+    QPoint FOffset;
     bool FShown = false;
     QSize FCentredFrame;
 };
@@ -74,8 +75,15 @@ QIcon ProgramIcon() {
     return QIcon(QStringLiteral(":/tonvale/tonvale.png"));
 }
 
-void CentreAndFocusWhenShown(QWidget& Window) {
-    new TCentreAndFocus(&Window);
+void CentreAndFocusWhenShown(QWidget& Window, QPoint Offset) {
+    new TCentreAndFocus(&Window, Offset);
+}
+
+QPoint CascadeOffset(int Number) {
+    constexpr int Step = 32;
+    constexpr int Steps = 8;
+    const int Along = Number % Steps;
+    return {Along * Step, Along * Step};
 }
 
 } // namespace tonvale
