@@ -5,6 +5,7 @@
 #include "ui/files/user_files.h"
 #include "ui/presets/preset_text.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -406,6 +407,11 @@ private:
 
 QString TPresetError::Text() const {
     return Line == 0 ? Reason : QStringLiteral("Line %1: %2").arg(Line).arg(Reason);
+}
+
+QString PresetNotLoadedText(const QString& Path, const TPresetError& Error) {
+    return QStringLiteral("The preset %1 was not loaded.\n\n%2")
+        .arg(QDir::toNativeSeparators(Path), Error.Text());
 }
 
 QByteArray FormatPreset(const TPresetGains& Gains) {
