@@ -134,9 +134,9 @@ void TfrmMain::ArrangeMenu() {
         Line->setSeparator(true);
         return Line;
     };
-    const QList<QAction*> Menu{acSelectPort, Presets->acSavePreset, Presets->acLoadPreset,
-                               Separator(),  Undo->acUndo,          Undo->acRedo,
-                               Separator(),  acShowResponse};
+    const QList<QAction*> Menu{acSelectPort,         Presets->acSavePreset, Presets->acLoadPreset,
+                               Presets->acImportFit, Separator(),           Undo->acUndo,
+                               Undo->acRedo,         Separator(),           acShowResponse};
     for (QAction* Action : Menu) {
         removeAction(Action);
         addAction(Action);
@@ -208,6 +208,10 @@ void TfrmMain::ConnectHandlers() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
     connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
+    // An imported fit is previewed in the response window; Apply sets the
+    // gains as a loaded preset does.
+    connect(Presets, &TPresetActions::FitImported, frmResponse, &TResponseWindow::ShowFitPreview);
+    connect(frmResponse, &TResponseWindow::FitApplied, Presets, &TPresetActions::ApplyFit);
     // valueChanged comes synchronously from setValue, and only for a real
     // change, so a position set by the program raises the event inside the
     // setter.
