@@ -7,6 +7,8 @@
 //
 // - the start-up stream at the reader against its line time;
 // - an idle slider key to the first byte of its update at the reader;
+// - an A/B switch (Ctrl+B, three bands changed) to its last band at the
+//   reader;
 // - the sweep: line utilisation, sweep ticks a second;
 // - Stop key to the last sweep frame at the reader, Mute key during the sweep
 //   to its frame at the reader, and key to caption change;
@@ -27,6 +29,8 @@
 #include "support/scratch_settings.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/response/response_window.h"
+#include "ui/tuning/compare_actions.h"
+#include "ui/tuning/compare_slots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -276,6 +280,9 @@ struct KeyPress {
     Qt::Key Key;
     TimePoint At;
     TimePoint Posted{};
+    // A shortcut's action, which a key posted to a widget would not reach:
+    // triggered through the event queue as the key would be.
+    QAction* Shortcut = nullptr;
 };
 
 // Posts every key at its time; Join before reading the times back.
@@ -286,6 +293,11 @@ public:
               for (KeyPress& K : Keys) {
                   std::this_thread::sleep_until(K.At);
                   K.Posted = Clock::now();
+                  if (K.Shortcut != nullptr) {
+                      QMetaObject::invokeMethod(K.Shortcut, &QAction::trigger,
+                                                Qt::QueuedConnection);
+                      continue;
+                  }
                   QCoreApplication::postEvent(
                       K.Target, new QKeyEvent(QEvent::KeyPress, K.Key, Qt::NoModifier));
                   QCoreApplication::postEvent(
@@ -548,6 +560,31 @@ void IdleSliderKeys(Bench& B, TfrmMain& Window) {
     PrintStats("slider key to its first byte at the reader", KeyToByte);
 }
 
+// Ctrl+B between two settings that differ in every band: three band updates,
+// key to the last band at the reader.
+void Switches(Bench& B, TfrmMain& Window) {
+    Stats KeyToLast;
+    Window.Compare->SetState({ESlot::A, TBandTenths{60, -60, 45}});
+    for (int I = 0; I < B.O.SliderKeys; ++I) {
+        RunFor(50ms);
+        const std::size_t Bands = B.Reader.Bands();
+        std::vector<KeyPress> Keys{
+            {&Window,
+             Qt::Key_B,
+             Clock::now() + 5ms + std::chrono::microseconds(B.Random() % 5000),
+             {},
+             Window.CompareActions->acCompare}};
+        KeyPlayer Player(Keys);
+        RunUntil([&] { return B.Reader.Bands() >= Bands + 9; }, 5s);
+        Player.Join();
+        const std::vector<TimePoint> Times = B.Reader.BandTimes();
+        if (Times.size() >= Bands + 9)
+            KeyToLast.Add(MsBetween(Keys[0].Posted, Times[Bands + 8]));
+    }
+    std::printf("\nCompare A/B\n");
+    PrintStats("switch key to its last band at the reader (three band updates)", KeyToLast);
+}
+
 struct SweepFigures {
     Stats Utilisation;
     Stats LongestIdle;
@@ -666,6 +703,7 @@ int Run(const Options& O) {
         ResponsePaints.emplace(*Window->frmResponse);
     }
     IdleSliderKeys(B, *Window);
+    Switches(B, *Window);
     Sweeps(B, *Window);
     if (ResponsePaints) {
         std::printf("\nResponse window open\n");

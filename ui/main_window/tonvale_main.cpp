@@ -9,6 +9,7 @@
 #include "ui/presets/preset_actions.h"
 #include "ui/response/response_window.h"
 #include "ui/tuning/band_names.h"
+#include "ui/tuning/compare_actions.h"
 #include "ui/tuning/compare_slots.h"
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_history.h"
@@ -85,6 +86,7 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       Tuning(new TTuningModel(this)), Compare(new TCompareSlots(*Tuning, this)),
       History(new TTuningHistory(*Tuning, *Compare, this)),
       Undo(new THistoryActions(*this, *History, [this] { StopSweep(); })),
+      CompareActions(new TCompareActions(*this, *Compare, *History, {tbEQ1, tbEQ2, tbEQ3})),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
       Presets(new TPresetActions(*this, *Tuning, *History, Start.PresetPath)),
       acShowResponse(new QAction(QStringLiteral("Show response"), this)),
@@ -134,9 +136,18 @@ void TfrmMain::ArrangeMenu() {
         Line->setSeparator(true);
         return Line;
     };
-    const QList<QAction*> Menu{acSelectPort,         Presets->acSavePreset, Presets->acLoadPreset,
-                               Presets->acImportFit, Separator(),           Undo->acUndo,
-                               Undo->acRedo,         Separator(),           acShowResponse};
+    const QList<QAction*> Menu{acSelectPort,
+                               Presets->acSavePreset,
+                               Presets->acLoadPreset,
+                               Presets->acImportFit,
+                               Separator(),
+                               Undo->acUndo,
+                               Undo->acRedo,
+                               Separator(),
+                               CompareActions->acCompare,
+                               CompareActions->acCopySlot,
+                               Separator(),
+                               acShowResponse};
     for (QAction* Action : Menu) {
         removeAction(Action);
         addAction(Action);

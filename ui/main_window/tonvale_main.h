@@ -22,6 +22,7 @@ class QTimer;
 
 namespace tonvale {
 
+class TCompareActions;
 class TCompareSlots;
 class THistoryActions;
 class TPresetActions;
@@ -76,6 +77,8 @@ public:
     TTuningHistory* const History;
     // "Undo ..." and "Redo ...".
     THistoryActions* const Undo;
+    // "Compare A/B" and "Copy A to B".
+    TCompareActions* const CompareActions;
     // "Select port...", in the window's context menu and on Ctrl+O.
     QAction* const acSelectPort;
     // "Save preset...", "Load preset..." and "Import and fit...", beside it.
