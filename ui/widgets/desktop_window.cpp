@@ -14,11 +14,14 @@ namespace {
 // the widget.
 constexpr int FrameWaitMs = 2000;
 constexpr int FrameLookMs = 50;
+// Found by this name while the placing goes on (its looks wake the window).
+const QString PlacingName = QStringLiteral("tonvale-placing");
 
 class TCentreAndFocus final : public QObject {
 public:
     explicit TCentreAndFocus(QWidget* Window)
         : QObject(Window), FWindow(Window), FLook(new QTimer(this)) {
+        setObjectName(PlacingName);
         Window->installEventFilter(this);
         FLook->setInterval(FrameLookMs);
         connect(FLook, &QTimer::timeout, this, [this] {
@@ -35,14 +38,14 @@ public:
                 Centre();
                 FWindow->activateWindow();
                 FLook->start();
-                QTimer::singleShot(FrameWaitMs, this, [this] { deleteLater(); });
+                QTimer::singleShot(FrameWaitMs, this, [this] { Finish(); });
             }
             break;
         case QEvent::NonClientAreaMouseButtonPress:
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
             if (FShown)
-                deleteLater(); // the user has taken over
+                Finish(); // the user has taken over
             break;
         default:
             break;
@@ -51,6 +54,14 @@ public:
     }
 
 private:
+    // Done at once, although the object goes only when the event loop next
+    // deletes what is due.
+    void Finish() {
+        FLook->stop();
+        setObjectName(QString());
+        deleteLater();
+    }
+
     void Centre() {
         const QScreen* Screen = FWindow->screen();
         if (Screen == nullptr)
