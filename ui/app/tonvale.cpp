@@ -7,6 +7,7 @@
 #include "ui/app/quit_signals.h"
 #include "ui/app/second_start.h"
 #include "ui/main_window/tonvale_main.h"
+#include "ui/presets/last_gains.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/widgets/desktop_window.h"
 
@@ -46,6 +47,8 @@ int main(int argc, char* argv[]) {
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
     if (!Start.FitPath.isEmpty())
         Start.Gains = tonvale::LoadStartFit(Start.FitPath); // prints the fit
+    if (Start.PresetPath.isEmpty() && Start.FitPath.isEmpty())
+        Start.Gains = tonvale::LastGainsForStart(); // when ticked; else 0 dB
     tonvale::TfrmMain frmMain(
         Start); // asks for the port unless --port names it, and sets the board up
     frmMain.show();
