@@ -271,11 +271,13 @@ void TfrmMain::CentreOnDesktop() {
     const QScreen* Desktop = QGuiApplication::primaryScreen();
     if (Desktop == nullptr)
         return;
+    // A second window of the user's opens down and to the right of the first.
+    const QPoint Offset = CascadeOffset(FStart.WindowNumber);
     QRect Client = geometry();
-    Client.moveCenter(Desktop->availableGeometry().center());
+    Client.moveCenter(Desktop->availableGeometry().center() + Offset);
     setGeometry(Client);
     // Once shown, the frame is known: centred by it, and given the focus.
-    CentreAndFocusWhenShown(*this);
+    CentreAndFocusWhenShown(*this, Offset);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* Event) {

@@ -19,8 +19,8 @@ const QString PlacingName = QStringLiteral("tonvale-placing");
 
 class TCentreAndFocus final : public QObject {
 public:
-    explicit TCentreAndFocus(QWidget* Window)
-        : QObject(Window), FWindow(Window), FLook(new QTimer(this)) {
+    TCentreAndFocus(QWidget* Window, QPoint Offset)
+        : QObject(Window), FWindow(Window), FLook(new QTimer(this)), FOffset(Offset) {
         setObjectName(PlacingName);
         Window->installEventFilter(this);
         FLook->setInterval(FrameLookMs);
@@ -68,13 +68,14 @@ private:
             return;
         QRect Frame = FWindow->frameGeometry();
         FCentredFrame = Frame.size();
-        Frame.moveCenter(Screen->availableGeometry().center());
+        Frame.moveCenter(Screen->availableGeometry().center() + FOffset);
         // A window's position is its frame's.
         FWindow->move(Frame.topLeft());
     }
 
     QWidget* FWindow;
     QTimer* FLook;
+    QPoint FOffset;
     bool FShown = false;
     QSize FCentredFrame;
 };
@@ -85,8 +86,15 @@ QIcon ProgramIcon() {
     return QIcon(QStringLiteral(":/tonvale/tonvale.png"));
 }
 
-void CentreAndFocusWhenShown(QWidget& Window) {
-    new TCentreAndFocus(&Window);
+void CentreAndFocusWhenShown(QWidget& Window, QPoint Offset) {
+    new TCentreAndFocus(&Window, Offset);
+}
+
+QPoint CascadeOffset(int Number) {
+    constexpr int Step = 32;
+    constexpr int Steps = 8;
+    const int Along = Number % Steps;
+    return {Along * Step, Along * Step};
 }
 
 } // namespace tonvale
