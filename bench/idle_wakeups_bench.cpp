@@ -14,7 +14,7 @@
 #include "port_dialog_answer.h"
 #include "support/pty_pair.h"
 #include "support/scratch_settings.h"
-#include "ui/tonvale_main.h"
+#include "ui/main_window/tonvale_main.h"
 
 #include <QApplication>
 #include <QEventLoop>

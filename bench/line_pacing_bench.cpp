@@ -25,8 +25,8 @@
 #include "port_dialog_answer.h"
 #include "support/pty_pair.h"
 #include "support/scratch_settings.h"
-#include "ui/response_window.h"
-#include "ui/tonvale_main.h"
+#include "ui/main_window/tonvale_main.h"
+#include "ui/response/response_window.h"
 
 #include <QAction>
 #include <QApplication>

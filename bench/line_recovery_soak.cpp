@@ -10,7 +10,7 @@
 #include "dsp/coeffs.h"
 #include "support/pty_pair.h"
 #include "support/scratch_settings.h"
-#include "ui/tonvale_main.h"
+#include "ui/main_window/tonvale_main.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "board/decoder/board.h"
 #include "program_setup.h"
 #include "support/pty_pair.h"
-#include "ui/tonvale_main.h"
+#include "ui/main_window/tonvale_main.h"
 #include "ui/ui_test_support.h"
 
 #include <QApplication>

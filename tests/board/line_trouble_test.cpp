@@ -6,7 +6,7 @@
 #include "support/fake_device_tree.h"
 #include "support/pty_pair.h"
 #include "ui/expected_bytes.h"
-#include "ui/tonvale_main.h"
+#include "ui/main_window/tonvale_main.h"
 #include "ui/ui_test_support.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "board/decoder/board.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
-#include "ui/tonvale_main.h"
+#include "ui/main_window/tonvale_main.h"
 #include "ui/ui_test_support.h"
 
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "board/decoder/board.h"
 #include "board/decoder/response.h"
 #include "ui/main_window_fixture.h"
-#include "ui/response_window.h"
+#include "ui/response/response_window.h"
 
 #include <QAction>
 #include <QPushButton>

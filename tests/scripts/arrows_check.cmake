@@ -16,12 +16,16 @@ endif()
 
 # file | include | whether the arrows allow it
 set(Cases
-  "device/a.cpp|ui/tonvale_main.h|no"
+  "device/a.cpp|ui/main_window/tonvale_main.h|no"
   "dsp/a.h|device/simple232.h|no"
   "board/app/a.cpp|dsp/coeffs.h|no"
   "board/decoder/a.cpp|device/line_tracker.h|no"
   "ui/a.cpp|board/decoder/board.h|no"
   "ui/a.cpp|device/simple232.h|yes"
+  "ui/widgets/a.cpp|ui/main_window/tonvale_main.h|no"
+  "ui/presets/a.cpp|ui/app/command_line.h|no"
+  "ui/app/a.cpp|ui/presets/preset_file.h|yes"
+  "ui/main_window/a.cpp|ui/widgets/keyboard.h|yes"
   "device/platform/a.cpp|dsp/coeffs.h|yes")
 foreach(Case IN LISTS Cases)
   string(REPLACE "|" ";" Fields "${Case}")

@@ -2,7 +2,7 @@
 #include "nothing_cut.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
-#include "ui/comselect.h"
+#include "ui/port_dialog/comselect.h"
 #include "ui_test_support.h"
 
 #include <QComboBox>

@@ -4,11 +4,11 @@
 
 #include "main_window_fixture.h"
 #include "support/pty_pair.h"
-#include "ui/command_line.h"
-#include "ui/comselect.h"
-#include "ui/desktop_window.h"
-#include "ui/gain_slider.h"
-#include "ui/port_list.h"
+#include "ui/app/command_line.h"
+#include "ui/main_window/gain_slider.h"
+#include "ui/port_dialog/comselect.h"
+#include "ui/port_dialog/port_list.h"
+#include "ui/widgets/desktop_window.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

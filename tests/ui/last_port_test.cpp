@@ -3,8 +3,8 @@
 
 #include "main_window_fixture.h"
 #include "support/scratch_settings.h"
-#include "ui/comselect.h"
-#include "ui/last_port.h"
+#include "ui/port_dialog/comselect.h"
+#include "ui/port_dialog/last_port.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "expected_bytes.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
-#include "ui/tonvale_main.h"
+#include "ui/main_window/tonvale_main.h"
 #include "ui_test_support.h"
 
 #include <QLabel>

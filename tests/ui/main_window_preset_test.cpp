@@ -3,8 +3,8 @@
 // dialogs are reached from the keyboard.
 
 #include "main_window_fixture.h"
-#include "ui/preset_actions.h"
-#include "ui/preset_file.h"
+#include "ui/presets/preset_actions.h"
+#include "ui/presets/preset_file.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

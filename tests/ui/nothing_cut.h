@@ -4,8 +4,8 @@
 // be read whole at the desktop's font and scale: the Linux tests check it on
 // the offscreen platform, scale_test under Wine at 96 and 192 DPI.
 
-#include "ui/comselect.h"
-#include "ui/tonvale_main.h"
+#include "ui/main_window/tonvale_main.h"
+#include "ui/port_dialog/comselect.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

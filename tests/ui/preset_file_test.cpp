@@ -1,7 +1,7 @@
 // Preset files: what is read as tools write them, what is refused and on
 // which line, and that every gain the window can show comes back exactly.
 
-#include "ui/preset_file.h"
+#include "ui/presets/preset_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // included, with one repaint for however many changes come before it.
 
 #include "main_window_fixture.h"
-#include "ui/response_window.h"
+#include "ui/response/response_window.h"
 
 #include <QAction>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "ui/strfuncs.h"
+#include "ui/port_dialog/strfuncs.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,0 +1,263 @@
+// The POSIX backend: exclusive ownership against other processes, and what
+// counts as a serial port at all.
+
+#include "device/platform/posix/posix_lock_file.h"
+#include "device/platform/serial_platform.h"
+#include "device/simple232.h"
+#include "serial_posix_support.h"
+#include "support/pty_pair.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tonvale {
+namespace {
+
+using testing::ComEnvironment;
+using testing::PtyPair;
+namespace fs = std::filesystem;
+using testing::Exclusive;
+using testing::ExclusiveFlag;
+using testing::OpenDescriptors;
+using testing::OpenThroughBackend;
+using testing::OtherProcess;
+
+// ---- Exclusive ownership ------------------------------------------------
+
+TEST_F(Exclusive, AnotherProcessIsRefusedThePortWhileWeHoldIt) {
+    ASSERT_TRUE(OpenComPort(1));
+    EXPECT_FALSE(OtherProcess([] { return OpenThroughBackend("COM1"); }).Took());
+    // A tool that only asks for the lock is refused as well.
+    EXPECT_FALSE(OtherProcess([this] {
+                     const int Fd = ::open(Line.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+                     return Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
+                 }).Took());
+    ASSERT_TRUE(CloseComPort());
+    EXPECT_TRUE(OtherProcess([] { return OpenThroughBackend("COM1"); }).Took());
+}
+
+struct HolderCase {
+    const char* Holder;
+    std::function<bool(const std::string& Path)> Take;
+    std::function<void()> LetGo = [] {};
+};
+
+class HeldElsewhere : public Exclusive, public ::testing::WithParamInterface<HolderCase> {};
+
+TEST_P(HeldElsewhere, WeAreRefusedAPortThatAnotherProcessHolds) {
+    {
+        const std::string Path = Line.SlavePath();
+        OtherProcess Holder([&] { return GetParam().Take(Path); }, GetParam().LetGo);
+        ASSERT_TRUE(Holder.Took());
+        const std::size_t Before = OpenDescriptors();
+        EXPECT_FALSE(OpenComPort(1));
+        EXPECT_EQ(OpenDescriptors(), Before) << "a refused open left a descriptor open";
+        std::string List = "stale";
+        ListComPorts(List);
+        EXPECT_EQ(List, "");
+    }
+    EXPECT_TRUE(OpenComPort(1)) << "the port stayed taken after its holder let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldElsewhere,
+    ::testing::Values(HolderCase{"Tonvale", [](const std::string&) { return OpenComPort(1); },
+                                 [] { CloseComPort(); }},
+                      HolderCase{"FlockOnly",
+                                 [](const std::string& Path) {
+                                     const int Fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY);
+                                     return Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
+                                 }}),
+    [](const auto& Info) { return std::string(Info.param.Holder); });
+
+// TIOCEXCL belongs to the terminal: it must be set while we hold the port and
+// gone after the close, even though the peer's side keeps the terminal alive.
+TEST_F(Exclusive, TerminalIsInExclusiveModeExactlyWhileWeHoldIt) {
+    const auto ExclusiveMode = [this] {
+        const int Fd = ::open(Line.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        int Mode = -1;
+        ::ioctl(Fd, TIOCGEXCL, &Mode);
+        ::close(Fd);
+        return Mode;
+    };
+    EXPECT_EQ(ExclusiveMode(), 0);
+    ASSERT_TRUE(OpenComPort(1));
+    EXPECT_EQ(ExclusiveMode(), 1);
+    ASSERT_TRUE(CloseComPort());
+    EXPECT_EQ(ExclusiveMode(), 0);
+}
+
+struct FailedOpenCase {
+    const char* What;
+    std::string Path;
+};
+
+class FailedOpen : public ::testing::TestWithParam<FailedOpenCase> {};
+
+TEST_P(FailedOpen, LeavesNothingOpen) {
+    const ComEnvironment Ports{{6, GetParam().Path}};
+    const std::size_t Before = OpenDescriptors();
+    EXPECT_FALSE(OpenComPort(6));
+    EXPECT_EQ(OpenDescriptors(), Before);
+    EXPECT_FALSE(CloseComPort());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FailedOpen,
+                         ::testing::Values(FailedOpenCase{"Missing", testing::NoDevicePath},
+                                           FailedOpenCase{"NoDevice", ""},
+                                           FailedOpenCase{"Directory", "/tmp"}),
+                         [](const auto& Info) { return std::string(Info.param.What); });
+
+// ---- What counts as a serial device -------------------------------------
+
+struct NotADeviceCase {
+    const char* What;
+    std::function<void(const std::string& Path)> Make;
+};
+
+class NotADevice : public ::testing::TestWithParam<NotADeviceCase> {
+protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() / ("tonvale-notdev-" + std::to_string(::getpid()));
+        fs::create_directories(Dir);
+    }
+    void TearDown() override {
+        CloseComPort();
+        fs::remove_all(Dir);
+    }
+
+    fs::path Dir;
+};
+
+// A regular file would be overwritten with frames, a FIFO or socket would
+// swallow them: only a character device is a port, anything else is missing.
+TEST_P(NotADevice, IsRefusedLikeAMissingDevice) {
+    const std::string Path = (Dir / "port").string();
+    GetParam().Make(Path);
+    const ComEnvironment Ports{{1, Path}};
+    const TComResult Opened = OpenComPort(1);
+    EXPECT_FALSE(Opened);
+    EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Missing);
+    std::string List = "stale";
+    ListComPorts(List);
+    EXPECT_EQ(List, "");
+    EXPECT_FALSE(WriteComPort("frames"));
+    if (fs::is_regular_file(Path)) {
+        EXPECT_EQ(fs::file_size(Path), 0u) << "the file was written to";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotADevice,
+    ::testing::Values(
+        NotADeviceCase{"RegularFile", [](const std::string& P) { std::ofstream{P}; }},
+        NotADeviceCase{"Directory", [](const std::string& P) { fs::create_directory(P); }},
+        NotADeviceCase{"Fifo", [](const std::string& P) { ::mkfifo(P.c_str(), 0600); }},
+        NotADeviceCase{"Socket",
+                       [](const std::string& P) {
+                           const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                           sockaddr_un Address{};
+                           Address.sun_family = AF_UNIX;
+                           P.copy(Address.sun_path, sizeof Address.sun_path - 1);
+                           ::bind(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof Address);
+                           ::close(Fd);
+                       }}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+
+// ---- Terminals only -----------------------------------------------------
+
+struct NotATerminalCase {
+    const char* What;
+    std::function<std::string(const PtyPair& Line)> Path;
+    const char* Reason; // what the refusal says
+};
+
+// Probes of the same node by tests that run at once would meet each
+// other's lock files: each case locks in a directory of its own.
+class NotATerminal : public ::testing::TestWithParam<NotATerminalCase> {
+protected:
+    void SetUp() override {
+        std::string Template = (fs::temp_directory_path() / "tonvale-lockXXXXXX").string();
+        Locks = ::mkdtemp(Template.data());
+        platform::posix::SelectLockDirectory(Locks);
+    }
+    void TearDown() override {
+        CloseComPort();
+        platform::posix::SelectLockDirectory({});
+        EXPECT_TRUE(fs::is_empty(Locks)) << "a lock file was left behind";
+        fs::remove_all(Locks);
+    }
+
+    PtyPair Line;
+    std::string Locks;
+};
+
+// A character device on which the terminal calls fail takes every frame and
+// delivers none, and the master side of a pseudo-terminal is a terminal
+// program's end: neither is listed or opened, like a missing device.
+TEST_P(NotATerminal, IsRefusedInTheListAndAtOpenWithTheReason) {
+    const std::string Path = GetParam().Path(Line);
+    if (::access(Path.c_str(), R_OK | W_OK) != 0)
+        GTEST_SKIP() << Path << " cannot be opened here";
+    const ComEnvironment Ports{{1, Path}};
+    std::string List = "stale";
+    ListComPorts(List);
+    EXPECT_EQ(List, "");
+    EXPECT_EQ(ComListError().Fault, platform::PortFault::Missing) << ComListError().Text;
+    const std::size_t Before = OpenDescriptors();
+    const TComResult Opened = OpenComPort(1);
+    EXPECT_FALSE(Opened);
+    EXPECT_EQ(OpenDescriptors(), Before) << "a refused open left a descriptor open";
+    const platform::PortError& Error = Opened.Error;
+    EXPECT_EQ(Error.Fault, platform::PortFault::Missing);
+    EXPECT_EQ(Error.Text.rfind(Path + ": ", 0), 0u) << Error.Text;
+    EXPECT_NE(Error.Text.find(GetParam().Reason), std::string::npos) << Error.Text;
+    EXPECT_FALSE(WriteComPort("frames"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, NotATerminal,
+    ::testing::Values(
+        NotATerminalCase{"DevNull", [](const PtyPair&) { return std::string("/dev/null"); },
+                         platform::NotAPortText},
+        NotATerminalCase{"DevZero", [](const PtyPair&) { return std::string("/dev/zero"); },
+                         platform::NotAPortText},
+        NotATerminalCase{"Ptmx", [](const PtyPair&) { return std::string("/dev/ptmx"); },
+                         "master side of a pseudo-terminal"},
+        NotATerminalCase{"DevptsPtmx", [](const PtyPair&) { return std::string("/dev/pts/ptmx"); },
+                         "master side of a pseudo-terminal"},
+        // Another program's master, by its descriptor.
+        NotATerminalCase{"MasterOfALine",
+                         [](const PtyPair& Line) {
+                             return "/proc/" + std::to_string(::getpid()) + "/fd/" +
+                                    std::to_string(Line.Master());
+                         },
+                         "master side of a pseudo-terminal"}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+// TIOCEXCL does not stop root: a root instance must read the flag, refuse a
+// terminal that another program claimed, and leave that claim alone.
+TEST_F(Exclusive, ClaimOfAnotherProgramIsRefusedAndLeftInPlace) {
+    ASSERT_EQ(::ioctl(Line.Slave(), TIOCEXCL), 0);
+    const TComResult Opened = OpenComPort(1);
+    EXPECT_FALSE(Opened);
+    EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy);
+    EXPECT_FALSE(CloseComPort());
+    EXPECT_EQ(ExclusiveFlag(Line.Slave()), 1) << "the other program's claim was cleared";
+    ASSERT_EQ(::ioctl(Line.Slave(), TIOCNXCL), 0);
+    EXPECT_TRUE(OpenComPort(1));
+}
+
+// ---- Closing ------------------------------------------------------------
+
+} // namespace
+} // namespace tonvale

@@ -1,0 +1,149 @@
+#include "ui/app/command_line.h"
+
+#include "ui/port_dialog/port_name.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace tonvale {
+
+namespace {
+
+constexpr int UsageError = 2;
+
+constexpr const char* QtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",
+    "style",    "stylesheet",         "display",       "geometry",
+    "title",    "qwindowgeometry",    "qwindowicon",   "qwindowtitle",
+    "session"};
+constexpr const char* QtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+QCommandLineOption HiddenOption(const char* Name, const QString& ValueName) {
+    QCommandLineOption Option(QString::fromLatin1(Name), QString(), ValueName);
+    Option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return Option;
+}
+
+void Print(std::FILE* Stream, const QString& Text) {
+    std::fputs(Text.toLocal8Bit().constData(), Stream);
+    std::fflush(Stream);
+}
+
+// Every mistake on the command line reads alike, in both programs.
+int UsageFailure(const QString& Problem) {
+    Print(stderr, QStringLiteral("tonvale: %1; see --help\n").arg(Problem));
+    return UsageError;
+}
+
+// The parser names an unknown option without its dashes; the user typed them.
+QString AsTyped(const QStringList& Arguments, const QString& Name) {
+    for (const QString& Argument : Arguments) {
+        const QString Bare = Argument.section(QLatin1Char('='), 0, 0);
+        if (Bare.startsWith(QLatin1Char('-')) &&
+            Bare.mid(Bare.startsWith(QStringLiteral("--")) ? 2 : 1) == Name)
+            return Bare;
+    }
+    return Name;
+}
+
+QString ParseProblem(const QCommandLineParser& Parser, const QStringList& Arguments) {
+    const QStringList Unknown = Parser.unknownOptionNames();
+    if (!Unknown.isEmpty())
+        return QStringLiteral("unknown option '%1'").arg(AsTyped(Arguments, Unknown.first()));
+    QString Text = Parser.errorText();
+    if (Text.endsWith(QLatin1Char('.')))
+        Text.chop(1);
+    if (!Text.isEmpty())
+        Text[0] = Text[0].toLower();
+    return Text;
+}
+
+// The Qt options that are passed on, as --help lists them.
+QString QtOptionsHelp() {
+    QStringList Names;
+    for (const char* Name : QtValueOptions)
+        Names << QStringLiteral("-%1 <value>").arg(QLatin1String(Name));
+    for (const char* Name : QtFlagOptions)
+        Names << QStringLiteral("-%1").arg(QLatin1String(Name));
+    QString Text = QStringLiteral("\nQt's own options, passed on to Qt:\n");
+    QString Line;
+    for (const QString& Name : Names) {
+        if (Line.size() + 2 + Name.size() > 78) {
+            Text += Line + QLatin1Char('\n');
+            Line.clear();
+        }
+        Line += QStringLiteral("  ") + Name;
+    }
+    return Text + Line + QLatin1Char('\n');
+}
+
+} // namespace
+
+std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Start) {
+    QCoreApplication::setApplicationName(QStringLiteral("tonvale"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TONVALE_VERSION));
+    QStringList Arguments;
+    for (int I = 0; I < Argc; ++I)
+        Arguments << QString::fromLocal8Bit(Argv[I]);
+
+    QCommandLineParser Parser;
+    Parser.setApplicationDescription(
+        QStringLiteral("Three-band equalizer for the FPGA audio processor on a serial port.\n"
+                       "Asks for the COM port at start unless --port names it;\n"
+                       "TONVALE_COMn=PATH names the device of COMn."));
+    // Qt's own help option would offer --help-all, which needs an
+    // application object to list Qt's options.
+    const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help and exits."));
+    Parser.addOption(Help);
+    const QCommandLineOption Version = Parser.addVersionOption();
+    const QCommandLineOption Port(
+        QStringLiteral("port"),
+        QStringLiteral("Opens COMn at start without asking (COM1 to COM255)."),
+        QStringLiteral("COMn"));
+    Parser.addOption(Port);
+    const QCommandLineOption Preset(QStringLiteral("preset"),
+                                    QStringLiteral("Starts with the band gains of preset FILE."),
+                                    QStringLiteral("FILE"));
+    Parser.addOption(Preset);
+    // Qt's own options (-platform xcb, -style fusion, -reverse, ...) are
+    // accepted here and left for QApplication.
+    for (const char* Name : QtValueOptions)
+        Parser.addOption(HiddenOption(Name, QStringLiteral("value")));
+    for (const char* Name : QtFlagOptions)
+        Parser.addOption(HiddenOption(Name, {}));
+    Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!Parser.parse(Arguments))
+        return UsageFailure(ParseProblem(Parser, Arguments));
+    if (Parser.isSet(Help)) {
+        // Qt takes the name from an application object, which does not
+        // exist yet.
+        const QString Text = Parser.helpText();
+        Print(stdout, QStringLiteral("Usage: tonvale [options]") + Text.mid(Text.indexOf('\n')) +
+                          QtOptionsHelp());
+        return 0;
+    }
+    if (Parser.isSet(Version)) {
+        Print(stdout, QStringLiteral("tonvale %1\n").arg(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    if (!Parser.positionalArguments().isEmpty())
+        return UsageFailure(
+            QStringLiteral("unexpected argument '%1'").arg(Parser.positionalArguments().first()));
+    if (Parser.isSet(Port)) {
+        const QString Name = Parser.value(Port);
+        const auto Number = PortNumberOf(Name);
+        if (!Number)
+            return UsageFailure(
+                QStringLiteral("--port '%1' is not a port name: COM1 to COM255").arg(Name));
+        Start.Port = *Number;
+    }
+    if (Parser.isSet(Preset))
+        Start.PresetPath = Parser.value(Preset);
+    return std::nullopt;
+}
+
+} // namespace tonvale

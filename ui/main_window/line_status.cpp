@@ -1,0 +1,69 @@
+#include "ui/main_window/line_status.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSerial, "tonvale.serial", QtInfoMsg)
+
+namespace tonvale {
+
+QString PortName(const TLineStatus& Status) {
+    return QString::fromStdString(ComPortName(Status.Port));
+}
+
+QString LineCaption(const TLineStatus& Status) {
+    switch (Status.State) {
+    case ELineState::Ready:
+        break;
+    case ELineState::NoPort:
+        return WindowCaption + QStringLiteral(" - no port");
+    case ELineState::Stalled:
+        return WindowCaption + QStringLiteral(" - %1 not taking data").arg(PortName(Status));
+    case ELineState::Gone:
+        return WindowCaption + QStringLiteral(" - %1 gone, waiting for it").arg(PortName(Status));
+    case ELineState::Lost:
+        return WindowCaption +
+               QStringLiteral(" - %1 gone for good, choose a port").arg(PortName(Status));
+    }
+    return WindowCaption;
+}
+
+void LogLineStatus(const TLineStatus& Status, ELineState Before) {
+    const QString Port = PortName(Status);
+    const QString Reason = QString::fromStdString(Status.Reason);
+    switch (Status.State) {
+    case ELineState::Ready:
+        if (Before == ELineState::Stalled)
+            qCInfo(lcSerial).noquote() << Port << "takes data again; the board got its state again";
+        else if (Before == ELineState::Gone)
+            qCInfo(lcSerial).noquote() << Port << "is back; the board got the whole start-up";
+        else if (Reason.isEmpty())
+            qCInfo(lcSerial).noquote() << Port << "is open";
+        else
+            qCWarning(lcSerial).noquote() << Port << "is open, but" << Reason;
+        break;
+    case ELineState::NoPort:
+        if (Reason.isEmpty())
+            qCInfo(lcSerial).noquote() << "no port in use";
+        else
+            qCWarning(lcSerial).noquote() << Port << "could not be opened:" << Reason;
+        break;
+    case ELineState::Stalled:
+        qCWarning(lcSerial).noquote()
+            << Port << "is not taking data (" + Reason + "); sends are dropped until it does";
+        break;
+    case ELineState::Gone:
+        if (Before == ELineState::Gone)
+            qCWarning(lcSerial).noquote() << Port + ":" << Reason;
+        else
+            qCWarning(lcSerial).noquote()
+                << Port << "went away (" + Reason + "); waiting for it to return";
+        break;
+    case ELineState::Lost:
+        qCWarning(lcSerial).noquote()
+            << Port
+            << "went away for good (" + Reason + "); choose a port again with Select port...";
+        break;
+    }
+}
+
+} // namespace tonvale

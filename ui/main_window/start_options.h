@@ -1,0 +1,21 @@
+#pragma once
+
+// How the program was asked to start: from the command line, for the main
+// window.
+
+#include "ui/presets/preset_file.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace tonvale {
+
+struct TStartOptions {
+    std::int32_t Port = 0;             // COM<Port> without the dialog; 0 asks
+    QString PresetPath;                // the preset named at start, if any
+    std::optional<TPresetGains> Gains; // its gains once loaded; 0 dB without
+};
+
+} // namespace tonvale

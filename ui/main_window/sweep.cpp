@@ -1,0 +1,18 @@
+#include "ui/main_window/sweep.h"
+
+#include "ui/main_window/gain_scale.h"
+
+#include <cmath>
+
+namespace tonvale {
+
+int StepSweep(float& Pos, float& Step) {
+    if (Pos > 11.0f)
+        Step = -Step;
+    if (Pos < -11.0f)
+        Step = -Step;
+    Pos = Pos + Step;
+    return static_cast<int>(std::trunc(-static_cast<double>(Pos) * PositionsPerDb));
+}
+
+} // namespace tonvale

@@ -1,0 +1,339 @@
+#include "ui/main_window/tonvale_main.h"
+
+#include "ui/main_window/gain_scale.h"
+#include "ui/main_window/gain_slider.h"
+#include "ui/main_window/line_status.h"
+#include "ui/main_window/sweep.h"
+#include "ui/port_dialog/comselect.h"
+#include "ui/port_dialog/last_port.h"
+#include "ui/presets/preset_actions.h"
+#include "ui/response/response_window.h"
+#include "ui/widgets/desktop_window.h"
+#include "ui/widgets/form_font.h"
+#include "ui/widgets/keyboard.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+
+namespace tonvale {
+
+namespace {
+
+constexpr int ClientWidth = 365;
+constexpr int ClientHeight = 245;
+constexpr int SweepInterval = 10; // ms
+// btMove and btFlat keep these distances between their right edges and the
+// window's right edge.
+constexpr int MoveRightGap = ClientWidth - (201 + 75);
+constexpr int FlatRightGap = ClientWidth - (282 + 75);
+constexpr int LabelGap = 4; // kept between a widened gain label and the next
+
+const QString MuteCaption = QStringLiteral("Mute");
+const QString UnmuteCaption = QStringLiteral("Unmute");
+const QString MoveCaption = QStringLiteral("Move It !");
+const QString StopCaption = QStringLiteral("Stop");
+const QString GainBeforeFirstChange = QStringLiteral("0,0 dB");
+
+// Desktop themes may add mnemonic markers to button texts; the captions that
+// hold state are compared without them.
+QString CaptionOf(const QPushButton& Button) {
+    QString Caption = Button.text();
+    Caption.remove(QLatin1Char('&'));
+    return Caption;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* Parent) : TfrmMain(TStartOptions{}, Parent) {}
+
+TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
+    : QWidget(Parent), btReset(new QPushButton(this)), btMute(new QPushButton(this)),
+      btMove(new QPushButton(this)), btFlat(new QPushButton(this)), Timer1(new QTimer(this)),
+      tbEQ1(new TGainSlider(this)), tbEQ2(new TGainSlider(this)), tbEQ3(new TGainSlider(this)),
+      lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
+      lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
+      acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
+      Presets(new TPresetActions(*this, {tbEQ1, tbEQ2, tbEQ3}, Start.PresetPath)),
+      acShowResponse(new QAction(QStringLiteral("Show response"), this)),
+      frmResponse(new TResponseWindow(*this)), FStart(Start) {
+    CreateLayout();
+    ConnectHandlers();
+    // The sweep timer runs only while the sweep does: an idle window wakes
+    // nobody. Its ticks still do nothing unless the sweep is on.
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(SweepInterval);
+    FormCreate(this);
+}
+
+TfrmMain::~TfrmMain() {
+    FormDestroy(this);
+}
+
+void TfrmMain::CreateLayout() {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(WindowCaption);
+    setFont(FormFont(QStringLiteral("Tahoma"), 11));
+    resize(ClientWidth, ClientHeight);
+    PlaceButtons();
+    PlaceBands();
+    setTabOrder(btReset, btMute);
+    setTabOrder(btMute, btMove);
+    setTabOrder(btMove, btFlat);
+    setTabOrder(btFlat, tbEQ1);
+    setTabOrder(tbEQ1, tbEQ2);
+    setTabOrder(tbEQ2, tbEQ3);
+    acSelectPort->setObjectName(QStringLiteral("acSelectPort"));
+    acSelectPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    insertAction(Presets->acSavePreset, acSelectPort);
+    acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
+    acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    addAction(acShowResponse);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    CentreOnDesktop();
+}
+
+void TfrmMain::PlaceButtons() {
+    const auto Button = [](QPushButton* Control, const char* Name, const QString& Caption,
+                           int Left) {
+        Control->setObjectName(QString::fromLatin1(Name));
+        Control->setText(Caption);
+        Control->setGeometry(Left, 8, 75, 25);
+    };
+    Button(btReset, "btReset", QStringLiteral("Reset"), 8);
+    Button(btMute, "btMute", MuteCaption, 89);
+    Button(btMove, "btMove", MoveCaption, 201);
+    Button(btFlat, "btFlat", QStringLiteral("Flat"), 282);
+    PressOnReturn({btReset, btMute, btMove, btFlat});
+}
+
+void TfrmMain::PlaceBands() {
+    struct TBandControls {
+        QSlider* Slider;
+        QLabel* Gain;
+        QLabel* Header;
+        const char* Names[3];
+        const char* Caption;
+        const char* Spoken;
+        int SliderLeft;
+        int GainLeft;
+    };
+    const std::array<TBandControls, 3> Controls{{
+        {tbEQ1, lbEQ1, lbHd1, {"tbEQ1", "lbEQ1", "lbHd1"}, "300Hz", "300 Hz gain", 104, 100},
+        {tbEQ2, lbEQ2, lbHd2, {"tbEQ2", "lbEQ2", "lbHd2"}, "1kHz", "1 kHz gain", 166, 162},
+        {tbEQ3, lbEQ3, lbHd3, {"tbEQ3", "lbEQ3", "lbHd3"}, "3kHz", "3 kHz gain", 229, 225},
+    }};
+    // The widest texts a gain label shows; with wider fonts than the design's
+    // the labels grow to the right up to their neighbour.
+    const QStringList GainTexts{GainBeforeFirstChange, GainLabel(-12.0f), GainLabel(12.0f)};
+    for (std::size_t I = 0; I < Controls.size(); ++I) {
+        const TBandControls& Band = Controls[I];
+        Band.Slider->setObjectName(QString::fromLatin1(Band.Names[0]));
+        Band.Slider->setAccessibleName(QString::fromLatin1(Band.Spoken));
+        Band.Header->setBuddy(Band.Slider);
+        Band.Gain->setBuddy(Band.Slider);
+        Band.Slider->setGeometry(Band.SliderLeft, 65, 22, 150);
+
+        Band.Gain->setObjectName(QString::fromLatin1(Band.Names[1]));
+        Band.Gain->setText(GainBeforeFirstChange);
+        Band.Gain->setGeometry(Band.GainLeft, 216, 33, 13);
+        const int MaxRight =
+            I + 1 < Controls.size() ? Controls[I + 1].GainLeft - LabelGap : ClientWidth - 8;
+        WidenToFit(*Band.Gain, GainTexts, MaxRight);
+
+        // Header labels size themselves to their text, glyphs that overhang
+        // their advance included.
+        Band.Header->setObjectName(QString::fromLatin1(Band.Names[2]));
+        Band.Header->setText(QString::fromLatin1(Band.Caption));
+        Band.Header->move(Band.SliderLeft, 46);
+        Band.Header->adjustSize();
+        WidenToFit(*Band.Header, {Band.Header->text()}, MaxRight);
+    }
+}
+
+void TfrmMain::ConnectHandlers() {
+    connect(btReset, &QPushButton::clicked, this, [this] { btResetClick(btReset); });
+    connect(btMute, &QPushButton::clicked, this, [this] { btMuteClick(btMute); });
+    connect(btMove, &QPushButton::clicked, this, [this] { btMoveClick(btMove); });
+    connect(btFlat, &QPushButton::clicked, this, [this] { btFlatClick(btFlat); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
+    connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
+    // valueChanged comes synchronously from setValue, and only for a real
+    // change, so a position set by the program raises the event inside the
+    // setter.
+    for (QSlider* Slider : {tbEQ1, tbEQ2, tbEQ3})
+        connect(Slider, &QSlider::valueChanged, this, [this, Slider] { tbEQ1Change(Slider); });
+}
+
+void TfrmMain::CentreOnDesktop() {
+    const QScreen* Desktop = QGuiApplication::primaryScreen();
+    if (Desktop == nullptr)
+        return;
+    QRect Client = geometry();
+    Client.moveCenter(Desktop->availableGeometry().center());
+    setGeometry(Client);
+    // Once shown, the frame is known: centred by it, and given the focus.
+    CentreAndFocusWhenShown(*this);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    btMove->move(width() - MoveRightGap - btMove->width(), btMove->y());
+    btFlat->move(width() - FlatRightGap - btFlat->width(), btFlat->y());
+}
+
+void TfrmMain::FormCreate(QObject* /*Sender*/) {
+    FLink = std::make_unique<TFPGACOMBase>();
+    std::int32_t Port = FStart.Port; // 0: the port chosen last time, else 1
+    std::int32_t Baud = DefaultBaudRate;
+    // The link always opens at DefaultBaudRate; the dialog's rate is only
+    // shown. A port that fails to open leaves every send dropped. A port
+    // named on the command line is opened as if chosen in the dialog.
+    if (FStart.Port != 0 || SelectRememberedPort(Port, Baud))
+        ExplainPort(FLink->Open(static_cast<std::uint8_t>(Port)));
+    FDap = std::make_unique<TFPGADAP>(*FLink);
+    FDap->SetAddress(DapAddress);
+    FSession = std::make_unique<TEqualizerSession>(*FLink, *FDap);
+    FSession->OnLineStatus([this](const TLineStatus& Status) { ShowLineStatus(Status); });
+    ShowLineStatus(FLink->Status());
+    FSession->InitCodecs();
+    LoadProgram();
+    FMoving = false;
+    FAnimPos1 = 0.0f;
+    FAnimStep1 = 0.1f;
+    FAnimPos2 = 3.0f;
+    FAnimStep2 = 0.15f;
+    FAnimPos3 = -3.0f;
+    FAnimStep3 = 0.075f;
+    FGain1 = 0;
+    FGain2 = 0;
+    FGain3 = 0;
+    if (FStart.Gains)
+        ShowStartGains(*FStart.Gains);
+    UpdateFilters();
+}
+
+// The start-up sends the bands once, so the sliders take the gains without
+// their change events.
+void TfrmMain::ShowStartGains(const TPresetGains& Gains) {
+    const std::array<QSlider*, 3> Sliders{tbEQ1, tbEQ2, tbEQ3};
+    for (std::size_t Band = 0; Band < Sliders.size(); ++Band) {
+        const QSignalBlocker Quiet(Sliders[Band]);
+        Sliders[Band]->setValue(-Gains[Band]);
+    }
+    FGain1 = BandGain(tbEQ1->value());
+    FGain2 = BandGain(tbEQ2->value());
+    FGain3 = BandGain(tbEQ3->value());
+    ShowGainLabels();
+}
+
+void TfrmMain::ShowGainLabels() {
+    lbEQ1->setText(GainLabel(FGain1));
+    lbEQ2->setText(GainLabel(FGain2));
+    lbEQ3->setText(GainLabel(FGain3));
+}
+
+void TfrmMain::FormDestroy(QObject* /*Sender*/) {
+    Timer1->stop();
+    FSession.reset();
+    FDap.reset();
+    FLink.reset();
+}
+
+void TfrmMain::LoadProgram() {
+    FSession->LoadProgram();
+}
+
+void TfrmMain::UpdateFilters() {
+    FSession->UpdateFilters({FGain1, FGain2, FGain3});
+    frmResponse->SetGains({FGain1, FGain2, FGain3});
+}
+
+// A port the user chose and cannot have is worth a word; the reason is the
+// system's, and it says what to do where it can.
+void TfrmMain::ExplainPort(bool Opened) {
+    const TLineStatus& Status = FLink->Status();
+    if (Opened && Status.Reason.empty())
+        return;
+    const QString What = Opened ? QStringLiteral("%1 is open, but %2.")
+                                : QStringLiteral("%1 could not be opened.\n\n%2");
+    QMessageBox::warning(isVisible() ? this : nullptr, WindowCaption,
+                         What.arg(PortName(Status), QString::fromStdString(Status.Reason)));
+}
+
+void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
+    LogLineStatus(Status, FShownLineState);
+    FShownLineState = Status.State;
+    setWindowTitle(LineCaption(Status));
+}
+
+// Cancel keeps the port that was in use.
+void TfrmMain::SelectPortClick(QObject* /*Sender*/) {
+    const std::uint8_t InUse = FSession->ReleasePort();
+    std::int32_t Port = InUse; // 0: the port chosen last time, else 1
+    std::int32_t Baud = DefaultBaudRate;
+    if (SelectRememberedPort(Port, Baud))
+        ExplainPort(FSession->UsePort(static_cast<std::uint8_t>(Port)));
+    else
+        FSession->KeepPort();
+    activateWindow();
+}
+
+void TfrmMain::btResetClick(QObject* /*Sender*/) {
+    LoadProgram();
+    UpdateFilters();
+}
+
+void TfrmMain::btMuteClick(QObject* /*Sender*/) {
+    btMute->setText(CaptionOf(*btMute) == MuteCaption ? UnmuteCaption : MuteCaption);
+    const bool Muted = CaptionOf(*btMute) == UnmuteCaption;
+    FSession->SetMute(Muted);
+    frmResponse->SetMuted(Muted);
+}
+
+void TfrmMain::btMoveClick(QObject* /*Sender*/) {
+    btMove->setText(CaptionOf(*btMove) == MoveCaption ? StopCaption : MoveCaption);
+    FMoving = CaptionOf(*btMove) == StopCaption;
+    if (FMoving)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+void TfrmMain::btFlatClick(QObject* /*Sender*/) {
+    tbEQ1->setValue(0);
+    tbEQ2->setValue(0);
+    tbEQ3->setValue(0);
+}
+
+void TfrmMain::Timer1Timer(QObject* /*Sender*/) {
+    if (!FMoving)
+        return;
+    tbEQ1->setValue(StepSweep(FAnimPos1, FAnimStep1));
+    tbEQ2->setValue(StepSweep(FAnimPos2, FAnimStep2));
+    tbEQ3->setValue(StepSweep(FAnimPos3, FAnimStep3));
+}
+
+void TfrmMain::tbEQ1Change(QObject* Sender) {
+    if (Sender == tbEQ1)
+        FGain1 = BandGain(tbEQ1->value());
+    else if (Sender == tbEQ2)
+        FGain2 = BandGain(tbEQ2->value());
+    else if (Sender == tbEQ3)
+        FGain3 = BandGain(tbEQ3->value());
+    UpdateFilters();
+    ShowGainLabels();
+}
+
+} // namespace tonvale

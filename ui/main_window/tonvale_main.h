@@ -1,0 +1,108 @@
+#pragma once
+
+// The main window: three band sliders, Reset, Mute, Flat and the sweep. Its
+// construction runs the whole start-up sequence, port dialog included, before
+// the window is first shown.
+
+#include "device/equalizer_session.h"
+#include "device/fpga_com_base.h"
+#include "device/fpga_dap.h"
+#include "ui/main_window/start_options.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace tonvale {
+
+class TPresetActions;
+class TResponseWindow;
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget* Parent = nullptr);
+    // Started as the command line asks: on its port without the dialog,
+    // with its preset's gains.
+    explicit TfrmMain(const TStartOptions& Start, QWidget* Parent = nullptr);
+    ~TfrmMain() override;
+
+    // Handlers. Sender is the object that raised the event; tbEQ1Change
+    // serves all three sliders and tells them apart by it.
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void btResetClick(QObject* Sender);
+    void btMuteClick(QObject* Sender);
+    void btMoveClick(QObject* Sender);
+    void btFlatClick(QObject* Sender);
+    void Timer1Timer(QObject* Sender);
+    void tbEQ1Change(QObject* Sender);
+    // Closes the port, asks for one again and sets the board up on it.
+    void SelectPortClick(QObject* Sender);
+
+    // The controls, public like a designed form's.
+    QPushButton* const btReset;
+    QPushButton* const btMute;
+    QPushButton* const btMove;
+    QPushButton* const btFlat;
+    QTimer* const Timer1;
+    QSlider* const tbEQ1;
+    QSlider* const tbEQ2;
+    QSlider* const tbEQ3;
+    QLabel* const lbEQ1;
+    QLabel* const lbEQ2;
+    QLabel* const lbEQ3;
+    QLabel* const lbHd1;
+    QLabel* const lbHd2;
+    QLabel* const lbHd3;
+    // "Select port...", in the window's context menu and on Ctrl+O.
+    QAction* const acSelectPort;
+    // "Save preset..." and "Load preset...", beside it.
+    TPresetActions* const Presets;
+    // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
+    QAction* const acShowResponse;
+    TResponseWindow* const frmResponse;
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    void CreateLayout();
+    void PlaceButtons();
+    void PlaceBands();
+    void ConnectHandlers();
+    void CentreOnDesktop();
+    void LoadProgram();
+    void UpdateFilters();
+    void ExplainPort(bool Opened);
+    void ShowLineStatus(const TLineStatus& Status);
+    void ShowStartGains(const TPresetGains& Gains);
+    void ShowGainLabels();
+
+    const TStartOptions FStart;
+    std::unique_ptr<TFPGACOMBase> FLink;
+    std::unique_ptr<TFPGADAP> FDap;
+    std::unique_ptr<TEqualizerSession> FSession;
+    // What the caption and the log last told the user, so each change is
+    // told once.
+    ELineState FShownLineState = ELineState::NoPort;
+    bool FMoving = false;
+    float FAnimPos1 = 0;
+    float FAnimStep1 = 0;
+    float FAnimPos2 = 0;
+    float FAnimStep2 = 0;
+    float FAnimPos3 = 0;
+    float FAnimStep3 = 0;
+    float FGain1 = 0;
+    float FGain2 = 0;
+    float FGain3 = 0;
+};
+
+} // namespace tonvale

@@ -1,0 +1,181 @@
+#include "ui/port_dialog/comselect.h"
+
+#include "device/simple232.h"
+#include "ui/port_dialog/port_list.h"
+#include "ui/port_dialog/strfuncs.h"
+#include "ui/widgets/form_font.h"
+#include "ui/widgets/keyboard.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <string>
+
+namespace tonvale {
+
+namespace {
+
+constexpr int ClientWidth = 178;
+constexpr int ClientHeight = 107;
+constexpr QPoint DesignedPosition{373, 257};
+constexpr int BaudRateDefaultIndex = 8; // "38400"
+constexpr std::int32_t PortIfNoneSelected = 1;
+constexpr std::int32_t BaudIfNoneSelected = 38400;
+constexpr int LabelGap = 4; // kept between a widened label and its combo box
+
+const QStringList BaudRates{"110",  "300",   "600",   "1200",  "2400",  "4800",
+                            "9600", "19200", "38400", "57600", "115200"};
+
+// An empty list says, in the list itself, why it may be empty.
+void ExplainEmptyList(QComboBox& List) {
+    const TComError Why = ComListError();
+    QString Short = QStringLiteral("None found");
+    QString Long = QStringLiteral("No serial port was found.");
+    if (Why.Fault == TComFault::Denied) {
+        Short = QStringLiteral("No access");
+        Long = QStringLiteral("No serial port may be opened: ") + QString::fromStdString(Why.Text);
+    } else if (Why.Fault == TComFault::Busy) {
+        Short = QStringLiteral("All in use");
+        Long = QStringLiteral("Every serial port is held by another program: ") +
+               QString::fromStdString(Why.Text);
+    }
+    List.setPlaceholderText(Short);
+    // Rich text, so the tooltip wraps instead of running across the screen;
+    // screen readers get the same words, and Shift+F1 shows them to the
+    // keyboard.
+    const QString Wrapped = QStringLiteral("<p>") + Long.toHtmlEscaped() + QStringLiteral("</p>");
+    List.setToolTip(Wrapped);
+    List.setWhatsThis(Wrapped);
+    List.setAccessibleDescription(Long);
+}
+
+} // namespace
+
+TfrmComSelect::TfrmComSelect(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      cbComPort(new TPortComboBox(this)), cbBaudRate(new TNamedComboBox(this)),
+      lbComPort(new QLabel(this)), lbBaudRate(new QLabel(this)), btOK(new QPushButton(this)),
+      btCancel(new QPushButton(this)) {
+    CreateLayout();
+    ConnectButtons();
+    FormCreate(this);
+}
+
+void TfrmComSelect::CreateLayout() {
+    setObjectName(QStringLiteral("frmComSelect"));
+    setWindowTitle(QStringLiteral("Select COM Port"));
+    setFont(FormFont(QStringLiteral("MS Sans Serif"), 11));
+    setFixedSize(ClientWidth, ClientHeight);
+    move(DesignedPosition);
+
+    const auto Label = [](QLabel* Control, const char* Name, const QString& Caption, int Top) {
+        Control->setObjectName(QString::fromLatin1(Name));
+        Control->setText(Caption);
+        Control->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        Control->setGeometry(8, Top, 57, 21);
+    };
+    Label(lbComPort, "lbComPort", QStringLiteral("COM Port"), 8);
+    Label(lbBaudRate, "lbBaudRate", QStringLiteral("Baudrate"), 40);
+
+    cbComPort->setObjectName(QStringLiteral("cbComPort"));
+    cbComPort->setGeometry(80, 8, 89, 21);
+    cbBaudRate->setObjectName(QStringLiteral("cbBaudRate"));
+    cbBaudRate->setGeometry(80, 40, 89, 21);
+    cbBaudRate->addItems(BaudRates);
+    for (QLabel* Control : {lbComPort, lbBaudRate})
+        WidenToFit(*Control, {Control->text()}, cbComPort->x() - LabelGap);
+    // A screen reader names a combo box by its label, not by its value.
+    lbComPort->setBuddy(cbComPort);
+    cbComPort->setAccessibleName(QStringLiteral("COM Port"));
+    lbBaudRate->setBuddy(cbBaudRate);
+    cbBaudRate->setAccessibleName(QStringLiteral("Baud Rate"));
+
+    // Neither is a default button, so Return in a combo box presses nothing;
+    // on a focused button it presses that one.
+    const auto Button = [](QPushButton* Control, const char* Name, const QString& Caption,
+                           int Left) {
+        Control->setObjectName(QString::fromLatin1(Name));
+        Control->setText(Caption);
+        Control->setAutoDefault(false);
+        Control->setDefault(false);
+        Control->setGeometry(Left, 72, 75, 25);
+    };
+    Button(btOK, "btOK", QStringLiteral("OK"), 8);
+    Button(btCancel, "btCancel", QStringLiteral("Cancel"), 96);
+    PressOnReturn({btOK, btCancel});
+
+    setTabOrder(cbComPort, cbBaudRate);
+    setTabOrder(cbBaudRate, btOK);
+    setTabOrder(btOK, btCancel);
+    cbComPort->setFocus();
+}
+
+void TfrmComSelect::ConnectButtons() {
+    connect(btOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+void TfrmComSelect::FormCreate(QObject* /*Sender*/) {
+    cbComPort->clear();
+    std::string List;
+    ListComPorts(List);
+    while (!List.empty()) {
+        std::string Head;
+        SplitFirst(List, ',', List, Head);
+        if (Head.empty())
+            continue;
+        cbComPort->AddPort(static_cast<std::uint8_t>(QString::fromStdString(Head).toInt()));
+    }
+    // The combo box selects its first item by itself; no port is chosen yet.
+    cbComPort->setCurrentIndex(-1);
+    if (cbComPort->count() == 0)
+        ExplainEmptyList(*cbComPort);
+    cbBaudRate->setCurrentIndex(BaudRateDefaultIndex);
+}
+
+void TfrmComSelect::SetSelection(std::int32_t Port, std::int32_t Baud) {
+    const int PortIndex = cbComPort->findData(Port);
+    // An empty list has no item 0, which leaves nothing selected.
+    cbComPort->setCurrentIndex(PortIndex >= 0 ? PortIndex : 0);
+    if (Baud == -1)
+        return;
+    const int BaudIndex = cbBaudRate->findText(QString::number(Baud));
+    if (BaudIndex < 0)
+        return;
+    cbBaudRate->setCurrentIndex(BaudIndex);
+    cbBaudRate->setEnabled(false);
+}
+
+void TfrmComSelect::GetSelection(std::int32_t& Port, std::int32_t& Baud) const {
+    Port = PortIfNoneSelected;
+    Baud = BaudIfNoneSelected;
+    if (cbComPort->currentIndex() >= 0)
+        Port = cbComPort->currentData().toInt();
+    if (cbBaudRate->currentIndex() >= 0)
+        Baud = cbBaudRate->currentText().toInt();
+}
+
+void TfrmComSelect::reject() {
+    done(mrCancel);
+}
+
+TComSelectDialog::TComSelectDialog(QObject* Owner)
+    : QObject(Owner), FForm(std::make_unique<TfrmComSelect>()) {}
+
+TComSelectDialog::~TComSelectDialog() = default;
+
+bool TComSelectDialog::Execute(std::int32_t& Port, std::int32_t& Baud) {
+    FForm->SetSelection(Port, Baud);
+    const int ModalResult = FForm->exec();
+    FForm->GetSelection(Port, Baud);
+    return ModalResult == mrOk;
+}
+
+bool SelectComPort(std::int32_t& Port, std::int32_t& Baud) {
+    TComSelectDialog Dialog;
+    return Dialog.Execute(Port, Baud);
+}
+
+} // namespace tonvale

@@ -1,0 +1,128 @@
+#include "ui/presets/preset_actions.h"
+
+#include "ui/main_window/line_status.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace tonvale {
+
+namespace {
+
+const QString FileTypes = QStringLiteral("Presets (*.txt);;All files (*)");
+
+QString NotLoaded(const QString& Path, const TPresetError& Error) {
+    return QStringLiteral("The preset %1 was not loaded.\n\n%2")
+        .arg(QDir::toNativeSeparators(Path), Error.Text());
+}
+
+QString StartFolder(const QString& StartFile) {
+    if (!StartFile.isEmpty())
+        return QFileInfo(StartFile).absolutePath();
+    const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(Documents).isDir() ? Documents : QDir::homePath();
+}
+
+} // namespace
+
+TPresetActions::TPresetActions(QWidget& Window, const std::array<QSlider*, 3>& Sliders,
+                               const QString& StartFile)
+    : QObject(&Window), acSavePreset(new QAction(QStringLiteral("Save preset..."), &Window)),
+      acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)), FWindow(Window),
+      FSliders(Sliders), FFolder(StartFolder(StartFile)) {
+    acSavePreset->setObjectName(QStringLiteral("acSavePreset"));
+    acSavePreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    acLoadPreset->setObjectName(QStringLiteral("acLoadPreset"));
+    acLoadPreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    Window.addAction(acSavePreset);
+    Window.addAction(acLoadPreset);
+    connect(acSavePreset, &QAction::triggered, this, [this] { SavePresetClick(); });
+    connect(acLoadPreset, &QAction::triggered, this, [this] { LoadPresetClick(); });
+}
+
+// Qt's own dialog; it asks before a save replaces a file.
+QString TPresetActions::AskForFile(bool Saving) {
+    QFileDialog Dialog(&FWindow,
+                       Saving ? QStringLiteral("Save preset") : QStringLiteral("Load preset"),
+                       FFolder, FileTypes);
+    Dialog.setObjectName(QStringLiteral("dlgPresetFile"));
+    Dialog.setAcceptMode(Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    Dialog.setFileMode(Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (Saving) {
+        Dialog.setDefaultSuffix(QStringLiteral("txt"));
+        Dialog.selectFile(QStringLiteral("preset.txt"));
+    }
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return {};
+    const QString Path = Dialog.selectedFiles().constFirst();
+    FFolder = QFileInfo(Path).absolutePath();
+    return Path;
+}
+
+void TPresetActions::SavePresetClick() {
+    const QString Path = AskForFile(true);
+    if (!Path.isEmpty())
+        SavePreset(Path);
+}
+
+void TPresetActions::LoadPresetClick() {
+    const QString Path = AskForFile(false);
+    if (!Path.isEmpty())
+        LoadPreset(Path);
+}
+
+bool TPresetActions::SavePreset(const QString& Path) {
+    const auto Fault = WritePresetFile(Path, ShownGains());
+    if (!Fault)
+        return true;
+    QMessageBox::warning(&FWindow, WindowCaption,
+                         QStringLiteral("The preset could not be saved to %1.\n\n%2")
+                             .arg(QDir::toNativeSeparators(Path), *Fault));
+    return false;
+}
+
+// Band by band, as Flat sets them: a slider that really moves raises its
+// change event, which sends the three bands.
+bool TPresetActions::LoadPreset(const QString& Path) {
+    const TPresetRead Read = ReadPresetFile(Path);
+    if (!Read.Gains) {
+        QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Read.Error));
+        return false;
+    }
+    for (std::size_t Band = 0; Band < FSliders.size(); ++Band)
+        FSliders[Band]->setValue(-(*Read.Gains)[Band]);
+    return true;
+}
+
+// A slider's position is tenths of a dB with the sign inverted.
+TPresetGains TPresetActions::ShownGains() const {
+    TPresetGains Gains{};
+    for (std::size_t Band = 0; Band < FSliders.size(); ++Band)
+        Gains[Band] = -FSliders[Band]->value();
+    return Gains;
+}
+
+std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
+    const TPresetRead Read = ReadPresetFile(Path);
+    if (Read.Gains)
+        return Read.Gains;
+    const QString Text = NotLoaded(Path, Read.Error);
+    std::fputs(QStringLiteral("tonvale: %1\n")
+                   .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" ")))
+                   .toLocal8Bit()
+                   .constData(),
+               stderr);
+    std::fflush(stderr);
+    QMessageBox::warning(nullptr, WindowCaption, Text);
+    return std::nullopt;
+}
+
+} // namespace tonvale

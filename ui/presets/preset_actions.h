@@ -1,0 +1,56 @@
+#pragma once
+
+// "Save preset..." and "Load preset..." for the main window's context menu,
+// and the preset named on the command line. A loaded preset moves the band
+// sliders as Flat does, so the window's own change events send it.
+
+#include "ui/presets/preset_file.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class QAction;
+class QSlider;
+class QWidget;
+
+namespace tonvale {
+
+class TPresetActions final : public QObject {
+    Q_OBJECT
+
+public:
+    // Adds both actions to Window. The file dialogs start in the folder of
+    // StartFile, when given, and then in the folder last used.
+    TPresetActions(QWidget& Window, const std::array<QSlider*, 3>& Sliders,
+                   const QString& StartFile);
+
+    // Ask for a file, then save or load it.
+    void SavePresetClick();
+    void LoadPresetClick();
+    // Say in a message box when it fails; true when done.
+    bool SavePreset(const QString& Path);
+    bool LoadPreset(const QString& Path);
+
+    const QString& Folder() const { return FFolder; }
+
+    QAction* const acSavePreset; // Ctrl+S
+    QAction* const acLoadPreset; // Ctrl+L
+
+private:
+    TPresetGains ShownGains() const;
+    QString AskForFile(bool Saving);
+
+    QWidget& FWindow;
+    std::array<QSlider*, 3> FSliders;
+    QString FFolder;
+};
+
+// The gains of the preset at Path for the start; when it cannot be loaded,
+// the reason goes to standard error and into a message box, and the result
+// is nullopt.
+std::optional<TPresetGains> LoadStartPreset(const QString& Path);
+
+} // namespace tonvale

@@ -1,0 +1,424 @@
+#include "ui/presets/preset_file.h"
+
+#include "device/equalizer_session.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <variant>
+
+namespace tonvale {
+
+namespace {
+
+// The one Q of every band, as the files write it.
+const QString BandQ = QStringLiteral("1.41");
+constexpr int MaxTenths = 120;
+constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+
+// A number as written, compared and rounded by its decimal digits, so that
+// 300.00 is 300 and the halfway cases are decided exactly.
+struct TDecimal {
+    bool Negative = false;
+    QString Whole;    // no leading zeros; empty for 0
+    QString Fraction; // no trailing zeros
+
+    bool IsZero() const { return Whole.isEmpty() && Fraction.isEmpty(); }
+    // The value in its shortest form: "300", "0.7", "-2.5".
+    QString Text() const {
+        const QString Digits = Whole.isEmpty() ? QStringLiteral("0") : Whole;
+        return (Negative ? QStringLiteral("-") : QString()) + Digits +
+               (Fraction.isEmpty() ? QString() : QLatin1Char('.') + Fraction);
+    }
+    bool Equals(const QString& Value) const { return Text() == Value; }
+};
+
+bool AllDigits(QStringView Text) {
+    for (const QChar C : Text)
+        if (C < u'0' || C > u'9')
+            return false;
+    return true;
+}
+
+std::optional<TDecimal> ToDecimal(QStringView Text) {
+    TDecimal Number;
+    if (Text.startsWith(u'-') || Text.startsWith(u'+')) {
+        Number.Negative = Text.front() == u'-';
+        Text = Text.mid(1);
+    }
+    const qsizetype Dot = Text.indexOf(u'.');
+    const QStringView Whole = Dot < 0 ? Text : Text.left(Dot);
+    const QStringView Fraction = Dot < 0 ? QStringView() : Text.mid(Dot + 1);
+    if (Whole.isEmpty() && Fraction.isEmpty())
+        return std::nullopt;
+    if (!AllDigits(Whole) || !AllDigits(Fraction))
+        return std::nullopt;
+    Number.Whole = Whole.toString();
+    while (Number.Whole.startsWith(u'0'))
+        Number.Whole.remove(0, 1);
+    Number.Fraction = Fraction.toString();
+    while (Number.Fraction.endsWith(u'0'))
+        Number.Fraction.chop(1);
+    if (Number.IsZero())
+        Number.Negative = false;
+    return Number;
+}
+
+// The gain in tenths of a dB, rounded half away from zero; nullopt beyond
+// +-12 dB.
+std::optional<int> TenthsOf(const TDecimal& Gain) {
+    if (Gain.Whole.size() > 2)
+        return std::nullopt;
+    const int Whole = Gain.Whole.isEmpty() ? 0 : Gain.Whole.toInt();
+    if (Whole * 10 > MaxTenths || (Whole * 10 == MaxTenths && !Gain.Fraction.isEmpty()))
+        return std::nullopt;
+    int Tenths = Whole * 10;
+    if (!Gain.Fraction.isEmpty())
+        Tenths += Gain.Fraction[0].digitValue();
+    // Trailing zeros are gone, so anything behind the tenths that starts
+    // with 5 is at least halfway.
+    if (Gain.Fraction.size() > 1 && Gain.Fraction[1] >= u'5')
+        ++Tenths;
+    return Gain.Negative ? -Tenths : Tenths;
+}
+
+QString GainText(int Tenths) {
+    const int Magnitude = Tenths < 0 ? -Tenths : Tenths;
+    return QStringLiteral("%1%2.%3")
+        .arg(Tenths < 0 ? QStringLiteral("-") : QString())
+        .arg(Magnitude / 10)
+        .arg(Magnitude % 10);
+}
+
+int BandHz(std::size_t Band) {
+    return static_cast<int>(EqualizerBands[Band].Freq);
+}
+
+// Walks one line: words compared without regard to case, numbers as the
+// run of characters that may belong to one.
+class TScanner {
+public:
+    explicit TScanner(QStringView Text) : FRest(Text) {}
+
+    bool Word(QLatin1StringView Expected) {
+        SkipSpace();
+        if (!FRest.startsWith(Expected, Qt::CaseInsensitive))
+            return false;
+        const QStringView After = FRest.mid(Expected.size());
+        if (!After.isEmpty() && After.front().isLetter())
+            return false;
+        FRest = After;
+        return true;
+    }
+
+    QStringView Number() {
+        SkipSpace();
+        qsizetype End = 0;
+        while (End < FRest.size() &&
+               (FRest[End].isDigit() || FRest[End] == u'.' || FRest[End] == u',' ||
+                FRest[End] == u'-' || FRest[End] == u'+'))
+            ++End;
+        const QStringView Taken = FRest.left(End);
+        FRest = FRest.mid(End);
+        return Taken;
+    }
+
+    // What comes next, for a message.
+    QString Next() {
+        SkipSpace();
+        qsizetype End = 0;
+        while (End < FRest.size() && !FRest[End].isSpace())
+            ++End;
+        return FRest.left(End).toString();
+    }
+
+    bool AtEnd() {
+        SkipSpace();
+        return FRest.isEmpty();
+    }
+
+private:
+    void SkipSpace() {
+        while (!FRest.isEmpty() && FRest.front().isSpace())
+            FRest = FRest.mid(1);
+    }
+
+    QStringView FRest;
+};
+
+using TNumber = std::variant<TDecimal, QString>; // the number, or what is wrong
+
+TNumber ReadNumber(TScanner& Line, const QString& What) {
+    const QStringView Text = Line.Number();
+    if (Text.isEmpty()) {
+        const QString Next = Line.Next();
+        return Next.isEmpty() ? QStringLiteral("%1 is missing").arg(What)
+                              : QStringLiteral("%1 \"%2\" is not a number").arg(What, Next);
+    }
+    if (Text.contains(u',')) {
+        QString Dotted = Text.toString();
+        Dotted.replace(u',', u'.');
+        return QStringLiteral("%1 \"%2\" has a decimal comma; presets write %3")
+            .arg(What, Text.toString(), Dotted);
+    }
+    if (const auto Number = ToDecimal(Text))
+        return *Number;
+    return QStringLiteral("%1 \"%2\" is not a number").arg(What, Text.toString());
+}
+
+QString Expected(TScanner& Line, const QString& What) {
+    const QString Next = Line.Next();
+    return Next.isEmpty() ? QStringLiteral("%1 is missing at the end of the line").arg(What)
+                          : QStringLiteral("expected %1, found \"%2\"").arg(What, Next);
+}
+
+// One PK filter: the band it sets and the gain, or what is wrong with it.
+struct TPeakFilter {
+    std::size_t Band = 0;
+    int Tenths = 0;
+};
+using TFilterResult = std::variant<std::monostate, TPeakFilter, QString>; // skipped, a band, fault
+
+TFilterResult ReadPeakFilter(TScanner& Line) {
+    if (!Line.Word(QLatin1StringView("Fc")))
+        return Expected(Line, QStringLiteral("Fc"));
+    const TNumber Fc = ReadNumber(Line, QStringLiteral("the frequency"));
+    if (const auto* Fault = std::get_if<QString>(&Fc))
+        return *Fault;
+    if (!Line.Word(QLatin1StringView("Hz")))
+        return Expected(Line, QStringLiteral("Hz after the frequency"));
+    if (!Line.Word(QLatin1StringView("Gain")))
+        return Expected(Line, QStringLiteral("Gain"));
+    const TNumber Gain = ReadNumber(Line, QStringLiteral("the gain"));
+    if (const auto* Fault = std::get_if<QString>(&Gain))
+        return *Fault;
+    if (!Line.Word(QLatin1StringView("dB")))
+        return Expected(Line, QStringLiteral("dB after the gain"));
+    if (!Line.Word(QLatin1StringView("Q")))
+        return Expected(Line, QStringLiteral("Q"));
+    const TNumber Q = ReadNumber(Line, QStringLiteral("the Q"));
+    if (const auto* Fault = std::get_if<QString>(&Q))
+        return *Fault;
+    if (!Line.AtEnd())
+        return QStringLiteral("unexpected \"%1\" after the Q").arg(Line.Next());
+
+    TPeakFilter Filter;
+    const TDecimal& Frequency = std::get<TDecimal>(Fc);
+    while (Filter.Band < EqualizerBands.size() &&
+           !Frequency.Equals(QString::number(BandHz(Filter.Band))))
+        ++Filter.Band;
+    if (Filter.Band == EqualizerBands.size())
+        return QStringLiteral("no band at %1 Hz: the bands are at %2, %3 and %4 Hz")
+            .arg(Frequency.Text())
+            .arg(BandHz(0))
+            .arg(BandHz(1))
+            .arg(BandHz(2));
+    if (!std::get<TDecimal>(Q).Equals(BandQ))
+        return QStringLiteral("Q %1: every band has Q %2").arg(std::get<TDecimal>(Q).Text(), BandQ);
+    const auto Tenths = TenthsOf(std::get<TDecimal>(Gain));
+    if (!Tenths)
+        return QStringLiteral("gain %1 dB is outside -12 to +12 dB")
+            .arg(std::get<TDecimal>(Gain).Text());
+    Filter.Tenths = *Tenths;
+    return Filter;
+}
+
+// A line that starts "Filter:" or "Filter 3:".
+TFilterResult ReadFilter(QStringView Text) {
+    TScanner Line(Text.mid(Text.indexOf(u':') + 1));
+    if (Line.Word(QLatin1StringView("OFF")))
+        return std::monostate{};
+    if (!Line.Word(QLatin1StringView("ON")))
+        return Expected(Line, QStringLiteral("ON or OFF"));
+    if (Line.Word(QLatin1StringView("None")))
+        return std::monostate{};
+    if (!Line.Word(QLatin1StringView("PK"))) {
+        const QString Type = Line.Next();
+        if (Type.isEmpty())
+            return QStringLiteral("the filter type is missing");
+        return QStringLiteral("filter type %1: the board has only peaking (PK) filters").arg(Type);
+    }
+    return ReadPeakFilter(Line);
+}
+
+// "Preamp: 0 dB"; nullopt when it is fine.
+std::optional<QString> ReadPreamp(QStringView Text) {
+    TScanner Line(Text.mid(Text.indexOf(u':') + 1));
+    const TNumber Gain = ReadNumber(Line, QStringLiteral("the preamp"));
+    if (const auto* Fault = std::get_if<QString>(&Gain))
+        return *Fault;
+    if (!Line.Word(QLatin1StringView("dB")))
+        return Expected(Line, QStringLiteral("dB after the preamp"));
+    if (!Line.AtEnd())
+        return QStringLiteral("unexpected \"%1\" after the preamp").arg(Line.Next());
+    if (!std::get<TDecimal>(Gain).IsZero())
+        return QStringLiteral("a preamp other than 0 dB: the board has none");
+    return std::nullopt;
+}
+
+bool IsText(const QString& Line) {
+    for (const QChar C : Line)
+        if (C.category() == QChar::Other_Control && C != u'\t')
+            return false;
+    return true;
+}
+
+class TPresetParser {
+public:
+    // False once the file is refused.
+    bool Take(int Number, QByteArrayView Bytes) {
+        if (Bytes.endsWith('\r'))
+            Bytes.chop(1);
+        QStringDecoder Decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString Decoded = Decode(Bytes);
+        if (Decode.hasError() || !IsText(Decoded))
+            return Refuse(Number, QStringLiteral("this is not a text file"));
+        const QString Text = Decoded.trimmed();
+        if (Text.isEmpty() || Text.startsWith(u'#'))
+            return true;
+        static const QRegularExpression FilterStart(QStringLiteral("^Filter\\s*\\d*\\s*:"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression PreampStart(QStringLiteral("^Preamp\\s*:"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        if (FilterStart.match(Text).hasMatch()) {
+            FInHeader = false;
+            return TakeFilter(Number, Text);
+        }
+        if (FInHeader)
+            return true;
+        if (Text.compare(QLatin1StringView("Filter Settings file"), Qt::CaseInsensitive) == 0 &&
+            !FPastHeader) {
+            FInHeader = true;
+            return true;
+        }
+        FPastHeader = true;
+        if (PreampStart.match(Text).hasMatch()) {
+            if (const auto Fault = ReadPreamp(Text))
+                return Refuse(Number, *Fault);
+            return true;
+        }
+        return Refuse(Number, QStringLiteral("\"%1\" is not a filter line").arg(Text));
+    }
+
+    TPresetRead Result() {
+        if (!FResult.Error.Reason.isEmpty())
+            return FResult;
+        if (!FAnyFilter) {
+            FResult.Error = {0, QStringLiteral("the file holds no filter line")};
+            return FResult;
+        }
+        FResult.Gains = FGains;
+        return FResult;
+    }
+
+private:
+    bool TakeFilter(int Number, const QString& Text) {
+        FAnyFilter = true;
+        FPastHeader = true;
+        const TFilterResult Filter = ReadFilter(Text);
+        if (const auto* Fault = std::get_if<QString>(&Filter))
+            return Refuse(Number, *Fault);
+        const auto* Peak = std::get_if<TPeakFilter>(&Filter);
+        if (Peak == nullptr)
+            return true;
+        int& First = FBandLine[Peak->Band];
+        if (First != 0)
+            return Refuse(Number,
+                          QStringLiteral("a second filter at %1 Hz; the first is on line %2")
+                              .arg(BandHz(Peak->Band))
+                              .arg(First));
+        First = Number;
+        FGains[Peak->Band] = Peak->Tenths;
+        return true;
+    }
+
+    bool Refuse(int Number, const QString& Reason) {
+        FResult.Error = {Number, Reason};
+        return false;
+    }
+
+    TPresetGains FGains{};
+    std::array<int, 3> FBandLine{}; // the line of each band's filter, 0 for none
+    bool FAnyFilter = false;
+    bool FInHeader = false;
+    bool FPastHeader = false; // a filter or other content came; no header now
+    TPresetRead FResult;
+};
+
+} // namespace
+
+QString TPresetError::Text() const {
+    return Line == 0 ? Reason : QStringLiteral("Line %1: %2").arg(Line).arg(Reason);
+}
+
+QByteArray FormatPreset(const TPresetGains& Gains) {
+    QString Text = QStringLiteral("# Tonvale preset\n");
+    for (std::size_t Band = 0; Band < Gains.size(); ++Band)
+        Text += QStringLiteral("Filter %1: ON PK Fc %2 Hz Gain %3 dB Q %4\n")
+                    .arg(Band + 1)
+                    .arg(BandHz(Band))
+                    .arg(GainText(Gains[Band]), BandQ);
+    return Text.toUtf8();
+}
+
+TPresetRead ParsePreset(QByteArrayView Bytes) {
+    if (Bytes.startsWith(Utf8Bom))
+        Bytes = Bytes.sliced(Utf8Bom.size());
+    TPresetParser Parser;
+    int Number = 1;
+    for (qsizetype Start = 0; Start <= Bytes.size(); ++Number) {
+        qsizetype End = Bytes.indexOf('\n', Start);
+        if (End < 0)
+            End = Bytes.size();
+        if (!Parser.Take(Number, Bytes.sliced(Start, End - Start)))
+            break;
+        Start = End + 1;
+    }
+    return Parser.Result();
+}
+
+TPresetRead ReadPresetFile(const QString& Path) {
+    TPresetRead Refused;
+    const QFileInfo Info(Path);
+    if (Info.exists() && !Info.isFile()) {
+        Refused.Error.Reason = Info.isDir() ? QStringLiteral("this is a folder, not a file")
+                                            : QStringLiteral("this is not a regular file");
+        return Refused;
+    }
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly)) {
+        Refused.Error.Reason = File.errorString();
+        return Refused;
+    }
+    const QByteArray Bytes = File.read(MaxPresetSize + 1);
+    if (File.error() != QFileDevice::NoError) {
+        Refused.Error.Reason = File.errorString();
+        return Refused;
+    }
+    if (Bytes.size() > MaxPresetSize) {
+        Refused.Error.Reason =
+            QStringLiteral("the file is larger than %1 KiB, more than any preset")
+                .arg(MaxPresetSize / 1024);
+        return Refused;
+    }
+    return ParsePreset(Bytes);
+}
+
+std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains) {
+    QSaveFile File(Path);
+    if (!File.open(QIODevice::WriteOnly))
+        return File.errorString();
+    const QByteArray Text = FormatPreset(Gains);
+    if (File.write(Text) != Text.size()) {
+        File.cancelWriting();
+        return File.errorString();
+    }
+    if (!File.commit())
+        return File.errorString();
+    return std::nullopt;
+}
+
+} // namespace tonvale

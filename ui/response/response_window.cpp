@@ -1,0 +1,331 @@
+#include "ui/response/response_window.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tonvale {
+
+namespace {
+
+constexpr double LowHz = 20.0;
+constexpr double HighHz = 20000.0;
+constexpr int CurvePoints = 400;
+constexpr double DbSpan = 18.0; // holds every cascade of three bands of +-12 dB
+constexpr double DbGrid = 6.0;
+constexpr int BesideGap = 8; // between the two frames
+
+const std::array<double, 3> BandCentres{EqualizerBands[0].Freq, EqualizerBands[1].Freq,
+                                        EqualizerBands[2].Freq};
+
+const std::vector<double>& CurveFrequencies() {
+    static const std::vector<double> Hz = LogFrequencies(LowHz, HighHz, CurvePoints, BandCentres);
+    return Hz;
+}
+
+struct TAxisMark {
+    double Hz;
+    const char* Text;
+};
+// Decades first: where the labels crowd, the ones between give way.
+constexpr std::array<TAxisMark, 10> FrequencyMarks{{{20, "20"},
+                                                    {100, "100"},
+                                                    {1000, "1k"},
+                                                    {10000, "10k"},
+                                                    {20000, "20k"},
+                                                    {50, "50"},
+                                                    {200, "200"},
+                                                    {500, "500"},
+                                                    {2000, "2k"},
+                                                    {5000, "5k"}}};
+
+struct TBandName {
+    const char* Long;
+    const char* Short; // when the long names would crowd
+};
+constexpr std::array<TBandName, 3> BandNames{{{"300 Hz", "300"}, {"1 kHz", "1k"}, {"3 kHz", "3k"}}};
+
+QString DbText(double Db) {
+    return QStringLiteral("%1%2 dB")
+        .arg(Db > 0 ? QStringLiteral("+") : QString())
+        .arg(Db, 0, 'f', 0);
+}
+
+// Room around a text, from the font's height.
+double Padding(const QFontMetricsF& Metrics) {
+    return std::ceil(Metrics.height() * 0.3);
+}
+
+QColor Blend(const QColor& From, const QColor& To, double Share) {
+    const auto Mixed = [Share](double A, double B) { return float(A + (B - A) * Share); };
+    return QColor::fromRgbF(Mixed(From.redF(), To.redF()), Mixed(From.greenF(), To.greenF()),
+                            Mixed(From.blueF(), To.blueF()));
+}
+
+QFont Bold(QFont Font) {
+    Font.setBold(true);
+    return Font;
+}
+
+} // namespace
+
+TResponseWindow::TResponseWindow(QWidget& Main) : QWidget(&Main, Qt::Window), FMain(Main) {
+    setObjectName(QStringLiteral("frmResponse"));
+    setWindowTitle(QStringLiteral("Response - Tonvale"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(sizeHint());
+}
+
+void TResponseWindow::SetGains(const TBandGains& Gains) {
+    if (Gains == FGains && !FStale)
+        return;
+    FGains = Gains;
+    FStale = true;
+    update(); // one repaint for however many changes come before it
+}
+
+void TResponseWindow::SetMuted(bool Muted) {
+    if (Muted == FMuted)
+        return;
+    FMuted = Muted;
+    update();
+}
+
+void TResponseWindow::ShowBesideMain() {
+    if (!FPlaced) {
+        FPlaced = true;
+        if (const QScreen* Screen = FMain.screen()) {
+            // This frame is not known before it is shown; the main one's
+            // decoration is the best guess of it.
+            const QSize Decoration = FMain.frameGeometry().size() - FMain.size();
+            const QRect Frame =
+                PlaceBeside(FMain.frameGeometry(), sizeHint() + Decoration,
+                            minimumSizeHint() + Decoration, Screen->availableGeometry());
+            resize(Frame.size() - Decoration);
+            move(Frame.topLeft());
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+const TBandCoeffsSet& TResponseWindow::Coeffs() const {
+    Curve();
+    return FCoeffs;
+}
+
+const TResponseCurve& TResponseWindow::Curve() const {
+    if (FStale) {
+        FStale = false;
+        FCoeffs = EqualizerCoeffs(FGains);
+        FCurve = CalcResponse(FCoeffs, CurveFrequencies());
+    }
+    return FCurve;
+}
+
+QSize TResponseWindow::sizeHint() const {
+    const QFontMetricsF Metrics(font());
+    return QSize(int(Metrics.horizontalAdvance(QLatin1Char('0')) * 64), int(Metrics.height() * 18));
+}
+
+QSize TResponseWindow::minimumSizeHint() const {
+    const QFontMetricsF Metrics(font());
+    return QSize(int(Metrics.horizontalAdvance(QLatin1Char('0')) * 32), int(Metrics.height() * 9));
+}
+
+void TResponseWindow::changeEvent(QEvent* Event) {
+    if (Event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(Event);
+}
+
+void TResponseWindow::keyPressEvent(QKeyEvent* Event) {
+    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(Event);
+}
+
+// Left, the widest dB label; above, the band names; below, the frequencies,
+// which the lowest dB label reaches half a line into; right, half of the
+// last frequency, which is centred on the edge.
+QRectF TResponseWindow::PlotArea() const {
+    const QFontMetricsF Metrics(font());
+    const double P = Padding(Metrics);
+    const double H = Metrics.height();
+    const double Left = std::max(Metrics.horizontalAdvance(DbText(DbSpan)),
+                                 Metrics.horizontalAdvance(DbText(-DbSpan))) +
+                        2 * P;
+    const double Right = Metrics.horizontalAdvance(QStringLiteral("20k")) / 2 + 2 * P;
+    return QRectF(rect()).adjusted(Left, H + 2 * P, -Right, -(1.5 * H + 2 * P));
+}
+
+QRectF TResponseWindow::MuteBanner() const {
+    if (!FMuted)
+        return {};
+    const QRectF Area = PlotArea();
+    const QFontMetricsF Metrics(Bold(font()));
+    const double Height = std::min(Metrics.height() + 2 * Padding(Metrics), Area.height() / 4);
+    return QRectF(Area.topLeft(), QSizeF(Area.width(), Height));
+}
+
+double TResponseWindow::XOf(const QRectF& Area, double Hz) {
+    return Area.left() + std::log(Hz / LowHz) / std::log(HighHz / LowHz) * Area.width();
+}
+
+double TResponseWindow::YOf(const QRectF& Area, double Db) {
+    const double Shown = std::clamp(Db, -DbSpan, DbSpan);
+    return Area.top() + (DbSpan - Shown) / (2 * DbSpan) * Area.height();
+}
+
+std::vector<TResponseWindow::TLabel> TResponseWindow::Labels() const {
+    const QRectF Area = PlotArea();
+    const QFontMetricsF Metrics(font());
+    const double P = Padding(Metrics);
+    const double H = Metrics.height();
+    std::vector<TLabel> Placed;
+    // A label that would leave the window or come near one already placed
+    // is left out.
+    const auto Place = [&](double Left, double Top, const QString& Text) {
+        const QRectF Rect(Left, Top, Metrics.horizontalAdvance(Text), H);
+        const QRectF Room = Rect.adjusted(-P, -P / 2, P, P / 2);
+        if (!QRectF(rect()).contains(Rect) ||
+            std::any_of(Placed.begin(), Placed.end(),
+                        [&](const TLabel& Other) { return Other.Rect.intersects(Room); }))
+            return;
+        Placed.push_back({Rect, Text});
+    };
+    const auto Centred = [&](double X, double Top, const QString& Text) {
+        Place(X - Metrics.horizontalAdvance(Text) / 2, Top, Text);
+    };
+
+    for (double Db = DbSpan; Db >= -DbSpan; Db -= DbGrid) {
+        const QString Text = DbText(Db);
+        Place(Area.left() - P - Metrics.horizontalAdvance(Text), YOf(Area, Db) - H / 2, Text);
+    }
+    for (const TAxisMark& Mark : FrequencyMarks)
+        Centred(XOf(Area, Mark.Hz), Area.bottom() + H / 2 + P, QString::fromLatin1(Mark.Text));
+    // Every band is named: in short when the long names crowd.
+    const std::size_t Axis = Placed.size();
+    for (const bool Short : {false, true}) {
+        Placed.resize(Axis);
+        for (std::size_t I = 0; I < BandNames.size(); ++I)
+            Centred(XOf(Area, BandCentres[I]), Area.top() - P - H,
+                    QString::fromLatin1(Short ? BandNames[I].Short : BandNames[I].Long));
+        if (Placed.size() == Axis + BandNames.size())
+            break;
+    }
+    return Placed;
+}
+
+void TResponseWindow::paintEvent(QPaintEvent* /*Event*/) {
+    QPainter Painter(this);
+    Painter.fillRect(rect(), palette().color(QPalette::Window));
+    Painter.fillRect(PlotArea(), palette().color(QPalette::Base));
+    Painter.setRenderHint(QPainter::Antialiasing);
+    DrawGrid(Painter);
+    DrawMuteBanner(Painter);
+    // Last, so that nothing hides the curve, the banner included.
+    DrawCurves(Painter);
+}
+
+void TResponseWindow::DrawGrid(QPainter& Painter) const {
+    const QRectF Area = PlotArea();
+    const QColor Base = palette().color(QPalette::Base);
+    const QColor Text = palette().color(QPalette::Text);
+    Painter.setPen(QPen(Blend(Base, Text, 0.15), 1));
+    for (const TAxisMark& Mark : FrequencyMarks)
+        Painter.drawLine(QPointF(XOf(Area, Mark.Hz), Area.top()),
+                         QPointF(XOf(Area, Mark.Hz), Area.bottom()));
+    for (double Db = -DbSpan; Db <= DbSpan; Db += DbGrid)
+        Painter.drawLine(QPointF(Area.left(), YOf(Area, Db)), QPointF(Area.right(), YOf(Area, Db)));
+    Painter.setPen(QPen(Blend(Base, Text, 0.45), 1));
+    Painter.drawLine(QPointF(Area.left(), YOf(Area, 0)), QPointF(Area.right(), YOf(Area, 0)));
+    Painter.setPen(QPen(Blend(Base, Text, 0.55), 1, Qt::DashLine));
+    for (const double Hz : BandCentres)
+        Painter.drawLine(QPointF(XOf(Area, Hz), Area.top()), QPointF(XOf(Area, Hz), Area.bottom()));
+
+    Painter.setPen(palette().color(QPalette::WindowText));
+    for (const TLabel& Label : Labels())
+        Painter.drawText(Label.Rect, Qt::AlignCenter | Qt::TextDontClip, Label.Text);
+}
+
+// The same strong red and white in every theme: it is a warning, and it
+// reads on light and dark alike.
+void TResponseWindow::DrawMuteBanner(QPainter& Painter) const {
+    if (!FMuted)
+        return;
+    const QRectF Banner = MuteBanner();
+    Painter.fillRect(Banner, QColor(176, 0, 32, 220));
+    Painter.save();
+    Painter.setFont(Bold(font()));
+    Painter.setPen(Qt::white);
+    Painter.drawText(Banner, Qt::AlignCenter, QStringLiteral("Muted"));
+    Painter.restore();
+}
+
+void TResponseWindow::DrawCurves(QPainter& Painter) const {
+    const QRectF Area = PlotArea();
+    const TResponseCurve& Shown = Curve();
+    const auto PathOf = [&](const std::vector<double>& Db) {
+        QPainterPath Path;
+        for (std::size_t I = 0; I < Db.size(); ++I) {
+            const QPointF Point(XOf(Area, Shown.Frequencies[I]), YOf(Area, Db[I]));
+            if (I == 0)
+                Path.moveTo(Point);
+            else
+                Path.lineTo(Point);
+        }
+        return Path;
+    };
+    // The highlight a little towards the text colour stands out against the
+    // base in light and dark themes alike; the bands are that, faintly.
+    const QColor Strong =
+        Blend(palette().color(QPalette::Highlight), palette().color(QPalette::Text), 0.25);
+    QColor Faint = Strong;
+    Faint.setAlphaF(0.4f);
+    const double Line = std::max(2.0, QFontMetricsF(font()).height() / 8);
+    Painter.save();
+    Painter.setClipRect(Area);
+    Painter.setPen(QPen(Faint, Line / 2));
+    for (const std::vector<double>& Band : Shown.Bands)
+        Painter.drawPath(PathOf(Band));
+    Painter.setPen(QPen(Strong, Line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    Painter.drawPath(PathOf(Shown.Cascade));
+    Painter.restore();
+}
+
+QRect PlaceBeside(const QRect& MainFrame, const QSize& Wanted, const QSize& Least,
+                  const QRect& Free) {
+    // Level with the main window, kept on the screen.
+    const auto Top = [&](int Height) {
+        return std::max(std::min(MainFrame.top(), Free.bottom() + 1 - Height), Free.top());
+    };
+    const int Height = std::min(Wanted.height(), Free.height());
+    const int Right = Free.right() - MainFrame.right() - BesideGap;
+    if (Right >= Least.width()) {
+        const int Width = std::min(Wanted.width(), Right);
+        return {MainFrame.right() + 1 + BesideGap, Top(Height), Width, Height};
+    }
+    const int Left = MainFrame.left() - BesideGap - Free.left();
+    if (Left >= Least.width()) {
+        const int Width = std::min(Wanted.width(), Left);
+        return {MainFrame.left() - BesideGap - Width, Top(Height), Width, Height};
+    }
+    const int Width = std::min(Wanted.width(), Free.width());
+    const int X = std::max(std::min(MainFrame.left(), Free.right() + 1 - Width), Free.left());
+    const int Below = Free.bottom() - MainFrame.bottom() - BesideGap;
+    if (Below >= Least.height())
+        return {X, MainFrame.bottom() + 1 + BesideGap, Width, std::min(Wanted.height(), Below)};
+    // No room anywhere: over the main window, at the screen's right edge.
+    return {Free.right() + 1 - Width, Top(Height), Width, Height};
+}
+
+} // namespace tonvale
