@@ -29,11 +29,12 @@ foreach(Library libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc\\+\\+6 qt6-q
   endif()
 endforeach()
 
-# Debian's own checks: no error and no warning.
+# Debian's own checks: no error and no warning, and none of its notes on
+# hardening.
 find_program(LINTIAN lintian REQUIRED)
-execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${Packages}"
+execute_process(COMMAND "${LINTIAN}" --fail-on error,warning --display-info "${Packages}"
                 RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
-if(NOT Result EQUAL 0)
+if(NOT Result EQUAL 0 OR Output MATCHES "hardening-")
   message(FATAL_ERROR "lintian found faults: ${Output}")
 endif()
 
