@@ -30,22 +30,22 @@ void TEqualizerSession::LoadProgram() {
 }
 
 void TEqualizerSession::UpdateFilters(const TBandGains& Gains) {
-    FGains = Gains;
+    FLastSentGains = Gains;
     const TBandCoeffsSet Coeffs = EqualizerCoeffs(Gains);
     for (std::size_t I = 0; I < EqualizerBands.size(); ++I)
         FDap.WriteBand(EqualizerBands[I].Offset, Coeffs[I]);
 }
 
 void TEqualizerSession::SetMute(bool Mute) {
-    FMuted = Mute;
+    FLastSentMute = Mute;
     FDap.SetMute(Mute);
 }
 
 void TEqualizerSession::StartUp() {
     InitCodecs();
     LoadProgram();
-    UpdateFilters(FGains);
-    if (FMuted)
+    UpdateFilters(FLastSentGains);
+    if (FLastSentMute)
         FDap.SetMute(true);
 }
 
@@ -89,8 +89,8 @@ void TEqualizerSession::LineRecovered() {
     if (!FCodecsSetUp)
         InitCodecs();
     LoadProgram();
-    UpdateFilters(FGains);
-    FDap.SetMute(FMuted);
+    UpdateFilters(FLastSentGains);
+    FDap.SetMute(FLastSentMute);
 }
 
 void TEqualizerSession::PortReturned() {

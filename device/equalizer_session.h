@@ -70,10 +70,11 @@ private:
 
     TFPGACOMBase& FLink;
     TFPGADAP& FDap;
-    // What the board is meant to hold: the last bands and mute it was sent,
-    // which a board that missed them gets again. The window decides them.
-    TBandGains FGains{};
-    bool FMuted = false;
+    // What the board was last sent: the bands and mute as last handed to the
+    // line, which a board that missed them gets again. What it is meant to
+    // play is decided above; this is only the copy for the resend.
+    TBandGains FLastSentGains{};
+    bool FLastSentMute = false;
     // The line as it was when the port was let go for the dialog.
     TLineStatus FReleased;
     // Whether the codecs got their whole set-up since the board was last new.

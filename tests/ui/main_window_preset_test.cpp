@@ -3,6 +3,7 @@
 // dialogs are reached from the keyboard.
 
 #include "main_window_fixture.h"
+#include "support/scratch_files.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/presets/preset_file.h"
 
@@ -137,6 +138,31 @@ TEST_F(MainWindowPreset, AFailedSaveSaysWhyAndKeepsWhatWasThere) {
         << Box.Text().toStdString();
     EXPECT_GT(Box.Text().section("\n\n", 1).size(), 0) << "no reason given";
     EXPECT_TRUE(QFileInfo(File("taken.txt")).isDir());
+}
+
+// Saved over a preset on a disk that is full: the box says so and the old
+// preset is whole.
+TEST_F(MainWindowPreset, ASaveOnAFullDiskSaysSoAndKeepsTheOldPreset) {
+    testing::TScratchMount Disk("size=8k,mode=0755");
+    if (!Disk.Mounted())
+        GTEST_SKIP() << Disk.Reason();
+    const QString Path = QString::fromStdString(Disk.File("preset.txt"));
+    const QByteArray Old = FormatPreset({60, -60, 45});
+    ASSERT_TRUE(WriteAll(Path, Old));
+    {
+        QFile Filler(QString::fromStdString(Disk.File("filler")));
+        ASSERT_TRUE(Filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (Filler.write(QByteArray(512, 'f')) > 0) {
+        }
+        while (Filler.write("f", 1) > 0) {
+        }
+    }
+    Window->tbEQ2->setValue(-15);
+    const MessageAnswer Box;
+    EXPECT_FALSE(Window->Presets->SavePreset(Path));
+    ASSERT_TRUE(Box.Shown()) << "no box for a save that failed";
+    EXPECT_TRUE(Box.Text().endsWith("No space left on device")) << Box.Text().toStdString();
+    EXPECT_EQ(ReadAll(Path), Old);
 }
 
 // Types Path into the file dialog that comes up and presses Return; notes the

@@ -1,4 +1,6 @@
 #include "main_window_fixture.h"
+#include "ui/response/response_window.h"
+#include "ui/tuning/tuning_model.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -241,6 +243,29 @@ TEST_F(MainWindowTest, FlatDuringTheSweepIsUndoneByTheNextTick) {
     EXPECT_EQ(SliderPositions(), (Positions{0, 0, 0}));
     Tick();
     EXPECT_EQ(SliderPositions(), (Positions{-4, -36, 26}));
+}
+
+// Whoever changes the tuning (a preset, undo, A/B, a hand-over), the
+// sliders, the labels, btMute, the response window and the board follow it
+// as if the sliders had been moved one after the other.
+TEST_F(MainWindowTest, TheTuningIsWhatEveryViewAndTheBoardFollow) {
+    Window->Tuning->SetAllTenths({60, 0, -45});
+    EXPECT_EQ(TakeWrites(), ThreeBands(6.0f, 0, 0) + ThreeBands(6.0f, 0, -4.5f));
+    EXPECT_EQ(SliderPositions(), (Positions{-60, 0, 45}));
+    EXPECT_EQ(GainTexts(), (Texts{"6.0dB", "0.0dB", "-4.5dB"}));
+    EXPECT_EQ(Window->frmResponse->Coeffs(), EqualizerCoeffs({6.0f, 0, -4.5f}));
+
+    Window->Tuning->SetMuted(true);
+    EXPECT_EQ(TakeWrites(), Mute(true));
+    EXPECT_EQ(Window->btMute->text(), "Unmute");
+    EXPECT_TRUE(Window->frmResponse->Muted());
+    Window->Tuning->SetMuted(true);
+    EXPECT_TRUE(TakeWrites().empty());
+
+    // And a slider moved by the user is the tuning's at once.
+    Window->tbEQ2->setValue(-12);
+    EXPECT_EQ(Window->Tuning->AllTenths(), (TBandTenths{60, 12, -45}));
+    EXPECT_EQ(TakeWrites(), ThreeBands(6.0f, 1.2f, -4.5f));
 }
 
 TEST_F(MainWindowTest, ClosingSendsNothing) {

@@ -1,6 +1,7 @@
 // Preset files: what is read as tools write them, what is refused and on
 // which line, and that every gain the window can show comes back exactly.
 
+#include "support/scratch_files.h"
 #include "ui/presets/preset_file.h"
 
 #include <QDir>
@@ -9,13 +10,9 @@
 #include <QTemporaryDir>
 
 #include <clocale>
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <random>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 inline void PrintTo(const QString& Text, std::ostream* Out) {
@@ -288,45 +285,24 @@ TEST(PresetFile, ASaveThatCannotReplaceTheFileKeepsTheOldOne) {
 // be replaced, though the folder takes the temporary file. Root passes every
 // permission check, so the save runs in a child as "nobody".
 TEST(PresetFile, ARenameThatFailsLeavesTheOldFileWhole) {
-    const passwd* Nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || Nobody == nullptr)
-        GTEST_SKIP() << "needs root, to let another user fail to replace root's file";
-    // Made here, not in a private temporary folder, so that nobody reaches it.
-    const std::string Sticky =
-        QDir::temp()
-            .filePath(
-                QStringLiteral("tonvale-sticky-%1-%2").arg(::getpid()).arg(std::random_device()()))
-            .toStdString();
-    const mode_t Mask = ::umask(0);
-    const bool Made = ::mkdir(Sticky.c_str(), 01777) == 0;
-    const QString Path = QString::fromStdString(Sticky) + "/p.txt";
+    testing::TSharedFolder Sticky(01777);
+    ASSERT_TRUE(Sticky.Made());
+    const QString Path = QString::fromStdString(Sticky.File("p.txt"));
     const QByteArray Old = FormatPreset({-5, 0, 5}) + QByteArray(3000, '#');
-    const int Fd = ::open(Path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    ::umask(Mask);
-    ASSERT_TRUE(Made && Fd >= 0);
-    struct TRemove {
-        QString Dir;
-        ~TRemove() { QDir(Dir).removeRecursively(); }
-    } Remove{QString::fromStdString(Sticky)};
-    ASSERT_EQ(::write(Fd, Old.constData(), std::size_t(Old.size())), Old.size());
-    ::close(Fd);
-
-    const pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        if (::setgroups(0, nullptr) != 0 ||
-            ::setresgid(Nobody->pw_gid, Nobody->pw_gid, Nobody->pw_gid) != 0 ||
-            ::setresuid(Nobody->pw_uid, Nobody->pw_uid, Nobody->pw_uid) != 0)
-            ::_exit(3);
-        const auto Fault = WritePresetFile(Path, {1, 2, 3});
-        ::_exit(!Fault ? 1 : Fault->isEmpty() ? 2 : 0);
-    }
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFEXITED(Status));
-    EXPECT_EQ(WEXITSTATUS(Status), 0) << "1: the save succeeded; 2: it gave no reason";
+    ASSERT_TRUE(WriteAll(Path, Old));
+    ASSERT_EQ(::chmod(Path.toLocal8Bit().constData(), 0666), 0);
+    std::string Reason;
+    const auto Status = testing::RunAsNobody(
+        [&] {
+            const auto Fault = WritePresetFile(Path, {1, 2, 3});
+            return !Fault ? 1 : Fault->isEmpty() ? 2 : 0;
+        },
+        &Reason);
+    if (!Status)
+        GTEST_SKIP() << Reason;
+    EXPECT_EQ(*Status, 0) << "1: the save succeeded; 2: it gave no reason";
     EXPECT_EQ(ReadAll(Path), Old);
-    EXPECT_EQ(QDir(QString::fromStdString(Sticky))
+    EXPECT_EQ(QDir(QString::fromStdString(Sticky.Path()))
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"p.txt"});
 }

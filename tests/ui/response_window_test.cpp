@@ -4,6 +4,7 @@
 
 #include "main_window_fixture.h"
 #include "ui/response/response_window.h"
+#include "ui/tuning/tuning_model.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -169,7 +170,8 @@ TEST_F(ResponseWindowTest, MuteShowsABannerAndKeepsTheCurve) {
 // others and off the plot, and every band is named.
 TEST(ResponseWindowLook, LabelsFitAndKeepApartAtAnyFontSize) {
     QWidget Main;
-    TResponseWindow Response(Main);
+    TTuningModel Tuning;
+    TResponseWindow Response(Main, Tuning);
     for (const int Points : {8, 11, 18, 28}) {
         QFont Font = Response.font();
         Font.setPointSize(Points);
@@ -206,7 +208,8 @@ TEST(ResponseWindowLook, LabelsFitAndKeepApartAtAnyFontSize) {
 // colour for the labels, its highlight for the curve.
 TEST(ResponseWindowLook, TakesItsColoursFromThePalette) {
     QWidget Main;
-    TResponseWindow Response(Main);
+    TTuningModel Tuning;
+    TResponseWindow Response(Main, Tuning);
     QPalette Dark;
     Dark.setColor(QPalette::Window, QColor(32, 32, 32));
     Dark.setColor(QPalette::Base, QColor(18, 18, 18));
@@ -214,7 +217,7 @@ TEST(ResponseWindowLook, TakesItsColoursFromThePalette) {
     Dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
     Dark.setColor(QPalette::Highlight, QColor(255, 140, 0));
     Response.setPalette(Dark);
-    Response.SetGains({9.0f, -4.0f, 6.0f});
+    Tuning.SetAllTenths({90, -40, 60});
     Response.resize(Response.sizeHint());
     const QImage Image = Response.grab().toImage();
     const double R = Image.devicePixelRatio();

@@ -17,6 +17,13 @@ double GainDb(int Position);
 float BandGain(int Position);
 // The position nearest to Db, as a screen reader sets it.
 int PositionOfGain(double Db);
+// Between a position and the gain in tenths of a dB that the tuning holds.
+constexpr int PositionOfTenths(int Tenths) {
+    return -Tenths;
+}
+constexpr int TenthsAt(int Position) {
+    return -Position;
+}
 // "%.1fdB" with the user's decimal separator: "12.0dB", "-0,5dB".
 QString GainLabel(float Gain);
 // As a screen reader says it: "+6.0 dB", "-0.5 dB", "0.0 dB", with the

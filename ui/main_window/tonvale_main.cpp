@@ -8,6 +8,7 @@
 #include "ui/port_dialog/last_port.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/response/response_window.h"
+#include "ui/tuning/tuning_model.h"
 #include "ui/widgets/desktop_window.h"
 #include "ui/widgets/form_font.h"
 #include "ui/widgets/keyboard.h"
@@ -63,10 +64,11 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       tbEQ1(new TGainSlider(this)), tbEQ2(new TGainSlider(this)), tbEQ3(new TGainSlider(this)),
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
       lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
+      Tuning(new TTuningModel(this)),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
-      Presets(new TPresetActions(*this, {tbEQ1, tbEQ2, tbEQ3}, Start.PresetPath)),
+      Presets(new TPresetActions(*this, *Tuning, Start.PresetPath)),
       acShowResponse(new QAction(QStringLiteral("Show response"), this)),
-      frmResponse(new TResponseWindow(*this)), FStart(Start) {
+      frmResponse(new TResponseWindow(*this, *Tuning)), FStart(Start) {
     CreateLayout();
     ConnectHandlers();
     // The sweep timer runs only while the sweep does: an idle window wakes
@@ -174,6 +176,9 @@ void TfrmMain::ConnectHandlers() {
     // setter.
     for (QSlider* Slider : {tbEQ1, tbEQ2, tbEQ3})
         connect(Slider, &QSlider::valueChanged, this, [this, Slider] { tbEQ1Change(Slider); });
+    connect(Tuning, &TTuningModel::GainChanged, this,
+            [this](int Band) { BandChanged(static_cast<std::size_t>(Band)); });
+    connect(Tuning, &TTuningModel::MuteChanged, this, &TfrmMain::MuteChanged);
 }
 
 void TfrmMain::CentreOnDesktop() {
@@ -216,32 +221,51 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FAnimStep2 = 0.15f;
     FAnimPos3 = -3.0f;
     FAnimStep3 = 0.075f;
-    FGain1 = 0;
-    FGain2 = 0;
-    FGain3 = 0;
     if (FStart.Gains)
         ShowStartGains(*FStart.Gains);
     UpdateFilters();
 }
 
-// The start-up sends the bands once, so the sliders take the gains without
-// their change events.
+// The start-up sends the bands once, so the tuning takes the gains without
+// its signals, and the sliders and labels are shown them here.
 void TfrmMain::ShowStartGains(const TPresetGains& Gains) {
-    const std::array<QSlider*, 3> Sliders{tbEQ1, tbEQ2, tbEQ3};
-    for (std::size_t Band = 0; Band < Sliders.size(); ++Band) {
-        const QSignalBlocker Quiet(Sliders[Band]);
-        Sliders[Band]->setValue(-Gains[Band]);
+    {
+        const QSignalBlocker Quiet(Tuning);
+        Tuning->SetAllTenths(Gains);
     }
-    FGain1 = BandGain(tbEQ1->value());
-    FGain2 = BandGain(tbEQ2->value());
-    FGain3 = BandGain(tbEQ3->value());
+    for (std::size_t Band = 0; Band < Gains.size(); ++Band) {
+        const QSignalBlocker Quiet(SliderOf(Band));
+        SliderOf(Band)->setValue(PositionOfTenths(Tuning->Tenths(Band)));
+    }
     ShowGainLabels();
 }
 
 void TfrmMain::ShowGainLabels() {
-    lbEQ1->setText(GainLabel(FGain1));
-    lbEQ2->setText(GainLabel(FGain2));
-    lbEQ3->setText(GainLabel(FGain3));
+    const TBandGains Gains = Tuning->Gains();
+    lbEQ1->setText(GainLabel(Gains[0]));
+    lbEQ2->setText(GainLabel(Gains[1]));
+    lbEQ3->setText(GainLabel(Gains[2]));
+}
+
+QSlider* TfrmMain::SliderOf(std::size_t Band) const {
+    const std::array<QSlider*, 3> Sliders{tbEQ1, tbEQ2, tbEQ3};
+    return Sliders.at(Band);
+}
+
+// A slider that already shows the gain (it raised the change) stays; one
+// set from elsewhere follows without raising another.
+void TfrmMain::BandChanged(std::size_t Band) {
+    {
+        const QSignalBlocker Quiet(SliderOf(Band));
+        SliderOf(Band)->setValue(PositionOfTenths(Tuning->Tenths(Band)));
+    }
+    UpdateFilters();
+    ShowGainLabels();
+}
+
+void TfrmMain::MuteChanged(bool Muted) {
+    btMute->setText(Muted ? UnmuteCaption : MuteCaption);
+    FSession->SetMute(Muted);
 }
 
 void TfrmMain::FormDestroy(QObject* /*Sender*/) {
@@ -256,8 +280,7 @@ void TfrmMain::LoadProgram() {
 }
 
 void TfrmMain::UpdateFilters() {
-    FSession->UpdateFilters({FGain1, FGain2, FGain3});
-    frmResponse->SetGains({FGain1, FGain2, FGain3});
+    FSession->UpdateFilters(Tuning->Gains());
 }
 
 // A port the user chose and cannot have is worth a word; the reason is the
@@ -295,11 +318,9 @@ void TfrmMain::btResetClick(QObject* /*Sender*/) {
     UpdateFilters();
 }
 
+// The tuning holds the mute state; the caption names the next press.
 void TfrmMain::btMuteClick(QObject* /*Sender*/) {
-    btMute->setText(CaptionOf(*btMute) == MuteCaption ? UnmuteCaption : MuteCaption);
-    const bool Muted = CaptionOf(*btMute) == UnmuteCaption;
-    FSession->SetMute(Muted);
-    frmResponse->SetMuted(Muted);
+    Tuning->SetMuted(!Tuning->Muted());
 }
 
 void TfrmMain::btMoveClick(QObject* /*Sender*/) {
@@ -311,10 +332,9 @@ void TfrmMain::btMoveClick(QObject* /*Sender*/) {
         Timer1->stop();
 }
 
+// Band by band: each band that really changes sends the three.
 void TfrmMain::btFlatClick(QObject* /*Sender*/) {
-    tbEQ1->setValue(0);
-    tbEQ2->setValue(0);
-    tbEQ3->setValue(0);
+    Tuning->SetAllTenths({0, 0, 0});
 }
 
 void TfrmMain::Timer1Timer(QObject* /*Sender*/) {
@@ -325,15 +345,18 @@ void TfrmMain::Timer1Timer(QObject* /*Sender*/) {
     tbEQ3->setValue(StepSweep(FAnimPos3, FAnimStep3));
 }
 
+// The slider's gain goes into the tuning, whose change sends it. A change
+// event that repeats the position still sends the three bands.
 void TfrmMain::tbEQ1Change(QObject* Sender) {
-    if (Sender == tbEQ1)
-        FGain1 = BandGain(tbEQ1->value());
-    else if (Sender == tbEQ2)
-        FGain2 = BandGain(tbEQ2->value());
-    else if (Sender == tbEQ3)
-        FGain3 = BandGain(tbEQ3->value());
-    UpdateFilters();
-    ShowGainLabels();
+    for (std::size_t Band = 0; Band < EqualizerBands.size(); ++Band) {
+        if (Sender != SliderOf(Band))
+            continue;
+        const int Tenths = TenthsAt(SliderOf(Band)->value());
+        if (Tuning->Tenths(Band) == Tenths)
+            BandChanged(Band);
+        else
+            Tuning->SetTenths(Band, Tenths);
+    }
 }
 
 } // namespace tonvale

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <memory>
 
 class QAction;
@@ -23,6 +24,7 @@ namespace tonvale {
 
 class TPresetActions;
 class TResponseWindow;
+class TTuningModel;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -62,6 +64,9 @@ public:
     QLabel* const lbHd1;
     QLabel* const lbHd2;
     QLabel* const lbHd3;
+    // What the board is meant to play: the three gains (FGain1 to FGain3)
+    // and mute. The sliders, the labels and btMute show it.
+    TTuningModel* const Tuning;
     // "Select port...", in the window's context menu and on Ctrl+O.
     QAction* const acSelectPort;
     // "Save preset..." and "Load preset...", beside it.
@@ -85,6 +90,11 @@ private:
     void ShowLineStatus(const TLineStatus& Status);
     void ShowStartGains(const TPresetGains& Gains);
     void ShowGainLabels();
+    // The tuning changed: the slider follows, the three bands go out and the
+    // labels show them; mute goes out and btMute names the next press.
+    void BandChanged(std::size_t Band);
+    void MuteChanged(bool Muted);
+    QSlider* SliderOf(std::size_t Band) const;
 
     const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;
@@ -100,9 +110,6 @@ private:
     float FAnimStep2 = 0;
     float FAnimPos3 = 0;
     float FAnimStep3 = 0;
-    float FGain1 = 0;
-    float FGain2 = 0;
-    float FGain3 = 0;
 };
 
 } // namespace tonvale

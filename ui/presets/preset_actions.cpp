@@ -1,13 +1,13 @@
 #include "ui/presets/preset_actions.h"
 
 #include "ui/main_window/line_status.h"
+#include "ui/tuning/tuning_model.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSlider>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -33,11 +33,10 @@ QString StartFolder(const QString& StartFile) {
 
 } // namespace
 
-TPresetActions::TPresetActions(QWidget& Window, const std::array<QSlider*, 3>& Sliders,
-                               const QString& StartFile)
+TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, const QString& StartFile)
     : QObject(&Window), acSavePreset(new QAction(QStringLiteral("Save preset..."), &Window)),
       acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)), FWindow(Window),
-      FSliders(Sliders), FFolder(StartFolder(StartFile)) {
+      FTuning(Tuning), FFolder(StartFolder(StartFile)) {
     acSavePreset->setObjectName(QStringLiteral("acSavePreset"));
     acSavePreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acLoadPreset->setObjectName(QStringLiteral("acLoadPreset"));
@@ -80,7 +79,7 @@ void TPresetActions::LoadPresetClick() {
 }
 
 bool TPresetActions::SavePreset(const QString& Path) {
-    const auto Fault = WritePresetFile(Path, ShownGains());
+    const auto Fault = WritePresetFile(Path, FTuning.AllTenths());
     if (!Fault)
         return true;
     QMessageBox::warning(&FWindow, WindowCaption,
@@ -89,25 +88,16 @@ bool TPresetActions::SavePreset(const QString& Path) {
     return false;
 }
 
-// Band by band, as Flat sets them: a slider that really moves raises its
-// change event, which sends the three bands.
+// Band by band, as Flat sets them: each band that really changes sends the
+// three.
 bool TPresetActions::LoadPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (!Read.Gains) {
         QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Read.Error));
         return false;
     }
-    for (std::size_t Band = 0; Band < FSliders.size(); ++Band)
-        FSliders[Band]->setValue(-(*Read.Gains)[Band]);
+    FTuning.SetAllTenths(*Read.Gains);
     return true;
-}
-
-// A slider's position is tenths of a dB with the sign inverted.
-TPresetGains TPresetActions::ShownGains() const {
-    TPresetGains Gains{};
-    for (std::size_t Band = 0; Band < FSliders.size(); ++Band)
-        Gains[Band] = -FSliders[Band]->value();
-    return Gains;
 }
 
 std::optional<TPresetGains> LoadStartPreset(const QString& Path) {

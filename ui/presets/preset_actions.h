@@ -2,7 +2,8 @@
 
 // "Save preset..." and "Load preset..." for the main window's context menu,
 // and the preset named on the command line. A loaded preset moves the band
-// sliders as Flat does, so the window's own change events send it.
+// sliders as Flat does: the tuning takes the bands one after the other, and
+// each change sends the three.
 
 #include "ui/presets/preset_file.h"
 
@@ -13,10 +14,11 @@
 #include <optional>
 
 class QAction;
-class QSlider;
 class QWidget;
 
 namespace tonvale {
+
+class TTuningModel;
 
 class TPresetActions final : public QObject {
     Q_OBJECT
@@ -24,8 +26,7 @@ class TPresetActions final : public QObject {
 public:
     // Adds both actions to Window. The file dialogs start in the folder of
     // StartFile, when given, and then in the folder last used.
-    TPresetActions(QWidget& Window, const std::array<QSlider*, 3>& Sliders,
-                   const QString& StartFile);
+    TPresetActions(QWidget& Window, TTuningModel& Tuning, const QString& StartFile);
 
     // Ask for a file, then save or load it.
     void SavePresetClick();
@@ -40,11 +41,10 @@ public:
     QAction* const acLoadPreset; // Ctrl+L
 
 private:
-    TPresetGains ShownGains() const;
     QString AskForFile(bool Saving);
 
     QWidget& FWindow;
-    std::array<QSlider*, 3> FSliders;
+    TTuningModel& FTuning;
     QString FFolder;
 };
 

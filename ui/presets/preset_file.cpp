@@ -1,11 +1,9 @@
 #include "ui/presets/preset_file.h"
 
 #include "device/equalizer_session.h"
+#include "ui/files/user_files.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <variant>
@@ -381,44 +379,31 @@ TPresetRead ParsePreset(QByteArrayView Bytes) {
 }
 
 TPresetRead ReadPresetFile(const QString& Path) {
+    const TFileRead File = ReadRegularFile(Path, MaxPresetSize);
     TPresetRead Refused;
-    const QFileInfo Info(Path);
-    if (Info.exists() && !Info.isFile()) {
-        Refused.Error.Reason = Info.isDir() ? QStringLiteral("this is a folder, not a file")
-                                            : QStringLiteral("this is not a regular file");
-        return Refused;
-    }
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly)) {
-        Refused.Error.Reason = File.errorString();
-        return Refused;
-    }
-    const QByteArray Bytes = File.read(MaxPresetSize + 1);
-    if (File.error() != QFileDevice::NoError) {
-        Refused.Error.Reason = File.errorString();
-        return Refused;
-    }
-    if (Bytes.size() > MaxPresetSize) {
+    switch (File.Fault) {
+    case TReadFault::None:
+        return ParsePreset(File.Bytes);
+    case TReadFault::Folder:
+        Refused.Error.Reason = QStringLiteral("this is a folder, not a file");
+        break;
+    case TReadFault::NotRegular:
+        Refused.Error.Reason = QStringLiteral("this is not a regular file");
+        break;
+    case TReadFault::TooLarge:
         Refused.Error.Reason =
             QStringLiteral("the file is larger than %1 KiB, more than any preset")
                 .arg(MaxPresetSize / 1024);
-        return Refused;
+        break;
+    case TReadFault::System:
+        Refused.Error.Reason = File.Reason;
+        break;
     }
-    return ParsePreset(Bytes);
+    return Refused;
 }
 
 std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains) {
-    QSaveFile File(Path);
-    if (!File.open(QIODevice::WriteOnly))
-        return File.errorString();
-    const QByteArray Text = FormatPreset(Gains);
-    if (File.write(Text) != Text.size()) {
-        File.cancelWriting();
-        return File.errorString();
-    }
-    if (!File.commit())
-        return File.errorString();
-    return std::nullopt;
+    return SaveFileAtomically(Path, FormatPreset(Gains));
 }
 
 } // namespace tonvale

@@ -46,12 +46,12 @@ QByteArray FormatPreset(const TPresetGains& Gains);
 TPresetRead ParsePreset(QByteArrayView Bytes);
 
 // Reads and parses the file at Path; a file that cannot be read, is not a
-// regular file or is larger than MaxPresetSize is refused.
+// regular file or is larger than MaxPresetSize is refused, without waiting
+// on a FIFO or a device.
 TPresetRead ReadPresetFile(const QString& Path);
 
-// Writes the preset to Path through a temporary file that replaces it only
-// once complete, so a failed save keeps the old file. nullopt on success,
-// otherwise the system's reason.
+// Writes the preset to Path through SaveFileAtomically, so a failed save
+// keeps the old file. nullopt on success, otherwise the reason.
 std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains);
 
 } // namespace tonvale

@@ -1,5 +1,7 @@
 #include "ui/response/response_window.h"
 
+#include "ui/tuning/tuning_model.h"
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -75,26 +77,23 @@ QFont Bold(QFont Font) {
 
 } // namespace
 
-TResponseWindow::TResponseWindow(QWidget& Main) : QWidget(&Main, Qt::Window), FMain(Main) {
+TResponseWindow::TResponseWindow(QWidget& Main, const TTuningModel& Tuning)
+    : QWidget(&Main, Qt::Window), FMain(Main), FTuning(Tuning) {
     setObjectName(QStringLiteral("frmResponse"));
     setWindowTitle(QStringLiteral("Response - Tonvale"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(sizeHint());
+    connect(&Tuning, &TTuningModel::GainChanged, this, &TResponseWindow::TuningChanged);
+    connect(&Tuning, &TTuningModel::MuteChanged, this, [this] { update(); });
 }
 
-void TResponseWindow::SetGains(const TBandGains& Gains) {
-    if (Gains == FGains && !FStale)
-        return;
-    FGains = Gains;
+void TResponseWindow::TuningChanged() {
     FStale = true;
     update(); // one repaint for however many changes come before it
 }
 
-void TResponseWindow::SetMuted(bool Muted) {
-    if (Muted == FMuted)
-        return;
-    FMuted = Muted;
-    update();
+bool TResponseWindow::Muted() const {
+    return FTuning.Muted();
 }
 
 void TResponseWindow::ShowBesideMain() {
@@ -124,7 +123,7 @@ const TBandCoeffsSet& TResponseWindow::Coeffs() const {
 const TResponseCurve& TResponseWindow::Curve() const {
     if (FStale) {
         FStale = false;
-        FCoeffs = EqualizerCoeffs(FGains);
+        FCoeffs = EqualizerCoeffs(FTuning.Gains());
         FCurve = CalcResponse(FCoeffs, CurveFrequencies());
     }
     return FCurve;
@@ -168,7 +167,7 @@ QRectF TResponseWindow::PlotArea() const {
 }
 
 QRectF TResponseWindow::MuteBanner() const {
-    if (!FMuted)
+    if (!Muted())
         return {};
     const QRectF Area = PlotArea();
     const QFontMetricsF Metrics(Bold(font()));
@@ -260,7 +259,7 @@ void TResponseWindow::DrawGrid(QPainter& Painter) const {
 // The same strong red and white in every theme: it is a warning, and it
 // reads on light and dark alike.
 void TResponseWindow::DrawMuteBanner(QPainter& Painter) const {
-    if (!FMuted)
+    if (!Muted())
         return;
     const QRectF Banner = MuteBanner();
     Painter.fillRect(Banner, QColor(176, 0, 32, 220));

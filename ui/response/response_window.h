@@ -4,8 +4,8 @@
 // the three bands' magnitude from 20 Hz to 20 kHz on a logarithmic axis in
 // dB, the cascade drawn strongly and each band faintly, the band frequencies
 // marked and a banner while muted. It is computed from the coefficient
-// records that the window's gains send, and only when it is painted or read,
-// so a change costs a store and a scheduled repaint. Colours come from the
+// records that the tuning's gains send, and only when it is painted or read,
+// so a change costs a flag and a scheduled repaint. Colours come from the
 // palette and margins from the font, so it reads in any theme and at any
 // font size.
 
@@ -20,15 +20,15 @@
 
 namespace tonvale {
 
+class TTuningModel;
+
 class TResponseWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // A window of Main's, which closes with it; hidden until shown.
-    explicit TResponseWindow(QWidget& Main);
-
-    void SetGains(const TBandGains& Gains);
-    void SetMuted(bool Muted);
+    // A window of Main's, which closes with it; hidden until shown. It
+    // follows Tuning, which outlives it.
+    TResponseWindow(QWidget& Main, const TTuningModel& Tuning);
     // Shows the window beside the main one the first time, and brings it to
     // the front after that.
     void ShowBesideMain();
@@ -36,7 +36,7 @@ public:
     // What the window plots now.
     const TBandCoeffsSet& Coeffs() const;
     const TResponseCurve& Curve() const;
-    bool Muted() const { return FMuted; }
+    bool Muted() const;
 
     // A text as painted.
     struct TLabel {
@@ -66,13 +66,12 @@ private:
     void DrawMuteBanner(QPainter& Painter) const;
     void DrawCurves(QPainter& Painter) const;
 
+    void TuningChanged();
+
     QWidget& FMain;
-    // What the plot shows: the gains and mute last handed over. The main
-    // window decides them; the copy lets a paint run without reaching back.
-    TBandGains FGains{};
-    bool FMuted = false;
+    const TTuningModel& FTuning;
     bool FPlaced = false;
-    // Brought up to date from FGains when read.
+    // Brought up to date from the tuning when read.
     mutable bool FStale = true;
     mutable TBandCoeffsSet FCoeffs{};
     mutable TResponseCurve FCurve;

@@ -1,0 +1,66 @@
+#pragma once
+
+// The gains of the board's three bands that come closest to a target
+// response: the RMS difference in dB over the fit's grid, minimised exactly
+// over every gain the sliders can take (-12.0 to +12.0 dB in 0.1 dB steps),
+// with each band's response computed from the integers that would be sent.
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace tonvale {
+
+struct TFitBand {
+    float Freq; // Hz
+    float Q;
+};
+
+inline constexpr int FitMaxTenths = 120; // +-12.0 dB
+inline constexpr int FitSteps = 2 * FitMaxTenths + 1;
+
+// The float a band is given for a gain in tenths of a dB, as the sliders do.
+float FitGain(int Tenths);
+
+// How far the fitted cascade lies from the target over a range of the grid.
+struct TFitError {
+    double RmsDb = 0.0;
+    double MaxDb = 0.0; // the largest absolute difference
+};
+
+struct TFitResult {
+    std::array<int, 3> Tenths{};   // gains in tenths of a dB, band by band
+    std::vector<double> CascadeDb; // the fitted bands on the grid
+    TFitError Mid;                 // 100 Hz to 10 kHz
+    TFitError Full;                // 20 Hz to 20 kHz, what the fit minimises
+};
+
+// The bands' responses at every gain and their cross products, which do
+// not depend on the target: built once, then any number of fits.
+class TBandFitter {
+public:
+    explicit TBandFitter(const std::array<TFitBand, 3>& Bands);
+
+    // TargetDb on FitFrequencies(), one value per grid point.
+    TFitResult Fit(std::span<const double> TargetDb) const;
+    // The bands' cascade on the grid at gains in tenths of a dB.
+    std::vector<double> CascadeOf(const std::array<int, 3>& Tenths) const;
+
+private:
+    using TTable = std::vector<double>; // [gain step][grid point]
+    using TCross = std::vector<double>; // [step of one band][step of another]
+
+    const double* Response(std::size_t Band, int Step) const;
+    double SquaredError(std::span<const double> TargetDb, const std::array<int, 3>& Steps) const;
+
+    std::array<TTable, 3> FResponses;
+    std::array<std::vector<double>, 3> FEnergy; // per step: the response squared, summed
+    TCross FCross01, FCross02, FCross12;        // twice the dot products
+    std::vector<double> FFrequencies;
+};
+
+// The errors of a cascade against a target, both on FitFrequencies().
+TFitError FitErrorBetween(std::span<const double> TargetDb, std::span<const double> CascadeDb,
+                          double LowHz, double HighHz);
+
+} // namespace tonvale

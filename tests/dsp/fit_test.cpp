@@ -1,0 +1,119 @@
+// The source curves and the fitted gains against an independent computation
+// (reference/fit_reference.py, which tries every gain of all three bands).
+
+#include "dsp/band_fit.h"
+#include "dsp/source_curve.h"
+
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tonvale {
+namespace {
+
+struct TFitCase {
+    std::string File;
+    double PreampDb;
+    std::string Channel;
+    std::vector<TSourceFilter> Filters;
+    std::vector<TCurvePoint> Points;
+    std::array<int, 3> Tenths;
+    TFitError Mid;
+    TFitError Full;
+    std::vector<double> SourceDb;
+};
+
+const std::vector<TFitCase>& Cases() {
+    static const std::vector<TFitCase> All{
+#include "reference/fit_cases.inc"
+    };
+    return All;
+}
+
+const TBandFitter& Fitter() {
+    static const TBandFitter Board({{{300.0f, 1.41f}, {1000.0f, 1.41f}, {3000.0f, 1.41f}}});
+    return Board;
+}
+
+std::vector<double> SourceOf(const TFitCase& Case) {
+    const std::vector<double> Hz = FitFrequencies();
+    return Case.Points.empty() ? SourceResponseDb(Case.Filters, Hz)
+                               : GraphicResponseDb(Case.Points, Hz);
+}
+
+double SquaredError(const std::vector<double>& Target, const std::vector<double>& Cascade) {
+    double Sum = 0;
+    for (std::size_t N = 0; N < Target.size(); ++N)
+        Sum += (Target[N] - Cascade[N]) * (Target[N] - Cascade[N]);
+    return Sum;
+}
+
+TEST(Fit, TheGridIsPinned) {
+    const std::vector<double> Hz = FitFrequencies();
+    ASSERT_EQ(Hz.size(), 201u);
+    EXPECT_EQ(Hz.front(), 20.0);
+    EXPECT_NEAR(Hz[100], 20.0 * std::sqrt(1000.0), 1e-9);
+    EXPECT_NEAR(Hz.back(), 20000.0, 1e-9);
+}
+
+TEST(Fit, SourceCurvesMatchTheReference) {
+    ASSERT_GE(Cases().size(), 12u);
+    for (const TFitCase& Case : Cases()) {
+        SCOPED_TRACE(Case.File);
+        const std::vector<double> Db = SourceOf(Case);
+        ASSERT_EQ(Db.size(), Case.SourceDb.size());
+        for (std::size_t N = 0; N < Db.size(); ++N)
+            ASSERT_NEAR(Db[N], Case.SourceDb[N], 1e-8) << "grid point " << N;
+    }
+}
+
+// The same grid point as the exhaustive search, or one of equal error.
+TEST(Fit, GainsAreTheExactOptimumOnTheSlidersGrid) {
+    for (const TFitCase& Case : Cases()) {
+        SCOPED_TRACE(Case.File);
+        const std::vector<double> Target = SourceOf(Case);
+        const TFitResult Result = Fitter().Fit(Target);
+        if (Result.Tenths != Case.Tenths) {
+            const std::vector<double> Theirs = Fitter().CascadeOf(Case.Tenths);
+            EXPECT_NEAR(SquaredError(Target, Result.CascadeDb), SquaredError(Target, Theirs), 1e-9)
+                << Result.Tenths[0] << " " << Result.Tenths[1] << " " << Result.Tenths[2];
+        }
+        EXPECT_NEAR(Result.Mid.RmsDb, Case.Mid.RmsDb, 0.01);
+        EXPECT_NEAR(Result.Mid.MaxDb, Case.Mid.MaxDb, 0.01);
+        EXPECT_NEAR(Result.Full.RmsDb, Case.Full.RmsDb, 0.01);
+        EXPECT_NEAR(Result.Full.MaxDb, Case.Full.MaxDb, 0.01);
+    }
+}
+
+// A curve sampled from the board's own response comes back as its gains.
+TEST(Fit, TheBoardsOwnCurveComesBackExactly) {
+    for (const std::array<int, 3> Tenths : {std::array{45, -32, 70}, std::array{-120, 120, -1},
+                                            std::array{0, 0, 0}, std::array{3, 118, -77}}) {
+        const TFitResult Result = Fitter().Fit(Fitter().CascadeOf(Tenths));
+        EXPECT_EQ(Result.Tenths, Tenths);
+        EXPECT_LT(Result.Full.MaxDb, 1e-9);
+    }
+}
+
+// The loader holds converted bandwidths to the board's Q within 0.01.
+TEST(Fit, BandwidthsAndSlopesGiveTheirQ) {
+    EXPECT_NEAR(OctavesToQ(1.0), std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(OctavesToQ(60.0 / 60.0), 1.41, 0.01);
+    EXPECT_NEAR(ShelfSlopeToQ(1.0, 6.0), 1.0 / std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(ShelfSlopeToQ(1.0, -9.0), 1.0 / std::sqrt(2.0), 1e-12);
+}
+
+TEST(Fit, GraphicCurvesAreHeldFlatBeyondTheirEnds) {
+    const std::vector<TCurvePoint> Points{{100.0, -3.0}, {1000.0, 5.0}};
+    const std::vector<double> Hz{20.0, 100.0, std::sqrt(1e5), 1000.0, 20000.0};
+    const std::vector<double> Db = GraphicResponseDb(Points, Hz);
+    const std::vector<double> Expected{-3.0, -3.0, 1.0, 5.0, 5.0};
+    for (std::size_t I = 0; I < Hz.size(); ++I)
+        EXPECT_NEAR(Db[I], Expected[I], 1e-12) << Hz[I];
+    EXPECT_EQ(GraphicResponseDb({}, Hz), std::vector<double>(Hz.size(), 0.0));
+}
+
+} // namespace
+} // namespace tonvale

@@ -1,0 +1,52 @@
+#pragma once
+
+// The files Tonvale reads and writes itself (presets, and whatever else the
+// program keeps), read without ever waiting on something that is not a
+// file, and saved so that no failure, full disk or kill costs the old file.
+// Every file the program writes goes through SaveFileAtomically; the
+// settings' own file is Qt's. Qt Core only.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace tonvale {
+
+// Why a file was not read.
+enum class TReadFault {
+    None,
+    Folder,     // the path names a folder
+    NotRegular, // a FIFO, a device, a socket: nothing a program keeps
+    TooLarge,   // larger than the reader's limit
+    System,     // the system's reason is in TFileRead::Reason
+};
+
+struct TFileRead {
+    QByteArray Bytes; // the whole file when Fault is None
+    TReadFault Fault = TReadFault::None;
+    QString Reason;
+};
+
+// The regular file at Path, when it holds at most MaxSize bytes. Never waits
+// on what is not a regular file: a FIFO, a device, or a file swapped for one
+// between the check and the open is refused, not read.
+TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize);
+
+// nullopt when nothing is at Path or a regular file is (a link is followed);
+// otherwise what is there instead, for a message.
+std::optional<QString> NotAbsentOrRegular(const QString& Path);
+
+// Writes Bytes as the file at Path: to a new file in the same folder that
+// takes the old one's place (and permissions) in one step once every byte is
+// written and flushed, so a failure leaves the old file as it was. A link at
+// Path is followed only where the system's protected-links rule lets this
+// user follow it. Removes what earlier saves of the file left behind when a
+// kill stopped them. nullopt on success, otherwise the reason for the user.
+std::optional<QString> SaveFileAtomically(const QString& Path, QByteArrayView Bytes);
+
+// The reason when the folder may not be written, though the file may.
+QString FolderNotWritableReason();
+
+} // namespace tonvale

@@ -1,0 +1,68 @@
+#include "ui/tuning/tuning_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tonvale {
+
+namespace {
+
+constexpr int MaxTenths = 120; // +12.0 dB
+constexpr double TenthsPerDb = 10.0;
+
+// Dividing the integer makes 0 a gain of +0, never -0.
+float GainOfTenths(int Tenths) {
+    return static_cast<float>(Tenths / TenthsPerDb);
+}
+
+int TenthsOfGain(float Gain) {
+    return static_cast<int>(std::lround(Gain * TenthsPerDb));
+}
+
+} // namespace
+
+TTuningModel::TTuningModel(QObject* Parent) : QObject(Parent) {}
+
+float& TTuningModel::GainOf(std::size_t Band) {
+    switch (Band) {
+    case 0:
+        return FGain1;
+    case 1:
+        return FGain2;
+    default:
+        return FGain3;
+    }
+}
+
+int TTuningModel::Tenths(std::size_t Band) const {
+    return TenthsOfGain(Gains().at(Band));
+}
+
+TBandTenths TTuningModel::AllTenths() const {
+    return {Tenths(0), Tenths(1), Tenths(2)};
+}
+
+void TTuningModel::SetTenths(std::size_t Band, int Tenths) {
+    if (Band >= EqualizerBands.size())
+        return;
+    const float Gain = GainOfTenths(std::clamp(Tenths, -MaxTenths, MaxTenths));
+    float& Field = GainOf(Band);
+    if (Field == Gain)
+        return;
+    Field = Gain;
+    emit GainChanged(static_cast<int>(Band));
+}
+
+void TTuningModel::SetAllTenths(const TBandTenths& Tenths) {
+    for (std::size_t Band = 0; Band < Tenths.size(); ++Band)
+        SetTenths(Band, Tenths[Band]);
+}
+
+void TTuningModel::SetMuted(bool Muted) {
+    if (Muted == FMuted)
+        return;
+    FMuted = Muted;
+    emit MuteChanged(Muted);
+}
+
+} // namespace tonvale
