@@ -30,6 +30,10 @@ if(NOT MSVC)
   add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
                       "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
 endif()
+# A Windows program's header carries no link time.
+if(MINGW)
+  add_link_options(LINKER:--no-insert-timestamp)
+endif()
 # moc's includes are named from the include path ("ui/x.h"), not relative to
 # the build folder, whose place then leaves no trace in the generated code.
 set(CMAKE_AUTOMOC_PATH_PREFIX ON)

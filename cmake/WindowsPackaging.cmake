@@ -59,6 +59,21 @@ if(MINGW)
   endwhile()
 endif()
 
+# The notices of the third-party parts inside the shipped Qt DLLs, from the
+# attribution files of the Qt source they were built from (scripts/windows
+# names it); written after the DLLs are in place, for those that are.
+set(TONVALE_QT_SOURCE_DIR "" CACHE PATH
+    "The unpacked Qt source that the shipped Qt DLLs were built from, for their notices")
+if(TONVALE_QT_SOURCE_DIR)
+  install(CODE "
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" -DQT_SOURCE=${TONVALE_QT_SOURCE_DIR}
+        -DLIST=${PROJECT_SOURCE_DIR}/packaging/windows/qt-third-party.txt
+        \"-DPACKAGE=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\"
+        \"-DOUT=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${Licenses}/Qt-third-party.txt\"
+        -P ${CMAKE_CURRENT_LIST_DIR}/qt_third_party.cmake
+      COMMAND_ERROR_IS_FATAL ANY)")
+endif()
+
 # The installer: Program Files\Tonvale, a Start Menu shortcut, an entry under
 # installed programs with version and publisher, and an uninstaller.
 set(CPACK_GENERATOR NSIS)
@@ -71,6 +86,9 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # A 64-bit installer: a 32-bit one sees Program Files (x86) and the 32-bit
 # registry.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# The installer keeps no file times, so two builds of one commit give the
+# same bytes; the installed files take the time of the install.
+string(APPEND CPACK_NSIS_DEFINES "\nSetDateSave off")
 set(CPACK_PACKAGE_EXECUTABLES tonvale Tonvale)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_INSTALLED_ICON_NAME tonvale.exe)

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <utility>
 #include <windows.h>
+// windows.h makes ReplaceFile a macro for its own ReplaceFileW; the
+// ReplaceFile defined here is ours.
+#undef ReplaceFile
 
 namespace tonvale {
 
