@@ -9,6 +9,15 @@ else()
   add_compile_options(-Wall -Wextra -Wpedantic)
   add_compile_options(-ffp-contract=off -fno-fast-math)
 endif()
+# CI sets it, so that a warning on either system fails the run instead of
+# scrolling past.
+if(TONVALE_WERROR)
+  if(MSVC)
+    add_compile_options(/WX)
+  else()
+    add_compile_options(-Werror)
+  endif()
+endif()
 if(WIN32)
   # The Windows headers leave std::min and std::max alone.
   add_compile_definitions(NOMINMAX)

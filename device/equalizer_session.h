@@ -8,6 +8,7 @@
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
 #include "dsp/coeffs.h"
+#include "dsp/equalizer_numbers.h"
 
 #include <array>
 #include <cstdint>
@@ -20,9 +21,10 @@ struct TEqualizerBand {
     std::uint8_t Offset;
 };
 
-inline constexpr float EqualizerQ = 1.41f;
+// Each band's frequency with the offset at which the program takes its
+// coefficients.
 inline constexpr std::array<TEqualizerBand, 3> EqualizerBands{
-    {{300.0f, 0}, {1000.0f, 8}, {3000.0f, 16}}};
+    {{BandFrequencies[0], 0}, {BandFrequencies[1], 8}, {BandFrequencies[2], 16}}};
 inline constexpr std::uint16_t ProgramAddress = 0x0000;
 inline constexpr std::array<std::uint32_t, 7> DspProgram{
     0x10000000, 0x10F00808, 0x10F01010, 0x10114000, 0x10F14808, 0x10F15010, 0x01000000};

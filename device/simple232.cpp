@@ -29,14 +29,10 @@ std::vector<TSimple232*> PortObjects;
 // Wakes them when the open port has input; none while no port is open, or
 // where the platform has no such wake-up and they poll instead.
 std::unique_ptr<platform::InputWatch> InputWatch;
-// While ListComPorts probes, its opens and closes concern nobody.
-bool Probing = false;
 
 // The most that one read takes; the rest waits for the next poll.
 constexpr std::size_t TransferBufferSize = 65536;
 constexpr int PollIntervalMs = 20;
-constexpr std::uint8_t FirstListedPort = 1;
-constexpr std::uint8_t LastListedPort = 9;
 
 bool PortIsOpen() {
     return Module.ComHandle != platform::InvalidPortHandle;
@@ -98,8 +94,6 @@ void InputReady() {
 
 // Called whenever the port opened or closed, and when the port objects change.
 void PortChanged() {
-    if (Probing)
-        return;
     InputWatch.reset();
     if (PortIsOpen() && !PortObjects.empty())
         InputWatch = platform::ActiveBackend().WatchInput(Module.ComHandle, InputReady);
@@ -114,11 +108,21 @@ TComResult TakePort(platform::PortHandle Handle) {
     return PortIsOpen() ? TComResult{} : Failure("the port could not be opened");
 }
 
-} // namespace
-
-std::string ComPortName(std::uint8_t Port) {
-    return "COM" + std::to_string(Port);
+// COM1 to COM9, then the higher ports that the system names.
+std::vector<std::uint8_t> PortsToProbe() {
+    std::vector<std::uint8_t> Ports;
+    for (std::uint8_t Port = FirstComPort; Port <= LastProbedComPort; ++Port)
+        Ports.push_back(Port);
+    std::vector<std::uint8_t> High = platform::ActiveBackend().PresentHighPorts();
+    std::sort(High.begin(), High.end());
+    High.erase(std::unique(High.begin(), High.end()), High.end());
+    for (const std::uint8_t Port : High)
+        if (Port > LastProbedComPort)
+            Ports.push_back(Port);
+    return Ports;
 }
+
+} // namespace
 
 TComResult OpenComPort(std::uint8_t Port) {
     if (PortIsOpen())
@@ -126,13 +130,17 @@ TComResult OpenComPort(std::uint8_t Port) {
     std::string Device;
     const TComResult Opened =
         TakePort(platform::ActiveBackend().OpenPort(ComPortName(Port), &Device));
-    if (Opened && !Probing)
+    if (Opened)
         KeepDevice(Device);
     return Opened;
 }
 
 TComError ComListError() {
     return Module.ListError;
+}
+
+std::string NoComPortsAdvice() {
+    return platform::NoPortsAdvice();
 }
 
 bool CloseComPort() {
@@ -147,21 +155,23 @@ bool CloseComPort() {
 }
 
 void ListComPorts(std::string& List) {
-    std::string Listed;
-    Module.ListError = {};
-    Probing = true;
-    for (std::uint8_t Port = FirstListedPort; Port <= LastListedPort; ++Port) {
-        if (const TComResult Opened = OpenComPort(Port)) {
-            Listed += std::to_string(Port) + ",";
-            CloseComPort();
-        } else if (Weight(Opened.Error.Fault) > Weight(Module.ListError.Fault)) {
-            Module.ListError = Opened.Error;
-        }
+    List.clear();
+    // Each probe takes its port exclusively for an instant, which the one
+    // port of the process forbids while it is open.
+    if (PortIsOpen()) {
+        Module.ListError = OwnFailure("a port is open already").Error;
+        return;
     }
-    Probing = false;
-    if (!Listed.empty())
-        Listed.pop_back();
-    List = Listed;
+    Module.ListError = {};
+    for (const std::uint8_t Port : PortsToProbe()) {
+        const TComError Probed = platform::ActiveBackend().ProbePort(ComPortName(Port));
+        if (Probed.Fault == TComFault::None)
+            List += std::to_string(Port) + ",";
+        else if (Weight(Probed.Fault) > Weight(Module.ListError.Fault))
+            Module.ListError = Probed;
+    }
+    if (!List.empty())
+        List.pop_back();
 }
 
 std::string ComPortDevice(std::uint8_t Port) {

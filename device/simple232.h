@@ -6,6 +6,7 @@
 // when bytes come, or by a 20 ms poll where the platform cannot tell.
 
 #include "device/byte_string.h"
+#include "device/platform/com_port_name.h"
 #include "device/platform/serial_platform.h"
 
 #include <chrono>
@@ -29,14 +30,13 @@ struct TComResult {
     operator bool() const { return Error.Fault == TComFault::None; }
 };
 
-// "COM3": what the system and the user call port 3.
-std::string ComPortName(std::uint8_t Port);
-
 // Module routines; all act on the one port of the process.
 // Opens "COM<Port>" exclusively; refused while any port is open.
 TComResult OpenComPort(std::uint8_t Port);
 bool CloseComPort();
-// The ports 1 to 9 that can be opened now, as "2,5"; empty while a port is open.
+// The ports that can be opened now, as "2,5,12": of COM1 to COM9 and of the
+// higher ones that the system names (SerialBackend::PresentHighPorts);
+// empty while a port is open.
 void ListComPorts(std::string& List);
 // The device that COM<Port> stands for now and, where known, what it is, for
 // people to read: "/dev/ttyUSB0  FT232R USB UART A50285BI" on Linux, "USB
@@ -59,6 +59,8 @@ bool ComPortGone();
 // Why the last ListComPorts left ports out: the most telling failure among
 // its probes (no permission before in use before missing).
 TComError ComListError();
+// What to check when no port is listed at all, in this system's terms.
+std::string NoComPortsAdvice();
 
 class TSimple232;
 using TReceiveEvent = std::function<void(TSimple232& Sender, const ByteString& Data)>;

@@ -1,6 +1,7 @@
 #include "dsp/coeffs.h"
 
 #include "dsp/coeffs_internal.h"
+#include "dsp/equalizer_numbers.h"
 
 #include <cmath>
 #include <numbers>
@@ -9,12 +10,9 @@ namespace tonvale {
 namespace detail {
 namespace {
 
-constexpr double SampleRate = 48000.0;
-constexpr float MaxFreq = 21600.0f; // 0.45 of the sampling rate
+constexpr float MaxFreq = 21600.0f; // 0.45 of ProcessorSampleRate
 constexpr float MinQ = 0.01f;
 constexpr float MaxQ = 10.0f;
-constexpr float MaxGainDB = 12.0f;
-constexpr double FixedPointScale = 16777216.0; // 2^24
 
 // Upper bound first, then lower bound; the result is kept as a float.
 float Clamp(float Value, float Low, float High) {
@@ -33,11 +31,11 @@ float StoreSingle(double Value) {
 TPeakingSteps CalcPeakingSteps(float Freq, float Q, float GainDB) {
     const float f = Clamp(Freq, 0.0f, MaxFreq);
     const float q = Clamp(Q, MinQ, MaxQ);
-    const float g = Clamp(GainDB, -MaxGainDB, MaxGainDB);
+    const float g = Clamp(GainDB, -MaxGainDb, MaxGainDb);
 
     TPeakingSteps Steps;
     Steps.Q = q;
-    Steps.K = StoreSingle(std::tan((std::numbers::pi * f) / SampleRate));
+    Steps.K = StoreSingle(std::tan((std::numbers::pi * f) / ProcessorSampleRate));
     Steps.K2 = StoreSingle(double{Steps.K} * Steps.K);
     Steps.V = StoreSingle(std::pow(10.0, g / 20.0));
     if (Steps.V == 1.0f)
@@ -61,7 +59,7 @@ namespace {
 
 std::int32_t ToFixedPoint(double Value, float D) {
     // nearbyint rounds ties to even under the default rounding mode.
-    return static_cast<std::int32_t>(std::nearbyint((Value / D) * detail::FixedPointScale));
+    return static_cast<std::int32_t>(std::nearbyint((Value / D) * double{FixedPointOne}));
 }
 
 void FillRecord(TBiquadCoeffs& Coeffs, const detail::TPeakingSteps& S) {
@@ -85,7 +83,7 @@ void CalcPeakingFilter(TBiquadCoeffs& Coeffs, float Freq, float Q, float GainDB)
 
     const detail::TPeakingSteps Steps = detail::CalcPeakingSteps(Freq, Q, GainDB);
     if (Steps.Form == detail::TPeakingForm::PassThrough) {
-        Coeffs = TBiquadCoeffs{.B0 = 0x01000000};
+        Coeffs = TBiquadCoeffs{.B0 = FixedPointOne};
         return;
     }
     FillRecord(Coeffs, Steps);

@@ -10,8 +10,6 @@ namespace tonvale {
 
 namespace {
 
-constexpr double Scale = 16777216.0; // 2^24, the integers' 1.0
-
 // |c0 + c1 z^-1 + c2 z^-2|^2 on the unit circle, in the form that keeps its
 // precision at low frequencies, where the terms nearly cancel:
 // (c0 + c1 + c2)^2 - 4 (c0 c1 + 4 c0 c2 + c1 c2) s + 16 c0 c2 s^2,
@@ -28,9 +26,9 @@ double BandResponseDb(const TBiquadCoeffs& C, double FreqHz) {
     const double S = Half * Half;
     // The feedback fields hold the denominator's coefficients negated.
     const std::int64_t NumSum = std::int64_t{C.B0} + C.B1 + C.B2;
-    const std::int64_t DenSum = std::int64_t{1 << 24} - C.A1 - C.A2;
+    const std::int64_t DenSum = std::int64_t{FixedPointOne} - C.A1 - C.A2;
     const double Num = SquaredMagnitude(C.B0, C.B1, C.B2, NumSum, S);
-    const double Den = SquaredMagnitude(Scale, -double(C.A1), -double(C.A2), DenSum, S);
+    const double Den = SquaredMagnitude(FixedPointOne, -double(C.A1), -double(C.A2), DenSum, S);
     // Rounding may leave a true zero a hair below it.
     if (Den <= 0.0)
         return std::numeric_limits<double>::infinity();

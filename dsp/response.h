@@ -4,13 +4,12 @@
 // runs them at 48 kHz, computed from the very integers that are sent.
 
 #include "dsp/coeffs.h"
+#include "dsp/equalizer_numbers.h"
 
 #include <span>
 #include <vector>
 
 namespace tonvale {
-
-inline constexpr double ProcessorSampleRate = 48000.0; // Hz
 
 // 20 log10 |H| of one record at FreqHz, H(z) = (B0 + B1 z^-1 + B2 z^-2) /
 // (2^24 - A1 z^-1 - A2 z^-2). -infinity on a zero, +infinity on a pole.

@@ -7,13 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 namespace tonvale::board {
 namespace {
 
 QtMessageHandler Previous = nullptr;
-std::function<void()> BeforeExit;
 
 QByteArray Variable(const char* Name) {
     return qEnvironmentVariable(Name).toLocal8Bit();
@@ -43,8 +41,6 @@ void HandleStartMessage(QtMsgType Type, const QMessageLogContext& Context, const
     if (Type == QtFatalMsg) {
         std::fprintf(stderr, "%s\n", NoDisplayLine().constData());
         std::fflush(stderr);
-        if (BeforeExit)
-            BeforeExit();
         std::_Exit(1);
     }
     if (!Platform && Previous != nullptr)
@@ -53,14 +49,12 @@ void HandleStartMessage(QtMsgType Type, const QMessageLogContext& Context, const
 
 } // namespace
 
-void BeginDisplayCheck(std::function<void()> Cleanup) {
-    BeforeExit = std::move(Cleanup);
+void BeginDisplayCheck() {
     Previous = qInstallMessageHandler(HandleStartMessage);
 }
 
 void EndDisplayCheck() {
     qInstallMessageHandler(Previous);
-    BeforeExit = nullptr;
 }
 
 } // namespace tonvale::board

@@ -73,12 +73,17 @@ bool ParseOptions(int Argc, char** Argv, TOptions& Options, std::string& Error) 
     return true;
 }
 
-// Without a display the link goes with the board, as on any other failure.
-int RunWindow(int Argc, char** Argv, TBoardLine& Line, int StopFd,
-              std::unique_ptr<TPeerLink>& Link) {
-    BeginDisplayCheck([&Link] { Link.reset(); });
-    QApplication App(Argc, Argv);
+// The window's application, made before the line is announced: a script
+// that trusts the first line must not take a board that cannot show its
+// window for one that started.
+std::unique_ptr<QApplication> OpenDisplay(int& Argc, char** Argv) {
+    BeginDisplayCheck();
+    auto App = std::make_unique<QApplication>(Argc, Argv);
     EndDisplayCheck();
+    return App;
+}
+
+int RunWindow(QApplication& App, TBoardLine& Line, int StopFd) {
     TBoardWindow Window(QString::fromStdString(Line.PeerPath()));
     auto* Reader = new TLineReader(Line, &Window);
     QObject::connect(Reader, &TLineReader::bytesArrived, &Window, &TBoardWindow::handleBytes);
@@ -113,6 +118,7 @@ int main(int Argc, char** Argv) {
         std::perror("tonvale-board: signalfd");
         return 1;
     }
+    const std::unique_ptr<QApplication> App = Options.Headless ? nullptr : OpenDisplay(Argc, Argv);
     std::string Error;
     const std::unique_ptr<TBoardLine> Line = Options.Port.empty()
                                                  ? TBoardLine::OpenPseudoTerminal(Error)
@@ -133,6 +139,5 @@ int main(int Argc, char** Argv) {
         std::printf("%s\n", Line->PeerPath().c_str());
         std::fflush(stdout);
     }
-    return Options.Headless ? RunHeadless(*Line, StopFd)
-                            : RunWindow(Argc, Argv, *Line, StopFd, Link);
+    return App ? RunWindow(*App, *Line, StopFd) : RunHeadless(*Line, StopFd);
 }

@@ -25,6 +25,18 @@ PortHandle SerialBackend::OpenPort(const std::string& Name, std::string* Device)
     return OpenDevice(*Resolved);
 }
 
+PortError SerialBackend::ProbePort(const std::string& Name) {
+    const PortHandle Port = OpenPort(Name);
+    if (Port == InvalidPortHandle) {
+        PortError Error = TakeError();
+        if (Error.Fault == PortFault::None)
+            Error = {PortFault::Failed, Name + ": the port could not be opened"};
+        return Error;
+    }
+    ClosePort(Port);
+    return {};
+}
+
 PortHandle SerialBackend::ReopenDevice(const std::string& Device, const DeviceIdentity& Opened) {
     if (!Opened.CanReturn) {
         Fail(PortFault::Gone, Device + " cannot come back as the device it was");

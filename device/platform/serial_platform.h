@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tonvale::platform {
 
@@ -116,6 +117,13 @@ public:
     virtual PortHandle OpenDevice(const std::string& Device) = 0;
     // ResolvePort, then OpenDevice; Device, when given, receives the device.
     PortHandle OpenPort(const std::string& Name, std::string* Device = nullptr);
+    // Whether Name can be opened now: OpenPort, and ClosePort at once. The
+    // failure, with its reason, when it cannot.
+    PortError ProbePort(const std::string& Name);
+    // The ports above COM9 that are present, as far as the system names them
+    // without a probe of each of the 246; the port list probes COM1 to COM9
+    // and these. None by default.
+    virtual std::vector<std::uint8_t> PresentHighPorts() { return {}; }
     // What Device leads to now; nullopt when it leads to nothing. Where the
     // system keeps no record of its devices, the name is the identity.
     virtual std::optional<DeviceIdentity> IdentifyDevice(const std::string& Device) {
@@ -179,6 +187,10 @@ private:
 
 // The backend of this operating system.
 SerialBackend& SystemBackend();
+
+// What a user checks when the system shows no serial port at all: the
+// adapter, the permissions, how a device of another name is given.
+std::string NoPortsAdvice();
 
 // The backend the port module calls: the system's, unless a test selected
 // another one.

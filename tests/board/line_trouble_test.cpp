@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QtGlobal>
@@ -220,22 +221,31 @@ TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
 
 // COM1 names the board's terminal itself. Once the board has gone, the next
 // terminal to get its number is someone else's: the window says the port is
-// gone for good and waits for nothing; Select port... chooses again.
+// lost, a box that waits for no answer says why, and nothing is waited for;
+// Select port... chooses again.
 TEST_F(LineTrouble, ATerminalNamedByItsNodeIsNotWaitedFor) {
     const SerialLog Log;
     auto First = std::make_unique<testing::PtyPair>();
     const std::string Path = First->SlavePath();
     Start(Path);
     First->CloseMaster();
-    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 gone for good, choose a port"); }));
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 lost, choose a port"); }));
     EXPECT_TRUE(Log.Has(QString::fromStdString(
         "COM1 went away for good (its device vanished or hung up; " + Path +
         " carries nothing that tells it from the next device to get its name); choose a port "
         "again with Select port...")));
+    auto* Box = Window->findChild<QMessageBox*>(QStringLiteral("boxPortLost"));
+    ASSERT_NE(Box, nullptr) << "no box says why";
+    EXPECT_EQ(Box->text(), QString::fromStdString(
+                               "COM1 went away for good: its device vanished or hung up; " + Path +
+                               " carries nothing that tells it from the next device to get its "
+                               "name.\n\nChoose a port again with Select port... (Ctrl+O)."));
+    EXPECT_FALSE(Box->isModal());
+    Box->close();
     First.reset();
     testing::PtyPair Stranger; // most likely the same number
     RunFor(600ms);
-    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone for good, choose a port");
+    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 lost, choose a port");
     EXPECT_EQ(Stranger.Read(1, 50ms), "");
 
     // Cancel leaves it so; OK on a board's port starts it up.
@@ -246,7 +256,7 @@ TEST_F(LineTrouble, ATerminalNamedByItsNodeIsNotWaitedFor) {
         Window->acSelectPort->trigger();
         ASSERT_TRUE(Cancel.Answered());
     }
-    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone for good, choose a port");
+    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 lost, choose a port");
     EXPECT_EQ(Stranger.Read(1, 50ms), "");
     testing::PtyPair Board;
     Ports.Point(1, Board.SlavePath());

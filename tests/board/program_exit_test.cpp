@@ -4,8 +4,9 @@
 // on the same board. Root is not stopped by a terminal's exclusive flag, so
 // the program runs as "nobody" when the test runs as root.
 
-#include "board_process.h"
+#include "board_child.h"
 #include "support/child_process.h"
+#include "support/program_environment.h"
 
 #include <array>
 #include <cerrno>
@@ -29,9 +30,10 @@
 namespace tonvale::board {
 namespace {
 
-using testing::TBoardProcess;
+using testing::StartBoard;
 using tonvale::testing::FindProgram;
 using tonvale::testing::TChild;
+using tonvale::testing::TProgramEnvironment;
 using tonvale::testing::TXServer;
 namespace fs = std::filesystem;
 
@@ -53,7 +55,7 @@ protected:
         }
         Server.emplace(*Xvfb);
         ASSERT_FALSE(Server->Display().empty()) << "Xvfb did not start";
-        Board.emplace(std::vector<std::string>{"--headless"});
+        Board = StartBoard({"--headless"});
         ASSERT_TRUE(Board->Started());
         const auto Path = Board->ReadLine();
         ASSERT_TRUE(Path.has_value());
@@ -70,17 +72,11 @@ protected:
         std::vector<std::string> Args = AsUser;
         Args.push_back(TONVALE_PROGRAM_EXE);
         // The remembered port cannot be written there, which must not matter.
-        std::vector<std::string> Environment{"DISPLAY=" + Server->Display(), "HOME=/tmp",
-                                             "XDG_CONFIG_HOME=/nonexistent/tonvale-config",
-                                             "PATH=/usr/bin:/bin", "TONVALE_COM1=" + BoardPath};
-        for (int N = 2; N <= 9; ++N)
-            Environment.push_back("TONVALE_COM" + std::to_string(N) + "=/nonexistent/ttyTONVALE");
-        // In a sanitizer build the program checks itself as the tests do.
-        for (const char* Name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char* Value = std::getenv(Name))
-                Environment.push_back(std::string(Name) + "=" + Value);
-        Environment.push_back(
-            "LSAN_OPTIONS=print_suppressions=0:suppressions=" TONVALE_LEAK_SUPPRESSIONS);
+        const auto Environment = TProgramEnvironment()
+                                     .ConfigHome("/nonexistent/tonvale-config")
+                                     .Display(Server->Display())
+                                     .Port(1, BoardPath)
+                                     .Entries();
         auto Program = std::make_unique<TChild>(Args, Environment);
         EXPECT_TRUE(Program->Started());
         // Tab to OK and Space, as the README tells a user.
@@ -116,7 +112,7 @@ protected:
     std::optional<std::string> Xdotool;
     std::vector<std::string> AsUser;
     std::optional<TXServer> Server;
-    std::optional<TBoardProcess> Board;
+    std::unique_ptr<TChild> Board;
     std::string BoardPath;
 };
 
@@ -163,12 +159,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramExit, ::testing::Values(SIGTERM, SIGINT
 // Without a display, one line that says what is missing and what to set, and
 // status 1, instead of Qt's abort and its page of plugin advice.
 TEST(ProgramStart, WithoutADisplaySaysSoInOneLineAndExitsWithOne) {
-    for (const std::string& Display : {std::string(), std::string("DISPLAY=:7999")}) {
-        SCOPED_TRACE(Display.empty() ? "no DISPLAY" : Display);
-        std::vector<std::string> Environment{"HOME=/tmp", "PATH=/usr/bin:/bin"};
-        if (!Display.empty())
-            Environment.push_back(Display);
-        TChild Program({TONVALE_PROGRAM_EXE}, Environment);
+    for (const std::string& Display : {std::string(), std::string(":7999")}) {
+        SCOPED_TRACE(Display.empty() ? "no DISPLAY" : "DISPLAY=" + Display);
+        TProgramEnvironment Environment;
+        if (Display.empty())
+            Environment.NoDisplay();
+        else
+            Environment.Display(Display);
+        TChild Program({TONVALE_PROGRAM_EXE}, Environment.Entries());
         ASSERT_TRUE(Program.Started());
         const auto Status = Program.Wait();
         ASSERT_TRUE(Status.has_value());

@@ -110,6 +110,18 @@ TEST(DescribePort, WithoutAFriendlyNameTheIdsStandAlone) {
     EXPECT_EQ(DescribePort("COM3", {Nameless}), "0403:6001 A50285BI");
 }
 
+// Beyond COM9 the list takes only the ports that working devices have: the
+// working COM10 once though a broken device had it too, COM12, no printer.
+TEST(HighPortNumbers, AreThePortsAboveNineOfTheWorkingDevices) {
+    EXPECT_EQ(HighPortNumbers(Machine), (std::vector<std::uint8_t>{10, 12}));
+    EXPECT_EQ(HighPortNumbers({Broken}), std::vector<std::uint8_t>{});
+    PortDeviceRecord Spaced = Ten;
+    Spaced.PortName = " com42 ";
+    PortDeviceRecord TooHigh = Ten;
+    TooHigh.PortName = "COM256";
+    EXPECT_EQ(HighPortNumbers({TooHigh, Spaced, Bluetooth}), (std::vector<std::uint8_t>{12, 42}));
+}
+
 struct IdentityCase {
     const char* InstanceId;
     const char* Identity;

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ResolvePortPath,
                                            NameCase{"COM3", std::nullopt}, // variable empty
                                            NameCase{"COM4", "ttyS1"},      // fourth device
                                            NameCase{"COM5", std::nullopt}, // beyond the devices
-                                           NameCase{"COM0", "/dev/ttyX"},  // only by variable
+                                           NameCase{"COM0", std::nullopt}, // no port, set or not
                                            NameCase{"COM255", std::nullopt},
                                            NameCase{"COM03", std::nullopt},
                                            NameCase{"COM", std::nullopt},

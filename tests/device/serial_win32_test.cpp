@@ -62,7 +62,9 @@ TEST(Win32PortNames, ComNamesGoThroughTheDeviceNamespace) {
     EXPECT_EQ(Backend.ResolvePort("COM1"), std::optional<std::string>(R"(\\.\COM1)"));
     EXPECT_EQ(Backend.ResolvePort("COM12"), std::optional<std::string>(R"(\\.\COM12)"));
     EXPECT_EQ(Backend.ResolvePort("COM255"), std::optional<std::string>(R"(\\.\COM255)"));
-    for (const char* Name : {"COM", "COM0", "COM01", "COM1x", "LPT1", "COM1234", "com1"})
+    // Any case, as Windows takes port names; the device path is the usual spelling.
+    EXPECT_EQ(Backend.ResolvePort("com7"), std::optional<std::string>(R"(\\.\COM7)"));
+    for (const char* Name : {"COM", "COM0", "COM01", "COM1x", "LPT1", "COM1234", "COM256"})
         EXPECT_EQ(Backend.ResolvePort(Name), std::nullopt) << Name;
 }
 

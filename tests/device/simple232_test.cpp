@@ -2,6 +2,7 @@
 // backend where only it can show a write boundary or a driver's failure.
 
 #include "device/simple232.h"
+#include "support/fake_device_tree.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <termios.h>
@@ -339,6 +341,55 @@ TEST_F(SerialPort, ListLeavesOutAPortWhoseVariableIsEmpty) {
     std::string List;
     ListComPorts(List);
     EXPECT_EQ(List, "2");
+}
+
+// Above COM9 a listing probes only the ports that the system names: here a
+// variable names COM12 (a line) and COM255 (nothing there), and every other
+// one is empty. The port found opens by its number as any other does.
+TEST_F(SerialPort, ListTakesTheHigherPortsThatTheSystemNames) {
+    PtyPair Line;
+    PtyPair Twelve;
+    Ports.Point(2, Line.SlavePath());
+    Ports.Point(12, Twelve.SlavePath());
+    Ports.Point(255, testing::NoDevicePath);
+    std::string List;
+    ListComPorts(List);
+    EXPECT_EQ(List, "2,12");
+    EXPECT_EQ(ComListError().Fault, platform::PortFault::Missing) << ComListError().Text;
+    ASSERT_TRUE(OpenComPort(12));
+    EXPECT_TRUE(WriteComPort("twelve"));
+    EXPECT_EQ(Twelve.Read(6), "twelve");
+}
+
+// On Linux the system names the ports above COM9 by the variables set and
+// by the devices beyond the ninth, as a port name resolves: a variable
+// comes first, and an empty one names nothing.
+TEST(HigherPortNames, AreTheVariablesSetAndTheDevicesBeyondTheNinth) {
+    testing::FakeDeviceTree Devices;
+    for (int N = 0; N < 11; ++N)
+        Devices.Add("ttyUSB" + std::to_string(N));
+    const std::map<std::string, std::string> Environment{{"TONVALE_COM10", ""},
+                                                         {"TONVALE_COM40", "/dev/pts/7"},
+                                                         {"TONVALE_COM41", ""},
+                                                         {"TONVALE_COM3", "/dev/pts/8"}};
+    const auto Lookup = [&](const std::string& Name) -> std::optional<std::string> {
+        const auto Found = Environment.find(Name);
+        return Found == Environment.end() ? std::nullopt : std::optional(Found->second);
+    };
+    EXPECT_EQ(platform::posix::NamedHighPorts(Lookup, Devices.Tree()),
+              (std::vector<std::uint8_t>{11, 40}));
+}
+
+TEST_F(SerialPort, ListProbesTheHigherPortsInOrderOnceEach) {
+    struct NamingBackend : RecordingBackend {
+        std::vector<std::uint8_t> PresentHighPorts() override { return {200, 12, 3, 12}; }
+    } Backend;
+    std::string List;
+    ListComPorts(List);
+    EXPECT_EQ(List, "1,2,3,4,5,6,7,8,9,12,200");
+    EXPECT_EQ(std::vector<std::string>(Backend.Opened.begin() + 9, Backend.Opened.end()),
+              (std::vector<std::string>{"COM12", "COM200"}));
+    EXPECT_EQ(Backend.Closes, 11);
 }
 
 // The device of a port as the dialog shows it: the path, then what the

@@ -3,6 +3,7 @@
 
 #include "dsp/band_fit.h"
 #include "dsp/source_curve.h"
+#include "reference/fit_cases.h"
 
 #include <array>
 #include <cmath>
@@ -13,23 +14,10 @@
 namespace tonvale {
 namespace {
 
-struct TFitCase {
-    std::string File;
-    double PreampDb;
-    std::string Channel;
-    std::vector<TSourceFilter> Filters;
-    std::vector<TCurvePoint> Points;
-    std::array<int, 3> Tenths;
-    TFitError Mid;
-    TFitError Full;
-    std::vector<double> SourceDb;
-};
+using test::TFitCase;
 
 const std::vector<TFitCase>& Cases() {
-    static const std::vector<TFitCase> All{
-#include "reference/fit_cases.inc"
-    };
-    return All;
+    return test::FitCases();
 }
 
 const TBandFitter& Fitter() {

@@ -1,9 +1,12 @@
 #pragma once
 
 // Programs run by the tests as a user runs them: a child process with the
-// environment given and its output collected, and an X server of its own.
+// environment given, its output read line by line or collected at the end,
+// and an X server of its own.
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -15,9 +18,20 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
+extern char** environ;
+
 namespace tonvale::testing {
+
+// The test's own environment, for a child that runs in it.
+inline std::vector<std::string> InheritedEnvironment() {
+    std::vector<std::string> All;
+    for (char** Entry = environ; *Entry != nullptr; ++Entry)
+        All.emplace_back(*Entry);
+    return All;
+}
 
 inline std::optional<std::string> FindProgram(const std::string& Name) {
     const char* Path = std::getenv("PATH");
@@ -33,18 +47,23 @@ inline std::optional<std::string> FindProgram(const std::string& Name) {
     return std::nullopt;
 }
 
-// A child process with the environment given, its standard output and error
-// in one pipe.
+// A child process with the environment given. Its standard output comes
+// through one pipe, its standard error too unless it is left to the test's.
+// Killed, if still running, when the object goes.
 class TChild {
 public:
-    TChild(std::vector<std::string> Args, std::vector<std::string> Environment) {
+    enum class EErrors { InOutput, Apart };
+
+    TChild(std::vector<std::string> Args, std::vector<std::string> Environment,
+           EErrors Errors = EErrors::InOutput) {
         int Pipe[2];
         if (::pipe2(Pipe, O_CLOEXEC) != 0)
             return;
         posix_spawn_file_actions_t Actions;
         posix_spawn_file_actions_init(&Actions);
         posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDERR_FILENO);
+        if (Errors == EErrors::InOutput)
+            posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDERR_FILENO);
         std::vector<char*> Argv;
         for (std::string& A : Args)
             Argv.push_back(A.data());
@@ -88,18 +107,61 @@ public:
         return std::nullopt;
     }
 
-    // Everything it wrote, once it has ended.
+    // The next line of output, without its line end; nullopt once the
+    // output has ended, or when no line comes within the guard time (the
+    // test then fails rather than hangs).
+    std::optional<std::string> ReadLine(int GuardMs = 10000) {
+        for (;;) {
+            const auto End = FBuffer.find('\n');
+            if (End != std::string::npos) {
+                std::string Line = FBuffer.substr(0, End);
+                FBuffer.erase(0, End + 1);
+                return Line;
+            }
+            pollfd Ready{FOut, POLLIN, 0};
+            if (::poll(&Ready, 1, GuardMs) <= 0 || !ReadSome())
+                return std::nullopt;
+        }
+    }
+
+    // Waits until what it wrote (past the lines that ReadLine took) holds
+    // Text; false after the guard time or when it ended without writing it.
+    bool WaitForOutput(const std::string& Text, int GuardMs = 10000) {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GuardMs);
+        while (FBuffer.find(Text) == std::string::npos) {
+            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  Deadline - std::chrono::steady_clock::now())
+                                  .count();
+            pollfd Ready{FOut, POLLIN, 0};
+            if (Left <= 0 || ::poll(&Ready, 1, static_cast<int>(Left)) <= 0 || !ReadSome())
+                return false;
+        }
+        return true;
+    }
+
+    // Everything it wrote that no ReadLine took, once it has ended.
     std::string Output() {
-        std::string All;
-        char Chunk[512];
-        for (ssize_t N; (N = ::read(FOut, Chunk, sizeof Chunk)) > 0;)
-            All.append(Chunk, std::size_t(N));
-        return All;
+        while (ReadSome()) {
+        }
+        return std::exchange(FBuffer, {});
     }
 
 private:
+    // False at the end of the output.
+    bool ReadSome() {
+        char Chunk[512];
+        ssize_t Count;
+        while ((Count = ::read(FOut, Chunk, sizeof Chunk)) < 0 && errno == EINTR) {
+        }
+        if (Count <= 0)
+            return false;
+        FBuffer.append(Chunk, std::size_t(Count));
+        return true;
+    }
+
     pid_t FPid = -1;
     int FOut = -1;
+    std::string FBuffer; // read, and not yet taken by ReadLine or Output
 };
 
 // An X server of its own, on a display number it picks itself.

@@ -10,35 +10,28 @@
 #include <unistd.h>
 
 namespace tonvale::testing {
-namespace {
-
-std::string VariableName(int N) {
-    return "TONVALE_COM" + std::to_string(N);
-}
-
-} // namespace
 
 ComEnvironment::ComEnvironment(std::initializer_list<std::pair<int, std::string>> Ports) {
-    for (int N = 1; N <= 9; ++N) {
-        const char* Old = std::getenv(VariableName(N).c_str());
+    for (int N = FirstComPort; N <= LastComPort; ++N) {
+        const char* Old = std::getenv(ComVariable(N).c_str());
         FSaved[N - 1] = Old ? std::optional<std::string>(Old) : std::nullopt;
-        Point(N, NoDevicePath);
+        Point(N, NoPortValue(N));
     }
     for (const auto& [N, Path] : Ports)
         Point(N, Path);
 }
 
 ComEnvironment::~ComEnvironment() {
-    for (int N = 1; N <= 9; ++N) {
+    for (int N = FirstComPort; N <= LastComPort; ++N) {
         if (FSaved[N - 1])
-            ::setenv(VariableName(N).c_str(), FSaved[N - 1]->c_str(), 1);
+            ::setenv(ComVariable(N).c_str(), FSaved[N - 1]->c_str(), 1);
         else
-            ::unsetenv(VariableName(N).c_str());
+            ::unsetenv(ComVariable(N).c_str());
     }
 }
 
 void ComEnvironment::Point(int N, const std::string& Path) {
-    ::setenv(VariableName(N).c_str(), Path.c_str(), 1);
+    ::setenv(ComVariable(N).c_str(), Path.c_str(), 1);
 }
 
 PtyPair::PtyPair() {

@@ -2,14 +2,15 @@
 
 // Pseudo-terminals as serial lines for tests. A PtyPair is one line: the test
 // holds the master end and plays the board; the port code opens the slave by
-// its path. ComEnvironment points all nine TONVALE_COMn at paths the test
-// chooses, so that no real serial device of the machine is ever opened.
+// its path. ComEnvironment points the TONVALE_COMn that a test chooses at its
+// lines and every other one at no port of the machine (port_environment.h).
 //
 // No system terminal header here: <termios.h> defines B0, a field name of the
 // coefficient records, so a header that pulled it in would make include order
 // matter. A test that reads the settings includes <termios.h> itself.
 
 #include "device/byte_string.h"
+#include "support/port_environment.h"
 
 #include <array>
 #include <chrono>
@@ -22,11 +23,8 @@ struct termios;
 
 namespace tonvale::testing {
 
-// A path that never names a device.
-inline const std::string NoDevicePath = "/nonexistent/ttyTONVALE";
-
-// Sets TONVALE_COM1..TONVALE_COM9: the ports given point at their paths, every
-// other one at NoDevicePath. Restores the previous values when destroyed.
+// Sets every TONVALE_COMn: the ports given point at their paths, every other
+// one at no port (NoPortValue). Restores the previous values when destroyed.
 class ComEnvironment {
 public:
     explicit ComEnvironment(std::initializer_list<std::pair<int, std::string>> Ports = {});
@@ -34,11 +32,12 @@ public:
     ComEnvironment(const ComEnvironment&) = delete;
     ComEnvironment& operator=(const ComEnvironment&) = delete;
 
-    // Port N (1..9) resolves to Path from now on; an empty Path means no device.
+    // Port N (1..255) resolves to Path from now on; an empty Path means no
+    // device.
     void Point(int N, const std::string& Path);
 
 private:
-    std::array<std::optional<std::string>, 9> FSaved;
+    std::array<std::optional<std::string>, LastComPort> FSaved;
 };
 
 // One pseudo-terminal. The slave keeps the driver's default settings until the

@@ -1,9 +1,12 @@
 // The one main of every test program: a Qt application on the main thread,
 // for code that runs Qt timers (the serial port's receive poll) and, where
 // TONVALE_TEST_WIDGETS is set, for windows. Windows go to Qt's offscreen
-// platform unless the caller chose another one to watch them, and the
-// remembered port to a folder of the run's own, forgotten before each test.
+// platform unless the caller chose another one to watch them, the
+// remembered port to a folder of the run's own, forgotten before each test,
+// and every COMn to no port of the machine until a test points one at a line
+// of its own.
 
+#include "support/port_environment.h"
 #include "support/scratch_settings.h"
 
 #ifdef TONVALE_TEST_WIDGETS
@@ -14,18 +17,22 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
-#include <QSettings>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// Whatever the program keeps goes into the scratch folder's tonvale/.
 class ForgetTheLastPort final : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override {
-        QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("tonvale"),
-                  QStringLiteral("tonvale"))
-            .clear();
-    }
+public:
+    explicit ForgetTheLastPort(const QString& Folder)
+        : FKept(Folder + QStringLiteral("/tonvale")) {}
+
+private:
+    void OnTestStart(const ::testing::TestInfo&) override { QDir(FKept).removeRecursively(); }
+
+    QString FKept;
 };
 
 } // namespace
@@ -33,9 +40,12 @@ class ForgetTheLastPort final : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (int Port = tonvale::FirstComPort; Port <= tonvale::LastComPort; ++Port)
+        qputenv(tonvale::testing::ComVariable(Port).c_str(),
+                QByteArray::fromStdString(tonvale::testing::NoPortValue(Port)));
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication App(argc, argv);
-    tonvale::testing::UseScratchSettings();
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetTheLastPort);
+    const QString Settings = tonvale::testing::UseScratchSettings();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetTheLastPort(Settings));
     return RUN_ALL_TESTS();
 }

@@ -168,7 +168,12 @@ TEST(PortDialog, AnEmptyListSaysWhyItIsEmpty) {
         QString Placeholder;
         QString ToolTipHas;
     };
-    const TCase Cases[] = {{false, "None found", "No serial port was found"},
+    // An empty list tells a newcomer what to check, as "No access" does.
+    const TCase Cases[] = {{false, "None found",
+                            "No serial port was found. Check that the adapter is plugged in, that "
+                            "you are in the dialout group (sudo adduser $USER dialout, then log "
+                            "out and in again), and, for a device of another name, that "
+                            "TONVALE_COMn names it (for example TONVALE_COM1=/dev/ttyUSB0)."},
                            {true, "No access", "Permission denied"}};
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Placeholder.toStdString());

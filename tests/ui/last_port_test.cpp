@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace tonvale {
 namespace {
 
@@ -21,7 +23,7 @@ using testing::PtyPair;
 using testing::RecordingBackend;
 
 QString SettingsFile() {
-    return testing::UseScratchSettings() + QStringLiteral("/tonvale/tonvale.ini");
+    return testing::UseScratchSettings() + QStringLiteral("/tonvale/tonvale.conf");
 }
 
 // Notes the preselected port, then moves Down times and answers.
@@ -142,6 +144,23 @@ TEST(LastPort, SettingsThatCannotBeUsedChangeNothingElse) {
     EXPECT_NE(AskWithRemembered(), -1);
     EXPECT_TRUE(QFileInfo(Path).isDir());
     ASSERT_TRUE(QDir(Path).removeRecursively());
+}
+
+// Something at the settings' name that is no file (a FIFO would hang the
+// read for good): the settings are not opened, and nothing is remembered.
+TEST(LastPort, ASettingsPathThatIsNoFileIsNeverOpened) {
+    const ComEnvironment Ports;
+    const RecordingBackend Backend;
+    const QString Path = SettingsFile();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path).constData(), 0600), 0);
+    EXPECT_EQ(LastChosenPort(), std::nullopt);
+    EXPECT_EQ(AskWithRemembered(2, true), 3);
+    EXPECT_EQ(LastChosenPort(), std::nullopt);
+    struct stat Info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(Path).constData(), &Info), 0);
+    EXPECT_TRUE(S_ISFIFO(Info.st_mode));
+    ASSERT_TRUE(QFile::remove(Path));
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 // port again without a restart.
 
 #include "main_window_fixture.h"
+#include "ui/main_window/line_status.h"
 
 #include <QAction>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
@@ -52,6 +55,26 @@ private:
     QString FText;
     DialogAnswer FDialog;
 };
+
+// The caption is the window's status line. A window manager showed the
+// 365-pixel window's "Tonvale - COM1 gone for good, choose a port" as the
+// text below: that is the room its title font leaves. Every caption fits in
+// it with the longest port name.
+TEST(MainWindowPort, EveryCaptionFitsTheTitleBarOfTheWindow) {
+    QFont Title(QStringLiteral("DejaVu Sans"));
+    Title.setPointSizeF(10);
+    Title.setBold(true);
+    const QFontMetricsF Metrics(Title);
+    const double Room =
+        Metrics.horizontalAdvance(QStringLiteral("Tonvale - COM1 gon") + QChar(0x2026) +
+                                  QStringLiteral("ood, choose a port"));
+    for (const ELineState State : {ELineState::NoPort, ELineState::Ready, ELineState::Stalled,
+                                   ELineState::Gone, ELineState::Lost}) {
+        const QString Caption = LineCaption({State, 255, "a reason"});
+        EXPECT_LE(Metrics.horizontalAdvance(Caption), Room) << Caption.toStdString();
+    }
+    EXPECT_EQ(LineCaption({ELineState::Lost, 1, "gone"}), "Tonvale - COM1 lost, choose a port");
+}
 
 TEST(MainWindowPort, ACancelledDialogShowsNoBoxOnlyTheCaption) {
     const ComEnvironment NoPorts;

@@ -140,6 +140,33 @@ TEST_F(MainWindowPreset, AFailedSaveSaysWhyAndKeepsWhatWasThere) {
     EXPECT_TRUE(QFileInfo(File("taken.txt")).isDir());
 }
 
+// The README's example of a refused file is the box as the program words
+// it, for a file whose seventh line is a shelf filter.
+TEST_F(MainWindowPreset, TheReadmesExampleBoxIsTheRealOne) {
+    const QString Path =
+        Preset("living-room.txt", "# Living room, measured 12 May\n"
+                                  "\n"
+                                  "Preamp: 0 dB\n"
+                                  "Filter 1: ON PK Fc 300 Hz Gain 3.0 dB Q 1.41\n"
+                                  "Filter 2: ON PK Fc 1000 Hz Gain -2.0 dB Q 1.41\n"
+                                  "Filter 3: ON PK Fc 3000 Hz Gain 1.5 dB Q 1.41\n"
+                                  "Filter 4: ON LS Fc 100 Hz Gain 4.0 dB Q 0.71\n");
+    const MessageAnswer Box;
+    EXPECT_FALSE(Window->Presets->LoadPreset(Path));
+    ASSERT_TRUE(Box.Shown());
+    QString Shown = Box.Text();
+    Shown.replace(Path, QStringLiteral("/home/anna/presets/living-room.txt"));
+    QString Example;
+    for (const QString& Line : Shown.split(u'\n'))
+        Example += (Line.isEmpty() ? QString() : QStringLiteral("    ") + Line) + u'\n';
+    QFile Readme(QStringLiteral(TONVALE_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(Readme.open(QIODevice::ReadOnly));
+    const QString Text = QString::fromUtf8(Readme.readAll());
+    EXPECT_TRUE(Text.contains(QStringLiteral("For example:\n\n") + Example))
+        << "the README does not show:\n"
+        << Example.toStdString();
+}
+
 // Saved over a preset on a disk that is full: the box says so and the old
 // preset is whole.
 TEST_F(MainWindowPreset, ASaveOnAFullDiskSaysSoAndKeepsTheOldPreset) {

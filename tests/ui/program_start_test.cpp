@@ -1,13 +1,15 @@
 // The real program started from a shortcut or a script: --port and --preset
-// give a tuned board with no question asked, byte for byte the reference
-// start-up with the preset's gains; a port that cannot be is refused before
-// any window, and a preset that cannot be loaded is reported and the start
-// goes on at 0 dB.
+// (or --fit) give a tuned board with no question asked, byte for byte the
+// reference start-up with the preset's (or the fit's) gains; a port that
+// cannot be is refused before any window, and a preset that cannot be loaded
+// is reported and the start goes on at 0 dB.
 
+#include "dsp/reference/fit_cases.h"
 #include "expected_bytes.h"
 #include "support/child_process.h"
 #include "support/pty_pair.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -87,6 +89,50 @@ TEST_F(ProgramStart, PortAndPresetGiveTheReferenceStartUpWithThoseGains) {
     EXPECT_FALSE(fs::exists(Scratch / "config" / "tonvale"));
 }
 
+// The gains of the reference's exhaustive search, and the figures printed.
+TEST_F(ProgramStart, PortAndFitGiveTheStartUpWithTheFittedGains) {
+    const std::string File = "headphone_correction.txt";
+    const auto Case = std::find_if(test::FitCases().begin(), test::FitCases().end(),
+                                   [&](const test::TFitCase& C) { return C.File == File; });
+    ASSERT_NE(Case, test::FitCases().end());
+    const std::string Path = TONVALE_FIT_FILES "/" + File;
+    TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--fit", Path}, Environment());
+    ASSERT_TRUE(Program.Started());
+    const auto Gain = [&](std::size_t Band) { return FitGain(Case->Tenths[Band]); };
+    const ByteString Expected = Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                                       testing::ThreeBands(Gain(0), Gain(1), Gain(2)));
+    EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
+    EXPECT_EQ(Line.Read(1, 300ms), "") << "more than the start-up";
+    EndsCleanly(Program);
+    const std::string Output = Program.Output();
+    EXPECT_NE(Output.find(Path + ", fitted to the three bands:\n"
+                                 "  300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB\n"
+                                 "  100 Hz to 10 kHz: RMS 1.30 dB, at most 4.89 dB off\n"
+                                 "  20 Hz to 20 kHz: RMS 2.82 dB, at most 5.91 dB off\n"
+                                 "  Left out: the preamp of -6.1 dB (the board has none)\n"),
+              std::string::npos)
+        << Output;
+}
+
+TEST_F(ProgramStart, AMissingFileNameOrTwoSourcesOfGainsAreRefused) {
+    const std::pair<std::vector<std::string>, std::string> Cases[] = {
+        {{"--preset", ""}, "tonvale: --preset needs a file name; see --help\n"},
+        {{"--fit="}, "tonvale: --fit needs a file name; see --help\n"},
+        {{"--preset", "a.txt", "--fit", "b.txt"},
+         "tonvale: --preset and --fit both give the start's gains; name one; see --help\n"},
+    };
+    for (const auto& [Arguments, Message] : Cases) {
+        std::vector<std::string> Command{TONVALE_PROGRAM_EXE};
+        Command.insert(Command.end(), Arguments.begin(), Arguments.end());
+        TChild Program(Command, {"HOME=" + Scratch.string(), "PATH=/usr/bin:/bin"});
+        ASSERT_TRUE(Program.Started());
+        const auto Status = Program.Wait();
+        ASSERT_TRUE(Status && WIFEXITED(*Status)) << Message;
+        EXPECT_EQ(WEXITSTATUS(*Status), 2);
+        EXPECT_EQ(Program.Output(), Message);
+    }
+}
+
 TEST_F(ProgramStart, APortThatCannotBeIsRefusedBeforeAnyWindow) {
     for (const char* Name : {"COM0", "COM256", "COM03", "/dev/ttyUSB0", "COM", "LPT1"}) {
         SCOPED_TRACE(Name);
@@ -104,6 +150,69 @@ TEST_F(ProgramStart, APortThatCannotBeIsRefusedBeforeAnyWindow) {
     }
 }
 
+// What was typed shows with its control characters escaped, and an option
+// that names one thing is given once: a second is a mistake, not the winner.
+TEST_F(ProgramStart, MistakesOnTheCommandLineAreShownAsTypedAndEndWithStatusTwo) {
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Said;
+    } Cases[] = {
+        {{"--port", "COM1\x1b[2J"}, "--port 'COM1\\x1b[2J' is not a port name: COM1 to COM255"},
+        {{"--port", "COM1\nCOM2\t\r\x7f"},
+         "--port 'COM1\\nCOM2\\t\\r\\x7f' is not a port name: COM1 to COM255"},
+        {{"--port", "COM1", "--port", "COM2"}, "--port is given more than once"},
+        {{"--port=COM3", "--port", "COM3"}, "--port is given more than once"},
+        {{"--preset", "a.txt", "--preset", "b.txt"}, "--preset is given more than once"},
+        {{"--bogus\x1b]0;owned\x07"}, "unknown option '--bogus\\x1b]0;owned\\x07'"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Said);
+        std::vector<std::string> Command{TONVALE_PROGRAM_EXE};
+        Command.insert(Command.end(), Case.Arguments.begin(), Case.Arguments.end());
+        // No display: reaching for a window would end with status 1.
+        TChild Program(Command, {"HOME=" + Scratch.string(), "PATH=/usr/bin:/bin"});
+        ASSERT_TRUE(Program.Started());
+        const auto Status = Program.Wait();
+        ASSERT_TRUE(Status.has_value());
+        ASSERT_TRUE(WIFEXITED(*Status)) << "status " << *Status;
+        EXPECT_EQ(WEXITSTATUS(*Status), 2);
+        EXPECT_EQ(Program.Output(), "tonvale: " + Case.Said + "; see --help\n");
+    }
+}
+
+// A FIFO at the settings' name would hang the start before any window, for
+// good: the program starts without stored settings, says so once, and ends
+// on SIGTERM through its own shutdown.
+TEST_F(ProgramStart, ASettingsFileThatIsAFifoIsNotOpened) {
+    const fs::path Settings = Scratch / "config" / "tonvale" / "tonvale.conf";
+    fs::create_directories(Settings.parent_path());
+    ASSERT_EQ(::mkfifo(Settings.c_str(), 0600), 0);
+    // The port dialog reads the last port, and stays open.
+    TChild Program({TONVALE_PROGRAM_EXE}, Environment());
+    ASSERT_TRUE(Program.Started());
+    const std::string Said = "tonvale: the settings file " + Settings.string() +
+                             " is a FIFO; running without stored settings\n";
+    EXPECT_TRUE(Program.WaitForOutput(Said)) << Program.Output();
+    EndsCleanly(Program);
+    const std::string Output = Program.Output();
+    EXPECT_EQ(Output.find(Said), Output.rfind(Said)) << "said more than once: " << Output;
+    EXPECT_TRUE(fs::is_fifo(Settings));
+}
+
+// A FIFO named as the preset is refused at once, without waiting for a
+// writer; the box that says so is up, and SIGTERM ends the program.
+TEST_F(ProgramStart, APresetThatIsAFifoIsRefusedAtOnce) {
+    const fs::path Fifo = Scratch / "preset.txt";
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--preset", Fifo.string()},
+                   Environment());
+    ASSERT_TRUE(Program.Started());
+    EXPECT_TRUE(Program.WaitForOutput("tonvale: The preset " + Fifo.string() +
+                                      " was not loaded. this is not a regular file\n"))
+        << Program.Output();
+    EndsCleanly(Program);
+}
+
 TEST_F(ProgramStart, HelpListsBothOptions) {
     TChild Program({TONVALE_PROGRAM_EXE, "--help"}, {"PATH=/usr/bin:/bin"});
     ASSERT_TRUE(Program.Started());
@@ -112,6 +221,7 @@ TEST_F(ProgramStart, HelpListsBothOptions) {
     const std::string Output = Program.Output();
     EXPECT_NE(Output.find("--port <COMn>"), std::string::npos) << Output;
     EXPECT_NE(Output.find("--preset <FILE>"), std::string::npos) << Output;
+    EXPECT_NE(Output.find("--fit <FILE>"), std::string::npos) << Output;
 }
 
 // The box is answered as a user would, on an X server of the test's own.

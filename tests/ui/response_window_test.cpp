@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,32 @@ TEST_F(ResponseWindowTest, MenuEntryOpensItBesideTheMainWindowAndLeavesThatAsItW
     QTest::keyClick(Response, Qt::Key_Escape);
     EXPECT_FALSE(Response->isVisible());
     EXPECT_TRUE(Window->isVisible());
+}
+
+// With the response window in front, every shortcut of the main window
+// works as it does there, one added later too; what it opens is closed.
+TEST_F(ResponseWindowTest, TheMainWindowsShortcutsWorkWithTheResponseWindowInFront) {
+    TResponseWindow* Response = Window->frmResponse;
+    Window->acShowResponse->trigger();
+    auto* Later = new QAction(QStringLiteral("Later"), Window.get());
+    Later->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    Window->addAction(Later);
+    int Tried = 0;
+    for (QAction* Action : Window->actions()) {
+        if (Action->shortcut().isEmpty() || !Action->isEnabled())
+            continue;
+        SCOPED_TRACE(Action->text().toStdString());
+        Response->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Response));
+        QSignalSpy Triggered(Action, &QAction::triggered);
+        {
+            const DialogAnswer Close([](QWidget& Dialog) { Dialog.close(); });
+            QTest::keySequence(Response, Action->shortcut());
+        }
+        EXPECT_EQ(Triggered.count(), 1);
+        ++Tried;
+    }
+    EXPECT_GE(Tried, 5) << "Ctrl+O, S, L, R and the one added";
 }
 
 // The curve of the gains as they are sent, whichever way they were set.

@@ -288,7 +288,7 @@ TEST(ReadFile, AFifoOrADeviceIsRefusedAtOnce) {
     EXPECT_EQ(ReadRegularFile(Q(Fifo), 1024).Fault, TReadFault::NotRegular);
     EXPECT_EQ(ReadRegularFile(QStringLiteral("/dev/zero"), 1024).Fault, TReadFault::NotRegular);
     EXPECT_EQ(ReadRegularFile(Q(Folder.Path()), 1024).Fault, TReadFault::Folder);
-    EXPECT_EQ(NotAbsentOrRegular(Q(Fifo)), QStringLiteral("a FIFO"));
+    EXPECT_EQ(NotAbsentOrRegular(Q(Fifo)), QStringLiteral("is a FIFO"));
     EXPECT_EQ(NotAbsentOrRegular(Q(Folder.File("none"))), std::nullopt);
 }
 

@@ -32,9 +32,36 @@ void Print(std::FILE* Stream, const QString& Text) {
     std::fflush(Stream);
 }
 
-// Every mistake on the command line reads alike, in both programs.
+// Control characters as C writes them, so that what was typed shows and
+// cannot move the cursor, clear the screen or fake another line.
+QString Escaped(const QString& Text) {
+    QString Shown;
+    for (const QChar C : Text) {
+        if (C.category() != QChar::Other_Control) {
+            Shown += C;
+            continue;
+        }
+        switch (C.unicode()) {
+        case u'\t':
+            Shown += QStringLiteral("\\t");
+            break;
+        case u'\n':
+            Shown += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            Shown += QStringLiteral("\\r");
+            break;
+        default:
+            Shown += QStringLiteral("\\x%1").arg(C.unicode(), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return Shown;
+}
+
+// Every mistake on the command line reads alike, in both programs; what the
+// user typed is in it with its control characters escaped.
 int UsageFailure(const QString& Problem) {
-    Print(stderr, QStringLiteral("tonvale: %1; see --help\n").arg(Problem));
+    Print(stderr, QStringLiteral("tonvale: %1; see --help\n").arg(Escaped(Problem)));
     return UsageError;
 }
 
@@ -109,6 +136,13 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
                                     QStringLiteral("Starts with the band gains of preset FILE."),
                                     QStringLiteral("FILE"));
     Parser.addOption(Preset);
+    const QCommandLineOption Fit(
+        QStringLiteral("fit"),
+        QStringLiteral("Starts with the band gains fitted to another tool's equalizer FILE\n"
+                       "(filter lines, a graphic curve or a JSON preset); prints the gains\n"
+                       "and how close they come."),
+        QStringLiteral("FILE"));
+    Parser.addOption(Fit);
     // Qt's own options (-platform xcb, -style fusion, -reverse, ...) are
     // accepted here and left for QApplication.
     for (const char* Name : QtValueOptions)
@@ -133,6 +167,10 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
     if (!Parser.positionalArguments().isEmpty())
         return UsageFailure(
             QStringLiteral("unexpected argument '%1'").arg(Parser.positionalArguments().first()));
+    for (const QCommandLineOption* Once : {&Port, &Preset})
+        if (Parser.values(*Once).size() > 1)
+            return UsageFailure(
+                QStringLiteral("--%1 is given more than once").arg(Once->names().constFirst()));
     if (Parser.isSet(Port)) {
         const QString Name = Parser.value(Port);
         const auto Number = PortNumberOf(Name);
@@ -141,8 +179,17 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
                 QStringLiteral("--port '%1' is not a port name: COM1 to COM255").arg(Name));
         Start.Port = *Number;
     }
+    for (const QCommandLineOption* Named : {&Preset, &Fit})
+        if (Parser.isSet(*Named) && Parser.value(*Named).isEmpty())
+            return UsageFailure(
+                QStringLiteral("--%1 needs a file name").arg(Named->names().constFirst()));
+    if (Parser.isSet(Preset) && Parser.isSet(Fit))
+        return UsageFailure(QStringLiteral("--preset and --fit both give the start's gains; "
+                                           "name one"));
     if (Parser.isSet(Preset))
         Start.PresetPath = Parser.value(Preset);
+    if (Parser.isSet(Fit))
+        Start.FitPath = Parser.value(Fit);
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // tonvale --help and --version, handled before any window or display is
-// needed, and the options that say how to start: --port and --preset.
+// needed, and the options that say how to start: --port, --preset and --fit.
 
 #include "ui/main_window/start_options.h"
 

@@ -22,6 +22,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
     if (!Start.PresetPath.isEmpty())
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
+    if (!Start.FitPath.isEmpty())
+        Start.Gains = tonvale::LoadStartFit(Start.FitPath); // prints the fit
     tonvale::TfrmMain frmMain(
         Start); // asks for the port unless --port names it, and sets the board up
     frmMain.show();

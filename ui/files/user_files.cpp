@@ -40,7 +40,7 @@ std::optional<QString> SaveFileAtomically(const QString& Path, QByteArrayView By
     if (!Target.Refusal.isEmpty())
         return Target.Refusal;
     RemoveLeftoversOf(Target.Path);
-    return ReplaceFile(Target.Path, Bytes);
+    return ReplaceWithBytes(Target.Path, Bytes);
 }
 
 } // namespace tonvale

@@ -35,7 +35,7 @@ struct TFileRead {
 TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize);
 
 // nullopt when nothing is at Path or a regular file is (a link is followed);
-// otherwise what is there instead, for a message.
+// otherwise what is there instead, for a message: "is a FIFO".
 std::optional<QString> NotAbsentOrRegular(const QString& Path);
 
 // Writes Bytes as the file at Path: to a new file in the same folder that

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
@@ -191,10 +192,12 @@ TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
 std::optional<QString> NotAbsentOrRegular(const QString& Path) {
     struct stat Info {};
     if (::stat(Encoded(Path).constData(), &Info) != 0)
-        return errno == ENOENT ? std::nullopt : std::optional<QString>(SystemReason(errno));
+        return errno == ENOENT
+                   ? std::nullopt
+                   : std::optional(QStringLiteral("cannot be checked: ") + SystemReason(errno));
     if (S_ISREG(Info.st_mode))
         return std::nullopt;
-    return KindOf(Info.st_mode);
+    return QStringLiteral("is ") + KindOf(Info.st_mode);
 }
 
 TSaveTarget SaveTargetOf(const QString& Path) {
@@ -224,7 +227,7 @@ TSaveTarget SaveTargetOf(const QString& Path) {
     return {{}, SystemReason(ELOOP)};
 }
 
-std::optional<QString> ReplaceFile(const QString& Path, QByteArrayView Bytes) {
+std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
     const TPlace Place = PlaceOf(Path);
     const TFd Folder(::open(Encoded(Place.Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!Folder.IsOpen())
@@ -266,6 +269,11 @@ std::optional<QString> ReplaceFile(const QString& Path, QByteArrayView Bytes) {
     // failure here changes nothing the user could act on.
     ::fsync(Folder.Get());
     return std::nullopt;
+}
+
+std::optional<QString> UserSettingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/tonvale/tonvale.conf");
 }
 
 void RemoveLeftoversOf(const QString& Path) {

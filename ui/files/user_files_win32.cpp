@@ -135,7 +135,7 @@ std::optional<QString> NotAbsentOrRegular(const QString& Path) {
     if (Attributes == INVALID_FILE_ATTRIBUTES)
         return std::nullopt;
     if ((Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return QStringLiteral("a folder");
+        return QStringLiteral("is a folder");
     return std::nullopt;
 }
 
@@ -143,7 +143,7 @@ TSaveTarget SaveTargetOf(const QString& Path) {
     return {QFileInfo(Path).absoluteFilePath(), {}};
 }
 
-std::optional<QString> ReplaceFile(const QString& Path, QByteArrayView Bytes) {
+std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
     if (IsFolder(Path))
         return QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(Path));
     const QFileInfo Target(Path);
@@ -174,6 +174,11 @@ std::optional<QString> ReplaceFile(const QString& Path, QByteArrayView Bytes) {
                                         MOVEFILE_WRITE_THROUGH) != 0;
     if (!Replaced)
         return Abandon(SystemReason(::GetLastError()));
+    return std::nullopt;
+}
+
+// The registry, which no file can block.
+std::optional<QString> UserSettingsFile() {
     return std::nullopt;
 }
 

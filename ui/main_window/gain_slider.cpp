@@ -119,6 +119,22 @@ TGainSlider::TGainSlider(QWidget* Parent) : QSlider(Qt::Vertical, Parent) {
     UseOwnAccessible<TGainSliderAccessible>(*this, GainSliderAccessible);
 }
 
+void TGainSlider::mousePressEvent(QMouseEvent* Event) {
+    ++FPressed;
+    emit InputBegins(EGainInput::Drag);
+    QSlider::mousePressEvent(Event);
+}
+
+// A release whose press began nothing (the one after a double-click) ends
+// nothing either.
+void TGainSlider::mouseReleaseEvent(QMouseEvent* Event) {
+    QSlider::mouseReleaseEvent(Event);
+    if (FPressed == 0)
+        return;
+    --FPressed;
+    emit InputEnds();
+}
+
 // Double-click is 0 dB, as on mixing desks' software: the position is set
 // as Flat sets it, so the change event comes only when it really changes.
 void TGainSlider::mouseDoubleClickEvent(QMouseEvent* Event) {
@@ -126,7 +142,25 @@ void TGainSlider::mouseDoubleClickEvent(QMouseEvent* Event) {
         QSlider::mouseDoubleClickEvent(Event);
         return;
     }
+    // The press that came just before it, where the system sends one, was
+    // no drag.
+    for (; FPressed > 0; --FPressed)
+        emit InputEnds();
+    emit InputBegins(EGainInput::DoubleClick);
     setValue(0);
+    emit InputEnds();
+}
+
+void TGainSlider::keyPressEvent(QKeyEvent* Event) {
+    emit InputBegins(EGainInput::Keys);
+    QSlider::keyPressEvent(Event);
+    emit InputEnds();
+}
+
+void TGainSlider::wheelEvent(QWheelEvent* Event) {
+    emit InputBegins(EGainInput::Wheel);
+    QSlider::wheelEvent(Event);
+    emit InputEnds();
 }
 
 } // namespace tonvale

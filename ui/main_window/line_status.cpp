@@ -21,10 +21,16 @@ QString LineCaption(const TLineStatus& Status) {
     case ELineState::Gone:
         return WindowCaption + QStringLiteral(" - %1 gone, waiting for it").arg(PortName(Status));
     case ELineState::Lost:
-        return WindowCaption +
-               QStringLiteral(" - %1 gone for good, choose a port").arg(PortName(Status));
+        return WindowCaption + QStringLiteral(" - %1 lost, choose a port").arg(PortName(Status));
     }
     return WindowCaption;
+}
+
+QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKeys) {
+    return QStringLiteral("%1 went away for good: %2.\n\nChoose a port again with Select port... "
+                          "(%3).")
+        .arg(PortName(Status), QString::fromStdString(Status.Reason),
+             SelectPortKeys.toString(QKeySequence::NativeText));
 }
 
 void LogLineStatus(const TLineStatus& Status, ELineState Before) {

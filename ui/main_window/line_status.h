@@ -5,6 +5,7 @@
 
 #include "device/fpga_com_base.h"
 
+#include <QKeySequence>
 #include <QString>
 
 namespace tonvale {
@@ -14,8 +15,12 @@ inline const QString WindowCaption = QStringLiteral("Tonvale");
 
 // "COM3", the port as the user chose it.
 QString PortName(const TLineStatus& Status);
-// "Tonvale" while all is well; otherwise a few words on what the line does.
+// "Tonvale" while all is well; otherwise a few words on what the line does,
+// short enough for the title bar of the window at the usual title font.
 QString LineCaption(const TLineStatus& Status);
+// The whole story of a port that is gone for good, for a message box, with
+// the keys of Select port...
+QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKeys);
 // The change from Before to Status, with the system's reason.
 void LogLineStatus(const TLineStatus& Status, ELineState Before);
 

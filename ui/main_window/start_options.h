@@ -15,7 +15,8 @@ namespace tonvale {
 struct TStartOptions {
     std::int32_t Port = 0;             // COM<Port> without the dialog; 0 asks
     QString PresetPath;                // the preset named at start, if any
-    std::optional<TPresetGains> Gains; // its gains once loaded; 0 dB without
+    QString FitPath;                   // or another tool's file, fitted to the bands
+    std::optional<TPresetGains> Gains; // their gains once loaded; 0 dB without
 };
 
 } // namespace tonvale

@@ -8,12 +8,16 @@
 #include "ui/port_dialog/last_port.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/response/response_window.h"
+#include "ui/tuning/compare_slots.h"
+#include "ui/tuning/history_actions.h"
+#include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
 #include "ui/widgets/desktop_window.h"
 #include "ui/widgets/form_font.h"
 #include "ui/widgets/keyboard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -45,6 +49,21 @@ const QString UnmuteCaption = QStringLiteral("Unmute");
 const QString MoveCaption = QStringLiteral("Move It !");
 const QString StopCaption = QStringLiteral("Stop");
 const QString GainBeforeFirstChange = QStringLiteral("0,0 dB");
+const std::array<const char*, 3> BandNames{"300 Hz", "1 kHz", "3 kHz"};
+const QString SweepStep = QStringLiteral("Sweep");
+
+// Key presses and wheel turns on one slider are runs, each kind its own.
+int RunOf(std::size_t Band, EGainInput Input) {
+    const bool Run = Input == EGainInput::Keys || Input == EGainInput::Wheel;
+    return Run ? 1 + static_cast<int>(Band) * 4 + static_cast<int>(Input) : 0;
+}
+
+// "1 kHz slider", or "1 kHz to 0 dB" for a double-click.
+QString SliderStep(std::size_t Band, EGainInput Input) {
+    return QString::fromLatin1(BandNames.at(Band)) + (Input == EGainInput::DoubleClick
+                                                          ? QStringLiteral(" to 0 dB")
+                                                          : QStringLiteral(" slider"));
+}
 
 // Desktop themes may add mnemonic markers to button texts; the captions that
 // hold state are compared without them.
@@ -64,9 +83,11 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       tbEQ1(new TGainSlider(this)), tbEQ2(new TGainSlider(this)), tbEQ3(new TGainSlider(this)),
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
       lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
-      Tuning(new TTuningModel(this)),
+      Tuning(new TTuningModel(this)), Compare(new TCompareSlots(*Tuning, this)),
+      History(new TTuningHistory(*Tuning, *Compare, this)),
+      Undo(new THistoryActions(*this, *History, [this] { StopSweep(); })),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
-      Presets(new TPresetActions(*this, *Tuning, Start.PresetPath)),
+      Presets(new TPresetActions(*this, *Tuning, *History, Start.PresetPath)),
       acShowResponse(new QAction(QStringLiteral("Show response"), this)),
       frmResponse(new TResponseWindow(*this, *Tuning)), FStart(Start) {
     CreateLayout();
@@ -97,12 +118,30 @@ void TfrmMain::CreateLayout() {
     setTabOrder(tbEQ2, tbEQ3);
     acSelectPort->setObjectName(QStringLiteral("acSelectPort"));
     acSelectPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    insertAction(Presets->acSavePreset, acSelectPort);
     acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
     acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    addAction(acShowResponse);
+    ArrangeMenu();
+    // Every shortcut of the window works with the response window in front.
+    ShareActions(*this, *frmResponse);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     CentreOnDesktop();
+}
+
+// The context menu in groups: the port and the files, then the steps, then
+// the response.
+void TfrmMain::ArrangeMenu() {
+    const auto Separator = [this] {
+        auto* Line = new QAction(this);
+        Line->setSeparator(true);
+        return Line;
+    };
+    const QList<QAction*> Menu{acSelectPort, Presets->acSavePreset, Presets->acLoadPreset,
+                               Separator(),  Undo->acUndo,          Undo->acRedo,
+                               Separator(),  acShowResponse};
+    for (QAction* Action : Menu) {
+        removeAction(Action);
+        addAction(Action);
+    }
 }
 
 void TfrmMain::PlaceButtons() {
@@ -126,14 +165,13 @@ void TfrmMain::PlaceBands() {
         QLabel* Header;
         const char* Names[3];
         const char* Caption;
-        const char* Spoken;
         int SliderLeft;
         int GainLeft;
     };
     const std::array<TBandControls, 3> Controls{{
-        {tbEQ1, lbEQ1, lbHd1, {"tbEQ1", "lbEQ1", "lbHd1"}, "300Hz", "300 Hz gain", 104, 100},
-        {tbEQ2, lbEQ2, lbHd2, {"tbEQ2", "lbEQ2", "lbHd2"}, "1kHz", "1 kHz gain", 166, 162},
-        {tbEQ3, lbEQ3, lbHd3, {"tbEQ3", "lbEQ3", "lbHd3"}, "3kHz", "3 kHz gain", 229, 225},
+        {tbEQ1, lbEQ1, lbHd1, {"tbEQ1", "lbEQ1", "lbHd1"}, "300Hz", 104, 100},
+        {tbEQ2, lbEQ2, lbHd2, {"tbEQ2", "lbEQ2", "lbHd2"}, "1kHz", 166, 162},
+        {tbEQ3, lbEQ3, lbHd3, {"tbEQ3", "lbEQ3", "lbHd3"}, "3kHz", 229, 225},
     }};
     // The widest texts a gain label shows; with wider fonts than the design's
     // the labels grow to the right up to their neighbour.
@@ -141,7 +179,8 @@ void TfrmMain::PlaceBands() {
     for (std::size_t I = 0; I < Controls.size(); ++I) {
         const TBandControls& Band = Controls[I];
         Band.Slider->setObjectName(QString::fromLatin1(Band.Names[0]));
-        Band.Slider->setAccessibleName(QString::fromLatin1(Band.Spoken));
+        Band.Slider->setAccessibleName(QString::fromLatin1(BandNames.at(I)) +
+                                       QStringLiteral(" gain"));
         Band.Header->setBuddy(Band.Slider);
         Band.Gain->setBuddy(Band.Slider);
         Band.Slider->setGeometry(Band.SliderLeft, 65, 22, 150);
@@ -179,6 +218,21 @@ void TfrmMain::ConnectHandlers() {
     connect(Tuning, &TTuningModel::GainChanged, this,
             [this](int Band) { BandChanged(static_cast<std::size_t>(Band)); });
     connect(Tuning, &TTuningModel::MuteChanged, this, &TfrmMain::MuteChanged);
+    // A user's input on a slider is a step of the history; a run of key
+    // presses ends with any other control.
+    for (std::size_t Band = 0; Band < EqualizerBands.size(); ++Band) {
+        auto* Slider = static_cast<TGainSlider*>(SliderOf(Band));
+        connect(Slider, &TGainSlider::InputBegins, this,
+                [this, Band](EGainInput Input) { SliderInputBegins(Band, Input); });
+        connect(Slider, &TGainSlider::InputEnds, History, &TTuningHistory::End);
+    }
+    for (QPushButton* Button : {btReset, btMute, btMove, btFlat})
+        connect(Button, &QPushButton::pressed, History, &TTuningHistory::EndRun);
+    connect(qApp, &QApplication::focusChanged, History, &TTuningHistory::EndRun);
+}
+
+void TfrmMain::SliderInputBegins(std::size_t Band, EGainInput Input) {
+    History->Begin(SliderStep(Band, Input), RunOf(Band, Input));
 }
 
 void TfrmMain::CentreOnDesktop() {
@@ -297,8 +351,26 @@ void TfrmMain::ExplainPort(bool Opened) {
 
 void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
     LogLineStatus(Status, FShownLineState);
+    const bool NewlyLost = Status.State == ELineState::Lost && FShownLineState != Status.State;
     FShownLineState = Status.State;
     setWindowTitle(LineCaption(Status));
+    if (NewlyLost)
+        ExplainLostPort(Status);
+}
+
+// The caption has room for a few words; the box says the rest. It does not
+// wait for an answer: this runs inside the session's report, and the user
+// may go straight to Select port...
+void TfrmMain::ExplainLostPort(const TLineStatus& Status) {
+    if (auto* Earlier = findChild<QMessageBox*>(QStringLiteral("boxPortLost")))
+        Earlier->close();
+    auto* Box =
+        new QMessageBox(QMessageBox::Warning, WindowCaption,
+                        LostPortText(Status, acSelectPort->shortcut()), QMessageBox::Ok, this);
+    Box->setObjectName(QStringLiteral("boxPortLost"));
+    Box->setAttribute(Qt::WA_DeleteOnClose);
+    Box->setModal(false);
+    Box->show();
 }
 
 // Cancel keeps the port that was in use.
@@ -323,18 +395,27 @@ void TfrmMain::btMuteClick(QObject* /*Sender*/) {
     Tuning->SetMuted(!Tuning->Muted());
 }
 
+// The sweep is one step of the history from its start to its stop.
 void TfrmMain::btMoveClick(QObject* /*Sender*/) {
     btMove->setText(CaptionOf(*btMove) == MoveCaption ? StopCaption : MoveCaption);
     FMoving = CaptionOf(*btMove) == StopCaption;
-    if (FMoving)
+    if (FMoving) {
+        History->Begin(SweepStep);
         Timer1->start();
-    else
+    } else {
         Timer1->stop();
+        History->End();
+    }
+}
+
+void TfrmMain::StopSweep() {
+    if (FMoving)
+        btMoveClick(btMove);
 }
 
 // Band by band: each band that really changes sends the three.
 void TfrmMain::btFlatClick(QObject* /*Sender*/) {
-    Tuning->SetAllTenths({0, 0, 0});
+    History->ApplyGains(QStringLiteral("Flat"), {0, 0, 0});
 }
 
 void TfrmMain::Timer1Timer(QObject* /*Sender*/) {
@@ -346,16 +427,23 @@ void TfrmMain::Timer1Timer(QObject* /*Sender*/) {
 }
 
 // The slider's gain goes into the tuning, whose change sends it. A change
-// event that repeats the position still sends the three bands.
+// event that repeats the position still sends the three bands. A change
+// outside any input the history saw (a screen reader's) is a key press.
 void TfrmMain::tbEQ1Change(QObject* Sender) {
     for (std::size_t Band = 0; Band < EqualizerBands.size(); ++Band) {
         if (Sender != SliderOf(Band))
             continue;
         const int Tenths = TenthsAt(SliderOf(Band)->value());
-        if (Tuning->Tenths(Band) == Tenths)
+        if (Tuning->Tenths(Band) == Tenths) {
             BandChanged(Band);
-        else
-            Tuning->SetTenths(Band, Tenths);
+            continue;
+        }
+        const bool Unseen = !History->Recording();
+        if (Unseen)
+            SliderInputBegins(Band, EGainInput::Keys);
+        Tuning->SetTenths(Band, Tenths);
+        if (Unseen)
+            History->End();
     }
 }
 

@@ -22,9 +22,13 @@ class QTimer;
 
 namespace tonvale {
 
+class TCompareSlots;
+class THistoryActions;
 class TPresetActions;
 class TResponseWindow;
+class TTuningHistory;
 class TTuningModel;
+enum class EGainInput;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -67,6 +71,11 @@ public:
     // What the board is meant to play: the three gains (FGain1 to FGain3)
     // and mute. The sliders, the labels and btMute show it.
     TTuningModel* const Tuning;
+    // The A/B slots beside it, and the undo history of both.
+    TCompareSlots* const Compare;
+    TTuningHistory* const History;
+    // "Undo ..." and "Redo ...".
+    THistoryActions* const Undo;
     // "Select port...", in the window's context menu and on Ctrl+O.
     QAction* const acSelectPort;
     // "Save preset..." and "Load preset...", beside it.
@@ -80,6 +89,7 @@ protected:
 
 private:
     void CreateLayout();
+    void ArrangeMenu();
     void PlaceButtons();
     void PlaceBands();
     void ConnectHandlers();
@@ -88,6 +98,7 @@ private:
     void UpdateFilters();
     void ExplainPort(bool Opened);
     void ShowLineStatus(const TLineStatus& Status);
+    void ExplainLostPort(const TLineStatus& Status);
     void ShowStartGains(const TPresetGains& Gains);
     void ShowGainLabels();
     // The tuning changed: the slider follows, the three bands go out and the
@@ -95,6 +106,10 @@ private:
     void BandChanged(std::size_t Band);
     void MuteChanged(bool Muted);
     QSlider* SliderOf(std::size_t Band) const;
+    // A user's input on a slider, begun and ended, for the history.
+    void SliderInputBegins(std::size_t Band, EGainInput Input);
+    // A running sweep stops, which ends its step.
+    void StopSweep();
 
     const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;

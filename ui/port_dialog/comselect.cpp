@@ -31,7 +31,8 @@ const QStringList BaudRates{"110",  "300",   "600",   "1200",  "2400",  "4800",
 void ExplainEmptyList(QComboBox& List) {
     const TComError Why = ComListError();
     QString Short = QStringLiteral("None found");
-    QString Long = QStringLiteral("No serial port was found.");
+    QString Long =
+        QStringLiteral("No serial port was found. ") + QString::fromStdString(NoComPortsAdvice());
     if (Why.Fault == TComFault::Denied) {
         Short = QStringLiteral("No access");
         Long = QStringLiteral("No serial port may be opened: ") + QString::fromStdString(Why.Text);

@@ -1,10 +1,10 @@
 #include "ui/port_dialog/last_port.h"
 
 #include "device/simple232.h"
+#include "ui/files/user_settings.h"
 #include "ui/port_dialog/comselect.h"
 #include "ui/port_dialog/port_name.h"
 
-#include <QSettings>
 #include <QString>
 
 namespace tonvale {
@@ -13,24 +13,22 @@ namespace {
 
 const QString LastPortKey = QStringLiteral("LastPort");
 
-// Under the program's own name, whichever program (or test) asks.
-QSettings UserSettings() {
-    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("tonvale"),
-                     QStringLiteral("tonvale"));
-}
-
 } // namespace
 
 std::optional<std::int32_t> LastChosenPort() {
-    const QString Name = UserSettings().value(LastPortKey).toString();
+    const auto Settings = OpenUserSettings();
+    if (!Settings)
+        return std::nullopt;
+    const QString Name = Settings->value(LastPortKey).toString();
     if (const auto Number = PortNumberOf(Name))
         return *Number;
     return std::nullopt;
 }
 
 void RememberChosenPort(std::int32_t Port) {
-    UserSettings().setValue(LastPortKey,
-                            QString::fromStdString(ComPortName(static_cast<std::uint8_t>(Port))));
+    if (const auto Settings = OpenUserSettings())
+        Settings->setValue(LastPortKey,
+                           QString::fromStdString(ComPortName(static_cast<std::uint8_t>(Port))));
 }
 
 // A remembered port that is not listed falls back to the first item, which

@@ -1,6 +1,8 @@
 #include "ui/presets/preset_actions.h"
 
 #include "ui/main_window/line_status.h"
+#include "ui/presets/fit_import.h"
+#include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QAction>
@@ -24,6 +26,24 @@ QString NotLoaded(const QString& Path, const TPresetError& Error) {
         .arg(QDir::toNativeSeparators(Path), Error.Text());
 }
 
+QString NotFitted(const QString& Path, const TPresetError& Error) {
+    return QStringLiteral("%1 was not fitted to the three bands.\n\n%2")
+        .arg(QDir::toNativeSeparators(Path), Error.Text());
+}
+
+void Print(std::FILE* Stream, const QString& Text) {
+    std::fputs(Text.toLocal8Bit().constData(), Stream);
+    std::fflush(Stream);
+}
+
+// A start that cannot have its gains goes on at 0 dB and says why, on
+// standard error for a script and in a box for the desktop.
+void TellStartFailure(const QString& Text) {
+    Print(stderr, QStringLiteral("tonvale: %1\n")
+                      .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" "))));
+    QMessageBox::warning(nullptr, WindowCaption, Text);
+}
+
 QString StartFolder(const QString& StartFile) {
     if (!StartFile.isEmpty())
         return QFileInfo(StartFile).absolutePath();
@@ -33,10 +53,11 @@ QString StartFolder(const QString& StartFile) {
 
 } // namespace
 
-TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, const QString& StartFile)
+TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
+                               const QString& StartFile)
     : QObject(&Window), acSavePreset(new QAction(QStringLiteral("Save preset..."), &Window)),
       acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)), FWindow(Window),
-      FTuning(Tuning), FFolder(StartFolder(StartFile)) {
+      FTuning(Tuning), FHistory(History), FFolder(StartFolder(StartFile)) {
     acSavePreset->setObjectName(QStringLiteral("acSavePreset"));
     acSavePreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acLoadPreset->setObjectName(QStringLiteral("acLoadPreset"));
@@ -96,7 +117,8 @@ bool TPresetActions::LoadPreset(const QString& Path) {
         QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Read.Error));
         return false;
     }
-    FTuning.SetAllTenths(*Read.Gains);
+    FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(QFileInfo(Path).fileName()),
+                        *Read.Gains);
     return true;
 }
 
@@ -104,15 +126,21 @@ std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (Read.Gains)
         return Read.Gains;
-    const QString Text = NotLoaded(Path, Read.Error);
-    std::fputs(QStringLiteral("tonvale: %1\n")
-                   .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" ")))
-                   .toLocal8Bit()
-                   .constData(),
-               stderr);
-    std::fflush(stderr);
-    QMessageBox::warning(nullptr, WindowCaption, Text);
+    TellStartFailure(NotLoaded(Path, Read.Error));
     return std::nullopt;
+}
+
+std::optional<TPresetGains> LoadStartFit(const QString& Path) {
+    const auto Import = ImportAndFitFile(Path);
+    if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
+        TellStartFailure(NotFitted(Path, *Fault));
+        return std::nullopt;
+    }
+    const TFitImport& Fitted = std::get<TFitImport>(Import);
+    Print(stdout, QStringLiteral("%1, fitted to the three bands:\n  %2\n")
+                      .arg(QDir::toNativeSeparators(Path),
+                           FitSummary(Fitted).join(QStringLiteral("\n  "))));
+    return Fitted.Result.Tenths;
 }
 
 } // namespace tonvale

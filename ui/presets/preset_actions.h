@@ -18,6 +18,7 @@ class QWidget;
 
 namespace tonvale {
 
+class TTuningHistory;
 class TTuningModel;
 
 class TPresetActions final : public QObject {
@@ -26,7 +27,9 @@ class TPresetActions final : public QObject {
 public:
     // Adds both actions to Window. The file dialogs start in the folder of
     // StartFile, when given, and then in the folder last used.
-    TPresetActions(QWidget& Window, TTuningModel& Tuning, const QString& StartFile);
+    // A loaded preset is one step of History.
+    TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
+                   const QString& StartFile);
 
     // Ask for a file, then save or load it.
     void SavePresetClick();
@@ -45,6 +48,7 @@ private:
 
     QWidget& FWindow;
     TTuningModel& FTuning;
+    TTuningHistory& FHistory;
     QString FFolder;
 };
 
@@ -52,5 +56,8 @@ private:
 // the reason goes to standard error and into a message box, and the result
 // is nullopt.
 std::optional<TPresetGains> LoadStartPreset(const QString& Path);
+// The gains fitted to the file at Path for the start, with the gains and the
+// figures on standard output; when it cannot be read, as LoadStartPreset.
+std::optional<TPresetGains> LoadStartFit(const QString& Path);
 
 } // namespace tonvale

@@ -378,28 +378,30 @@ TPresetRead ParsePreset(QByteArrayView Bytes) {
     return Parser.Result();
 }
 
-TPresetRead ReadPresetFile(const QString& Path) {
+std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     const TFileRead File = ReadRegularFile(Path, MaxPresetSize);
-    TPresetRead Refused;
     switch (File.Fault) {
     case TReadFault::None:
-        return ParsePreset(File.Bytes);
+        return File.Bytes;
     case TReadFault::Folder:
-        Refused.Error.Reason = QStringLiteral("this is a folder, not a file");
-        break;
+        return TPresetError{0, QStringLiteral("this is a folder, not a file")};
     case TReadFault::NotRegular:
-        Refused.Error.Reason = QStringLiteral("this is not a regular file");
-        break;
+        return TPresetError{0, QStringLiteral("this is not a regular file")};
     case TReadFault::TooLarge:
-        Refused.Error.Reason =
-            QStringLiteral("the file is larger than %1 KiB, more than any preset")
-                .arg(MaxPresetSize / 1024);
-        break;
+        return TPresetError{0,
+                            QStringLiteral("the file is larger than %1 KiB, more than any preset")
+                                .arg(MaxPresetSize / 1024)};
     case TReadFault::System:
-        Refused.Error.Reason = File.Reason;
         break;
     }
-    return Refused;
+    return TPresetError{0, File.Reason};
+}
+
+TPresetRead ReadPresetFile(const QString& Path) {
+    const auto Bytes = ReadPresetBytes(Path);
+    if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
+        return {std::nullopt, *Fault};
+    return ParsePreset(std::get<QByteArray>(Bytes));
 }
 
 std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains) {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <optional>
+#include <variant>
 
 namespace tonvale {
 
@@ -44,6 +45,10 @@ QByteArray FormatPreset(const TPresetGains& Gains);
 // halfway values go away from zero (0.05 dB is 0.1 dB, -0.05 dB is -0.1 dB),
 // the same for boost and cut. A band without a filter is 0 dB.
 TPresetRead ParsePreset(QByteArrayView Bytes);
+
+// The bytes of the file at Path, or why it cannot be taken: it cannot be
+// read, is not a regular file or is larger than MaxPresetSize.
+std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path);
 
 // Reads and parses the file at Path; a file that cannot be read, is not a
 // regular file or is larger than MaxPresetSize is refused, without waiting

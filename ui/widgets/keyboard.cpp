@@ -1,5 +1,6 @@
 #include "ui/widgets/keyboard.h"
 
+#include <QActionEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -29,7 +30,31 @@ public:
     }
 };
 
+// Follows the actions added to and removed from the watched widget.
+class TActionMirror final : public QObject {
+public:
+    TActionMirror(QWidget& From, QWidget& Other) : QObject(&Other), FOther(Other) {
+        FOther.addActions(From.actions());
+        From.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::ActionAdded)
+            FOther.addAction(static_cast<QActionEvent*>(Event)->action());
+        else if (Event->type() == QEvent::ActionRemoved)
+            FOther.removeAction(static_cast<QActionEvent*>(Event)->action());
+        return false;
+    }
+
+private:
+    QWidget& FOther;
+};
+
 } // namespace
+
+void ShareActions(QWidget& From, QWidget& Other) {
+    new TActionMirror(From, Other);
+}
 
 void PressOnReturn(std::initializer_list<QPushButton*> Buttons) {
     for (QPushButton* Button : Buttons)

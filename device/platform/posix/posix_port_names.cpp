@@ -1,5 +1,7 @@
 #include "device/platform/posix/posix_port_names.h"
 
+#include "device/platform/com_port_name.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -67,6 +69,12 @@ std::vector<std::string> DevicesOfKind(const DeviceTree& Tree, std::string_view 
     return Paths;
 }
 
+// What the environment says of Port: its path, "" for no device, nullopt
+// when it says nothing and the devices count.
+std::optional<std::string> AssignedPath(std::uint8_t Port, const EnvironmentLookup& Environment) {
+    return Environment("TONVALE_" + ComPortName(Port));
+}
+
 } // namespace
 
 DeviceTree& SystemDeviceTree() {
@@ -93,22 +101,30 @@ std::vector<std::string> ListSerialDevices(const DeviceTree& Tree) {
 std::optional<std::string> ResolvePortPath(const std::string& Name,
                                            const EnvironmentLookup& Environment,
                                            const DeviceTree& Tree) {
-    // Only the names the port module makes: "COM" and the number without
-    // leading zeros.
-    const auto Number = DeviceNumber(Name, "COM");
-    if (!Number || Name != "COM" + std::to_string(*Number))
+    const auto Number = ComPortNumber(Name);
+    if (!Number)
         return std::nullopt;
-    if (const auto Assigned = Environment("TONVALE_" + Name)) {
+    if (const auto Assigned = AssignedPath(*Number, Environment)) {
         if (Assigned->empty())
             return std::nullopt;
         return Assigned;
     }
-    if (*Number == 0)
-        return std::nullopt;
     const auto Devices = ListSerialDevices(Tree);
     if (*Number > Devices.size())
         return std::nullopt;
     return Devices[*Number - 1];
+}
+
+std::vector<std::uint8_t> NamedHighPorts(const EnvironmentLookup& Environment,
+                                         const DeviceTree& Tree) {
+    const std::size_t DeviceCount = ListSerialDevices(Tree).size();
+    std::vector<std::uint8_t> Ports;
+    for (unsigned Port = LastProbedComPort + 1; Port <= LastComPort; ++Port) {
+        const auto Assigned = AssignedPath(static_cast<std::uint8_t>(Port), Environment);
+        if (Assigned ? !Assigned->empty() : Port <= DeviceCount)
+            Ports.push_back(static_cast<std::uint8_t>(Port));
+    }
+    return Ports;
 }
 
 } // namespace tonvale::platform::posix

@@ -5,6 +5,7 @@
 // device present, counting /dev/ttyUSB*, then /dev/ttyACM*, then /dev/ttyS*,
 // numerically within each kind.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,5 +37,11 @@ std::vector<std::string> ListSerialDevices(const DeviceTree& Tree = {});
 std::optional<std::string>
 ResolvePortPath(const std::string& Name, const EnvironmentLookup& Environment = ProcessEnvironment,
                 const DeviceTree& Tree = {});
+
+// The ports above COM9 that name a device as ResolvePortPath finds it: those
+// whose TONVALE_COMn names a path, and those that count a serial device
+// beyond the ninth. Ascending.
+std::vector<std::uint8_t> NamedHighPorts(const EnvironmentLookup& Environment = ProcessEnvironment,
+                                         const DeviceTree& Tree = {});
 
 } // namespace tonvale::platform::posix

@@ -180,6 +180,9 @@ public:
     std::optional<std::string> ResolvePort(const std::string& Name) override {
         return posix::ResolvePortPath(Name, posix::ProcessEnvironment, posix::SystemDeviceTree());
     }
+    std::vector<std::uint8_t> PresentHighPorts() override {
+        return posix::NamedHighPorts(posix::ProcessEnvironment, posix::SystemDeviceTree());
+    }
     std::string DescribeDevice(const std::string& Device) override {
         return posix::DescribeSerialDevice(Device, posix::SystemDeviceTree());
     }
@@ -405,6 +408,12 @@ private:
 SerialBackend& SystemBackend() {
     static PosixBackend Backend;
     return Backend;
+}
+
+std::string NoPortsAdvice() {
+    return "Check that the adapter is plugged in, that you are in the dialout group (sudo "
+           "adduser $USER dialout, then log out and in again), and, for a device of another "
+           "name, that TONVALE_COMn names it (for example TONVALE_COM1=/dev/ttyUSB0).";
 }
 
 } // namespace tonvale::platform

@@ -1,5 +1,7 @@
 #include "device/platform/win32/port_description.h"
 
+#include "device/platform/com_port_name.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -137,6 +139,18 @@ std::string DescribePort(const std::string& Name, const std::vector<PortDeviceRe
     if (FriendlyName.empty() || Usb.empty())
         return FriendlyName + Usb;
     return FriendlyName + "  " + Usb;
+}
+
+std::vector<std::uint8_t> HighPortNumbers(const std::vector<PortDeviceRecord>& Devices) {
+    std::vector<std::uint8_t> Ports;
+    for (const PortDeviceRecord& Device : Devices) {
+        const auto Number = ComPortNumber(Trimmed(Device.PortName));
+        if (!Device.HasProblem && Number && *Number > LastProbedComPort)
+            Ports.push_back(*Number);
+    }
+    std::sort(Ports.begin(), Ports.end());
+    Ports.erase(std::unique(Ports.begin(), Ports.end()), Ports.end());
+    return Ports;
 }
 
 } // namespace tonvale::platform::win32

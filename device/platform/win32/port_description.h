@@ -8,6 +8,7 @@
 
 #include "device/platform/serial_platform.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,5 +49,9 @@ std::optional<DeviceIdentity> PortIdentity(const std::string& Name,
 // The text for Name ("COM3") from Devices; empty when none of them is a
 // working device with that port name.
 std::string DescribePort(const std::string& Name, const std::vector<PortDeviceRecord>& Devices);
+
+// The ports above COM9 that working devices among Devices have, ascending:
+// those that the port list takes beyond the nine it probes.
+std::vector<std::uint8_t> HighPortNumbers(const std::vector<PortDeviceRecord>& Devices);
 
 } // namespace tonvale::platform::win32

@@ -12,6 +12,7 @@
 // each close must cancel. The port module's 20 ms poll, one ClearCommError
 // on an idle line, costs less than that and keeps the synchronous calls.
 
+#include "device/platform/com_port_name.h"
 #include "device/platform/line_pacer.h"
 #include "device/platform/paced_writer.h"
 #include "device/platform/serial_platform.h"
@@ -148,14 +149,15 @@ public:
     // "COMn" is the port as Windows names it; the device namespace prefix
     // also reaches COM10 and above.
     std::optional<std::string> ResolvePort(const std::string& Name) override {
-        const std::string_view Digits =
-            std::string_view(Name).substr(std::min<std::size_t>(3, Name.size()));
-        const bool IsComName =
-            Name.starts_with("COM") && !Digits.empty() && Digits.size() <= 3 && Digits[0] != '0' &&
-            std::all_of(Digits.begin(), Digits.end(), [](char C) { return C >= '0' && C <= '9'; });
-        if (!IsComName)
+        const auto Number = ComPortNumber(Name);
+        if (!Number)
             return std::nullopt;
-        return std::string(DevicePrefix) + Name;
+        return std::string(DevicePrefix) + ComPortName(*Number);
+    }
+
+    // The ports that SetupAPI lists, as the descriptions read them.
+    std::vector<std::uint8_t> PresentHighPorts() override {
+        return win32::HighPortNumbers(win32::ListPortDevices());
     }
 
     // The friendly name and USB ids that SetupAPI knows; the device path
@@ -366,6 +368,11 @@ private:
 SerialBackend& SystemBackend() {
     static Win32Backend Backend;
     return Backend;
+}
+
+std::string NoPortsAdvice() {
+    return "Check that the adapter is plugged in and that Device Manager lists it under Ports "
+           "(COM & LPT), with its COM number.";
 }
 
 } // namespace tonvale::platform

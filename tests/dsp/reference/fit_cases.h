@@ -1,0 +1,34 @@
+#pragma once
+
+// The cases of fit_reference.py: each file of fit_files/ as the reference
+// read it, its source curve on the grid and the exhaustive search's answer.
+
+#include "dsp/band_fit.h"
+#include "dsp/source_curve.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tonvale::test {
+
+struct TFitCase {
+    std::string File;
+    double PreampDb;
+    std::string Channel;
+    std::vector<TSourceFilter> Filters;
+    std::vector<TCurvePoint> Points;
+    std::array<int, 3> Tenths;
+    TFitError Mid;
+    TFitError Full;
+    std::vector<double> SourceDb;
+};
+
+inline const std::vector<TFitCase>& FitCases() {
+    static const std::vector<TFitCase> All{
+#include "fit_cases.inc"
+    };
+    return All;
+}
+
+} // namespace tonvale::test

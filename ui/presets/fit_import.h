@@ -1,0 +1,37 @@
+#pragma once
+
+// "Import and fit": a file of another tool's read and fitted to the three
+// bands, with the figures that say how close the fit is and what it left
+// out. A file that loads as a preset is taken as it stands, never fitted:
+// another tool's peaking filter is not the board's at the same Q.
+
+#include "dsp/band_fit.h"
+#include "ui/presets/fit_source.h"
+#include "ui/presets/preset_file.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+namespace tonvale {
+
+struct TFitImport {
+    bool Exact = false; // a preset of the board's own bands, loaded as it stands
+    TFitSource Source;
+    std::vector<double> SourceDb; // on FitFrequencies(), without the preamp
+    TFitResult Result;            // the gains; for an exact preset, its own
+};
+
+// The fitter of the board's three bands, built on first use.
+const TBandFitter& BoardFitter();
+
+std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes);
+std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path);
+
+// The gains, the figures and what was left out, a line each, as the preview
+// and the command line show them.
+QStringList FitSummary(const TFitImport& Import);
+
+} // namespace tonvale

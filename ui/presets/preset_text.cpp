@@ -1,0 +1,109 @@
+#include "ui/presets/preset_text.h"
+
+#include <QStringDecoder>
+
+namespace tonvale {
+
+namespace {
+
+constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView Utf16LeBom("\xFF\xFE");
+constexpr QByteArrayView Utf16BeBom("\xFE\xFF");
+constexpr qsizetype MaxQuoted = 80;
+
+bool IsControl(char16_t C) {
+    return (C < 0x20 && C != u'\t' && C != u'\n' && C != u'\r' && C != u'\f') || C == 0x7F;
+}
+
+// UTF-16 without a mark: its ASCII characters leave a zero byte in every
+// other place.
+bool LooksLikeBareUtf16(QByteArrayView Bytes) {
+    qsizetype Even = 0;
+    qsizetype Odd = 0;
+    for (qsizetype I = 0; I < Bytes.size(); ++I)
+        if (Bytes[I] == '\0')
+            ++(I % 2 == 0 ? Even : Odd);
+    return Bytes.size() >= 2 && (Even == 0) != (Odd == 0) && 4 * (Even + Odd) >= Bytes.size();
+}
+
+std::optional<qsizetype> FirstBinaryByte(QByteArrayView Bytes) {
+    for (qsizetype I = 0; I < Bytes.size(); ++I)
+        if (IsControl(static_cast<unsigned char>(Bytes[I])))
+            return I;
+    return std::nullopt;
+}
+
+QString Decode(QStringDecoder::Encoding Encoding, QByteArrayView Bytes, bool& Failed) {
+    QStringDecoder Decoder(Encoding, QStringDecoder::Flag::Stateless);
+    QString Text = Decoder(Bytes);
+    Failed = Decoder.hasError();
+    return Text;
+}
+
+QStringList SplitLines(QString Text) {
+    Text.replace(QStringLiteral("\r\r\n"), QStringLiteral("\n"));
+    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text.replace(u'\r', u'\n');
+    Text.replace(QChar(0x00A0), u' ');
+    Text.replace(QChar(0x202F), u' ');
+    return Text.split(u'\n');
+}
+
+// A code page's text is taken only where its characters do not matter: in
+// comments, which are skipped whatever they say.
+int FirstLineWithForeignText(const QStringList& Lines) {
+    for (qsizetype N = 0; N < Lines.size(); ++N) {
+        const QString& Line = Lines[N];
+        const qsizetype Comment = Line.indexOf(u'#');
+        for (qsizetype I = 0; I < (Comment < 0 ? Line.size() : Comment); ++I)
+            if (Line[I].unicode() > 0x7F)
+                return int(N) + 1;
+    }
+    return 0;
+}
+
+TPresetText Refused(int Line, const QString& Reason) {
+    return {{}, {Line, Reason}};
+}
+
+TPresetText FromUtf16(QByteArrayView Bytes, QStringDecoder::Encoding Encoding) {
+    bool Failed = false;
+    const QString Text = Decode(Encoding, Bytes.sliced(2), Failed);
+    if (Failed)
+        return Refused(0, QStringLiteral("the file starts as UTF-16 but is not"));
+    for (qsizetype I = 0; I < Text.size(); ++I)
+        if (IsControl(Text[I].unicode()))
+            return Refused(0, QStringLiteral("binary data at byte %1").arg(2 + 2 * I));
+    return {SplitLines(Text), {}};
+}
+
+} // namespace
+
+TPresetText DecodePresetText(QByteArrayView Bytes) {
+    if (Bytes.startsWith(Utf16LeBom))
+        return FromUtf16(Bytes, QStringDecoder::Utf16LE);
+    if (Bytes.startsWith(Utf16BeBom))
+        return FromUtf16(Bytes, QStringDecoder::Utf16BE);
+    if (Bytes.startsWith(Utf8Bom))
+        Bytes = Bytes.sliced(Utf8Bom.size());
+    if (const auto Binary = FirstBinaryByte(Bytes)) {
+        if (LooksLikeBareUtf16(Bytes))
+            return Refused(0, QStringLiteral("UTF-16 without a byte-order mark"));
+        return Refused(0, QStringLiteral("binary data at byte %1").arg(*Binary));
+    }
+    bool Failed = false;
+    const QString Text = Decode(QStringDecoder::Utf8, Bytes, Failed);
+    if (!Failed)
+        return {SplitLines(Text), {}};
+    QStringList Lines = SplitLines(QString::fromLatin1(Bytes));
+    if (const int Line = FirstLineWithForeignText(Lines))
+        return Refused(Line, QStringLiteral("characters that are not UTF-8 outside a comment"));
+    return {std::move(Lines), {}};
+}
+
+QString QuotedLine(const QString& Line) {
+    const QString Text = Line.trimmed();
+    return Text.size() <= MaxQuoted ? Text : Text.left(MaxQuoted - 3) + QStringLiteral("...");
+}
+
+} // namespace tonvale
