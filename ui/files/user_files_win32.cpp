@@ -10,9 +10,6 @@
 #include <algorithm>
 #include <utility>
 #include <windows.h>
-// windows.h makes ReplaceFile a macro for its own ReplaceFileW; the
-// ReplaceFile defined here is ours.
-#undef ReplaceFile
 
 namespace tonvale {
 
