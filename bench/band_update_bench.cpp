@@ -22,8 +22,8 @@ constexpr std::int64_t BytesPerUpdate = 3 * (2 + 24 + 2 + 2 + 8 + 2);
 // The slider gains, -12.0 to +12.0 dB in 0.1 dB steps.
 std::vector<float> SliderGains() {
     std::vector<float> Gains;
-    for (int Position = -120; Position <= 120; ++Position)
-        Gains.push_back(static_cast<float>(-Position / 10.0));
+    for (int Tenths = -MaxGainTenths; Tenths <= MaxGainTenths; ++Tenths)
+        Gains.push_back(GainOfTenths(Tenths));
     return Gains;
 }
 
@@ -32,7 +32,7 @@ void CalcPeakingFilterPerRecord(benchmark::State& State) {
     std::size_t Next = 0;
     TBiquadCoeffs Coeffs;
     for (auto _ : State) {
-        CalcPeakingFilter(Coeffs, EqualizerBands[Next % 3].Freq, EqualizerQ,
+        CalcPeakingFilter(Coeffs, BandFrequencies[Next % 3], EqualizerQ,
                           Gains[Next % Gains.size()]);
         benchmark::DoNotOptimize(Coeffs);
         ++Next;

@@ -11,7 +11,7 @@ namespace {
 
 using namespace tonvale;
 
-constexpr std::array<TFitBand, 3> Board{{{300.0f, 1.41f}, {1000.0f, 1.41f}, {3000.0f, 1.41f}}};
+constexpr const std::array<TFitBand, 3>& Board = BoardFitBands;
 
 // A headphone correction: shelves at both ends, peaks between the bands.
 std::vector<double> Target() {

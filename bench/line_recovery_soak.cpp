@@ -10,6 +10,7 @@
 #include "dsp/coeffs.h"
 #include "support/pty_pair.h"
 #include "support/scratch_settings.h"
+#include "ui/main_window/gain_scale.h"
 #include "ui/main_window/tonvale_main.h"
 
 #include <QApplication>
@@ -41,10 +42,9 @@ using Record = std::tuple<int, int, int, int, int>;
 // Every record a band can get from its slider, -12.0 to +12.0 dB.
 std::map<int, Record> RecordsOf(std::size_t Band) {
     std::map<int, Record> Records;
-    for (int Position = -120; Position <= 120; ++Position) {
+    for (int Position = TopPosition; Position <= BottomPosition; ++Position) {
         TBiquadCoeffs C;
-        CalcPeakingFilter(C, EqualizerBands[Band].Freq, EqualizerQ,
-                          static_cast<float>(-Position / 10.0));
+        CalcPeakingFilter(C, BandFrequencies[Band], EqualizerQ, BandGain(Position));
         Records[Position] = {C.B0, C.B1, C.B2, C.A1, C.A2};
     }
     return Records;
@@ -204,7 +204,8 @@ int main(int Argc, char** Argv) {
 
         Reader.Pause(true);
         for (int Move = 0; Move < 30; ++Move) {
-            Window.tbEQ1->setValue(std::uniform_int_distribution(-120, 120)(Random));
+            Window.tbEQ1->setValue(
+                std::uniform_int_distribution(TopPosition, BottomPosition)(Random));
             if (Move % 10 == 0)
                 Window.btMute->click();
             Soak.Run(100ms);

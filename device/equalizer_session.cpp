@@ -2,13 +2,6 @@
 
 namespace tonvale {
 
-TBandCoeffsSet EqualizerCoeffs(const TBandGains& Gains) {
-    TBandCoeffsSet Coeffs;
-    for (std::size_t I = 0; I < EqualizerBands.size(); ++I)
-        CalcPeakingFilter(Coeffs[I], EqualizerBands[I].Freq, EqualizerQ, Gains[I]);
-    return Coeffs;
-}
-
 TEqualizerSession::TEqualizerSession(TFPGACOMBase& Link, TFPGADAP& Dap) : FLink(Link), FDap(Dap) {
     FLink.SetListener(this);
 }

@@ -7,8 +7,7 @@
 
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
-#include "dsp/coeffs.h"
-#include "dsp/equalizer_numbers.h"
+#include "dsp/equalizer_coeffs.h"
 
 #include <array>
 #include <cstdint>
@@ -28,12 +27,6 @@ inline constexpr std::array<TEqualizerBand, 3> EqualizerBands{
 inline constexpr std::uint16_t ProgramAddress = 0x0000;
 inline constexpr std::array<std::uint32_t, 7> DspProgram{
     0x10000000, 0x10F00808, 0x10F01010, 0x10114000, 0x10F14808, 0x10F15010, 0x01000000};
-
-using TBandGains = std::array<float, 3>; // dB, in the order of EqualizerBands
-using TBandCoeffsSet = std::array<TBiquadCoeffs, 3>;
-
-// The records that UpdateFilters sends for Gains, band by band.
-TBandCoeffsSet EqualizerCoeffs(const TBandGains& Gains);
 
 class TEqualizerSession final : private TLinkListener {
 public:

@@ -73,7 +73,9 @@ TComResult OwnFailure(const char* Why) {
 void KeepDevice(const std::string& Device) {
     Module.ComDevice = Device;
     const auto Found = platform::ActiveBackend().IdentifyDevice(Device);
-    Module.ComIdentity = Found ? *Found : TDeviceIdentity{{}, {}, false};
+    Module.ComIdentity = Found.value_or(TDeviceIdentity{});
+    if (!Found)
+        Module.ComIdentity.CanReturn = false;
 }
 
 // Every object drains what the watch reports, as each poll would; the first

@@ -44,17 +44,14 @@ std::vector<double> TwiceCross(const std::vector<double>& A, const std::vector<d
 
 } // namespace
 
-float FitGain(int Tenths) {
-    return static_cast<float>(static_cast<double>(Tenths) / 10.0);
-}
-
 TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(FitFrequencies()) {
     for (std::size_t B = 0; B < 3; ++B) {
         FResponses[B].resize(Steps * Points);
         FEnergy[B].resize(Steps);
         for (std::size_t S = 0; S < Steps; ++S) {
             TBiquadCoeffs Coeffs;
-            CalcPeakingFilter(Coeffs, Bands[B].Freq, Bands[B].Q, FitGain(int(S) - FitMaxTenths));
+            CalcPeakingFilter(Coeffs, Bands[B].Freq, Bands[B].Q,
+                              GainOfTenths(int(S) - MaxGainTenths));
             double* Row = &FResponses[B][S * Points];
             for (std::size_t N = 0; N < Points; ++N)
                 Row[N] = BandResponseDb(Coeffs, FFrequencies[N]);
@@ -136,7 +133,7 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
 
     TFitResult Result;
     for (std::size_t B = 0; B < 3; ++B)
-        Result.Tenths[B] = Chosen[B] - FitMaxTenths;
+        Result.Tenths[B] = Chosen[B] - MaxGainTenths;
     Result.CascadeDb = CascadeOf(Result.Tenths);
     Result.Mid = FitErrorBetween(TargetDb, Result.CascadeDb, 100.0, 10000.0);
     Result.Full = FitErrorBetween(TargetDb, Result.CascadeDb, 0.0, 1e9);
@@ -147,7 +144,7 @@ std::vector<double> TBandFitter::CascadeOf(const std::array<int, 3>& Tenths) con
     std::vector<double> Db(Points, 0.0);
     for (std::size_t B = 0; B < 3; ++B) {
         const double* R =
-            Response(B, std::clamp(Tenths[B], -FitMaxTenths, FitMaxTenths) + FitMaxTenths);
+            Response(B, std::clamp(Tenths[B], -MaxGainTenths, MaxGainTenths) + MaxGainTenths);
         for (std::size_t N = 0; N < Points; ++N)
             Db[N] += R[N];
     }

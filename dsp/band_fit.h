@@ -5,6 +5,8 @@
 // over every gain the sliders can take (-12.0 to +12.0 dB in 0.1 dB steps),
 // with each band's response computed from the integers that would be sent.
 
+#include "dsp/equalizer_numbers.h"
+
 #include <array>
 #include <span>
 #include <vector>
@@ -16,11 +18,12 @@ struct TFitBand {
     float Q;
 };
 
-inline constexpr int FitMaxTenths = 120; // +-12.0 dB
-inline constexpr int FitSteps = 2 * FitMaxTenths + 1;
+inline constexpr int FitSteps = 2 * MaxGainTenths + 1;
 
-// The float a band is given for a gain in tenths of a dB, as the sliders do.
-float FitGain(int Tenths);
+// The board's own bands.
+inline constexpr std::array<TFitBand, 3> BoardFitBands{{{BandFrequencies[0], EqualizerQ},
+                                                        {BandFrequencies[1], EqualizerQ},
+                                                        {BandFrequencies[2], EqualizerQ}}};
 
 // How far the fitted cascade lies from the target over a range of the grid.
 struct TFitError {

@@ -24,4 +24,10 @@ inline constexpr int TenthsPerDb = 10;
 inline constexpr int MaxGainTenths = 120;
 static_assert(MaxGainTenths == static_cast<int>(MaxGainDb) * TenthsPerDb);
 
+// A gain in tenths of a dB as the filters take it: the 32-bit float nearest
+// to Tenths / 10. Dividing the integer makes 0 a gain of +0, never -0.
+constexpr float GainOfTenths(int Tenths) {
+    return static_cast<float>(Tenths / static_cast<double>(TenthsPerDb));
+}
+
 } // namespace tonvale

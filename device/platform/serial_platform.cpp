@@ -52,7 +52,12 @@ PortHandle SerialBackend::ReopenDevice(const std::string& Device, const DeviceId
         Fail(PortFault::Replaced, Device + " is now another device" + What + ", not using it");
         return InvalidPortHandle;
     }
-    return OpenDevice(Device);
+    if (!Opened.Route.empty() && Found->Route == Opened.Route) {
+        Fail(PortFault::Replaced, Device + " is the link it was, and what it leads to now took the "
+                                           "number of the device that went away; not using it");
+        return InvalidPortHandle;
+    }
+    return OpenIdentified(Device, *Found);
 }
 
 std::string SerialBackend::DescribePort(const std::string& Name) {

@@ -84,9 +84,8 @@ struct PortError {
 // name: a reopen after a replug takes only a device with the same Key.
 struct DeviceIdentity {
     // For a USB adapter its ids, serial number and interface, or its place on
-    // the bus when it has no serial number; empty for a device that carries
-    // no identity of its own (a pseudo-terminal), for which the link that
-    // named it is the identity.
+    // the bus when it has no serial number; for a device that carries no
+    // identity of its own (a pseudo-terminal), only its owner.
     std::string Key;
     // For people: "1a86:7523"; empty when nothing is known.
     std::string Label;
@@ -94,6 +93,15 @@ struct DeviceIdentity {
     // pseudo-terminal named by its own node, whose number the system gives
     // to the next terminal that asks.
     bool CanReturn = true;
+    // The device node found (on POSIX its number and place): an open after
+    // the check must find this one, or it takes nothing. Empty where the
+    // system has no such number.
+    std::string Node;
+    // For a device without an identity of its own, named through a link: the
+    // link itself. Such a device comes back only through a link made again
+    // since (as the virtual board's restart does): the same link leads to
+    // whatever got the old device's number. Empty otherwise.
+    std::string Route;
 };
 
 // Wakes the port module when the line has something for it, so that an idle
@@ -127,12 +135,22 @@ public:
     // What Device leads to now; nullopt when it leads to nothing. Where the
     // system keeps no record of its devices, the name is the identity.
     virtual std::optional<DeviceIdentity> IdentifyDevice(const std::string& Device) {
-        return DeviceIdentity{Device, {}, true};
+        DeviceIdentity ByName;
+        ByName.Key = Device;
+        return ByName;
     }
     // OpenDevice, but only when Device still leads to the device that Opened
     // describes: anything else is neither locked nor opened, and fails as
     // Replaced, with what was found, or as Missing.
     PortHandle ReopenDevice(const std::string& Device, const DeviceIdentity& Opened);
+    // OpenDevice, and the device opened must be the one Found describes: one
+    // that took its place after the check is closed without a byte written,
+    // and the open fails as Replaced. Where the system gives an open device
+    // no number to compare (Win32: a COM name that only the system and the
+    // user's own session can point anywhere), this is OpenDevice.
+    virtual PortHandle OpenIdentified(const std::string& Device, const DeviceIdentity& /*Found*/) {
+        return OpenDevice(Device);
+    }
     virtual bool GetLineSettings(PortHandle Port, LineSettings& Settings) = 0;
     // True only once the settings are in force; a rate or format that the
     // driver cannot take fails.

@@ -5,6 +5,7 @@
 #include "board/decoder/board.h"
 #include "support/fake_device_tree.h"
 #include "support/pty_pair.h"
+#include "support/scratch_files.h"
 #include "ui/expected_bytes.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/ui_test_support.h"
@@ -217,6 +218,35 @@ TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
                                                                  std::chrono::steady_clock::now()));
     EXPECT_LE(testing::WakeUpsOver(1000ms), 5);
     std::filesystem::remove_all(Dir);
+}
+
+// COM1 is the virtual board's --link. The board is killed and its link
+// stays; a stranger asks for terminals until one gets the old number. That
+// terminal gets nothing, however long the window waits. When the board
+// starts again it makes the link again, here to that very terminal (the
+// number is free for it just as well): now the start-up goes out whole.
+TEST_F(LineTrouble, AReusedNumberBehindAnUnchangedLinkGetsNothingUntilTheLinkIsMadeAgain) {
+    auto First = std::make_unique<testing::PtyPair>();
+    const std::string Old = First->SlavePath();
+    testing::TScratchLink Link(Old);
+    Start(Link.Path());
+    Window->tbEQ2->setValue(-60);
+    Window->btMute->click();
+    First.reset();
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale - COM1 gone, waiting for it"); }));
+    const testing::ReusedNumber Stranger(Old);
+    if (Stranger.Line() == nullptr)
+        GTEST_SKIP() << "another program took " << Old << " first";
+    RunFor(1000ms); // four looks for the port
+    EXPECT_EQ(Stranger.Line()->Read(1, 50ms), "") << "the stranger's terminal got bytes";
+    EXPECT_EQ(Window->windowTitle(), "Tonvale - COM1 gone, waiting for it");
+
+    Link.MakeAgain(Old);
+    ASSERT_TRUE(RunUntil([&] { return CaptionIs("Tonvale"); }));
+    const ByteString Expected =
+        testing::Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                        testing::ThreeBands(0.0f, 6.0f, 0.0f) + testing::Mute(true));
+    EXPECT_EQ(Stranger.Line()->Read(Expected.size()), Expected);
 }
 
 // COM1 names the board's terminal itself. Once the board has gone, the next

@@ -8,6 +8,7 @@
 #include "support/child_process.h"
 #include "support/program_environment.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -93,8 +94,11 @@ protected:
         return Program;
     }
 
+    // minicom's name for a terminal below /dev: the path under it, "/" as "_".
     std::string LockPath() const {
-        return "/run/lock/LCK.." + fs::path(BoardPath).filename().string();
+        std::string Name = fs::path(BoardPath).lexically_relative("/dev").string();
+        std::replace(Name.begin(), Name.end(), '/', '_');
+        return "/run/lock/LCK.." + Name;
     }
 
     // The PID in the board's lock file; nullopt while there is none. Another

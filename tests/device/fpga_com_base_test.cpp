@@ -390,7 +390,10 @@ int DescriptorsOf(const std::string& Path) {
 // Whether we hold Device's lock file. Once a terminal is freed, its number may
 // go at once to another program that locks it: only our own lock counts.
 bool WeLock(const std::string& Device) {
-    std::ifstream In("/run/lock/LCK.." + fs::path(Device).filename().string());
+    // minicom's name for a terminal below /dev: the path under it, "/" as "_".
+    std::string Name = fs::path(Device).lexically_relative("/dev").string();
+    std::replace(Name.begin(), Name.end(), '/', '_');
+    std::ifstream In("/run/lock/LCK.." + Name);
     long Pid = 0;
     return static_cast<bool>(In >> Pid) && Pid == ::getpid();
 }

@@ -6,6 +6,9 @@
 #include "serial_posix_support.h"
 #include "support/pty_pair.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -16,8 +19,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sched.h>
 #include <set>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,16 +33,25 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using testing::BecomeNobody;
+using testing::ChildChecks;
 using testing::Exclusive;
 using testing::ExclusiveFlag;
 using testing::FileText;
-using testing::RunAsNobody;
+using testing::ReportAsNobody;
+using testing::RunInChild;
 
 // ---- The UUCP lock file -------------------------------------------------
 
-std::string LockPathFor(const std::string& Device) {
-    return platform::posix::SystemLockDirectory + "/" + platform::posix::LockFileName(Device);
+// Where the lock of Device is made, and where another tool may make it.
+std::string LockPathFor(const std::string& Device, std::size_t Name = 0) {
+    return platform::posix::SystemLockDirectory + "/" +
+           platform::posix::LockFileNames(Device).at(Name);
 }
+
+// The lock's name by the last part of the device's path, as Tonvale used to
+// make it and as tools that do not follow minicom's naming make it.
+constexpr std::size_t ShortName = 1;
 
 std::string PidLine(pid_t Pid) {
     char Text[16];
@@ -60,34 +74,55 @@ protected:
         if (::access(platform::posix::SystemLockDirectory.c_str(), W_OK) != 0)
             GTEST_SKIP() << platform::posix::SystemLockDirectory << " is not writable here";
         ::unlink(LockPath.c_str());
+        ::unlink(ShortLockPath.c_str());
     }
     void TearDown() override {
         Exclusive::TearDown();
         ::unlink(LockPath.c_str());
+        ::unlink(ShortLockPath.c_str());
     }
 
     const std::string LockPath = LockPathFor(Line.SlavePath());
+    const std::string ShortLockPath = LockPathFor(Line.SlavePath(), ShortName);
 };
 
 TEST_F(LockFile, HoldsOurPidWhileThePortIsOpenAndGoesWithTheClose) {
-    EXPECT_EQ(platform::posix::LockFileName("/dev/ttyUSB0"), "LCK..ttyUSB0");
     ASSERT_TRUE(OpenComPort(1));
     EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
+    EXPECT_EQ(FileText(ShortLockPath), std::nullopt) << "a second lock was made";
     ASSERT_TRUE(CloseComPort());
     EXPECT_EQ(FileText(LockPath), std::nullopt);
 }
 
-TEST_F(LockFile, NameFollowsLinksToTheDevice) {
+// minicom's name for a device below /dev (the path under /dev, "/" as "_")
+// comes first; a name by the path's last part is read as well. Links are
+// followed to the device.
+TEST_F(LockFile, NamesFollowLinksAndTheWholePathUnderDev) {
     const fs::path Link =
         fs::temp_directory_path() / ("tonvale-link-" + std::to_string(::getpid()));
     fs::remove(Link);
     fs::create_symlink(Line.SlavePath(), Link);
-    EXPECT_EQ(platform::posix::LockFileName(Link.string()),
-              "LCK.." + fs::path(Line.SlavePath()).filename().string());
+    const std::string Number = fs::path(Line.SlavePath()).filename().string();
+    struct TCase {
+        std::string Device;
+        std::vector<std::string> Names;
+    };
+    const TCase Cases[] = {
+        {"/dev/ttyUSB0", {"LCK..ttyUSB0"}},
+        {Line.SlavePath(), {"LCK..pts_" + Number, "LCK.." + Number}},
+        {Link.string(), {"LCK..pts_" + Number, "LCK.." + Number}},
+        {"/dev/serial/../ttyS0", {"LCK..ttyS0"}},
+        {"/nonexistent/ttyTONVALE", {"LCK..ttyTONVALE"}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Device);
+        EXPECT_EQ(platform::posix::LockFileNames(Case.Device), Case.Names);
+    }
     fs::remove(Link);
 }
 
-// Sets a file's time (not a link's target's) Age into the past.
+// Sets a file's time (not a link's target's) Age into the past; a negative
+// Age dates it in the future.
 void MakeOlder(const std::string& Path, std::chrono::seconds Age) {
     timespec Times[2];
     ::clock_gettime(CLOCK_REALTIME, &Times[0]);
@@ -99,11 +134,16 @@ void MakeOlder(const std::string& Path, std::chrono::seconds Age) {
 // Just past the time for which a lock without a PID still counts as held.
 constexpr auto PastUnwritten = platform::posix::UnwrittenLockHeld + 1s;
 
+// When a lock file was written: just now, longer ago than a PID takes to
+// follow, or an hour from now (a clock set wrong, or a file made to look so).
+enum class Written { Now, Before, InTheFuture };
+
 struct ExistingLockCase {
     const char* What;
     std::function<std::string()> Text; // what the lock file holds before the open
-    bool Old;                          // written longer ago than a PID takes to follow
+    Written When;
     bool Opens;
+    std::size_t Name = 0; // which of the device's lock names it is under
 };
 
 class ExistingLock : public LockFile, public ::testing::WithParamInterface<ExistingLockCase> {};
@@ -113,39 +153,70 @@ class ExistingLock : public LockFile, public ::testing::WithParamInterface<Exist
 // may be one whose writer has not written it yet: held while it is young,
 // stale once it is old.
 TEST_P(ExistingLock, RefusesForALiveOwnerAndReplacesAStaleOne) {
-    const std::string Before = GetParam().Text();
+    const ExistingLockCase& Case = GetParam();
+    const std::string Before = Case.Text();
+    const std::string Path = LockPathFor(Line.SlavePath(), Case.Name);
     {
-        std::ofstream Out(LockPath, std::ios::binary);
+        std::ofstream Out(Path, std::ios::binary);
         Out << Before;
     }
-    if (GetParam().Old)
-        MakeOlder(LockPath, PastUnwritten);
+    if (Case.When == Written::Before)
+        MakeOlder(Path, PastUnwritten);
+    if (Case.When == Written::InTheFuture)
+        MakeOlder(Path, -1h);
     const TComResult Opened = OpenComPort(1);
-    EXPECT_EQ(Opened, GetParam().Opens);
-    if (GetParam().Opens) {
+    EXPECT_EQ(Opened, Case.Opens) << Opened.Error.Text;
+    if (Case.Opens) {
         EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     } else {
         EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy);
-        EXPECT_EQ(FileText(LockPath), Before) << "another's lock was touched";
+        EXPECT_EQ(FileText(Path), Before) << "another's lock was touched";
+        EXPECT_EQ(FileText(LockPath), Case.Name == 0 ? std::optional(Before) : std::nullopt)
+            << "a lock was made all the same";
         EXPECT_EQ(ExclusiveFlag(Line.Slave()), 0) << "the device was opened all the same";
     }
 }
 
-const std::string BinaryPid("\x39\x30\x00\x00", 4); // an old binary lock format
+// A PID as four bytes in the machine's order, as the old binary layout has it.
+std::string BinaryPid(std::int32_t Pid) {
+    return std::string(reinterpret_cast<const char*>(&Pid), sizeof Pid);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, ExistingLock,
     ::testing::Values(
-        ExistingLockCase{"LiveOwner", [] { return PidLine(::getppid()); }, true, false},
-        ExistingLockCase{"DeadOwner", [] { return PidLine(DeadPid()); }, false, true},
-        ExistingLockCase{"GarbageYoung", [] { return std::string("garbage\n"); }, false, false},
-        ExistingLockCase{"GarbageOld", [] { return std::string("garbage\n"); }, true, true},
-        ExistingLockCase{"EmptyYoung", [] { return std::string(); }, false, false},
-        ExistingLockCase{"EmptyOld", [] { return std::string(); }, true, true},
-        ExistingLockCase{"BinaryYoung", [] { return BinaryPid; }, false, false},
-        ExistingLockCase{"BinaryOld", [] { return BinaryPid; }, true, true},
-        ExistingLockCase{"CutYoung", [] { return std::string("      "); }, false, false},
-        ExistingLockCase{"CutOld", [] { return std::string("      "); }, true, true}),
+        ExistingLockCase{"LiveOwner", [] { return PidLine(::getppid()); }, Written::Before, false},
+        ExistingLockCase{"LiveOwnerUnderTheShortName", [] { return PidLine(::getppid()); },
+                         Written::Before, false, ShortName},
+        ExistingLockCase{"LiveOwnerWithTextAfterThePid",
+                         [] { return PidLine(::getppid()).substr(0, 10) + " minicom root\n"; },
+                         Written::Before, false},
+        ExistingLockCase{"LiveOwnerUnpaddedWithoutNewline",
+                         [] { return std::to_string(::getppid()); }, Written::Before, false},
+        ExistingLockCase{"LiveOwnerAsBinary", [] { return BinaryPid(::getppid()); },
+                         Written::Before, false},
+        ExistingLockCase{"DeadOwner", [] { return PidLine(DeadPid()); }, Written::Now, true},
+        ExistingLockCase{"DeadOwnerUnderTheShortName", [] { return PidLine(DeadPid()); },
+                         Written::Now, true, ShortName},
+        ExistingLockCase{"DeadOwnerAsBinary", [] { return BinaryPid(DeadPid()); }, Written::Now,
+                         true},
+        ExistingLockCase{"PidZero", [] { return PidLine(0); }, Written::Now, true},
+        ExistingLockCase{"PidNegative", [] { return PidLine(-1); }, Written::Now, true},
+        ExistingLockCase{"PidZeroAsBinary", [] { return BinaryPid(0); }, Written::Now, true},
+        ExistingLockCase{"PidBeyondAnyProcess", [] { return std::string("99999999999\n"); },
+                         Written::Now, true},
+        ExistingLockCase{"GarbageYoung", [] { return std::string("garbage\n"); }, Written::Now,
+                         false},
+        ExistingLockCase{"GarbageOld", [] { return std::string("garbage\n"); }, Written::Before,
+                         true},
+        ExistingLockCase{"GarbageInTheFuture", [] { return std::string("garbage\n"); },
+                         Written::InTheFuture, true},
+        ExistingLockCase{"EmptyYoung", [] { return std::string(); }, Written::Now, false},
+        ExistingLockCase{"EmptyOld", [] { return std::string(); }, Written::Before, true},
+        ExistingLockCase{"EmptyInTheFuture", [] { return std::string(); }, Written::InTheFuture,
+                         true},
+        ExistingLockCase{"CutYoung", [] { return std::string("      "); }, Written::Now, false},
+        ExistingLockCase{"CutOld", [] { return std::string("      "); }, Written::Before, true}),
     [](const auto& Info) { return std::string(Info.param.What); });
 
 // A file of the test's user that a planted link leads to, and what it held.
@@ -214,64 +285,187 @@ TEST_F(LockFile, ALinkAtTheLocksNameIsHeldWhileYoungThenRemovedNotFollowed) {
     Target.ExpectUntouched();
 }
 
-// A stale lock of another user cannot be removed from the sticky lock
-// directory: the port is in use, and the message says what to do.
-TEST_F(LockFile, AnotherUsersStaleLockIsReportedWithWhatToDo) {
+struct OtherUsersLockCase {
+    const char* What;
+    std::function<std::string()> Text; // what root's lock file holds
+    // What the refusal says, with {} for the lock's path; and what it never says.
+    std::vector<std::string> Says;
+    std::vector<std::string> NeverSays;
+};
+
+class OtherUsersLock : public LockFile, public ::testing::WithParamInterface<OtherUsersLockCase> {};
+
+// Another user's lock, seen by a user who may not remove it from the sticky
+// lock directory: the port is in use either way. A live one names its
+// process and is nothing to remove; a stale one says how to remove it.
+TEST_P(OtherUsersLock, KeepsThePortInUseAndSaysWhatItIs) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to leave a lock file that another user cannot remove";
-    const std::string Before = PidLine(DeadPid());
+    const std::string Before = GetParam().Text();
     {
         std::ofstream Out(LockPath);
         Out << Before;
     }
-    const std::string Report = RunAsNobody([this] {
-        std::string Failures;
-        const auto Expect = [&Failures](bool Holds, const std::string& What) {
-            if (!Holds)
-                Failures += What + "\n";
+    const auto WithPath = [this](std::string Text) {
+        if (const auto At = Text.find("{}"); At != std::string::npos)
+            Text.replace(At, 2, LockPath);
+        return Text;
+    };
+    const std::string Report = ReportAsNobody([&] {
+        ChildChecks Checks;
+        const auto Expect = [&Checks](bool Holds, const std::string& What) {
+            Checks.Expect(Holds, What);
         };
         const TComResult Opened = OpenComPort(1);
         Expect(!Opened, "the port opened");
         const platform::PortError& Error = Opened.Error;
         Expect(Error.Fault == platform::PortFault::Busy, "not busy: " + Error.Text);
-        const std::vector<std::string> Parts{LockPath + " is a stale lock", "of user root",
-                                             std::strerror(EPERM), "sudo rm " + LockPath};
-        for (const std::string& Part : Parts)
-            Expect(Error.Text.find(Part) != std::string::npos,
-                   "the message lacks \"" + Part + "\": " + Error.Text);
+        for (const std::string& Part : GetParam().Says)
+            Expect(Error.Text.find(WithPath(Part)) != std::string::npos,
+                   "the message lacks \"" + WithPath(Part) + "\": " + Error.Text);
+        for (const std::string& Part : GetParam().NeverSays)
+            Expect(Error.Text.find(Part) == std::string::npos,
+                   "the message says \"" + Part + "\": " + Error.Text);
         std::string List = "stale";
         ListComPorts(List);
         Expect(List.empty(), "listed: " + List);
         Expect(ComListError().Fault == platform::PortFault::Busy,
                "the list does not say in use: " + ComListError().Text);
-        return Failures;
+        return Checks.Failures();
     });
     EXPECT_EQ(Report, "");
     EXPECT_EQ(FileText(LockPath), Before);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Owners, OtherUsersLock,
+    ::testing::Values(OtherUsersLockCase{"Stale",
+                                         [] { return PidLine(DeadPid()); },
+                                         {"{} is a stale lock", "of user root",
+                                          std::strerror(EPERM), "sudo rm {}"},
+                                         {}},
+                      // The test itself holds it: a process that nobody may not signal.
+                      OtherUsersLockCase{
+                          "Live",
+                          [] { return PidLine(::getpid()); },
+                          {"is locked by process " + std::to_string(::getpid()) + " ({})"},
+                          {"sudo", "stale"}}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+
+// A folder where the lock belongs is no lock that anyone left: it is never
+// taken for stale, and rm would not remove it.
+TEST_F(LockFile, AFolderAtTheLocksNameKeepsThePortAndSaysRmdir) {
+    ASSERT_EQ(::mkdir(LockPath.c_str(), 0755), 0);
+    MakeOlder(LockPath, PastUnwritten);
+    const TComResult Opened = OpenComPort(1);
+    ::rmdir(LockPath.c_str());
+    EXPECT_FALSE(Opened);
+    EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy);
+    EXPECT_NE(Opened.Error.Text.find("is a folder, not a lock file"), std::string::npos)
+        << Opened.Error.Text;
+    EXPECT_NE(Opened.Error.Text.find("rmdir " + LockPath), std::string::npos) << Opened.Error.Text;
+    EXPECT_EQ(Opened.Error.Text.find("rm " + LockPath), std::string::npos) << Opened.Error.Text;
+}
+
+// ---- A lock directory that cannot be written ----------------------------
+
+// For RunInChild: the child gets a mount namespace of its own, in which Dir
+// is read-only; nothing outside the child sees it.
+std::string MountReadOnly(const std::string& Dir) {
+    if (::unshare(CLONE_NEWNS) != 0)
+        return std::string("unshare: ") + std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(Dir.c_str(), Dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, Dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return std::string("mount: ") + std::strerror(errno);
+    return {};
+}
+
+// The lines of the category tonvale.serial that the process logs.
+std::vector<std::string> SerialLog;
+
+void KeepSerialLog(QtMsgType, const QMessageLogContext& Context, const QString& Message) {
+    if (Context.category != nullptr && std::string(Context.category) == "tonvale.serial")
+        SerialLog.push_back(Message.toStdString());
+}
+
+struct UnwritableCase {
+    const char* What;
+    bool ReadOnly; // else a root folder of mode 0755, seen by the user nobody
+    bool LiveLock; // another program's lock is in it
+};
+
+class UnwritableLockDirectory : public Exclusive,
+                                public ::testing::WithParamInterface<UnwritableCase> {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root, for a mount namespace or a folder nobody may not write";
+        ASSERT_EQ(::chmod(Line.SlavePath().c_str(), 0666), 0); // for nobody's open
+        if (GetParam().LiveLock)
+            std::ofstream(LockPath) << PidLine(Holder);
+    }
+
+    testing::TSharedFolder Locks{0755}; // readable by nobody
+    const pid_t Holder = ::getppid();   // a live process, whoever looks
+    const std::string LockPath =
+        Locks.Path() + "/" + platform::posix::LockFileNames(Line.SlavePath()).front();
+};
+
+// A lock directory that cannot be written still holds what others locked:
+// a live lock there refuses the port. Without one, the port is held by the
+// exclusive open alone, and the log says so once.
+TEST_P(UnwritableLockDirectory, HonoursTheLocksInItAndSaysOnceThatItMakesNone) {
+    const std::vector<std::string> Before = Locks.Entries();
+    const auto Become = [this]() -> std::string {
+        return GetParam().ReadOnly ? MountReadOnly(Locks.Path()) : BecomeNobody();
+    };
+    const std::string Report = RunInChild(Become, [this] {
+        ChildChecks Checks;
+        platform::posix::SelectLockDirectory(Locks.Path());
+        qInstallMessageHandler(KeepSerialLog);
+        for (int Open = 0; Open < 2; ++Open) {
+            const TComResult Opened = OpenComPort(1);
+            if (GetParam().LiveLock) {
+                Checks.Expect(!Opened, "the port opened beside a live lock");
+                Checks.Expect(
+                    Opened.Error.Fault == platform::PortFault::Busy &&
+                        Opened.Error.Text.find("is locked by process " + std::to_string(Holder)) !=
+                            std::string::npos,
+                    "not refused for the live lock: " + Opened.Error.Text);
+                continue;
+            }
+            Checks.Expect(Opened, "the port did not open: " + Opened.Error.Text);
+            Checks.Expect(ExclusiveFlag(Line.Slave()) == 1, "the open is not exclusive");
+            CloseComPort();
+        }
+        const auto Said = std::count_if(SerialLog.begin(), SerialLog.end(), [](const auto& Line) {
+            return Line.find("cannot be written") != std::string::npos &&
+                   Line.find("held by their exclusive open alone") != std::string::npos;
+        });
+        Checks.Expect(Said == (GetParam().LiveLock ? 0 : 1),
+                      "the log said " + std::to_string(Said) + " times that no lock is made");
+        return Checks.Failures();
+    });
+    EXPECT_EQ(Report, "");
+    EXPECT_EQ(Locks.Entries(), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, UnwritableLockDirectory,
+                         ::testing::Values(UnwritableCase{"ReadOnlyWithALiveLock", true, true},
+                                           UnwritableCase{"ReadOnlyEmpty", true, false},
+                                           UnwritableCase{"NotNobodysWithALiveLock", false, true},
+                                           UnwritableCase{"NotNobodysEmpty", false, false}),
+                         [](const auto& Info) { return std::string(Info.param.What); });
+
 // ---- The lock file in a directory of the test's own ---------------------
 
 class LockDirectory : public ::testing::Test {
 protected:
-    LockDirectory() {
-        std::string Template = (fs::temp_directory_path() / "tonvale-lockXXXXXX").string();
-        Dir = ::mkdtemp(Template.data());
-    }
-    ~LockDirectory() override {
-        std::error_code Ignored;
-        fs::remove_all(Dir, Ignored);
-    }
+    std::vector<std::string> Entries() const { return Scratch.Entries(); }
 
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> Names;
-        for (const auto& Entry : fs::directory_iterator(Dir))
-            Names.push_back(Entry.path().filename().string());
-        std::sort(Names.begin(), Names.end());
-        return Names;
-    }
-
-    std::string Dir;
+    testing::TSharedFolder Scratch{0700};
+    const std::string Dir = Scratch.Path();
 };
 
 using Outcome = platform::posix::DeviceLock::Outcome;

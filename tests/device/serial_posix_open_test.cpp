@@ -2,6 +2,7 @@
 // counts as a serial port at all.
 
 #include "device/platform/posix/posix_lock_file.h"
+#include "device/platform/posix/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
 #include "serial_posix_support.h"
@@ -50,6 +51,7 @@ struct HolderCase {
     const char* Holder;
     std::function<bool(const std::string& Path)> Take;
     std::function<void()> LetGo = [] {};
+    const char* Says = ""; // what the refusal says beside the system's words
 };
 
 class HeldElsewhere : public Exclusive, public ::testing::WithParamInterface<HolderCase> {};
@@ -60,7 +62,10 @@ TEST_P(HeldElsewhere, WeAreRefusedAPortThatAnotherProcessHolds) {
         OtherProcess Holder([&] { return GetParam().Take(Path); }, GetParam().LetGo);
         ASSERT_TRUE(Holder.Took());
         const std::size_t Before = OpenDescriptors();
-        EXPECT_FALSE(OpenComPort(1));
+        const TComResult Opened = OpenComPort(1);
+        EXPECT_FALSE(Opened);
+        EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy) << Opened.Error.Text;
+        EXPECT_NE(Opened.Error.Text.find(GetParam().Says), std::string::npos) << Opened.Error.Text;
         EXPECT_EQ(OpenDescriptors(), Before) << "a refused open left a descriptor open";
         std::string List = "stale";
         ListComPorts(List);
@@ -73,11 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
     Holders, HeldElsewhere,
     ::testing::Values(HolderCase{"Tonvale", [](const std::string&) { return OpenComPort(1); },
                                  [] { CloseComPort(); }},
+                      // As picocom holds a port: its flock alone.
                       HolderCase{"FlockOnly",
                                  [](const std::string& Path) {
                                      const int Fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY);
                                      return Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
-                                 }}),
+                                 },
+                                 [] {}, "is held by another program, which has its flock lock"}),
     [](const auto& Info) { return std::string(Info.param.Holder); });
 
 // TIOCEXCL belongs to the terminal: it must be set while we hold the port and
@@ -179,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct NotATerminalCase {
     const char* What;
     std::function<std::string(const PtyPair& Line)> Path;
-    const char* Reason; // what the refusal says
+    const char* Reason;        // what the refusal says
+    bool WithoutSysfs = false; // no device records, so only the open can tell
 };
 
 // Probes of the same node by tests that run at once would meet each
@@ -187,24 +195,26 @@ struct NotATerminalCase {
 class NotATerminal : public ::testing::TestWithParam<NotATerminalCase> {
 protected:
     void SetUp() override {
-        std::string Template = (fs::temp_directory_path() / "tonvale-lockXXXXXX").string();
-        Locks = ::mkdtemp(Template.data());
-        platform::posix::SelectLockDirectory(Locks);
+        platform::posix::SelectLockDirectory(Locks.Path());
+        if (GetParam().WithoutSysfs)
+            platform::posix::SystemDeviceTree().SysCharDir = testing::NoDevicePath;
     }
     void TearDown() override {
         CloseComPort();
+        platform::posix::SystemDeviceTree() = {};
         platform::posix::SelectLockDirectory({});
-        EXPECT_TRUE(fs::is_empty(Locks)) << "a lock file was left behind";
-        fs::remove_all(Locks);
+        EXPECT_TRUE(Locks.Entries().empty()) << "a lock file was left behind";
     }
 
     PtyPair Line;
-    std::string Locks;
+    testing::TSharedFolder Locks{0700};
 };
 
 // A character device on which the terminal calls fail takes every frame and
 // delivers none, and the master side of a pseudo-terminal is a terminal
-// program's end: neither is listed or opened, like a missing device.
+// program's end: neither is listed or opened, like a missing device. Where
+// sysfs tells the device is no terminal, that comes before the lock and the
+// open; elsewhere the open tells.
 TEST_P(NotATerminal, IsRefusedInTheListAndAtOpenWithTheReason) {
     const std::string Path = GetParam().Path(Line);
     if (::access(Path.c_str(), R_OK | W_OK) != 0)
@@ -229,9 +239,16 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, NotATerminal,
     ::testing::Values(
         NotATerminalCase{"DevNull", [](const PtyPair&) { return std::string("/dev/null"); },
-                         platform::NotAPortText},
+                         "not a terminal but a mem device"},
         NotATerminalCase{"DevZero", [](const PtyPair&) { return std::string("/dev/zero"); },
-                         platform::NotAPortText},
+                         "not a terminal but a mem device"},
+        NotATerminalCase{"DevFull", [](const PtyPair&) { return std::string("/dev/full"); },
+                         "not a terminal but a mem device"},
+        NotATerminalCase{"DevUrandom", [](const PtyPair&) { return std::string("/dev/urandom"); },
+                         "not a terminal but a mem device"},
+        NotATerminalCase{"DevNullWithoutSysfs",
+                         [](const PtyPair&) { return std::string("/dev/null"); },
+                         platform::NotAPortText, true},
         NotATerminalCase{"Ptmx", [](const PtyPair&) { return std::string("/dev/ptmx"); },
                          "master side of a pseudo-terminal"},
         NotATerminalCase{"DevptsPtmx", [](const PtyPair&) { return std::string("/dev/pts/ptmx"); },

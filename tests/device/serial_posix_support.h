@@ -7,7 +7,9 @@
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
 #include "support/pty_pair.h"
+#include "support/scratch_files.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +23,9 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace tonvale::testing {
 
@@ -102,21 +106,18 @@ protected:
     ComEnvironment Ports{{1, Line.SlavePath()}};
 };
 
-// What a function run as the user "nobody" in a child process reports.
-inline std::string RunAsNobody(const std::function<std::string()>& Run) {
-    const passwd* Nobody = ::getpwnam("nobody");
-    if (Nobody == nullptr)
-        return "no user nobody";
-    const uid_t Uid = Nobody->pw_uid;
-    const gid_t Gid = Nobody->pw_gid;
+// What Run reports in a child process, once Become has made the child what
+// it needs to be; Become returns why it could not, or nothing.
+inline std::string RunInChild(const std::function<std::string()>& Become,
+                              const std::function<std::string()>& Run) {
     int Pipe[2];
     if (::pipe2(Pipe, O_CLOEXEC) != 0)
         return "pipe2 failed";
     const pid_t Child = ::fork();
     if (Child == 0) {
         ::close(Pipe[0]);
-        std::string Report = "could not become nobody";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(Gid) == 0 && ::setuid(Uid) == 0)
+        std::string Report = Become();
+        if (Report.empty())
             Report = Run();
         [[maybe_unused]] auto Sent = ::write(Pipe[1], Report.data(), Report.size());
         ::_exit(0);
@@ -130,5 +131,35 @@ inline std::string RunAsNobody(const std::function<std::string()>& Run) {
     ::waitpid(Child, nullptr, 0);
     return Report;
 }
+
+// For RunInChild: the child becomes the user nobody, with no other groups.
+inline std::string BecomeNobody() {
+    const passwd* Nobody = ::getpwnam("nobody");
+    if (Nobody == nullptr)
+        return "no user nobody";
+    if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody->pw_gid) != 0 ||
+        ::setuid(Nobody->pw_uid) != 0)
+        return "could not become nobody";
+    return {};
+}
+
+// What a function run as the user "nobody" in a child process reports.
+inline std::string ReportAsNobody(const std::function<std::string()>& Run) {
+    return RunInChild(BecomeNobody, Run);
+}
+
+// Collects a child's failures for its report: each check that does not hold
+// adds a line.
+class ChildChecks {
+public:
+    void Expect(bool Holds, const std::string& What) {
+        if (!Holds)
+            FFailures += What + "\n";
+    }
+    const std::string& Failures() const { return FFailures; }
+
+private:
+    std::string FFailures;
+};
 
 } // namespace tonvale::testing

@@ -15,9 +15,11 @@
 #include <array>
 #include <chrono>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct termios;
 
@@ -78,6 +80,27 @@ private:
     int FMaster = -1;
     int FSlave = -1;
     std::string FSlavePath;
+};
+
+// A pseudo-terminal that takes the number of one that went away: whoever asks
+// for terminals until one gets it. Others made on the way stay until this
+// goes, so that none of them hands the number back. Empty when it was not won.
+class ReusedNumber {
+public:
+    explicit ReusedNumber(const std::string& Path) {
+        for (int Try = 0; Try < 64 && !FLine; ++Try) {
+            auto Line = std::make_unique<PtyPair>();
+            if (Line->SlavePath() == Path)
+                FLine = std::move(Line);
+            else
+                FOthers.push_back(std::move(Line));
+        }
+    }
+    PtyPair* Line() const { return FLine.get(); }
+
+private:
+    std::unique_ptr<PtyPair> FLine;
+    std::vector<std::unique_ptr<PtyPair>> FOthers;
 };
 
 } // namespace tonvale::testing

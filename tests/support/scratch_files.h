@@ -2,9 +2,10 @@
 
 // Real file systems for the file tests: a folder of the test's own that
 // another user can reach, a tmpfs of its own (small enough to fill, or
-// read-only), and a child process that runs as "nobody". Each needs root;
+// read-only), a link of its own, and a child process that runs as "nobody". Each needs root;
 // the reasons say so for a skip.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,11 +14,13 @@
 #include <optional>
 #include <pwd.h>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tonvale::testing {
 
@@ -43,6 +46,14 @@ public:
     bool Made() const { return !FPath.empty(); }
     const std::string& Path() const { return FPath; }
     std::string File(const std::string& Name) const { return FPath + "/" + Name; }
+    // The names in it, sorted.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> Names;
+        for (const auto& Entry : std::filesystem::directory_iterator(FPath))
+            Names.push_back(Entry.path().filename().string());
+        std::sort(Names.begin(), Names.end());
+        return Names;
+    }
 
 private:
     std::string FPath;
@@ -114,6 +125,27 @@ inline std::optional<int> RunAsNobody(const std::function<int()>& Body,
         return 254;
     return WEXITSTATUS(Status);
 }
+
+// A symbolic link of the test's own, as the virtual board's --link is one.
+class TScratchLink {
+public:
+    explicit TScratchLink(const std::string& Target) { MakeAgain(Target); }
+
+    const std::string& Path() const { return FPath; }
+    // A new link renamed over the old one, as the virtual board's restart
+    // makes it: another inode, at once and never missing.
+    void MakeAgain(const std::string& Target) {
+        const std::string Fresh = FPath + ".new";
+        ::unlink(Fresh.c_str());
+        if (::symlink(Target.c_str(), Fresh.c_str()) != 0 ||
+            ::rename(Fresh.c_str(), FPath.c_str()) != 0)
+            throw std::runtime_error("the link could not be made");
+    }
+
+private:
+    TSharedFolder FFolder{0700};
+    std::string FPath = FFolder.File("board");
+};
 
 // Nobody's user and group, for files that nobody must own.
 inline std::optional<std::pair<uid_t, gid_t>> NobodyIds() {

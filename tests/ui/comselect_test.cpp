@@ -63,6 +63,21 @@ TEST_F(PortDialogTest, ListsTheOpenablePortsAndLeavesThemClosed) {
     EXPECT_TRUE(CloseComPort());
 }
 
+// Above COM9 the list takes the ports that the system names, after the nine.
+TEST_F(PortDialogTest, ListsAHigherPortThatTheSystemNamesAndPreselectsIt) {
+    PtyPair Line12;
+    Ports.Point(12, Line12.SlavePath());
+    TfrmComSelect Form;
+    const std::vector<std::pair<QString, int>> Expected{{"COM1", 1}, {"COM3", 3}, {"COM12", 12}};
+    EXPECT_EQ(PortItems(Form), Expected);
+    Form.SetSelection(12, 115200);
+    EXPECT_EQ(Form.cbComPort->currentText(), "COM12");
+    std::int32_t Port = 0;
+    std::int32_t Baud = 0;
+    Form.GetSelection(Port, Baud);
+    EXPECT_EQ(Port, 12);
+}
+
 TEST_F(PortDialogTest, PreselectsAndReadsBack) {
     struct TCase {
         std::int32_t Port;

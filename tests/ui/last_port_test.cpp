@@ -116,6 +116,25 @@ TEST(LastPort, TheWindowOpensTheRememberedPortAndSelectPortPrefersTheOpenOne) {
     EXPECT_EQ(LastChosenPort(), 2);
 }
 
+// A start on COM12 (a USB adapter often has such a number): Select port...
+// lists it, preselects it, and OK remembers it, so the next start offers it.
+TEST(LastPort, APortAboveNineFromTheCommandLineCanBeChosenAgain) {
+    PtyPair Twelve;
+    const ComEnvironment Ports{{12, Twelve.SlavePath()}};
+    TStartOptions Start;
+    Start.Port = 12;
+    TfrmMain Window(Start);
+    QString Preselected;
+    {
+        const PortAnswer Answer(0, true);
+        Window.SelectPortClick(Window.acSelectPort);
+        Preselected = Answer.Preselected();
+    }
+    EXPECT_EQ(Preselected, "COM12");
+    EXPECT_EQ(LastChosenPort(), 12);
+    EXPECT_FALSE(Twelve.Read(1).empty()) << "the board on COM12 got no start-up";
+}
+
 TEST(LastPort, SettingsThatCannotBeUsedChangeNothingElse) {
     const ComEnvironment Ports;
     const RecordingBackend Backend;

@@ -195,6 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"NulByte", Band1 + QByteArray("Filter 2: ON\0PK", 15) + "\n", 2,
                  "not a text file"},
         TBadFile{"NotUtf8", "# \xC3\x28 broken\n" + Band1, 1, "not a text file"},
+        // Only the file's first bytes may be a byte order mark.
+        TBadFile{"MarkInsideTheFile",
+                 Band1 + "\xEF\xBB\xBF" + "Filter 2: ON PK Fc 1000 Hz Gain 1 dB Q 1.41\n", 2,
+                 "is not a filter line"},
         TBadFile{"Binary",
                  QByteArray("\x7F"
                             "ELF\x02\x01\x01\0\0\0",

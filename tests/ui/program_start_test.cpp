@@ -7,6 +7,7 @@
 #include "dsp/reference/fit_cases.h"
 #include "expected_bytes.h"
 #include "support/child_process.h"
+#include "support/program_environment.h"
 #include "support/pty_pair.h"
 
 #include <algorithm>
@@ -48,17 +49,16 @@ protected:
 
     // COM1 is Line; the settings go to the scratch folder.
     std::vector<std::string> Environment(const std::string& Display = {}) const {
-        std::vector<std::string> All{"HOME=" + Scratch.string(),
-                                     "XDG_CONFIG_HOME=" + (Scratch / "config").string(),
-                                     "PATH=/usr/bin:/bin", "TONVALE_COM1=" + Line.SlavePath()};
-        All.push_back(Display.empty() ? "QT_QPA_PLATFORM=offscreen" : "DISPLAY=" + Display);
-        for (int N = 2; N <= 9; ++N)
-            All.push_back("TONVALE_COM" + std::to_string(N) + "=/nonexistent/ttyTONVALE");
-        for (const char* Name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char* Value = std::getenv(Name))
-                All.push_back(std::string(Name) + "=" + Value);
-        All.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" TONVALE_LEAK_SUPPRESSIONS);
-        return All;
+        testing::TProgramEnvironment All(Scratch.string());
+        All.ConfigHome((Scratch / "config").string()).Port(1, Line.SlavePath());
+        if (!Display.empty())
+            All.Display(Display);
+        return All.Entries();
+    }
+    // No display at all: a program that reached for a window would end with
+    // status 1.
+    std::vector<std::string> NoDisplay() const {
+        return testing::TProgramEnvironment(Scratch.string()).NoDisplay().Entries();
     }
 
     // The program ends through its own shutdown.
@@ -98,7 +98,7 @@ TEST_F(ProgramStart, PortAndFitGiveTheStartUpWithTheFittedGains) {
     const std::string Path = TONVALE_FIT_FILES "/" + File;
     TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--fit", Path}, Environment());
     ASSERT_TRUE(Program.Started());
-    const auto Gain = [&](std::size_t Band) { return FitGain(Case->Tenths[Band]); };
+    const auto Gain = [&](std::size_t Band) { return GainOfTenths(Case->Tenths[Band]); };
     const ByteString Expected = Joined(testing::CodecSetup() + testing::ProgramLoad() +
                                        testing::ThreeBands(Gain(0), Gain(1), Gain(2)));
     EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
@@ -124,7 +124,7 @@ TEST_F(ProgramStart, AMissingFileNameOrTwoSourcesOfGainsAreRefused) {
     for (const auto& [Arguments, Message] : Cases) {
         std::vector<std::string> Command{TONVALE_PROGRAM_EXE};
         Command.insert(Command.end(), Arguments.begin(), Arguments.end());
-        TChild Program(Command, {"HOME=" + Scratch.string(), "PATH=/usr/bin:/bin"});
+        TChild Program(Command, NoDisplay());
         ASSERT_TRUE(Program.Started());
         const auto Status = Program.Wait();
         ASSERT_TRUE(Status && WIFEXITED(*Status)) << Message;
@@ -136,9 +136,7 @@ TEST_F(ProgramStart, AMissingFileNameOrTwoSourcesOfGainsAreRefused) {
 TEST_F(ProgramStart, APortThatCannotBeIsRefusedBeforeAnyWindow) {
     for (const char* Name : {"COM0", "COM256", "COM03", "/dev/ttyUSB0", "COM", "LPT1"}) {
         SCOPED_TRACE(Name);
-        // No display: reaching for a window would end with status 1.
-        TChild Program({TONVALE_PROGRAM_EXE, "--port", Name},
-                       {"HOME=" + Scratch.string(), "PATH=/usr/bin:/bin"});
+        TChild Program({TONVALE_PROGRAM_EXE, "--port", Name}, NoDisplay());
         ASSERT_TRUE(Program.Started());
         const auto Status = Program.Wait();
         ASSERT_TRUE(Status.has_value());
@@ -169,8 +167,7 @@ TEST_F(ProgramStart, MistakesOnTheCommandLineAreShownAsTypedAndEndWithStatusTwo)
         SCOPED_TRACE(Case.Said);
         std::vector<std::string> Command{TONVALE_PROGRAM_EXE};
         Command.insert(Command.end(), Case.Arguments.begin(), Case.Arguments.end());
-        // No display: reaching for a window would end with status 1.
-        TChild Program(Command, {"HOME=" + Scratch.string(), "PATH=/usr/bin:/bin"});
+        TChild Program(Command, NoDisplay());
         ASSERT_TRUE(Program.Started());
         const auto Status = Program.Wait();
         ASSERT_TRUE(Status.has_value());

@@ -1,5 +1,6 @@
 #include "ui/port_dialog/strfuncs.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -38,14 +39,24 @@ TEST(SplitFirst, WalksAListWhenSAndRestAreOneVariable) {
     EXPECT_EQ(List, "");
 }
 
+// The first comma lies beyond what a 16-bit position counts, Head and Rest
+// differ, Rest holds more commas and both hold every other byte value, NUL
+// included: a position cut to 16 bits, the last comma taken for the first,
+// Head and Rest swapped, a byte lost at either side of the comma or a copy
+// that stops at a NUL all show.
 TEST(SplitFirst, KeepsEveryByteOfALongString) {
-    // Longer than a 16-bit position could count.
-    const std::string Tail(70000, 'x');
-    std::string Rest;
     std::string Head;
-    SplitFirst(Tail + "," + Tail, ',', Rest, Head);
-    EXPECT_EQ(Head, Tail);
-    EXPECT_EQ(Rest, Tail);
+    for (std::size_t I = 0; Head.size() < 70000; ++I)
+        if (const char Byte = static_cast<char>(I % 256); Byte != ',')
+            Head.push_back(Byte);
+    std::string Rest = Head.substr(0, 1000) + ",b,c," + std::string(1, '\0');
+    std::reverse(Rest.begin(), Rest.end());
+    std::string GotRest = "stale";
+    std::string GotHead = "stale";
+    SplitFirst(Head + "," + Rest, ',', GotRest, GotHead);
+    EXPECT_EQ(GotHead.size(), Head.size());
+    EXPECT_TRUE(GotHead == Head) << "the head differs";
+    EXPECT_TRUE(GotRest == Rest) << "the rest differs";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "ui/app/command_line.h"
 
-#include "ui/port_dialog/port_name.h"
+#include "device/platform/com_port_name.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,6 +13,13 @@ namespace tonvale {
 namespace {
 
 constexpr int UsageError = 2;
+
+// "COM1 to COM255".
+QString PortRange() {
+    return QStringLiteral("%1 to %2")
+        .arg(QString::fromStdString(ComPortName(FirstComPort)),
+             QString::fromStdString(ComPortName(LastComPort)));
+}
 
 constexpr const char* QtValueOptions[] = {
     "platform", "platformpluginpath", "platformtheme", "plugin",
@@ -129,7 +136,7 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
     const QCommandLineOption Version = Parser.addVersionOption();
     const QCommandLineOption Port(
         QStringLiteral("port"),
-        QStringLiteral("Opens COMn at start without asking (COM1 to COM255)."),
+        QStringLiteral("Opens COMn at start without asking (%1).").arg(PortRange()),
         QStringLiteral("COMn"));
     Parser.addOption(Port);
     const QCommandLineOption Preset(QStringLiteral("preset"),
@@ -173,10 +180,10 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
                 QStringLiteral("--%1 is given more than once").arg(Once->names().constFirst()));
     if (Parser.isSet(Port)) {
         const QString Name = Parser.value(Port);
-        const auto Number = PortNumberOf(Name);
+        const auto Number = ComPortNumber(Name.toStdString());
         if (!Number)
             return UsageFailure(
-                QStringLiteral("--port '%1' is not a port name: COM1 to COM255").arg(Name));
+                QStringLiteral("--port '%1' is not a port name: %2").arg(Name, PortRange()));
         Start.Port = *Number;
     }
     for (const QCommandLineOption* Named : {&Preset, &Fit})

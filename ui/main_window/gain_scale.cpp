@@ -8,15 +8,15 @@
 namespace tonvale {
 
 double GainDb(int Position) {
-    return static_cast<double>(-Position) / PositionsPerDb;
+    return static_cast<double>(TenthsAt(Position)) / TenthsPerDb;
 }
 
 float BandGain(int Position) {
-    return static_cast<float>(GainDb(Position));
+    return GainOfTenths(TenthsAt(Position));
 }
 
 int PositionOfGain(double Db) {
-    return qRound(-Db * PositionsPerDb);
+    return PositionOfTenths(qRound(Db * TenthsPerDb));
 }
 
 // to_chars ignores the C locale, so only QLocale decides the separator.

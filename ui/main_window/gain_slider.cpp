@@ -63,7 +63,9 @@ public:
     }
     QVariant maximumValue() const override { return GainDb(slider()->minimum()); }
     QVariant minimumValue() const override { return GainDb(slider()->maximum()); }
-    QVariant minimumStepSize() const override { return slider()->singleStep() / PositionsPerDb; }
+    QVariant minimumStepSize() const override {
+        return slider()->singleStep() / static_cast<double>(TenthsPerDb);
+    }
 
     QStringList actionNames() const override {
         return QAccessibleWidget::actionNames() << QAccessibleActionInterface::increaseAction()
@@ -102,7 +104,7 @@ QStyle* NewGainGrooveStyle(QStyle* Base) {
 }
 
 TGainSlider::TGainSlider(QWidget* Parent) : QSlider(Qt::Vertical, Parent) {
-    setRange(-120, 120);
+    setRange(TopPosition, BottomPosition);
     setSingleStep(1);
     setPageStep(2);
     setTickPosition(QSlider::NoTicks);

@@ -12,7 +12,7 @@ int StepSweep(float& Pos, float& Step) {
     if (Pos < -11.0f)
         Step = -Step;
     Pos = Pos + Step;
-    return static_cast<int>(std::trunc(-static_cast<double>(Pos) * PositionsPerDb));
+    return PositionOfTenths(static_cast<int>(std::trunc(static_cast<double>(Pos) * TenthsPerDb)));
 }
 
 } // namespace tonvale

@@ -7,8 +7,9 @@ namespace tonvale {
 
 // One step of a band; returns the slider position for the new value. The
 // turning test comes before the step and is strict, so a value of exactly
-// 11.0 goes one step further first. The position is -Pos × 10 formed
-// exactly and truncated toward zero, never rounded.
+// 11.0 goes one step further first. The position is that of Pos × 10
+// tenths, formed exactly and truncated toward zero (so -Pos × 10 truncated),
+// never rounded.
 int StepSweep(float& Pos, float& Step);
 
 } // namespace tonvale

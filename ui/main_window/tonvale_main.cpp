@@ -8,6 +8,7 @@
 #include "ui/port_dialog/last_port.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/response/response_window.h"
+#include "ui/tuning/band_names.h"
 #include "ui/tuning/compare_slots.h"
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_history.h"
@@ -49,7 +50,6 @@ const QString UnmuteCaption = QStringLiteral("Unmute");
 const QString MoveCaption = QStringLiteral("Move It !");
 const QString StopCaption = QStringLiteral("Stop");
 const QString GainBeforeFirstChange = QStringLiteral("0,0 dB");
-const std::array<const char*, 3> BandNames{"300 Hz", "1 kHz", "3 kHz"};
 const QString SweepStep = QStringLiteral("Sweep");
 
 // Key presses and wheel turns on one slider are runs, each kind its own.
@@ -60,9 +60,8 @@ int RunOf(std::size_t Band, EGainInput Input) {
 
 // "1 kHz slider", or "1 kHz to 0 dB" for a double-click.
 QString SliderStep(std::size_t Band, EGainInput Input) {
-    return QString::fromLatin1(BandNames.at(Band)) + (Input == EGainInput::DoubleClick
-                                                          ? QStringLiteral(" to 0 dB")
-                                                          : QStringLiteral(" slider"));
+    return BandName(Band) + (Input == EGainInput::DoubleClick ? QStringLiteral(" to 0 dB")
+                                                              : QStringLiteral(" slider"));
 }
 
 // Desktop themes may add mnemonic markers to button texts; the captions that
@@ -135,9 +134,9 @@ void TfrmMain::ArrangeMenu() {
         Line->setSeparator(true);
         return Line;
     };
-    const QList<QAction*> Menu{acSelectPort, Presets->acSavePreset, Presets->acLoadPreset,
-                               Separator(),  Undo->acUndo,          Undo->acRedo,
-                               Separator(),  acShowResponse};
+    const QList<QAction*> Menu{acSelectPort,         Presets->acSavePreset, Presets->acLoadPreset,
+                               Presets->acImportFit, Separator(),           Undo->acUndo,
+                               Undo->acRedo,         Separator(),           acShowResponse};
     for (QAction* Action : Menu) {
         removeAction(Action);
         addAction(Action);
@@ -175,12 +174,11 @@ void TfrmMain::PlaceBands() {
     }};
     // The widest texts a gain label shows; with wider fonts than the design's
     // the labels grow to the right up to their neighbour.
-    const QStringList GainTexts{GainBeforeFirstChange, GainLabel(-12.0f), GainLabel(12.0f)};
+    const QStringList GainTexts{GainBeforeFirstChange, GainLabel(-MaxGainDb), GainLabel(MaxGainDb)};
     for (std::size_t I = 0; I < Controls.size(); ++I) {
         const TBandControls& Band = Controls[I];
         Band.Slider->setObjectName(QString::fromLatin1(Band.Names[0]));
-        Band.Slider->setAccessibleName(QString::fromLatin1(BandNames.at(I)) +
-                                       QStringLiteral(" gain"));
+        Band.Slider->setAccessibleName(BandName(I) + QStringLiteral(" gain"));
         Band.Header->setBuddy(Band.Slider);
         Band.Gain->setBuddy(Band.Slider);
         Band.Slider->setGeometry(Band.SliderLeft, 65, 22, 150);
@@ -210,6 +208,10 @@ void TfrmMain::ConnectHandlers() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
     connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
+    // An imported fit is previewed in the response window; Apply sets the
+    // gains as a loaded preset does.
+    connect(Presets, &TPresetActions::FitImported, frmResponse, &TResponseWindow::ShowFitPreview);
+    connect(frmResponse, &TResponseWindow::FitApplied, Presets, &TPresetActions::ApplyFit);
     // valueChanged comes synchronously from setValue, and only for a real
     // change, so a position set by the program raises the event inside the
     // setter.
@@ -220,7 +222,7 @@ void TfrmMain::ConnectHandlers() {
     connect(Tuning, &TTuningModel::MuteChanged, this, &TfrmMain::MuteChanged);
     // A user's input on a slider is a step of the history; a run of key
     // presses ends with any other control.
-    for (std::size_t Band = 0; Band < EqualizerBands.size(); ++Band) {
+    for (std::size_t Band = 0; Band < BandFrequencies.size(); ++Band) {
         auto* Slider = static_cast<TGainSlider*>(SliderOf(Band));
         connect(Slider, &TGainSlider::InputBegins, this,
                 [this, Band](EGainInput Input) { SliderInputBegins(Band, Input); });
@@ -430,7 +432,7 @@ void TfrmMain::Timer1Timer(QObject* /*Sender*/) {
 // event that repeats the position still sends the three bands. A change
 // outside any input the history saw (a screen reader's) is a key press.
 void TfrmMain::tbEQ1Change(QObject* Sender) {
-    for (std::size_t Band = 0; Band < EqualizerBands.size(); ++Band) {
+    for (std::size_t Band = 0; Band < BandFrequencies.size(); ++Band) {
         if (Sender != SliderOf(Band))
             continue;
         const int Tenths = TenthsAt(SliderOf(Band)->value());

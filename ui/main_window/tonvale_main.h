@@ -78,7 +78,7 @@ public:
     THistoryActions* const Undo;
     // "Select port...", in the window's context menu and on Ctrl+O.
     QAction* const acSelectPort;
-    // "Save preset..." and "Load preset...", beside it.
+    // "Save preset...", "Load preset..." and "Import and fit...", beside it.
     TPresetActions* const Presets;
     // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
     QAction* const acShowResponse;

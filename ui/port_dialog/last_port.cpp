@@ -3,7 +3,6 @@
 #include "device/simple232.h"
 #include "ui/files/user_settings.h"
 #include "ui/port_dialog/comselect.h"
-#include "ui/port_dialog/port_name.h"
 
 #include <QString>
 
@@ -20,7 +19,7 @@ std::optional<std::int32_t> LastChosenPort() {
     if (!Settings)
         return std::nullopt;
     const QString Name = Settings->value(LastPortKey).toString();
-    if (const auto Number = PortNumberOf(Name))
+    if (const auto Number = ComPortNumber(Name.toStdString()))
         return *Number;
     return std::nullopt;
 }

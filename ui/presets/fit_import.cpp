@@ -1,13 +1,12 @@
 #include "ui/presets/fit_import.h"
 
-#include "device/equalizer_session.h"
+#include "dsp/equalizer_numbers.h"
 #include "ui/main_window/gain_scale.h"
+#include "ui/tuning/band_names.h"
 
 namespace tonvale {
 
 namespace {
-
-const char* const BandNames[] = {"300 Hz", "1 kHz", "3 kHz"};
 
 QString Figures(const char* Range, const TFitError& Error) {
     return QStringLiteral("%1: RMS %2 dB, at most %3 dB off")
@@ -19,9 +18,7 @@ QString Figures(const char* Range, const TFitError& Error) {
 } // namespace
 
 const TBandFitter& BoardFitter() {
-    static const TBandFitter Fitter({{{EqualizerBands[0].Freq, EqualizerQ},
-                                      {EqualizerBands[1].Freq, EqualizerQ},
-                                      {EqualizerBands[2].Freq, EqualizerQ}}});
+    static const TBandFitter Fitter(BoardFitBands);
     return Fitter;
 }
 
@@ -52,10 +49,10 @@ std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path) {
 
 QStringList FitSummary(const TFitImport& Import) {
     QStringList Gains;
-    for (std::size_t Band = 0; Band < 3; ++Band)
+    for (std::size_t Band = 0; Band < BandFrequencies.size(); ++Band)
         Gains << QStringLiteral("%1 %2")
-                     .arg(QLatin1StringView(BandNames[Band]))
-                     .arg(SpokenGain(-Import.Result.Tenths[Band]));
+                     .arg(BandName(Band))
+                     .arg(SpokenGain(PositionOfTenths(Import.Result.Tenths[Band])));
     QStringList Lines{Gains.join(QStringLiteral(", "))};
     if (Import.Exact) {
         Lines << QStringLiteral(

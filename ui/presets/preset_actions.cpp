@@ -20,6 +20,7 @@ namespace tonvale {
 namespace {
 
 const QString FileTypes = QStringLiteral("Presets (*.txt);;All files (*)");
+const QString FitFileTypes = QStringLiteral("Equalizer files (*.txt *.json);;All files (*)");
 
 QString NotLoaded(const QString& Path, const TPresetError& Error) {
     return QStringLiteral("The preset %1 was not loaded.\n\n%2")
@@ -56,23 +57,31 @@ QString StartFolder(const QString& StartFile) {
 TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
                                const QString& StartFile)
     : QObject(&Window), acSavePreset(new QAction(QStringLiteral("Save preset..."), &Window)),
-      acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)), FWindow(Window),
+      acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)),
+      acImportFit(new QAction(QStringLiteral("Import and fit..."), &Window)), FWindow(Window),
       FTuning(Tuning), FHistory(History), FFolder(StartFolder(StartFile)) {
     acSavePreset->setObjectName(QStringLiteral("acSavePreset"));
     acSavePreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acLoadPreset->setObjectName(QStringLiteral("acLoadPreset"));
     acLoadPreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    acImportFit->setObjectName(QStringLiteral("acImportFit"));
+    acImportFit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     Window.addAction(acSavePreset);
     Window.addAction(acLoadPreset);
+    Window.addAction(acImportFit);
     connect(acSavePreset, &QAction::triggered, this, [this] { SavePresetClick(); });
     connect(acLoadPreset, &QAction::triggered, this, [this] { LoadPresetClick(); });
+    connect(acImportFit, &QAction::triggered, this, [this] { ImportFitClick(); });
 }
 
 // Qt's own dialog; it asks before a save replaces a file.
-QString TPresetActions::AskForFile(bool Saving) {
-    QFileDialog Dialog(&FWindow,
-                       Saving ? QStringLiteral("Save preset") : QStringLiteral("Load preset"),
-                       FFolder, FileTypes);
+QString TPresetActions::AskForFile(TAsk Purpose) {
+    const bool Saving = Purpose == TAsk::Save;
+    const QString Title = Saving                  ? QStringLiteral("Save preset")
+                          : Purpose == TAsk::Load ? QStringLiteral("Load preset")
+                                                  : QStringLiteral("Import and fit");
+    QFileDialog Dialog(&FWindow, Title, FFolder,
+                       Purpose == TAsk::Import ? FitFileTypes : FileTypes);
     Dialog.setObjectName(QStringLiteral("dlgPresetFile"));
     Dialog.setAcceptMode(Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     Dialog.setFileMode(Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -88,15 +97,21 @@ QString TPresetActions::AskForFile(bool Saving) {
 }
 
 void TPresetActions::SavePresetClick() {
-    const QString Path = AskForFile(true);
+    const QString Path = AskForFile(TAsk::Save);
     if (!Path.isEmpty())
         SavePreset(Path);
 }
 
 void TPresetActions::LoadPresetClick() {
-    const QString Path = AskForFile(false);
+    const QString Path = AskForFile(TAsk::Load);
     if (!Path.isEmpty())
         LoadPreset(Path);
+}
+
+void TPresetActions::ImportFitClick() {
+    const QString Path = AskForFile(TAsk::Import);
+    if (!Path.isEmpty())
+        ImportFit(Path);
 }
 
 bool TPresetActions::SavePreset(const QString& Path) {
@@ -114,11 +129,45 @@ bool TPresetActions::SavePreset(const QString& Path) {
 bool TPresetActions::LoadPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (!Read.Gains) {
-        QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Read.Error));
+        OfferFit(Path, Read.Error);
         return false;
     }
     FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(QFileInfo(Path).fileName()),
                         *Read.Gains);
+    return true;
+}
+
+// One undo step, as a loaded preset is.
+void TPresetActions::ApplyFit(const TPresetGains& Gains) {
+    FHistory.ApplyGains(QStringLiteral("Import and fit %1").arg(FFitName), Gains);
+}
+
+// Other frequencies, types, Q or a preamp: what the fit is for.
+void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) {
+    const auto Import = ImportAndFitFile(Path);
+    if (std::holds_alternative<TPresetError>(Import)) {
+        QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Refusal));
+        return;
+    }
+    const auto Answer = QMessageBox::question(&FWindow, WindowCaption,
+                                              NotLoaded(Path, Refusal) +
+                                                  QStringLiteral("\n\nFit it to the three bands?"));
+    if (Answer == QMessageBox::Yes)
+        Preview(std::get<TFitImport>(Import), Path);
+}
+
+void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
+    FFitName = QFileInfo(Path).fileName();
+    emit FitImported(Import, FFitName);
+}
+
+bool TPresetActions::ImportFit(const QString& Path) {
+    const auto Import = ImportAndFitFile(Path);
+    if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
+        QMessageBox::warning(&FWindow, WindowCaption, NotFitted(Path, *Fault));
+        return false;
+    }
+    Preview(std::get<TFitImport>(Import), Path);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // sliders as Flat does: the tuning takes the bands one after the other, and
 // each change sends the three.
 
+#include "ui/presets/fit_import.h"
 #include "ui/presets/preset_file.h"
 
 #include <QObject>
@@ -25,30 +26,47 @@ class TPresetActions final : public QObject {
     Q_OBJECT
 
 public:
-    // Adds both actions to Window. The file dialogs start in the folder of
+    // Adds the three actions to Window. The file dialogs start in the folder of
     // StartFile, when given, and then in the folder last used.
     // A loaded preset is one step of History.
     TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
                    const QString& StartFile);
 
-    // Ask for a file, then save or load it.
+    // Ask for a file, then save, load or import it.
     void SavePresetClick();
     void LoadPresetClick();
-    // Say in a message box when it fails; true when done.
+    void ImportFitClick();
+    // Say in a message box when it fails; true when done. A preset that is
+    // refused but that the fit can read is offered to the fit in the box.
     bool SavePreset(const QString& Path);
     bool LoadPreset(const QString& Path);
+    // Reads and fits Path, and hands the result to FitImported; a file that
+    // loads as a preset is taken as it stands.
+    bool ImportFit(const QString& Path);
+    // The previewed fit's gains, applied as a loaded preset is: one undo
+    // step, band by band, each band that changes sending the three bands.
+    void ApplyFit(const TPresetGains& Gains);
 
     const QString& Folder() const { return FFolder; }
 
     QAction* const acSavePreset; // Ctrl+S
     QAction* const acLoadPreset; // Ctrl+L
+    QAction* const acImportFit;  // "Import and fit...", Ctrl+I
+
+signals:
+    // A fit to preview; Name is the file's, for the user.
+    void FitImported(const tonvale::TFitImport& Import, const QString& Name);
 
 private:
-    QString AskForFile(bool Saving);
+    enum class TAsk { Save, Load, Import };
+    QString AskForFile(TAsk Purpose);
+    void OfferFit(const QString& Path, const TPresetError& Refusal);
+    void Preview(const TFitImport& Import, const QString& Path);
 
     QWidget& FWindow;
     TTuningModel& FTuning;
     TTuningHistory& FHistory;
+    QString FFitName; // the file of the fit last previewed
     QString FFolder;
 };
 

@@ -1,7 +1,8 @@
 #include "ui/presets/preset_file.h"
 
-#include "device/equalizer_session.h"
+#include "dsp/equalizer_numbers.h"
 #include "ui/files/user_files.h"
+#include "ui/presets/preset_text.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -13,9 +14,7 @@ namespace tonvale {
 namespace {
 
 // The one Q of every band, as the files write it.
-const QString BandQ = QStringLiteral("1.41");
-constexpr int MaxTenths = 120;
-constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+const QString BandQ = QString::number(EqualizerQ);
 
 // A number as written, compared and rounded by its decimal digits, so that
 // 300.00 is 300 and the halfway cases are decided exactly.
@@ -71,9 +70,10 @@ std::optional<int> TenthsOf(const TDecimal& Gain) {
     if (Gain.Whole.size() > 2)
         return std::nullopt;
     const int Whole = Gain.Whole.isEmpty() ? 0 : Gain.Whole.toInt();
-    if (Whole * 10 > MaxTenths || (Whole * 10 == MaxTenths && !Gain.Fraction.isEmpty()))
+    if (Whole * TenthsPerDb > MaxGainTenths ||
+        (Whole * TenthsPerDb == MaxGainTenths && !Gain.Fraction.isEmpty()))
         return std::nullopt;
-    int Tenths = Whole * 10;
+    int Tenths = Whole * TenthsPerDb;
     if (!Gain.Fraction.isEmpty())
         Tenths += Gain.Fraction[0].digitValue();
     // Trailing zeros are gone, so anything behind the tenths that starts
@@ -92,7 +92,7 @@ QString GainText(int Tenths) {
 }
 
 int BandHz(std::size_t Band) {
-    return static_cast<int>(EqualizerBands[Band].Freq);
+    return static_cast<int>(BandFrequencies[Band]);
 }
 
 // Walks one line: words compared without regard to case, numbers as the
@@ -205,10 +205,10 @@ TFilterResult ReadPeakFilter(TScanner& Line) {
 
     TPeakFilter Filter;
     const TDecimal& Frequency = std::get<TDecimal>(Fc);
-    while (Filter.Band < EqualizerBands.size() &&
+    while (Filter.Band < BandFrequencies.size() &&
            !Frequency.Equals(QString::number(BandHz(Filter.Band))))
         ++Filter.Band;
-    if (Filter.Band == EqualizerBands.size())
+    if (Filter.Band == BandFrequencies.size())
         return QStringLiteral("no band at %1 Hz: the bands are at %2, %3 and %4 Hz")
             .arg(Frequency.Text())
             .arg(BandHz(0))
@@ -218,8 +218,9 @@ TFilterResult ReadPeakFilter(TScanner& Line) {
         return QStringLiteral("Q %1: every band has Q %2").arg(std::get<TDecimal>(Q).Text(), BandQ);
     const auto Tenths = TenthsOf(std::get<TDecimal>(Gain));
     if (!Tenths)
-        return QStringLiteral("gain %1 dB is outside -12 to +12 dB")
-            .arg(std::get<TDecimal>(Gain).Text());
+        return QStringLiteral("gain %1 dB is outside -%2 to +%2 dB")
+            .arg(std::get<TDecimal>(Gain).Text())
+            .arg(MaxGainDb);
     Filter.Tenths = *Tenths;
     return Filter;
 }
@@ -270,7 +271,7 @@ public:
     bool Take(int Number, QByteArrayView Bytes) {
         if (Bytes.endsWith('\r'))
             Bytes.chop(1);
-        QStringDecoder Decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QStringDecoder Decode = PresetDecoder(QStringDecoder::Utf8);
         const QString Decoded = Decode(Bytes);
         if (Decode.hasError() || !IsText(Decoded))
             return Refuse(Number, QStringLiteral("this is not a text file"));
@@ -363,8 +364,7 @@ QByteArray FormatPreset(const TPresetGains& Gains) {
 }
 
 TPresetRead ParsePreset(QByteArrayView Bytes) {
-    if (Bytes.startsWith(Utf8Bom))
-        Bytes = Bytes.sliced(Utf8Bom.size());
+    Bytes = WithoutUtf8Bom(Bytes);
     TPresetParser Parser;
     int Number = 1;
     for (qsizetype Start = 0; Start <= Bytes.size(); ++Number) {

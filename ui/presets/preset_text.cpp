@@ -6,7 +6,6 @@ namespace tonvale {
 
 namespace {
 
-constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
 constexpr QByteArrayView Utf16LeBom("\xFF\xFE");
 constexpr QByteArrayView Utf16BeBom("\xFE\xFF");
 constexpr qsizetype MaxQuoted = 80;
@@ -34,7 +33,7 @@ std::optional<qsizetype> FirstBinaryByte(QByteArrayView Bytes) {
 }
 
 QString Decode(QStringDecoder::Encoding Encoding, QByteArrayView Bytes, bool& Failed) {
-    QStringDecoder Decoder(Encoding, QStringDecoder::Flag::Stateless);
+    QStringDecoder Decoder = PresetDecoder(Encoding);
     QString Text = Decoder(Bytes);
     Failed = Decoder.hasError();
     return Text;
@@ -84,8 +83,7 @@ TPresetText DecodePresetText(QByteArrayView Bytes) {
         return FromUtf16(Bytes, QStringDecoder::Utf16LE);
     if (Bytes.startsWith(Utf16BeBom))
         return FromUtf16(Bytes, QStringDecoder::Utf16BE);
-    if (Bytes.startsWith(Utf8Bom))
-        Bytes = Bytes.sliced(Utf8Bom.size());
+    Bytes = WithoutUtf8Bom(Bytes);
     if (const auto Binary = FirstBinaryByte(Bytes)) {
         if (LooksLikeBareUtf16(Bytes))
             return Refused(0, QStringLiteral("UTF-16 without a byte-order mark"));
@@ -99,6 +97,16 @@ TPresetText DecodePresetText(QByteArrayView Bytes) {
     if (const int Line = FirstLineWithForeignText(Lines))
         return Refused(Line, QStringLiteral("characters that are not UTF-8 outside a comment"));
     return {std::move(Lines), {}};
+}
+
+QByteArrayView WithoutUtf8Bom(QByteArrayView Bytes) {
+    constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+    return Bytes.startsWith(Utf8Bom) ? Bytes.sliced(Utf8Bom.size()) : Bytes;
+}
+
+QStringDecoder PresetDecoder(QStringDecoder::Encoding Encoding) {
+    return QStringDecoder(Encoding, QStringDecoder::Flag::Stateless |
+                                        QStringDecoder::Flag::ConvertInitialBom);
 }
 
 QString QuotedLine(const QString& Line) {

@@ -9,6 +9,7 @@
 #include "ui/presets/preset_file.h"
 
 #include <QByteArrayView>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace tonvale {
@@ -19,6 +20,14 @@ struct TPresetText {
 };
 
 TPresetText DecodePresetText(QByteArrayView Bytes);
+
+// Bytes without the UTF-8 byte order mark that may open them: the one place
+// where it goes. The decoders of preset files keep any later one as the
+// character it is, so that it is not taken for nothing.
+QByteArrayView WithoutUtf8Bom(QByteArrayView Bytes);
+// A decoder of preset text that converts a byte order mark as any other
+// character.
+QStringDecoder PresetDecoder(QStringDecoder::Encoding Encoding);
 
 // Line as a message quotes it: at most 80 characters, so the box fits the
 // screen.

@@ -1,11 +1,16 @@
 #include "ui/response/response_window.h"
 
+#include "dsp/source_curve.h"
+#include "ui/response/fit_panel.h"
+#include "ui/tuning/band_names.h"
 #include "ui/tuning/tuning_model.h"
 
+#include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -23,8 +28,7 @@ constexpr double DbSpan = 18.0; // holds every cascade of three bands of +-12 dB
 constexpr double DbGrid = 6.0;
 constexpr int BesideGap = 8; // between the two frames
 
-const std::array<double, 3> BandCentres{EqualizerBands[0].Freq, EqualizerBands[1].Freq,
-                                        EqualizerBands[2].Freq};
+const std::array<double, 3> BandCentres{BandFrequencies[0], BandFrequencies[1], BandFrequencies[2]};
 
 const std::vector<double>& CurveFrequencies() {
     static const std::vector<double> Hz = LogFrequencies(LowHz, HighHz, CurvePoints, BandCentres);
@@ -46,12 +50,6 @@ constexpr std::array<TAxisMark, 10> FrequencyMarks{{{20, "20"},
                                                     {500, "500"},
                                                     {2000, "2k"},
                                                     {5000, "5k"}}};
-
-struct TBandName {
-    const char* Long;
-    const char* Short; // when the long names would crowd
-};
-constexpr std::array<TBandName, 3> BandNames{{{"300 Hz", "300"}, {"1 kHz", "1k"}, {"3 kHz", "3k"}}};
 
 QString DbText(double Db) {
     return QStringLiteral("%1%2 dB")
@@ -78,8 +76,15 @@ QFont Bold(QFont Font) {
 } // namespace
 
 TResponseWindow::TResponseWindow(QWidget& Main, const TTuningModel& Tuning)
-    : QWidget(&Main, Qt::Window), FMain(Main), FTuning(Tuning) {
+    : QWidget(&Main, Qt::Window), pnFit(new TFitPanel(this)), FMain(Main), FTuning(Tuning) {
     setObjectName(QStringLiteral("frmResponse"));
+    pnFit->hide();
+    connect(pnFit, &TFitPanel::Applied, this, [this] {
+        const TBandTenths Tenths = FPreview->Tenths;
+        EndPreview();
+        emit FitApplied(Tenths);
+    });
+    connect(pnFit, &TFitPanel::Cancelled, this, &TResponseWindow::EndPreview);
     setWindowTitle(QStringLiteral("Response - Tonvale"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(sizeHint());
@@ -90,6 +95,63 @@ TResponseWindow::TResponseWindow(QWidget& Main, const TTuningModel& Tuning)
 void TResponseWindow::TuningChanged() {
     FStale = true;
     update(); // one repaint for however many changes come before it
+}
+
+void TResponseWindow::ShowFitPreview(const TFitImport& Import, const QString& Name) {
+    TBandGains Gains{};
+    for (std::size_t Band = 0; Band < Gains.size(); ++Band)
+        Gains[Band] = GainOfTenths(Import.Result.Tenths[Band]);
+    FPreview = TPreview{Import.Result.Tenths, Import.SourceDb,
+                        CalcResponse(EqualizerCoeffs(Gains), CurveFrequencies())};
+    QStringList Lines{QStringLiteral("Dashed: %1 as its own tool plays it; solid: the three "
+                                     "bands fitted to it. Nothing is sent before Apply.")
+                          .arg(Name)};
+    Lines << FitSummary(Import);
+    pnFit->ShowSummary(Lines);
+    pnFit->show();
+    setWindowTitle(QStringLiteral("Fit preview - Tonvale"));
+    ShowBesideMain();
+    // Room for the whole summary under a plot of its least size.
+    const int Least = minimumSizeHint().height();
+    if (height() < Least)
+        resize(width(), Least);
+    PlacePanel();
+    pnFit->btApply->setFocus();
+    update();
+}
+
+const TBandTenths& TResponseWindow::PreviewTenths() const {
+    return FPreview->Tenths;
+}
+
+const std::vector<double>& TResponseWindow::PreviewSourceDb() const {
+    return FPreview->SourceDb;
+}
+
+void TResponseWindow::EndPreview() {
+    if (!FPreview)
+        return;
+    FPreview.reset();
+    pnFit->hide();
+    setWindowTitle(QStringLiteral("Response - Tonvale"));
+    update();
+}
+
+void TResponseWindow::PlacePanel() {
+    if (!FPreview)
+        return;
+    const int Height = PanelHeight(width());
+    pnFit->setGeometry(0, height() - Height, width(), Height);
+}
+
+void TResponseWindow::resizeEvent(QResizeEvent* Event) {
+    PlacePanel();
+    QWidget::resizeEvent(Event);
+}
+
+void TResponseWindow::closeEvent(QCloseEvent* Event) {
+    EndPreview();
+    QWidget::closeEvent(Event);
 }
 
 bool TResponseWindow::Muted() const {
@@ -129,14 +191,21 @@ const TResponseCurve& TResponseWindow::Curve() const {
     return FCurve;
 }
 
+// A preview's panel comes on top of the plot's own size.
 QSize TResponseWindow::sizeHint() const {
     const QFontMetricsF Metrics(font());
-    return QSize(int(Metrics.horizontalAdvance(QLatin1Char('0')) * 64), int(Metrics.height() * 18));
+    const int Width = int(Metrics.horizontalAdvance(QLatin1Char('0')) * 64);
+    return QSize(Width, int(Metrics.height() * 18) + PanelHeight(Width));
 }
 
 QSize TResponseWindow::minimumSizeHint() const {
     const QFontMetricsF Metrics(font());
-    return QSize(int(Metrics.horizontalAdvance(QLatin1Char('0')) * 32), int(Metrics.height() * 9));
+    const int Width = int(Metrics.horizontalAdvance(QLatin1Char('0')) * 32);
+    return QSize(Width, int(Metrics.height() * 9) + PanelHeight(std::max(Width, width())));
+}
+
+int TResponseWindow::PanelHeight(int Width) const {
+    return FPreview ? pnFit->HeightFor(Width) : 0;
 }
 
 void TResponseWindow::changeEvent(QEvent* Event) {
@@ -145,8 +214,11 @@ void TResponseWindow::changeEvent(QEvent* Event) {
     QWidget::changeEvent(Event);
 }
 
+// Escape ends a preview first, and closes the window after that.
 void TResponseWindow::keyPressEvent(QKeyEvent* Event) {
-    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier)
+    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier && FPreview)
+        EndPreview();
+    else if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier)
         close();
     else
         QWidget::keyPressEvent(Event);
@@ -163,7 +235,8 @@ QRectF TResponseWindow::PlotArea() const {
                                  Metrics.horizontalAdvance(DbText(-DbSpan))) +
                         2 * P;
     const double Right = Metrics.horizontalAdvance(QStringLiteral("20k")) / 2 + 2 * P;
-    return QRectF(rect()).adjusted(Left, H + 2 * P, -Right, -(1.5 * H + 2 * P));
+    const double Panel = FPreview ? pnFit->height() : 0;
+    return QRectF(rect()).adjusted(Left, H + 2 * P, -Right, -(1.5 * H + 2 * P + Panel));
 }
 
 QRectF TResponseWindow::MuteBanner() const {
@@ -215,10 +288,10 @@ std::vector<TResponseWindow::TLabel> TResponseWindow::Labels() const {
     const std::size_t Axis = Placed.size();
     for (const bool Short : {false, true}) {
         Placed.resize(Axis);
-        for (std::size_t I = 0; I < BandNames.size(); ++I)
+        for (std::size_t I = 0; I < BandCentres.size(); ++I)
             Centred(XOf(Area, BandCentres[I]), Area.top() - P - H,
-                    QString::fromLatin1(Short ? BandNames[I].Short : BandNames[I].Long));
-        if (Placed.size() == Axis + BandNames.size())
+                    Short ? ShortBandName(I) : BandName(I));
+        if (Placed.size() == Axis + BandCentres.size())
             break;
     }
     return Placed;
@@ -272,17 +345,20 @@ void TResponseWindow::DrawMuteBanner(QPainter& Painter) const {
 
 void TResponseWindow::DrawCurves(QPainter& Painter) const {
     const QRectF Area = PlotArea();
-    const TResponseCurve& Shown = Curve();
-    const auto PathOf = [&](const std::vector<double>& Db) {
+    const TResponseCurve& Shown = FPreview ? FPreview->Curve : Curve();
+    const auto PathOver = [&](const std::vector<double>& Hz, const std::vector<double>& Db) {
         QPainterPath Path;
         for (std::size_t I = 0; I < Db.size(); ++I) {
-            const QPointF Point(XOf(Area, Shown.Frequencies[I]), YOf(Area, Db[I]));
+            const QPointF Point(XOf(Area, Hz[I]), YOf(Area, Db[I]));
             if (I == 0)
                 Path.moveTo(Point);
             else
                 Path.lineTo(Point);
         }
         return Path;
+    };
+    const auto PathOf = [&](const std::vector<double>& Db) {
+        return PathOver(Shown.Frequencies, Db);
     };
     // The highlight a little towards the text colour stands out against the
     // base in light and dark themes alike; the bands are that, faintly.
@@ -296,6 +372,15 @@ void TResponseWindow::DrawCurves(QPainter& Painter) const {
     Painter.setPen(QPen(Faint, Line / 2));
     for (const std::vector<double>& Band : Shown.Bands)
         Painter.drawPath(PathOf(Band));
+    // The file's own curve under the fit, in the text colour: it stays apart
+    // from the highlight's in any theme.
+    if (FPreview) {
+        static const std::vector<double> Grid = FitFrequencies();
+        Painter.setPen(
+            QPen(Blend(palette().color(QPalette::Base), palette().color(QPalette::Text), 0.8), Line,
+                 Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
+        Painter.drawPath(PathOver(Grid, FPreview->SourceDb));
+    }
     Painter.setPen(QPen(Strong, Line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     Painter.drawPath(PathOf(Shown.Cascade));
     Painter.restore();

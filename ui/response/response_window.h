@@ -9,18 +9,21 @@
 // palette and margins from the font, so it reads in any theme and at any
 // font size.
 
-#include "device/equalizer_session.h"
+#include "dsp/equalizer_coeffs.h"
 #include "dsp/response.h"
+#include "ui/presets/fit_import.h"
+#include "ui/tuning/tuning_model.h"
 
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace tonvale {
 
-class TTuningModel;
+class TFitPanel;
 
 class TResponseWindow final : public QWidget {
     Q_OBJECT
@@ -33,7 +36,17 @@ public:
     // the front after that.
     void ShowBesideMain();
 
-    // What the window plots now.
+    // The fit of Import, shown before anything is sent: the file's curve
+    // dashed, the fitted bands in place of the tuning's, and under them the
+    // gains, the figures and what was left out, with Apply and Cancel. A new
+    // preview takes the place of the one shown.
+    void ShowFitPreview(const TFitImport& Import, const QString& Name);
+    bool Previewing() const { return FPreview.has_value(); }
+    // The previewed gains, and the file's curve on FitFrequencies().
+    const TBandTenths& PreviewTenths() const;
+    const std::vector<double>& PreviewSourceDb() const;
+
+    // What the window plots now (the tuning's, also during a preview).
     const TBandCoeffsSet& Coeffs() const;
     const TResponseCurve& Curve() const;
     bool Muted() const;
@@ -53,7 +66,15 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    TFitPanel* const pnFit;
+
+signals:
+    // Apply in the preview; Cancel, Escape and the close box send nothing.
+    void FitApplied(const TBandTenths& Tenths);
+
 protected:
+    void resizeEvent(QResizeEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void changeEvent(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
@@ -67,6 +88,16 @@ private:
     void DrawCurves(QPainter& Painter) const;
 
     void TuningChanged();
+    void EndPreview();
+    void PlacePanel();
+    int PanelHeight(int Width) const; // 0 without a preview
+
+    struct TPreview {
+        TBandTenths Tenths;
+        std::vector<double> SourceDb; // on FitFrequencies()
+        TResponseCurve Curve;         // the fitted bands on the window's frequencies
+    };
+    std::optional<TPreview> FPreview;
 
     QWidget& FMain;
     const TTuningModel& FTuning;

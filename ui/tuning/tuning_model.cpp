@@ -7,16 +7,8 @@ namespace tonvale {
 
 namespace {
 
-constexpr int MaxTenths = 120; // +12.0 dB
-constexpr double TenthsPerDb = 10.0;
-
-// Dividing the integer makes 0 a gain of +0, never -0.
-float GainOfTenths(int Tenths) {
-    return static_cast<float>(Tenths / TenthsPerDb);
-}
-
 int TenthsOfGain(float Gain) {
-    return static_cast<int>(std::lround(Gain * TenthsPerDb));
+    return static_cast<int>(std::lround(static_cast<double>(Gain) * TenthsPerDb));
 }
 
 } // namespace
@@ -43,9 +35,9 @@ TBandTenths TTuningModel::AllTenths() const {
 }
 
 void TTuningModel::SetTenths(std::size_t Band, int Tenths) {
-    if (Band >= EqualizerBands.size())
+    if (Band >= BandFrequencies.size())
         return;
-    const float Gain = GainOfTenths(std::clamp(Tenths, -MaxTenths, MaxTenths));
+    const float Gain = GainOfTenths(std::clamp(Tenths, -MaxGainTenths, MaxGainTenths));
     float& Field = GainOf(Band);
     if (Field == Gain)
         return;

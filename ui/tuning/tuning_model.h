@@ -7,7 +7,7 @@
 // changes something, band by band, so whatever sets the gains sends exactly
 // what moving the sliders one after the other would send.
 
-#include "device/equalizer_session.h"
+#include "dsp/equalizer_coeffs.h"
 
 #include <QObject>
 

@@ -1,8 +1,11 @@
 #include "device/platform/posix/posix_device_identity.h"
 
+#include "device/platform/posix/posix_user_name.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <system_error>
 
 namespace tonvale::platform::posix {
@@ -66,9 +69,26 @@ DeviceIdentity UsbIdentity(const UsbPlace& Place) {
     return Identity;
 }
 
-bool IsLink(const std::string& Path) {
+// The link Path itself, for DeviceIdentity::Route: a link made again (the
+// virtual board's restart renames a new one over the old) has another inode
+// or another change time; empty when Path is no link.
+std::string LinkStamp(const std::string& Path) {
     struct stat Info {};
-    return ::lstat(Path.c_str(), &Info) == 0 && S_ISLNK(Info.st_mode);
+    if (::lstat(Path.c_str(), &Info) != 0 || !S_ISLNK(Info.st_mode))
+        return {};
+    return "link " + std::to_string(Info.st_dev) + "/" + std::to_string(Info.st_ino) + " changed " +
+           std::to_string(Info.st_ctim.tv_sec) + "." + std::to_string(Info.st_ctim.tv_nsec);
+}
+
+// A pseudo-terminal belongs to whoever asked for it: one of another user's
+// is never the one that we opened.
+DeviceIdentity RecordlessIdentity(const std::string& Device, const struct stat& Info) {
+    DeviceIdentity Identity;
+    Identity.Key = "terminal of user " + std::to_string(Info.st_uid);
+    Identity.Label = "a terminal of user " + UserName(Info.st_uid);
+    Identity.Route = LinkStamp(Device);
+    Identity.CanReturn = !Identity.Route.empty();
+    return Identity;
 }
 
 // The tty record of the device that Device leads to, links followed.
@@ -95,17 +115,39 @@ std::string DescribeSerialDevice(const std::string& Device, const DeviceTree& Tr
 
 std::optional<DeviceIdentity> IdentifySerialDevice(const std::string& Device,
                                                    const DeviceTree& Tree) {
-    std::error_code Error;
-    if (!fs::exists(Device, Error))
+    struct stat Info {};
+    if (::stat(Device.c_str(), &Info) != 0)
         return std::nullopt;
+    std::error_code Error;
     const fs::path Record = RecordOf(Device, Tree);
-    if (!fs::exists(Record, Error))
-        return DeviceIdentity{{}, {}, IsLink(Device)};
-    if (const auto Usb = UsbPlaceOf(Record))
-        return UsbIdentity(*Usb);
-    // Not USB: an on-board UART stays where it is.
-    const fs::path Place = fs::canonical(Record, Error);
-    return DeviceIdentity{"tty at " + (Error ? Record : Place).string(), {}, true};
+    DeviceIdentity Identity;
+    if (!fs::exists(Record, Error)) {
+        Identity = RecordlessIdentity(Device, Info);
+    } else if (const auto Usb = UsbPlaceOf(Record)) {
+        Identity = UsbIdentity(*Usb);
+    } else {
+        // Not USB: an on-board UART stays where it is.
+        const fs::path Place = fs::canonical(Record, Error);
+        Identity.Key = "tty at " + (Error ? Record : Place).string();
+    }
+    Identity.Node = NodeText(Info);
+    return Identity;
+}
+
+std::string NodeText(const struct stat& Info) {
+    return "device " + std::to_string(major(Info.st_rdev)) + ":" +
+           std::to_string(minor(Info.st_rdev)) + " at " + std::to_string(Info.st_dev) + "/" +
+           std::to_string(Info.st_ino);
+}
+
+std::string NotATerminalText(const struct stat& Info, const DeviceTree& Tree) {
+    const fs::path Record = fs::path(Tree.SysCharDir) / (std::to_string(major(Info.st_rdev)) + ":" +
+                                                         std::to_string(minor(Info.st_rdev)));
+    std::error_code Error;
+    const fs::path Class = fs::read_symlink(Record / "subsystem", Error);
+    if (Error || Class.filename() == "tty")
+        return {};
+    return "not a terminal but a " + Class.filename().string() + " device";
 }
 
 } // namespace tonvale::platform::posix

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace tonvale::platform::posix {
 
@@ -21,9 +22,21 @@ namespace tonvale::platform::posix {
 std::string DescribeSerialDevice(const std::string& Device, const DeviceTree& Tree = {});
 
 // The identity of what Device leads to now, links followed; nullopt when it
-// leads to nothing. A device without a record can come back only through a
-// link that names it: its own node is handed to the next terminal.
+// leads to nothing. A device without a record (a pseudo-terminal) is told
+// apart by its owner only, and it can come back only through a link that
+// names it and has been made again since: its own node, and so an unchanged
+// link to it, is handed to the next terminal that asks.
 std::optional<DeviceIdentity> IdentifySerialDevice(const std::string& Device,
                                                    const DeviceTree& Tree = {});
+
+// The device node Info describes, for DeviceIdentity::Node: its number and
+// where the node itself is, so that neither another device nor the same
+// number on another devpts can pass for it.
+std::string NodeText(const struct stat& Info);
+
+// Why the character device Info is no terminal, from its sysfs record ("a mem
+// device"); empty for a terminal, and for a device without a record, which
+// only the open can tell.
+std::string NotATerminalText(const struct stat& Info, const DeviceTree& Tree = {});
 
 } // namespace tonvale::platform::posix

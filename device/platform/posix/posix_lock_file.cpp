@@ -1,5 +1,8 @@
 #include "device/platform/posix/posix_lock_file.h"
 
+#include "device/platform/posix/posix_user_name.h"
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -9,8 +12,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <optional>
-#include <pwd.h>
+#include <span>
 #include <string_view>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -38,29 +42,54 @@ std::string PidText(pid_t Pid) {
     return Text;
 }
 
-// The PID in a lock file's text: leading blanks, digits, a newline or the end.
-std::optional<pid_t> ParsePid(std::string_view Text) {
-    const char* Begin = Text.data();
-    const char* End = Text.data() + Text.size();
-    while (Begin < End && *Begin == ' ')
-        ++Begin;
-    int Pid = 0;
-    const auto [Stop, Error] = std::from_chars(Begin, End, Pid);
-    if (Error != std::errc() || Pid <= 0 || (Stop < End && *Stop != '\n'))
+// The bytes a tool writes as text: printable ASCII and line ends.
+bool IsText(std::string_view Bytes) {
+    return std::all_of(Bytes.begin(), Bytes.end(), [](char C) {
+        return (C >= ' ' && C <= '~') || C == '\n' || C == '\r' || C == '\t';
+    });
+}
+
+// The PID in a lock file, in any layout that tools write: the first decimal
+// number after leading blanks, whatever follows it ("      1234 minicom
+// root"), or, in a file of four bytes that are not text, a binary int (the
+// old binary layout). nullopt when it holds none; a PID of 0 or below, or
+// beyond any process's, is returned as it is and names no process.
+std::optional<long long> ReadPid(std::string_view Bytes) {
+    if (Bytes.size() == sizeof(std::int32_t) && !IsText(Bytes)) {
+        std::int32_t Binary = 0;
+        std::memcpy(&Binary, Bytes.data(), sizeof Binary);
+        return Binary;
+    }
+    const std::size_t First = Bytes.find_first_not_of(" \t");
+    if (First == std::string_view::npos)
         return std::nullopt;
-    return static_cast<pid_t>(Pid);
+    long long Pid = 0;
+    const auto [Stop, Error] =
+        std::from_chars(Bytes.data() + First, Bytes.data() + Bytes.size(), Pid);
+    if (Error == std::errc::result_out_of_range)
+        return std::numeric_limits<long long>::max();
+    if (Error != std::errc())
+        return std::nullopt;
+    return Pid;
+}
+
+// Whether Pid can name a process at all.
+bool IsProcessId(long long Pid) {
+    return Pid > 0 && Pid <= std::numeric_limits<pid_t>::max();
 }
 
 // What lies at a lock file's path.
 struct FoundLock {
     enum class Kind {
         Gone,       // nothing any more: try the link again
-        Owned,      // a PID in the convention's format
-        NoPid,      // empty, cut or garbage, or not a file at all
+        Owned,      // a PID in one of the layouts that tools write
+        NoPid,      // empty, cut or garbage, or neither a file nor a folder
+        Folder,     // a folder: no lock, and nothing a lock can replace
         Unreadable, // there, but we may not read it
+        Hidden,     // the lock directory may not be searched: nothing can be seen
     };
     Kind What = Kind::Gone;
-    pid_t Owner = 0;
+    long long Owner = 0;
     struct stat Info {}; // the entry itself, links not followed
     int Error = 0;       // why it could not be read
 };
@@ -76,9 +105,12 @@ FoundLock Unreadable(int Error) {
 // FIFO that someone put there; a file replaced while we look counts as gone.
 FoundLock Inspect(const std::string& Path) {
     FoundLock Found;
-    if (::lstat(Path.c_str(), &Found.Info) != 0)
-        return errno == ENOENT ? FoundLock{} : Unreadable(errno);
-    Found.What = FoundLock::Kind::NoPid;
+    if (::lstat(Path.c_str(), &Found.Info) != 0) {
+        if (errno == EACCES)
+            Found.What = FoundLock::Kind::Hidden;
+        return errno == ENOENT || errno == EACCES ? Found : Unreadable(errno);
+    }
+    Found.What = S_ISDIR(Found.Info.st_mode) ? FoundLock::Kind::Folder : FoundLock::Kind::NoPid;
     if (!S_ISREG(Found.Info.st_mode))
         return Found;
     const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -92,9 +124,9 @@ FoundLock Inspect(const std::string& Path) {
     ::close(Fd);
     if (!Same)
         return FoundLock{};
-    const auto Owner =
-        Count > 0 ? ParsePid(std::string_view(Text.data(), static_cast<std::size_t>(Count)))
-                  : std::nullopt;
+    const auto Owner = Count > 0
+                           ? ReadPid(std::string_view(Text.data(), static_cast<std::size_t>(Count)))
+                           : std::nullopt;
     if (Owner) {
         Found.What = FoundLock::Kind::Owned;
         Found.Owner = *Owner;
@@ -103,14 +135,16 @@ FoundLock Inspect(const std::string& Path) {
 }
 
 // The PID a lock file holds; nullopt when it holds no readable one.
-std::optional<pid_t> ReadOwner(const std::string& Path) {
+std::optional<long long> ReadOwner(const std::string& Path) {
     const FoundLock Found = Inspect(Path);
     return Found.What == FoundLock::Kind::Owned ? std::optional(Found.Owner) : std::nullopt;
 }
 
 // Another user's process answers EPERM: it is there all the same.
-bool ProcessAlive(pid_t Pid) {
-    return ::kill(Pid, 0) == 0 || errno == EPERM;
+bool ProcessAlive(long long Pid) {
+    if (!IsProcessId(Pid))
+        return false;
+    return Pid == ::getpid() || ::kill(static_cast<pid_t>(Pid), 0) == 0 || errno == EPERM;
 }
 
 // A lock without a PID may be one whose writer has not got to it yet. A time
@@ -121,15 +155,6 @@ bool RecentlyWritten(const struct stat& Info) {
         seconds(Info.st_mtim.tv_sec) + nanoseconds(Info.st_mtim.tv_nsec)));
     const auto Age = system_clock::now() - Written;
     return Age < UnwrittenLockHeld && Age > -UnwrittenLockHeld;
-}
-
-std::string UserName(uid_t Uid) {
-    passwd Entry{};
-    passwd* Result = nullptr;
-    std::array<char, 1024> Buffer{};
-    if (::getpwuid_r(Uid, &Entry, Buffer.data(), Buffer.size(), &Result) == 0 && Result != nullptr)
-        return Entry.pw_name;
-    return "with id " + std::to_string(Uid);
 }
 
 // Removes the stale entry Found; 0 when it is gone (or was replaced by
@@ -145,35 +170,53 @@ int RemoveStale(const std::string& Path, const FoundLock& Found) {
 
 // Why Found is stale, and what the user can do about it when it stays.
 std::string StuckText(const std::string& Path, const FoundLock& Found, int Error) {
-    const std::string Why = Found.What == FoundLock::Kind::Owned
+    const std::string Why = Found.What != FoundLock::Kind::Owned
+                                ? "it has held no process ID for " +
+                                      std::to_string(UnwrittenLockHeld.count()) + " seconds"
+                            : IsProcessId(Found.Owner)
                                 ? "its process " + std::to_string(Found.Owner) + " has ended"
-                                : "it has held no process ID for " +
-                                      std::to_string(UnwrittenLockHeld.count()) + " seconds";
+                                : "it names no process (" + std::to_string(Found.Owner) + ")";
     return Path + " is a stale lock (" + Why + ") of user " + UserName(Found.Info.st_uid) +
            ", and it could not be removed: " + std::strerror(Error) +
            ". Remove it as that user, or with: sudo rm " + Path;
 }
 
-// Why the live lock Found refuses us Device; empty when it is stale.
-std::string HeldText(const std::string& Device, const std::string& Path, const FoundLock& Found) {
+// Why the live lock Found refuses us Device; nullopt when it is stale.
+std::optional<std::string> HeldText(const std::string& Device, const std::string& Path,
+                                    const FoundLock& Found) {
     switch (Found.What) {
     case FoundLock::Kind::Owned:
-        if (Found.Owner == ::getpid() || ProcessAlive(Found.Owner))
+        if (ProcessAlive(Found.Owner))
             return Device + " is locked by process " + std::to_string(Found.Owner) + " (" + Path +
                    ")";
-        return {};
+        return std::nullopt;
     case FoundLock::Kind::Unreadable:
         return Device + " is locked (" + Path +
                "), and the lock file cannot be read: " + std::strerror(Found.Error);
+    case FoundLock::Kind::Folder:
+        return Path + " is a folder, not a lock file, and no lock of " + Device +
+               " can be made while it is there; remove it with: rmdir " + Path;
     case FoundLock::Kind::NoPid:
         if (RecentlyWritten(Found.Info))
             return Device + " is being locked by another program (" + Path +
                    " holds no process ID yet); try again in a few seconds";
-        return {};
+        return std::nullopt;
     case FoundLock::Kind::Gone:
+    case FoundLock::Kind::Hidden:
         break;
     }
-    return {};
+    return std::nullopt;
+}
+
+// Why a live lock under one of Names refuses us Device; nullopt when none does.
+std::optional<std::string> HeldUnderAny(const std::string& Device, const std::string& Directory,
+                                        std::span<const std::string> Names) {
+    for (const std::string& Name : Names) {
+        const std::string Path = Directory + "/" + Name;
+        if (auto Held = HeldText(Device, Path, Inspect(Path)))
+            return Held;
+    }
+    return std::nullopt;
 }
 
 // Our temporary file: created exclusively, never through a link, and
@@ -239,12 +282,18 @@ void SelectLockDirectory(std::string Directory) {
     SelectedLockDirectory = std::move(Directory);
 }
 
-std::string LockFileName(const std::string& Device) {
+std::vector<std::string> LockFileNames(const std::string& Device) {
     std::error_code Error;
     fs::path Real = fs::canonical(Device, Error);
     if (Error)
-        Real = Device;
-    return "LCK.." + Real.filename().string();
+        Real = fs::path(Device).lexically_normal();
+    const std::string Last = "LCK.." + Real.filename().string();
+    const fs::path UnderDev = Real.lexically_relative("/dev");
+    if (UnderDev.empty() || *UnderDev.begin() == "..")
+        return {Last};
+    std::string Whole = "LCK.." + UnderDev.string();
+    std::replace(Whole.begin(), Whole.end(), '/', '_');
+    return Whole == Last ? std::vector<std::string>{Last} : std::vector<std::string>{Whole, Last};
 }
 
 std::string RandomTemporaryName() {
@@ -280,13 +329,21 @@ DeviceLock::Outcome DeviceLock::Take(const std::string& Device, std::string& Err
                                      const std::string& Directory,
                                      const std::function<std::string()>& TemporaryName) {
     Release();
-    const std::string Path = Directory + "/" + LockFileName(Device);
+    const std::vector<std::string> Names = LockFileNames(Device);
+    const std::string Path = Directory + "/" + Names.front();
+    // Others' locks first: a live one keeps the port from us even where we
+    // may not make one of our own.
+    if (auto Held = HeldUnderAny(Device, Directory, Names)) {
+        Error = std::move(*Held);
+        return Outcome::Busy;
+    }
     TemporaryFile Temporary;
     if (!Temporary.Create(Directory, TemporaryName)) {
-        // A system without a lock directory we may use has no locking
-        // convention to honour.
-        if (errno == ENOENT || errno == EACCES || errno == EPERM || errno == EROFS)
+        if (errno == ENOENT || errno == EACCES || errno == EPERM || errno == EROFS) {
+            Error = Directory + " cannot be written (" + std::strerror(errno) +
+                    "): no lock file is made";
             return Outcome::NotKept;
+        }
         Error = Directory + ": the temporary lock file could not be made: " + std::strerror(errno);
         return Outcome::Failed;
     }
@@ -297,6 +354,12 @@ DeviceLock::Outcome DeviceLock::Take(const std::string& Device, std::string& Err
     for (int Attempt = 0; Attempt < LinkTries; ++Attempt) {
         if (::link(Temporary.Path().c_str(), Path.c_str()) == 0) {
             FPath = Path;
+            // A tool that locks under another name may have come in between.
+            if (auto Held = HeldUnderAny(Device, Directory, std::span(Names).subspan(1))) {
+                Release();
+                Error = std::move(*Held);
+                return Outcome::Busy;
+            }
             return Outcome::Taken;
         }
         if (errno != EEXIST) {
@@ -306,8 +369,8 @@ DeviceLock::Outcome DeviceLock::Take(const std::string& Device, std::string& Err
         const FoundLock Found = Inspect(Path);
         if (Found.What == FoundLock::Kind::Gone)
             continue;
-        if (std::string Held = HeldText(Device, Path, Found); !Held.empty()) {
-            Error = std::move(Held);
+        if (auto Held = HeldText(Device, Path, Found)) {
+            Error = std::move(*Held);
             return Outcome::Busy;
         }
         if (const int Stuck = RemoveStale(Path, Found); Stuck != 0) {

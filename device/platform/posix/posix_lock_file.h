@@ -6,6 +6,12 @@
 // files refuse each other a port this way; a program that takes no lock at
 // all cannot be seen by it.
 //
+// Tools differ in what they write and where: older ones write the PID with
+// text after it, or as four binary bytes; for a device below /dev/, minicom
+// names the lock after the whole path under /dev ("LCK..pts_3" for
+// /dev/pts/3), where others use the last part ("LCK..3"). Every one of these
+// is read, and the first name is the one created.
+//
 // The lock directory is writable by every user, so nothing in it is trusted:
 // our own files are created exclusively, under names nobody can guess, and
 // never through a link; what others left there is only read and, once stale,
@@ -14,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tonvale::platform::posix {
 
@@ -31,9 +38,11 @@ void SelectLockDirectory(std::string Directory);
 // whose writer died in between frees its port soon after.
 inline constexpr std::chrono::seconds UnwrittenLockHeld{5};
 
-// The lock file's name for Device: "LCK.." and the name of the device that
-// Device leads to, links followed (/dev/serial/by-id/... gives LCK..ttyUSB0).
-std::string LockFileName(const std::string& Device);
+// The lock file's names for Device, links followed, the one to create first:
+// "LCK.." and the device's path under /dev with "/" as "_" (/dev/pts/3 gives
+// LCK..pts_3, /dev/serial/by-id/... gives LCK..ttyUSB0), then "LCK.." and the
+// last part of the path where that differs (LCK..3).
+std::vector<std::string> LockFileNames(const std::string& Device);
 
 // A name for the file that is written before it is linked into place:
 // "LTMP." and 16 hexadecimal digits from the system's random source, so that
@@ -44,7 +53,8 @@ class DeviceLock {
 public:
     enum class Outcome {
         Taken,
-        NotKept, // no lock directory we may write to: nothing taken, nothing to refuse
+        NotKept, // no lock directory we may write to, and no live lock in it:
+                 // nothing taken; Error says why
         Busy,    // held by a live process, or not ours to replace; Error says why
         Failed,
     };
@@ -57,7 +67,9 @@ public:
     DeviceLock& operator=(const DeviceLock&) = delete;
 
     // Takes the lock of Device in Directory, removing a stale one: its
-    // process is gone, or it has held no PID for UnwrittenLockHeld.
+    // process is gone, it names PID 0 or below, or it has held no PID for
+    // UnwrittenLockHeld. A live lock under any of the device's names refuses
+    // the port, whether or not a lock of our own can be made.
     // TemporaryName gives the names to write under; a name that exists
     // already is passed over for the next.
     Outcome Take(const std::string& Device, std::string& Error,

@@ -18,6 +18,9 @@ namespace tonvale::platform::posix {
 struct DeviceTree {
     std::string DevDir = "/dev";
     std::string SysTtyDir = "/sys/class/tty";
+    // Every character device's record by its number ("1:3"), which tells a
+    // terminal from anything else before it is opened.
+    std::string SysCharDir = "/sys/dev/char";
 };
 
 // The tree the system backend looks in; tests point it at one of their own.

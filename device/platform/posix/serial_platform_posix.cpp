@@ -20,6 +20,7 @@
 #include "device/platform/posix/posix_port_names.h"
 #include "device/platform/serial_platform.h"
 
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -38,6 +39,8 @@
 
 namespace tonvale::platform {
 namespace {
+
+Q_LOGGING_CATEGORY(lcLock, "tonvale.serial", QtInfoMsg)
 
 using Clock = std::chrono::steady_clock;
 
@@ -98,29 +101,40 @@ bool MeansGone(int Error) {
     return Error == EIO || Error == ENXIO || Error == ENODEV || Error == EBADF;
 }
 
-// The device number behind a path, or 0 when the path leads to none.
-dev_t DeviceNode(const std::string& Path) {
+// The device node behind a path (posix::NodeText), or empty when the path
+// leads to none.
+std::string NodeOf(const std::string& Path) {
     struct stat Info {};
-    return ::stat(Path.c_str(), &Info) == 0 ? Info.st_rdev : 0;
+    return ::stat(Path.c_str(), &Info) == 0 ? posix::NodeText(Info) : std::string();
 }
 
 // Refuses the port when another program holds it, and makes others refuse it
 // while we do. TIOCEXCL does not stop a process with CAP_SYS_ADMIN, so the
 // flag is read first: a root instance must not share, and later clear, a
 // claim that another program made. The flock stops everyone who asks for it,
-// as common serial tools do. SetFlag tells whether the flag is ours to clear.
-bool TakeExclusive(int Fd, bool& SetFlag) {
+// as common serial tools do (picocom holds one). SetFlag tells whether the
+// flag is ours to clear; on failure Error says why.
+bool TakeExclusive(int Fd, const std::string& Device, bool& SetFlag, PortError& Error) {
     SetFlag = false;
-    if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
-        return false;
-    int Claimed = 0;
-    if (::ioctl(Fd, TIOCGEXCL, &Claimed) == 0 && Claimed != 0) {
-        errno = EBUSY;
+    if (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+        Error = errno == EWOULDBLOCK
+                    ? PortError{PortFault::Busy, Device + " is held by another program, which has "
+                                                          "its flock lock"}
+                    : PortError{OpenFault(errno), OpenText(Device, errno)};
         return false;
     }
-    if (::ioctl(Fd, TIOCEXCL) == 0)
-        SetFlag = true;
-    return SetFlag;
+    int Claimed = 0;
+    if (::ioctl(Fd, TIOCGEXCL, &Claimed) == 0 && Claimed != 0) {
+        Error = {PortFault::Busy,
+                 Device + " is held by another program, which put the terminal in exclusive mode"};
+        return false;
+    }
+    if (::ioctl(Fd, TIOCEXCL) != 0) {
+        Error = {OpenFault(errno), OpenText(Device, errno)};
+        return false;
+    }
+    SetFlag = true;
+    return true;
 }
 
 // Whether Path is a character device. Anything else (a regular file, a
@@ -169,7 +183,7 @@ private:
 // What the backend keeps of each open port.
 struct OpenPortState {
     std::string Device;
-    dev_t Node = 0; // the device number that Device led to at the open
+    std::string Node; // the device node that Device led to at the open
     PacedWriter Writer;
     bool SetExclusive = false; // our open set TIOCEXCL, so our close clears it
     posix::DeviceLock Lock;    // the UUCP lock file, removed after the close
@@ -190,44 +204,9 @@ public:
         return posix::IdentifySerialDevice(Device, posix::SystemDeviceTree());
     }
 
-    PortHandle OpenDevice(const std::string& Device) override {
-        struct stat Info {};
-        if (::stat(Device.c_str(), &Info) != 0)
-            return OpenFailed(Device, errno);
-        if (!IsCharacterDevice(Info))
-            return NotADevice(Device);
-        // The lock file comes before the open: opening a serial device can
-        // already change its modem lines under the program that holds it.
-        posix::DeviceLock Lock;
-        std::string Why;
-        switch (Lock.Take(Device, Why)) {
-        case posix::DeviceLock::Outcome::Taken:
-        case posix::DeviceLock::Outcome::NotKept:
-            break;
-        case posix::DeviceLock::Outcome::Busy:
-            Fail(PortFault::Busy, Why);
-            return InvalidPortHandle;
-        case posix::DeviceLock::Outcome::Failed:
-            Fail(PortFault::Failed, Why);
-            return InvalidPortHandle;
-        }
-        // Non-blocking, so a missing carrier cannot hold the open; no
-        // controlling terminal; not inherited by child programs.
-        OwnedFd Fd(::open(Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-        if (Fd.Get() < 0)
-            return OpenFailed(Device, errno);
-        // The path may have changed between the look and the open.
-        if (::fstat(Fd.Get(), &Info) != 0 || !IsCharacterDevice(Info))
-            return NotADevice(Device);
-        if (const std::string Why = NotAPort(Fd.Get()); !Why.empty()) {
-            Fail(PortFault::Missing, Device + ": " + Why);
-            return InvalidPortHandle;
-        }
-        bool SetExclusive = false;
-        if (!TakeExclusive(Fd.Get(), SetExclusive))
-            return OpenFailed(Device, errno);
-        FPorts[Fd.Get()] = OpenPortState{Device, Info.st_rdev, {}, SetExclusive, std::move(Lock)};
-        return Fd.Release();
+    PortHandle OpenDevice(const std::string& Device) override { return Open(Device, nullptr); }
+    PortHandle OpenIdentified(const std::string& Device, const DeviceIdentity& Found) override {
+        return Open(Device, &Found.Node);
     }
 
     bool GetLineSettings(PortHandle Port, LineSettings& Settings) override {
@@ -266,8 +245,11 @@ public:
         const int Fd = ToFd(Port);
         if (Count == 0)
             return ::write(Fd, Data, 0) >= 0 || CallFailed(errno);
+        const auto Open = FPorts.find(Fd);
+        if (Open == FPorts.end())
+            return Fail(PortFault::Failed, "not a port that this program opened");
         PosixLine Line(Fd, *this);
-        const auto Outcome = FPorts[Fd].Writer.Write(Line, Data, Count, Written);
+        const auto Outcome = Open->second.Writer.Write(Line, Data, Count, Written);
         return Outcome == PacedWriter::Outcome::Done ||
                (Outcome == PacedWriter::Outcome::Stalled && Fail(PortFault::Stalled, StalledText));
     }
@@ -328,7 +310,7 @@ public:
         if (::poll(&Poll, 1, 0) > 0 && (Poll.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
             return true;
         const auto Open = FPorts.find(Fd);
-        return Open != FPorts.end() && DeviceNode(Open->second.Device) != Open->second.Node;
+        return Open != FPorts.end() && NodeOf(Open->second.Device) != Open->second.Node;
     }
 
     std::unique_ptr<InputWatch> WatchInput(PortHandle Port, std::function<void()> Ready) override {
@@ -336,6 +318,69 @@ public:
     }
 
 private:
+    // Whatever shows the path is no port, or not the one identified, comes
+    // before the lock file and the open; then the descriptor must show the
+    // very node that was looked at, or it is closed without a byte written.
+    // Expected: the node that an identity check saw, for a reopen.
+    PortHandle Open(const std::string& Device, const std::string* Expected) {
+        struct stat Info {};
+        if (::stat(Device.c_str(), &Info) != 0)
+            return OpenFailed(Device, errno);
+        if (!IsCharacterDevice(Info))
+            return NotADevice(Device);
+        if (const std::string Why = posix::NotATerminalText(Info, posix::SystemDeviceTree());
+            !Why.empty())
+            return Refused({PortFault::Missing, Device + ": " + Why});
+        const std::string Node = posix::NodeText(Info);
+        if (Expected != nullptr && Node != *Expected)
+            return Refused({PortFault::Replaced, Device + " changed after it was identified"});
+        posix::DeviceLock Lock;
+        if (!TakeLock(Device, Lock))
+            return InvalidPortHandle;
+        // Non-blocking, so a missing carrier cannot hold the open; no
+        // controlling terminal; not inherited by child programs.
+        OwnedFd Fd(::open(Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        if (Fd.Get() < 0)
+            return OpenFailed(Device, errno);
+        struct stat Opened {};
+        if (::fstat(Fd.Get(), &Opened) != 0 || posix::NodeText(Opened) != Node)
+            return Refused({PortFault::Replaced, Device + " led elsewhere while it was opened"});
+        if (const std::string Why = NotAPort(Fd.Get()); !Why.empty())
+            return Refused({PortFault::Missing, Device + ": " + Why});
+        bool SetExclusive = false;
+        if (PortError Held; !TakeExclusive(Fd.Get(), Device, SetExclusive, Held))
+            return Refused(std::move(Held));
+        FPorts.emplace(Fd.Get(), OpenPortState{Device, Node, {}, SetExclusive, std::move(Lock)});
+        return Fd.Release();
+    }
+
+    // The lock file comes before the open: opening a serial device can
+    // already change its modem lines under the program that holds it. Where
+    // no lock file can be made, the exclusive open alone holds the port, and
+    // the log says so once for each lock directory.
+    bool TakeLock(const std::string& Device, posix::DeviceLock& Lock) {
+        std::string Why;
+        switch (Lock.Take(Device, Why)) {
+        case posix::DeviceLock::Outcome::Taken:
+            return true;
+        case posix::DeviceLock::Outcome::NotKept:
+            if (std::exchange(FUnlockedNoted, posix::LockDirectory()) != posix::LockDirectory())
+                qCWarning(lcLock).noquote() << QString::fromStdString(
+                    Why + "; ports are held by their exclusive open alone");
+            return true;
+        case posix::DeviceLock::Outcome::Busy:
+            return Fail(PortFault::Busy, Why);
+        case posix::DeviceLock::Outcome::Failed:
+            break;
+        }
+        return Fail(PortFault::Failed, Why);
+    }
+
+    PortHandle Refused(PortError Error) {
+        Fail(Error.Fault, std::move(Error.Text));
+        return InvalidPortHandle;
+    }
+
     PortHandle OpenFailed(const std::string& Device, int Error) {
         Fail(OpenFault(Error), OpenText(Device, Error));
         return InvalidPortHandle;
@@ -401,6 +446,8 @@ private:
     };
 
     std::map<int, OpenPortState> FPorts;
+    // The lock directory that the log last said cannot be written.
+    std::string FUnlockedNoted;
 };
 
 } // namespace

@@ -126,8 +126,10 @@ std::optional<DeviceIdentity> PortIdentity(const std::string& Name,
     std::string Instance = Device->InstanceId;
     std::transform(Instance.begin(), Instance.end(), Instance.begin(), Upper);
     const std::string Usb = UsbIdentityOf(*Device);
-    return DeviceIdentity{"instance " + Instance,
-                          Usb.empty() ? WithoutPortName(Device->FriendlyName, Name) : Usb, true};
+    DeviceIdentity Identity;
+    Identity.Key = "instance " + Instance;
+    Identity.Label = Usb.empty() ? WithoutPortName(Device->FriendlyName, Name) : Usb;
+    return Identity;
 }
 
 std::string DescribePort(const std::string& Name, const std::vector<PortDeviceRecord>& Devices) {

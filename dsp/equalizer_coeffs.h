@@ -1,0 +1,19 @@
+#pragma once
+
+// The three bands' filter records for their gains: what the board is sent and
+// what the response is drawn from, from the bands' frequencies and Q.
+
+#include "dsp/coeffs.h"
+#include "dsp/equalizer_numbers.h"
+
+#include <array>
+
+namespace tonvale {
+
+using TBandGains = std::array<float, 3>; // dB, in band order
+using TBandCoeffsSet = std::array<TBiquadCoeffs, 3>;
+
+// CalcPeakingFilter for each band, in band order.
+TBandCoeffsSet EqualizerCoeffs(const TBandGains& Gains);
+
+} // namespace tonvale

@@ -1,0 +1,193 @@
+// Import and fit in the window: the fit is previewed in the response window
+// before anything is sent; Apply sets the fitted gains as a loaded preset
+// does, Cancel sends nothing; a preset the strict loader refuses is offered
+// to the fit in its box.
+
+#include "dsp/reference/fit_cases.h"
+#include "main_window_fixture.h"
+#include "ui/presets/preset_actions.h"
+#include "ui/presets/preset_file.h"
+#include "ui/response/fit_panel.h"
+#include "ui/response/response_window.h"
+#include "ui/tuning/tuning_history.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace tonvale {
+namespace {
+
+using testing::DialogAnswer;
+using testing::Positions;
+using testing::ThreeBands;
+using testing::operator+;
+
+QString FitFile(const char* Name) {
+    return QStringLiteral(TONVALE_FIT_FILES "/") + QString::fromLatin1(Name);
+}
+
+std::array<int, 3> ReferenceTenths(const std::string& File) {
+    const auto& Cases = test::FitCases();
+    const auto Case = std::find_if(Cases.begin(), Cases.end(),
+                                   [&](const test::TFitCase& C) { return C.File == File; });
+    EXPECT_NE(Case, Cases.end()) << File;
+    return Case == Cases.end() ? std::array<int, 3>{} : Case->Tenths;
+}
+
+// Answers the message box that comes up with Button and keeps its text.
+class BoxAnswer {
+public:
+    explicit BoxAnswer(QMessageBox::StandardButton Button)
+        : FAnswer([this, Button](QWidget& Box) {
+              auto* Message = qobject_cast<QMessageBox*>(&Box);
+              ASSERT_NE(Message, nullptr);
+              FText = Message->text();
+              if (QAbstractButton* Chosen = Message->button(Button))
+                  Chosen->click();
+              else
+                  Message->close();
+          }) {}
+    bool Shown() const { return FAnswer.Answered(); }
+    const QString& Text() const { return FText; }
+
+private:
+    QString FText;
+    DialogAnswer FAnswer;
+};
+
+class MainWindowFit : public testing::ShownMainWindowTest {
+protected:
+    TResponseWindow& Response() { return *Window->frmResponse; }
+};
+
+TEST_F(MainWindowFit, TheFitIsPreviewedAndApplySetsItsGainsBandByBand) {
+    SetSliderPositions({10, 0, 0});
+    TakeWrites();
+    ASSERT_TRUE(Window->Presets->ImportFit(FitFile("headphone_correction.txt")));
+    ASSERT_TRUE(Response().Previewing());
+    EXPECT_TRUE(Response().isVisible());
+    EXPECT_TRUE(TakeWrites().empty()) << "sent before Apply";
+    const std::array<int, 3> Tenths = ReferenceTenths("headphone_correction.txt");
+    EXPECT_EQ(Response().PreviewTenths(), Tenths);
+    const QString Summary = Response().pnFit->lbSummary->text();
+    EXPECT_TRUE(Summary.contains("300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB"))
+        << Summary.toStdString();
+    EXPECT_TRUE(Summary.contains("Left out: the preamp of -6.1 dB (the board has none)"));
+    // The panel takes its own room under the plot.
+    EXPECT_LE(Response().PlotArea().bottom(), Response().pnFit->geometry().top());
+
+    // From the keyboard: Apply has the window's focus.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Response()));
+    ASSERT_EQ(Response().focusWidget(), Response().pnFit->btApply);
+    QTest::keyClick(Response().focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(Response().Previewing());
+    EXPECT_FALSE(Response().pnFit->isVisible());
+    const auto Gain = [&](std::size_t Band) { return GainOfTenths(Tenths[Band]); };
+    EXPECT_EQ(TakeWrites(), ThreeBands(Gain(0), 0, 0) + ThreeBands(Gain(0), Gain(1), 0) +
+                                ThreeBands(Gain(0), Gain(1), Gain(2)));
+    EXPECT_EQ(SliderPositions(), (Positions{-Tenths[0], -Tenths[1], -Tenths[2]}));
+
+    // One undo step takes the whole fit back.
+    EXPECT_EQ(Window->History->Stack().undoText(), "Import and fit headphone_correction.txt");
+    Window->History->Undo();
+    EXPECT_EQ(SliderPositions(), (Positions{10, 0, 0}));
+}
+
+TEST_F(MainWindowFit, CancelEscapeAndTheCloseBoxSendNothing) {
+    SetSliderPositions({-30, 20, 0});
+    TakeWrites();
+    const auto Cancels = std::array<std::function<void()>, 3>{
+        [&] { Response().pnFit->btCancel->click(); },
+        [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&Response()));
+            QTest::keyClick(&Response(), Qt::Key_Escape);
+            EXPECT_TRUE(Response().isVisible()) << "Escape ends the preview first";
+        },
+        [&] { Response().close(); }};
+    for (const auto& Cancel : Cancels) {
+        ASSERT_TRUE(Window->Presets->ImportFit(FitFile("room_export.txt")));
+        ASSERT_TRUE(Response().Previewing());
+        Cancel();
+        EXPECT_FALSE(Response().Previewing());
+    }
+    EXPECT_TRUE(TakeWrites().empty());
+    EXPECT_EQ(SliderPositions(), (Positions{-30, 20, 0}));
+}
+
+TEST_F(MainWindowFit, ARefusedPresetIsOfferedToTheFitInItsBox) {
+    {
+        const BoxAnswer Box(QMessageBox::Yes);
+        EXPECT_FALSE(Window->Presets->LoadPreset(FitFile("room_export.txt")));
+        ASSERT_TRUE(Box.Shown());
+        EXPECT_TRUE(Box.Text().contains("room_export.txt was not loaded.\n\nLine 10: no band at "
+                                        "47.5 Hz"))
+            << Box.Text().toStdString();
+        EXPECT_TRUE(Box.Text().endsWith("\n\nFit it to the three bands?"));
+    }
+    ASSERT_TRUE(Response().Previewing());
+    EXPECT_EQ(Response().PreviewTenths(), ReferenceTenths("room_export.txt"));
+    Response().pnFit->btCancel->click();
+    {
+        // No: nothing changes.
+        const BoxAnswer Box(QMessageBox::No);
+        EXPECT_FALSE(Window->Presets->LoadPreset(FitFile("channels.txt")));
+        ASSERT_TRUE(Box.Shown());
+    }
+    EXPECT_FALSE(Response().Previewing());
+    EXPECT_TRUE(TakeWrites().empty());
+}
+
+TEST_F(MainWindowFit, AFileNeitherCanReadIsRefusedWithItsReason) {
+    QTemporaryDir Folder;
+    const QString Path = Folder.filePath("low-pass.txt");
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("Filter 1: ON LP Fc 120 Hz\n");
+    File.close();
+    for (const bool Importing : {false, true}) {
+        const BoxAnswer Box(QMessageBox::Ok);
+        EXPECT_FALSE(Importing ? Window->Presets->ImportFit(Path)
+                               : Window->Presets->LoadPreset(Path));
+        ASSERT_TRUE(Box.Shown());
+        EXPECT_FALSE(Box.Text().contains("Fit it")) << Box.Text().toStdString();
+        if (Importing) {
+            EXPECT_TRUE(Box.Text().endsWith(
+                "low-pass.txt was not fitted to the three bands.\n\nLine 1: \"Filter 1: ON LP "
+                "Fc 120 Hz\": a low-pass filter (LP) cannot be made of the three peaking bands"))
+                << Box.Text().toStdString();
+        }
+    }
+    EXPECT_FALSE(Response().Previewing());
+    EXPECT_TRUE(TakeWrites().empty());
+}
+
+// The board's own preset is never fitted: another tool's peak at the same
+// Q is a different curve.
+TEST_F(MainWindowFit, APresetOfTheBoardsOwnBandsIsTakenAsItStands) {
+    QTemporaryDir Folder;
+    const QString Path = Folder.filePath("own.txt");
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(FormatPreset({60, 0, 0}));
+    File.close();
+    ASSERT_TRUE(Window->Presets->ImportFit(Path));
+    EXPECT_EQ(Response().PreviewTenths(), (std::array<int, 3>{60, 0, 0}));
+    EXPECT_TRUE(Response().pnFit->lbSummary->text().contains("loaded as it stands, not fitted"));
+}
+
+TEST_F(MainWindowFit, TheMenuHoldsImportAndFitWithAKeyOfItsOwn) {
+    const QList<QAction*> Actions = Window->actions();
+    const auto Load = std::find(Actions.begin(), Actions.end(), Window->Presets->acLoadPreset);
+    ASSERT_NE(Load, Actions.end());
+    ASSERT_NE(Load + 1, Actions.end());
+    EXPECT_EQ((*(Load + 1))->text(), "Import and fit...");
+    EXPECT_EQ(Window->Presets->acImportFit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+}
+
+} // namespace
+} // namespace tonvale
