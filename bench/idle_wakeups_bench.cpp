@@ -239,6 +239,7 @@ int main(int argc, char** argv) {
         QApplication App(argc, argv);
         tonvale::testing::UseScratchSettings(); // the port it answers is not remembered for the
                                                 // user
+        tonvale::testing::UseScratchRuntime();  // nor does its window meet the user's
         const std::chrono::seconds Time(*Seconds);
         return std::strcmp(argv[2], "program") == 0 ? RunProgram(Time) : RunTrivialWindow(Time);
     }

@@ -7,6 +7,8 @@
 //
 // - the start-up stream at the reader against its line time;
 // - an idle slider key to the first byte of its update at the reader;
+// - an A/B switch (Ctrl+B, three bands changed) to its last band at the
+//   reader;
 // - the sweep: line utilisation, sweep ticks a second;
 // - Stop key to the last sweep frame at the reader, Mute key during the sweep
 //   to its frame at the reader, and key to caption change;
@@ -18,15 +20,17 @@
 // The port always opens at 115200 baud (11,520 B/s); a lower --rate is a
 // reader slower than its line.
 
-#include "board/decoder/board.h"
 #include "device/fpga_com_base.h"
 #include "device/platform/line_pacer.h"
 #include "device/platform/serial_platform.h"
+#include "line_reader.h"
 #include "port_dialog_answer.h"
 #include "support/pty_pair.h"
 #include "support/scratch_settings.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/response/response_window.h"
+#include "ui/tuning/compare_actions.h"
+#include "ui/tuning/compare_slots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +68,7 @@ using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
 using Ms = std::chrono::duration<double, std::milli>;
 using Seconds = std::chrono::duration<double>;
+using bench::LineReader;
 
 // Bytes per second at 115200 baud, 8N1: 11,520.
 const double LineRate = platform::LineBytesPerSecond({.BaudRate = DefaultBaudRate});
@@ -71,142 +76,6 @@ const double LineRate = platform::LineBytesPerSecond({.BaudRate = DefaultBaudRat
 double MsBetween(TimePoint From, TimePoint To) {
     return Ms(To - From).count();
 }
-
-// ---- The far end of the line ---------------------------------------------
-
-// Takes the line's bytes at Rate bytes a second and no faster: a wire that
-// has nothing to carry banks no time for later. Every chunk and every event
-// that the board decodes gets the time at which it arrived.
-class LineReader {
-public:
-    LineReader(int Master, double Rate) : FMaster(Master), FRate(Rate) {
-        FThread = std::thread([this] { Run(); });
-    }
-    ~LineReader() {
-        FStop = true;
-        FThread.join();
-    }
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
-
-    std::size_t Total() const {
-        std::lock_guard Lock(FMutex);
-        return FTotal;
-    }
-    std::size_t Bands() const {
-        std::lock_guard Lock(FMutex);
-        return FBandTimes.size();
-    }
-    std::size_t Errors() const {
-        std::lock_guard Lock(FMutex);
-        return FErrors;
-    }
-    std::vector<TimePoint> BandTimes() const {
-        std::lock_guard Lock(FMutex);
-        return FBandTimes;
-    }
-    std::vector<TimePoint> MuteTimes() const {
-        std::lock_guard Lock(FMutex);
-        return FMuteTimes;
-    }
-    TimePoint LastArrival() const {
-        std::lock_guard Lock(FMutex);
-        return FChunks.empty() ? TimePoint{} : FChunks.back().At;
-    }
-    // When the byte with this index (from 0) arrived; nullopt if not yet.
-    std::optional<TimePoint> ArrivalOf(std::size_t Index) const {
-        std::lock_guard Lock(FMutex);
-        const auto Found =
-            std::upper_bound(FChunks.begin(), FChunks.end(), Index,
-                             [](std::size_t I, const Chunk& C) { return I < C.End; });
-        return Found == FChunks.end() ? std::nullopt : std::optional(Found->At);
-    }
-    // The longest stretch without a byte to carry that began in [From, To).
-    Clock::duration LongestIdle(TimePoint From, TimePoint To) const {
-        std::lock_guard Lock(FMutex);
-        Clock::duration Longest{};
-        for (const auto& [Start, End] : FIdle)
-            if (Start >= From && Start < To)
-                Longest = std::max(Longest, End - Start);
-        return Longest;
-    }
-    // Bytes that arrived in [From, To).
-    std::size_t BytesBetween(TimePoint From, TimePoint To) const {
-        std::lock_guard Lock(FMutex);
-        std::size_t Bytes = 0;
-        std::size_t Before = 0;
-        for (const Chunk& C : FChunks) {
-            if (C.At >= From && C.At < To)
-                Bytes += C.End - Before;
-            Before = C.End;
-        }
-        return Bytes;
-    }
-
-private:
-    struct Chunk {
-        TimePoint At;
-        std::size_t End; // bytes read up to and with this chunk
-    };
-
-    void Run() {
-        std::array<char, 4096> Buffer;
-        double Credit = 0; // bytes the wire has carried and we have not read
-        TimePoint Last = Clock::now();
-        std::optional<TimePoint> DrySince;
-        while (!FStop) {
-            std::this_thread::sleep_for(200us);
-            const TimePoint Now = Clock::now();
-            Credit += Seconds(Now - Last).count() * FRate;
-            Last = Now;
-            const auto Want = std::min(static_cast<std::size_t>(Credit), Buffer.size());
-            if (Want == 0)
-                continue;
-            const ssize_t N = ::read(FMaster, Buffer.data(), Want);
-            const std::size_t Got = N > 0 ? static_cast<std::size_t>(N) : 0;
-            Credit -= static_cast<double>(Got);
-            if (Got > 0)
-                Record(Now, std::string_view(Buffer.data(), Got));
-            if (Got < Want) {
-                Credit = std::min(Credit, 1.0); // the wire ran dry
-                if (!DrySince)
-                    DrySince = Now;
-            } else if (DrySince) {
-                std::lock_guard Lock(FMutex);
-                FIdle.emplace_back(*DrySince, Now);
-                DrySince.reset();
-            }
-        }
-    }
-
-    void Record(TimePoint Now, std::string_view Bytes) {
-        const std::vector<board::TBoardEvent> Events = FBoard.Feed(Bytes);
-        std::lock_guard Lock(FMutex);
-        FTotal += Bytes.size();
-        FChunks.push_back({Now, FTotal});
-        for (const board::TBoardEvent& E : Events) {
-            if (std::holds_alternative<board::TBandEvent>(E))
-                FBandTimes.push_back(Now);
-            else if (std::holds_alternative<board::TMuteEvent>(E))
-                FMuteTimes.push_back(Now);
-            else if (std::holds_alternative<board::TErrorEvent>(E))
-                ++FErrors;
-        }
-    }
-
-    int FMaster;
-    double FRate;
-    board::TBoard FBoard; // only the reader thread touches it
-    mutable std::mutex FMutex;
-    std::size_t FTotal = 0;
-    std::size_t FErrors = 0;
-    std::vector<Chunk> FChunks;
-    std::vector<TimePoint> FBandTimes;
-    std::vector<TimePoint> FMuteTimes;
-    std::vector<std::pair<TimePoint, TimePoint>> FIdle; // the wire had nothing to carry
-    std::atomic<bool> FStop = false;
-    std::thread FThread;
-};
 
 // ---- The GUI thread's time in writes --------------------------------------
 
@@ -276,6 +145,9 @@ struct KeyPress {
     Qt::Key Key;
     TimePoint At;
     TimePoint Posted{};
+    // A shortcut's action, which a key posted to a widget would not reach:
+    // triggered through the event queue as the key would be.
+    QAction* Shortcut = nullptr;
 };
 
 // Posts every key at its time; Join before reading the times back.
@@ -286,6 +158,11 @@ public:
               for (KeyPress& K : Keys) {
                   std::this_thread::sleep_until(K.At);
                   K.Posted = Clock::now();
+                  if (K.Shortcut != nullptr) {
+                      QMetaObject::invokeMethod(K.Shortcut, &QAction::trigger,
+                                                Qt::QueuedConnection);
+                      continue;
+                  }
                   QCoreApplication::postEvent(
                       K.Target, new QKeyEvent(QEvent::KeyPress, K.Key, Qt::NoModifier));
                   QCoreApplication::postEvent(
@@ -548,6 +425,31 @@ void IdleSliderKeys(Bench& B, TfrmMain& Window) {
     PrintStats("slider key to its first byte at the reader", KeyToByte);
 }
 
+// Ctrl+B between two settings that differ in every band: three band updates,
+// key to the last band at the reader.
+void Switches(Bench& B, TfrmMain& Window) {
+    Stats KeyToLast;
+    Window.Compare->SetState({ESlot::A, TBandTenths{60, -60, 45}});
+    for (int I = 0; I < B.O.SliderKeys; ++I) {
+        RunFor(50ms);
+        const std::size_t Bands = B.Reader.Bands();
+        std::vector<KeyPress> Keys{
+            {&Window,
+             Qt::Key_B,
+             Clock::now() + 5ms + std::chrono::microseconds(B.Random() % 5000),
+             {},
+             Window.CompareActions->acCompare}};
+        KeyPlayer Player(Keys);
+        RunUntil([&] { return B.Reader.Bands() >= Bands + 9; }, 5s);
+        Player.Join();
+        const std::vector<TimePoint> Times = B.Reader.BandTimes();
+        if (Times.size() >= Bands + 9)
+            KeyToLast.Add(MsBetween(Keys[0].Posted, Times[Bands + 8]));
+    }
+    std::printf("\nCompare A/B\n");
+    PrintStats("switch key to its last band at the reader (three band updates)", KeyToLast);
+}
+
 struct SweepFigures {
     Stats Utilisation;
     Stats LongestIdle;
@@ -666,6 +568,7 @@ int Run(const Options& O) {
         ResponsePaints.emplace(*Window->frmResponse);
     }
     IdleSliderKeys(B, *Window);
+    Switches(B, *Window);
     Sweeps(B, *Window);
     if (ResponsePaints) {
         std::printf("\nResponse window open\n");
@@ -693,5 +596,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(argc, argv);
     tonvale::testing::UseScratchSettings(); // the port it answers is not remembered for the user
+    tonvale::testing::UseScratchRuntime();  // nor does its window meet the user's
     return Run(*O);
 }

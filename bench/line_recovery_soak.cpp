@@ -179,6 +179,7 @@ int main(int Argc, char** Argv) {
     qputenv("QT_LOGGING_RULES", "tonvale.serial.info=false;tonvale.serial.warning=false");
     QApplication App(Argc, Argv);
     tonvale::testing::UseScratchSettings(); // the port it answers is not remembered for the user
+    tonvale::testing::UseScratchRuntime();  // nor does its window meet the user's
     testing::PtyPair Line;
     const testing::ComEnvironment Ports{{1, Line.SlavePath()}};
     PausingReader Reader(Line);

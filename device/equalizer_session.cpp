@@ -42,6 +42,12 @@ void TEqualizerSession::StartUp() {
         FDap.SetMute(true);
 }
 
+void TEqualizerSession::StartUp(const TBandGains& Gains, bool Mute) {
+    FLastSentGains = Gains;
+    FLastSentMute = Mute;
+    StartUp();
+}
+
 namespace {
 
 // A port that has gone is closed already: one the link waits for goes on

@@ -44,6 +44,9 @@ public:
     // Everything a new board needs: codecs, program, the bands as they are
     // now, and mute when it is on.
     void StartUp();
+    // The same for a board that is to hold Gains, and Mute, from now on: the
+    // window's start and a start without a window send exactly this.
+    void StartUp(const TBandGains& Gains, bool Mute);
 
     // Choosing the port again. The dialog lists only ports that nobody
     // holds, so ours is let go first, unless it has gone already (the link

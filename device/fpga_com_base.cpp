@@ -48,6 +48,14 @@ bool TFPGACOMBase::Open(std::uint8_t Port) {
     return Opened;
 }
 
+bool TFPGACOMBase::Drain() {
+    if (!TakesSends())
+        return false;
+    if (const TComResult Drained = FPort->Drain(); !Drained)
+        WriteFailed(Drained.Error);
+    return FStatus.State == ELineState::Ready;
+}
+
 void TFPGACOMBase::Close() {
     if (FPort->IsOpen())
         FPort->Close();
@@ -59,20 +67,23 @@ void TFPGACOMBase::Close() {
 // first bytes after a cut bring the board's reader back to a frame boundary;
 // on a line that never had a cut there are none.
 void TFPGACOMBase::Send(const ByteString& Bytes) {
+    FSent.Given += Bytes.size();
     if (!TakesSends())
         return;
+    std::size_t Written = 0;
     const ByteString Resync = FTracker.Resync();
-    if (!Resync.empty() && !WriteTracked(Resync))
+    if (!Resync.empty() && !WriteTracked(Resync, Written))
         return;
-    WriteTracked(Bytes);
+    WriteTracked(Bytes, Written);
+    FSent.Taken += Written;
 }
 
 bool TFPGACOMBase::TakesSends() const {
     return FPort->IsOpen() && (FStatus.State == ELineState::Ready || FResending);
 }
 
-bool TFPGACOMBase::WriteTracked(const ByteString& Bytes) {
-    std::size_t Written = 0;
+bool TFPGACOMBase::WriteTracked(const ByteString& Bytes, std::size_t& Written) {
+    Written = 0;
     const TComResult Whole = FPort->Write(Bytes, Written);
     FTracker.Feed(std::string_view(Bytes).substr(0, Written));
     if (!Whole)

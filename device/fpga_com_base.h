@@ -61,9 +61,20 @@ public:
     bool Open(std::uint8_t Port);
     void Send(const ByteString& Bytes);
 
+    // Waits until everything sent has left the driver; a line that does not
+    // drain goes stalled, as after a write it did not take. False unless the
+    // line is ready afterwards.
+    bool Drain();
     // Closes the port, if one is open; sends nothing.
     void Close();
     const TLineStatus& Status() const { return FStatus; }
+    // What Send was given since the link was made, and how much of it the
+    // driver took: what was sent, and what was not.
+    struct TSendCount {
+        std::size_t Given = 0;
+        std::size_t Taken = 0;
+    };
+    const TSendCount& Sent() const { return FSent; }
     // False from a dropped or cut write until the recovery has gone out: a
     // caller can tell whether an operation reached the line whole.
     bool InStep() const {
@@ -78,7 +89,7 @@ public:
 
 private:
     bool TakesSends() const;
-    bool WriteTracked(const ByteString& Bytes);
+    bool WriteTracked(const ByteString& Bytes, std::size_t& Written);
     void WriteFailed(const TComError& Error);
     void PortLost(const std::string& Reason);
     void Resend(void (TLinkListener::*Resend)());
@@ -87,6 +98,7 @@ private:
     std::unique_ptr<TSimple232> FPort;
     TLineTracker FTracker;
     TLineStatus FStatus;
+    TSendCount FSent;
     TLinkListener* FListener = nullptr;
     // Inside Resend, until a write of it fails: the one time that a line
     // which is not ready takes sends.

@@ -218,6 +218,14 @@ TComResult WriteComPort(const ByteString& Data, std::size_t& Written) {
     return {};
 }
 
+TComResult DrainComPort() {
+    if (!PortIsOpen())
+        return OwnFailure("no port is open");
+    if (!platform::ActiveBackend().DrainPort(Module.ComHandle))
+        return Failure("the driver's queue did not drain");
+    return {};
+}
+
 bool ComPortGone() {
     return PortIsOpen() && platform::ActiveBackend().PortGone(Module.ComHandle);
 }
@@ -328,6 +336,10 @@ bool TSimple232::CanReturn() const {
 
 TComResult TSimple232::Write(const ByteString& Data, std::size_t& Written) {
     return WriteComPort(Data, Written);
+}
+
+TComResult TSimple232::Drain() {
+    return DrainComPort();
 }
 
 void TSimple232::OnTick(std::function<void()> Handler) {

@@ -56,6 +56,9 @@ bool ReadComPort(ByteString& Data);
 TComResult WriteComPort(const ByteString& Data, std::size_t& Written);
 // True once the open port can never work again (removed, hung up).
 bool ComPortGone();
+// Waits until the driver has handed every byte written to the line, bounded
+// as a write: fails as stalled once its queue has not moved for a second.
+TComResult DrainComPort();
 // Why the last ListComPorts left ports out: the most telling failure among
 // its probes (no permission before in use before missing).
 TComError ComListError();
@@ -92,6 +95,8 @@ public:
     // Send that tells how it went: false when the line did not take all of
     // Data; Written counts what it took.
     TComResult Write(const ByteString& Data, std::size_t& Written);
+    // DrainComPort, for a caller that closes the port once all has gone out.
+    TComResult Drain();
     // Called after every drain of the port (its input came, or a poll ran)
     // and on every tick that TickEvery asks for, whether or not a port is open.
     void OnTick(std::function<void()> Handler);

@@ -52,6 +52,21 @@ PacedWriter::Outcome PacedWriter::Write(PacedLine& Line, const char* Data, std::
     return Outcome::Done;
 }
 
+PacedWriter::Outcome PacedWriter::Drain(PacedLine& Line) {
+    FDeadline = FStalled ? Line.Now() : Line.Now() + StallTime;
+    FQueued = Line.Queued();
+    for (;;) {
+        const auto Queued = Line.Queued();
+        if (!Queued || *Queued == 0)
+            return Outcome::Done;
+        if (Shrank(FQueued, Queued))
+            Moved(Line);
+        else if (Line.Now() >= FDeadline)
+            return MarkStalled(Line);
+        Line.Sleep(std::min<Duration>(LinePacer::DriverRecheck, FDeadline - Line.Now()));
+    }
+}
+
 // Waits until no more than the pacer's bound is in flight; false, and the
 // line marked stalled, once the driver's queue has held the write without
 // draining for the stall time. A stalled line is not paced: its first try

@@ -58,6 +58,11 @@ public:
     // Writes all of Data (Count > 0); Written counts what the driver took,
     // also when the write fails.
     Outcome Write(PacedLine& Line, const char* Data, std::size_t Count, std::size_t& Written);
+    // Waits until the driver holds none of what was written, bounded as a
+    // write is: Stalled once its queue has not shrunk for StallTime. Done at
+    // once where the driver cannot tell (a pseudo-terminal hands every byte
+    // on as it takes it).
+    Outcome Drain(PacedLine& Line);
     bool Stalled() const { return FStalled; }
 
 private:

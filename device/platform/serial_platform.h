@@ -160,6 +160,10 @@ public:
     // also when the write fails.
     virtual bool WritePort(PortHandle Port, const char* Data, std::size_t Count,
                            std::size_t& Written) = 0;
+    // Waits until the driver has handed all that was written to the line,
+    // bounded as a write is (a queue that does not shrink for StallTime fails
+    // as Stalled). Where nothing is queued, at once.
+    virtual bool DrainPort(PortHandle /*Port*/) { return true; }
     // Number of received bytes waiting; clears the port's error state.
     virtual bool QueryInput(PortHandle Port, std::size_t& Waiting) = 0;
     // Never asked for more than is queued, so it does not wait for the line.

@@ -234,6 +234,49 @@ TEST_P(PacedWrites, ASlowButMovingLineIsNeverTakenForStalled) {
     }
 }
 
+// A drain waits for the queue as long as it moves, however slowly, and
+// gives up one stall time after it last moved; a driver that counts nothing
+// has nothing to wait for.
+TEST_P(PacedWrites, ADrainWaitsWhileTheQueueMovesAndEndsOneStallTimeAfterItStops) {
+    struct TCase {
+        const char* Name;
+        bool CountsQueue;
+        double PeerRate; // 0: the peer stopped reading
+        Outcome Expected;
+        Duration AtLeast;
+        Duration AtMost;
+    };
+    const Duration LineTimeOf1000 = std::chrono::duration_cast<Duration>(Seconds(1000 / LineRate));
+    const TCase Cases[] = {
+        {"a working line", true, LineRate, Outcome::Done, LineTimeOf1000 - 10ms,
+         LineTimeOf1000 + 10ms},
+        // 1000 bytes at 500 B/s: two seconds, longer than the stall time.
+        {"a slow line", true, 500, Outcome::Done, 2s - 10ms, 2s + 10ms},
+        {"a peer that stopped", true, 0, Outcome::Stalled, StallTime, StallTime + 10ms},
+        {"a driver that counts nothing", false, 0, Outcome::Done, 0ms, 0ms},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        System = FakeSystem(GetParam());
+        Writer = PacedWriter();
+        System.CountsQueue = Case.CountsQueue;
+        System.PeerRate = Case.PeerRate;
+        System.PeerReads = Case.PeerRate > 0;
+        System.Capacity = 2000;
+        // The whole write in the driver at once, as a pseudo-terminal or a
+        // large buffer takes it.
+        System.PeerReads = false;
+        ASSERT_EQ(Write(1000), Outcome::Done);
+        System.PeerReads = Case.PeerRate > 0;
+        const TimePoint Start = System.Now();
+        EXPECT_EQ(Writer.Drain(System), Case.Expected);
+        const Duration Took = System.Now() - Start;
+        EXPECT_GE(Took, Case.AtLeast);
+        EXPECT_LE(Took, Case.AtMost);
+        EXPECT_EQ(Writer.Stalled(), Case.Expected == Outcome::Stalled);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PacedWrites, ::testing::Bool(), [](const auto& Info) {
     return std::string(Info.param ? "WriteWaitsForRoom" : "WaitedOnForRoom");
 });

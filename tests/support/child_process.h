@@ -139,6 +139,16 @@ public:
         return true;
     }
 
+    // The wait status once it has ended, however long that takes: for a
+    // bench that times the child to its end.
+    int WaitToEnd() {
+        int Status = 0;
+        while (::waitpid(FPid, &Status, 0) < 0 && errno == EINTR) {
+        }
+        FPid = -1;
+        return Status;
+    }
+
     // Everything it wrote that no ReadLine took, once it has ended.
     std::string Output() {
         while (ReadSome()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The environment of the program (tonvale) as a child process of a test: a
-// PATH, a home and a settings folder; a display, the offscreen platform or
+// PATH, a home, a settings folder and a runtime folder; a display, the offscreen platform or
 // none at all; every COMn at no port of the machine (port_environment.h) but
 // those pointed at a line; and, in a sanitizer build, the sanitizers' options
 // of the test's own run with the program's leak suppressions.
@@ -41,6 +41,13 @@ public:
         FOffscreen = false;
         return *this;
     }
+    // Where its window listens for a second start; by default a folder that
+    // does not exist, so that no test's window meets another's, nor one of
+    // the user's own.
+    TProgramEnvironment& RuntimeFolder(std::string Folder) {
+        FRuntime = std::move(Folder);
+        return *this;
+    }
     // COM<Port> leads to Path.
     TProgramEnvironment& Port(int Number, std::string Path) {
         FPorts[Number] = std::move(Path);
@@ -51,6 +58,7 @@ public:
         std::vector<std::string> All{"PATH=/usr/bin:/bin", "HOME=" + FHome};
         if (!FConfigHome.empty())
             All.push_back("XDG_CONFIG_HOME=" + FConfigHome);
+        All.push_back("XDG_RUNTIME_DIR=" + FRuntime);
         if (!FDisplay.empty())
             All.push_back("DISPLAY=" + FDisplay);
         if (FOffscreen)
@@ -71,6 +79,7 @@ private:
     std::string FHome;
     std::string FConfigHome;
     std::string FDisplay;
+    std::string FRuntime = "/nonexistent/tonvale-runtime";
     bool FOffscreen = true;
     std::map<int, std::string> FPorts;
 };

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication App(argc, argv);
     const QString Settings = tonvale::testing::UseScratchSettings();
+    tonvale::testing::UseScratchRuntime();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetTheLastPort(Settings));
     return RUN_ALL_TESTS();
 }

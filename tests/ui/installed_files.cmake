@@ -1,13 +1,55 @@
 # What an installed Tonvale consists of, checked under Root (a prefix, or
 # usr/ of an unpacked package).
 
+# The rule starts the template unit, and systemd finds no fault in either
+# unit. Their program is the installed one: the units are checked as copies
+# that name it where it is.
+function(CheckApplyRecipes Root)
+  file(READ "${Root}/share/tonvale/99-tonvale-apply.rules" Rule)
+  string(CONCAT Wanted "\nSUBSYSTEM==\"tty\", ATTRS{idVendor}==[^\n]*ATTRS{serial}==[^\n]*"
+                "ENV{SYSTEMD_WANTS}\\+=\"tonvale-apply@%k.service\"")
+  if(NOT Rule MATCHES "${Wanted}")
+    message(FATAL_ERROR "the udev rule does not start tonvale-apply@.service: ${Rule}")
+  endif()
+  find_program(SYSTEMD_ANALYZE systemd-analyze)
+  if(NOT SYSTEMD_ANALYZE)
+    message(STATUS "systemd-analyze not installed; the units are not verified")
+    return()
+  endif()
+  set(Units "${Root}-units")
+  file(REMOVE_RECURSE "${Units}")
+  file(MAKE_DIRECTORY "${Units}/system" "${Units}/user" "${Units}/run")
+  file(CHMOD "${Units}/run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  foreach(Unit system/tonvale-apply@.service user/tonvale-apply.service)
+    file(READ "${Root}/lib/systemd/${Unit}" Text)
+    string(REPLACE "/usr/bin/tonvale" "${Root}/bin/tonvale" Text "${Text}")
+    file(WRITE "${Units}/${Unit}" "${Text}")
+  endforeach()
+  foreach(Manager system user)
+    set(Unit "${Units}/system/tonvale-apply@.service")
+    set(Options)
+    if(Manager STREQUAL "user")
+      set(Unit "${Units}/user/tonvale-apply.service")
+      set(Options --user)
+    endif()
+    execute_process(COMMAND env "XDG_RUNTIME_DIR=${Units}/run" "${SYSTEMD_ANALYZE}" ${Options}
+                            verify --man=no "${Unit}"
+                    RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
+    if(NOT Result EQUAL 0 OR NOT Output STREQUAL "")
+      message(FATAL_ERROR "systemd-analyze ${Options} verify ${Unit}: ${Output}")
+    endif()
+  endforeach()
+endfunction()
+
 function(CheckInstalledTree Root Version)
   foreach(File bin/tonvale bin/tonvale-board share/applications/tonvale.desktop
                share/icons/hicolor/scalable/apps/tonvale.svg
                share/icons/hicolor/256x256/apps/tonvale.png
                share/metainfo/org.tonvale.tonvale.metainfo.xml
                share/doc/tonvale/copyright share/doc/tonvale/changelog.gz
-               share/man/man1/tonvale.1.gz share/man/man1/tonvale-board.1.gz)
+               share/man/man1/tonvale.1.gz share/man/man1/tonvale-board.1.gz
+               lib/systemd/system/tonvale-apply@.service lib/systemd/user/tonvale-apply.service
+               share/tonvale/99-tonvale-apply.rules share/tonvale/apply.conf)
     if(NOT EXISTS "${Root}/${File}")
       message(FATAL_ERROR "not installed: ${File}")
     endif()
@@ -62,6 +104,8 @@ function(CheckInstalledTree Root Version)
       message(FATAL_ERROR "the manual page of ${Program} lists no options: ${Page}")
     endif()
   endforeach()
+
+  CheckApplyRecipes("${Root}")
 
   find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
   if(DESKTOP_FILE_VALIDATE)

@@ -27,6 +27,7 @@ using testing::MainWindowTest;
 using testing::PressKey;
 using testing::PressOk;
 using testing::PtyPair;
+using testing::ShownMainWindowTest;
 using testing::operator+;
 
 void PressEscape() {
@@ -203,6 +204,34 @@ TEST_F(MainWindowTest, ChoosingThePortAgainStartsUpOnlyABoardThatNeedsIt) {
         EXPECT_EQ(Window->windowTitle(), "Tonvale");
         EXPECT_EQ(TakeWrites(), Case.StartUp ? WholeStartUp : testing::Writes{});
     }
+}
+
+// "Set up the board again" (Ctrl+U) is for a board that lost power while
+// the adapter stayed: the bytes of Select port... with OK on the same port,
+// bands and mute as the window shows them, without letting go of the port.
+TEST_F(ShownMainWindowTest, SetUpAgainSendsWhatChoosingTheSamePortSendsWithoutClosingIt) {
+    Window->tbEQ2->setValue(-60);
+    Window->btMute->click();
+    TakeWrites();
+    const std::size_t Opens = Backend.Opened.size();
+    QTest::keyClick(Window.get(), Qt::Key_U, Qt::ControlModifier);
+    const testing::Writes SetUp = TakeWrites();
+    EXPECT_EQ(SetUp, testing::CodecSetup() + testing::ProgramLoad() +
+                         testing::ThreeBands(0.0f, 6.0f, 0.0f) + testing::Mute(true));
+    EXPECT_EQ(Backend.Opened.size(), Opens) << "the port was opened again";
+    EXPECT_EQ(Window->windowTitle(), "Tonvale");
+
+    const DialogAnswer Ok = testing::ConfirmWithOk();
+    Window->acSelectPort->trigger();
+    ASSERT_TRUE(Ok.Answered());
+    EXPECT_EQ(TakeWrites(), SetUp);
+
+    Window->btMute->click();
+    TakeWrites();
+    Window->acSetUpAgain->trigger();
+    EXPECT_EQ(TakeWrites(), testing::CodecSetup() + testing::ProgramLoad() +
+                                testing::ThreeBands(0.0f, 6.0f, 0.0f))
+        << "unmuted: no mute message";
 }
 
 } // namespace

@@ -260,9 +260,11 @@ TEST_F(MainWindowPreset, TheMenuHoldsBothBesideSelectPortWithKeysOfTheirOwn) {
                 << Action->shortcut().toString().toStdString();
         }
     }
-    ASSERT_GE(Texts.size(), 3);
-    EXPECT_EQ(Texts.mid(0, 3), (QStringList{"Select port...", "Save preset...", "Load preset..."}));
+    ASSERT_GE(Texts.size(), 4);
+    EXPECT_EQ(Texts.mid(0, 4), (QStringList{"Select port...", "Set up the board again",
+                                            "Save preset...", "Load preset..."}));
     EXPECT_EQ(Window->acSelectPort->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(Window->acSetUpAgain->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
     EXPECT_EQ(Window->Presets->acSavePreset->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(Window->Presets->acLoadPreset->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <clocale>
@@ -125,7 +126,45 @@ INSTANTIATE_TEST_SUITE_P(
                   "Filter 3: ON PK Fc 3000 Hz Gain 0.149999 dB Q 1.41\n",
                   {0, -1, 1}},
         TGoodFile{
-            "NearZeroCutIsZero", "Filter 1: ON PK Fc 300 Hz Gain -0.04 dB Q 1.41\n", {0, 0, 0}}),
+            "NearZeroCutIsZero", "Filter 1: ON PK Fc 300 Hz Gain -0.04 dB Q 1.41\n", {0, 0, 0}},
+        // Lines that change nothing the board plays.
+        TGoodFile{"NothingThatChangesAnything",
+                  "Device: Speakers; Headphones\nStage: post-mix\nChannel: all\n"
+                  "Preamp: +0.00 dB\nPREAMP: 0dB\nPreamp: -0 dB\n"
+                  "Filter 1: ON PK Fc 300 Hz Gain 2.0 dB Q 1.41 # the warmth\n"
+                  "Filter 2: ON PK Fc 47.5 Hz Gain 0.0 dB Q 4.1\n"
+                  "Filter 3: ON PK Fc 3000 Hz Gain -1 dB Q 1.41\n",
+                  {20, 0, -10}},
+        TGoodFile{"TheOneChannelOfTheFile",
+                  "Channel: L\nFilter 1: ON PK Fc 1000 Hz Gain 2 dB Q 1.41\nChannel: L\n",
+                  {0, 20, 0}},
+        // The square root of two, and one octave, are the board's Q.
+        TGoodFile{"QWithinAHundredth",
+                  "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.414\n"
+                  "Filter 2: ON PK Fc 1000 Hz Gain 2 dB Q 1.4142\n"
+                  "Filter 3: ON PK Fc 3000 Hz Gain 3 dB Q 1.40\n",
+                  {10, 20, 30}},
+        TGoodFile{"BandwidthsOfOneOctave",
+                  "Filter 1: ON PK Fc 300 Hz Gain 1 dB BW Oct 1.0\n"
+                  "Filter 2: ON PK Fc 1000 Hz Gain 2 dB BW/60 60\n",
+                  {10, 20, 0}},
+        TGoodFile{"CodePageInAComment",
+                  "# \xC3\x28 Mesure \xE0 21 \xB0"
+                  "C\n" +
+                      OwnPreset,
+                  {60, -60, 45}},
+        TGoodFile{"CrOnly", QByteArray(OwnPreset).replace("\n", "\r"), {60, -60, 45}},
+        TGoodFile{"CrCrLf", QByteArray(OwnPreset).replace("\n", "\r\r\n"), {60, -60, 45}},
+        TGoodFile{
+            "NoBreakSpaces", QByteArray(OwnPreset).replace("Fc ", "Fc\xC2\xA0"), {60, -60, 45}},
+        TGoodFile{"Utf16LeWithItsMark",
+                  QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(
+                      QString::fromUtf8(QByteArray(OwnPreset).replace("\n", "\r\n"))),
+                  {60, -60, 45}},
+        TGoodFile{"Utf16BeWithItsMark",
+                  QStringEncoder(QStringEncoder::Utf16BE,
+                                 QStringEncoder::Flag::WriteBom)(QString::fromUtf8(OwnPreset)),
+                  {60, -60, 45}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- Files that are refused ------------------------------------------
@@ -134,7 +173,7 @@ struct TBadFile {
     const char* Name;
     QByteArray Text;
     int Line;
-    const char* Reason; // a part of the reason
+    std::string Reason; // a part of the reason
 };
 
 class BadPresetFile : public ::testing::TestWithParam<TBadFile> {};
@@ -143,7 +182,7 @@ TEST_P(BadPresetFile, IsRefusedNamingTheLine) {
     const TPresetRead Read = ParsePreset(GetParam().Text);
     EXPECT_FALSE(Read.Gains.has_value());
     EXPECT_EQ(Read.Error.Line, GetParam().Line) << Read.Error.Text().toStdString();
-    EXPECT_TRUE(Read.Error.Reason.contains(QString::fromUtf8(GetParam().Reason)))
+    EXPECT_TRUE(Read.Error.Reason.contains(QString::fromStdString(GetParam().Reason)))
         << Read.Error.Text().toStdString();
 }
 
@@ -179,7 +218,21 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"Empty", "", 0, "no filter line"},
         TBadFile{"HeaderWithoutFilters", "Filter Settings file\nRoom EQ V5\nNotes: none\n", 0,
                  "no filter line"},
-        TBadFile{"OtherText", Band1 + "Channel: L\n", 2, "\"Channel: L\" is not a filter line"},
+        TBadFile{"OtherText", Band1 + "Include: room.txt\n", 2,
+                 "\"Include: room.txt\" is not a filter line"},
+        TBadFile{"LongLineQuotedShort", Band1 + "Eval: " + QByteArray(100, 'x') + "\n", 2,
+                 "\"Eval: " + std::string(71, 'x') + "...\" is not a filter line"},
+        TBadFile{"SecondChannel", "Channel: L\n" + Band1 + "Channel: R\n", 3,
+                 "a second channel, R, after L: the board plays one"},
+        TBadFile{"QJustOutside", "Filter 1: ON PK Fc 300 Hz Gain 3 dB Q 1.43\n", 1,
+                 "Q 1.43: every band has Q 1.41"},
+        TBadFile{"BandwidthOfAnotherQ", "Filter 1: ON PK Fc 300 Hz Gain 3 dB BW Oct 2\n", 1,
+                 "BW Oct 2 is Q 0.667: every band has Q 1.41"},
+        TBadFile{"Utf16WithoutMark", QByteArray("F\0i\0l\0t\0e\0r\0:\0 \0O\0N\0", 20), 0,
+                 "UTF-16 without a byte-order mark"},
+        TBadFile{"NotUtf8OutsideAComment",
+                 Band1 + "Filter 2: ON PK Fc 1000 Hz Gain 1 dB Q 1.41 \xE9\n", 2,
+                 "characters that are not UTF-8 outside a comment"},
         TBadFile{"HeaderAfterFilters", Band1 + "Filter Settings file\nRoom EQ\n", 2,
                  "not a filter line"},
         TBadFile{"TextAfterTheFilter", "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41 BW 2\n", 1,
@@ -192,9 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"NoUnit", "Filter 1: ON PK Fc 300 Gain 1 dB Q 1.41\n", 1,
                  "expected Hz after the frequency, found \"Gain\""},
         TBadFile{"Cut", "Filter 1: ON PK Fc 300 Hz Gain 1 dB\n", 1, "Q is missing"},
-        TBadFile{"NulByte", Band1 + QByteArray("Filter 2: ON\0PK", 15) + "\n", 2,
-                 "not a text file"},
-        TBadFile{"NotUtf8", "# \xC3\x28 broken\n" + Band1, 1, "not a text file"},
+        TBadFile{"NulByte", Band1 + QByteArray("Filter 2: ON\0PK", 15) + "\n", 0,
+                 "binary data at byte 55"},
         // Only the file's first bytes may be a byte order mark.
         TBadFile{"MarkInsideTheFile",
                  Band1 + "\xEF\xBB\xBF" + "Filter 2: ON PK Fc 1000 Hz Gain 1 dB Q 1.41\n", 2,
@@ -204,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "ELF\x02\x01\x01\0\0\0",
                             10) +
                      Band1,
-                 1, "not a text file"}),
+                 0, "binary data at byte 0"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- Written and read back --------------------------------------------

@@ -6,9 +6,7 @@
 
 #include "dsp/reference/fit_cases.h"
 #include "expected_bytes.h"
-#include "support/child_process.h"
-#include "support/program_environment.h"
-#include "support/pty_pair.h"
+#include "program_fixture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,46 +30,13 @@ using testing::TChild;
 using testing::TXServer;
 namespace fs = std::filesystem;
 
-class ProgramStart : public ::testing::Test {
+class ProgramStart : public testing::ProgramTest {
 protected:
-    void SetUp() override {
-        char Template[] = "/tmp/tonvale-start-XXXXXX";
-        ASSERT_NE(::mkdtemp(Template), nullptr);
-        Scratch = Template;
-    }
-    void TearDown() override { fs::remove_all(Scratch); }
-
-    std::string Preset(const std::string& Name, const std::string& Text) const {
-        const std::string Path = (Scratch / Name).string();
-        std::ofstream(Path, std::ios::binary) << Text;
-        return Path;
-    }
-
-    // COM1 is Line; the settings go to the scratch folder.
-    std::vector<std::string> Environment(const std::string& Display = {}) const {
-        testing::TProgramEnvironment All(Scratch.string());
-        All.ConfigHome((Scratch / "config").string()).Port(1, Line.SlavePath());
-        if (!Display.empty())
-            All.Display(Display);
-        return All.Entries();
-    }
-    // No display at all: a program that reached for a window would end with
-    // status 1.
-    std::vector<std::string> NoDisplay() const {
-        return testing::TProgramEnvironment(Scratch.string()).NoDisplay().Entries();
-    }
-
     // The program ends through its own shutdown.
     static void EndsCleanly(TChild& Program) {
         Program.Signal(SIGTERM);
-        const auto Status = Program.Wait();
-        ASSERT_TRUE(Status.has_value()) << "the program did not end";
-        EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0)
-            << "status " << *Status << ": " << Program.Output();
+        EXPECT_EQ(ExitStatus(Program), 0) << Program.Output();
     }
-
-    fs::path Scratch;
-    PtyPair Line;
 };
 
 TEST_F(ProgramStart, PortAndPresetGiveTheReferenceStartUpWithThoseGains) {

@@ -4,6 +4,8 @@
 
 #include "main_window_fixture.h"
 #include "ui/presets/preset_actions.h"
+#include "ui/tuning/compare_actions.h"
+#include "ui/tuning/compare_slots.h"
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
@@ -141,6 +143,11 @@ TEST_F(UndoOnTheLine, EachActionIsOneStepUndoneAndRedoneBandByBand) {
         {"Flat", [](TfrmMain& W) { W.btFlat->click(); }},
         {"Load preset living-room.txt",
          [&Preset](TfrmMain& W) { ASSERT_TRUE(W.Presets->LoadPreset(Preset)); }},
+        {"Switch to B",
+         [](TfrmMain& W) {
+             W.Compare->SetState({ESlot::A, TBandTenths{-40, 0, 25}});
+             W.CompareActions->acCompare->trigger();
+         }},
         {"Sweep",
          [](TfrmMain& W) {
              W.btMove->click();
@@ -151,6 +158,7 @@ TEST_F(UndoOnTheLine, EachActionIsOneStepUndoneAndRedoneBandByBand) {
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Step);
+        Window->Compare->SetState({});
         Window->Tuning->SetAllTenths(Start);
         Window->History->Stack().clear();
         Sent();

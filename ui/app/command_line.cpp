@@ -127,7 +127,9 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
     Parser.setApplicationDescription(
         QStringLiteral("Three-band equalizer for the FPGA audio processor on a serial port.\n"
                        "Asks for the COM port at start unless --port names it;\n"
-                       "TONVALE_COMn=PATH names the device of COMn."));
+                       "TONVALE_COMn=PATH names the device of COMn. While a window\n"
+                       "holds COMn, a second start for COMn hands it its preset's\n"
+                       "gains (or, with --apply, the set-up again) and ends."));
     // Qt's own help option would offer --help-all, which needs an
     // application object to list Qt's options.
     const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
@@ -150,6 +152,16 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
                        "and how close they come."),
         QStringLiteral("FILE"));
     Parser.addOption(Fit);
+    const QCommandLineOption Apply(
+        QStringLiteral("apply"),
+        QStringLiteral("Sets the board on --port up and exits, with no window:\n"
+                       "the start-up with the preset's gains, or 0 dB. A window\n"
+                       "that holds the port is asked to do it instead."));
+    Parser.addOption(Apply);
+    const QCommandLineOption Mute(
+        QStringLiteral("mute"),
+        QStringLiteral("With --apply: mutes the board after its start-up."));
+    Parser.addOption(Mute);
     // Qt's own options (-platform xcb, -style fusion, -reverse, ...) are
     // accepted here and left for QApplication.
     for (const char* Name : QtValueOptions)
@@ -197,6 +209,12 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         Start.PresetPath = Parser.value(Preset);
     if (Parser.isSet(Fit))
         Start.FitPath = Parser.value(Fit);
+    Start.Apply = Parser.isSet(Apply);
+    Start.Mute = Parser.isSet(Mute);
+    if (Start.Apply && Start.Port == 0)
+        return UsageFailure(QStringLiteral("--apply needs --port COMn"));
+    if (Start.Mute && !Start.Apply)
+        return UsageFailure(QStringLiteral("--mute goes with --apply"));
     return std::nullopt;
 }
 

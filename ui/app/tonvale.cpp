@@ -1,18 +1,40 @@
 // Tonvale: a three-band equalizer for the FPGA audio processor on a serial line.
 
+#include "ui/app/board_apply.h"
 #include "ui/app/command_line.h"
+#include "ui/app/console.h"
 #include "ui/app/display_check.h"
 #include "ui/app/quit_signals.h"
+#include "ui/app/second_start.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/widgets/desktop_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+namespace {
+
+// --apply needs no display and makes no widget.
+int Apply(int argc, char* argv[], const tonvale::TStartOptions& Start) {
+    QCoreApplication Application(argc, argv);
+    if (const auto Exit = tonvale::HandOverToWindow(Start))
+        return *Exit; // a window of ours holds the port and did it
+    return tonvale::ApplyToBoard(Start);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    tonvale::AttachParentConsole(); // Windows: the messages reach the console we came from
     tonvale::TStartOptions Start;
     if (const auto Exit = tonvale::HandleCommandLine(argc, argv, Start))
-        return *Exit;                      // --help, --version or a wrong option: no window
+        return *Exit; // --help, --version or a wrong option: no window
+    if (Start.Apply)
+        return Apply(argc, argv, Start);
+    // A window of ours holds the port: it takes what we were asked for.
+    if (const auto Exit = tonvale::HandOverToWindow(Start))
+        return *Exit;
     tonvale::BeginDisplayCheck("tonvale"); // no display: one line and status 1
     QApplication Application(argc, argv);
     tonvale::EndDisplayCheck();

@@ -10,6 +10,13 @@ QString PortName(const TLineStatus& Status) {
     return QString::fromStdString(ComPortName(Status.Port));
 }
 
+QString PortProblemText(const TLineStatus& Status) {
+    const QString What = Status.State == ELineState::NoPort
+                             ? QStringLiteral("%1 could not be opened.\n\n%2")
+                             : QStringLiteral("%1 is open, but %2.");
+    return What.arg(PortName(Status), QString::fromStdString(Status.Reason));
+}
+
 QString LineCaption(const TLineStatus& Status) {
     switch (Status.State) {
     case ELineState::Ready:

@@ -15,6 +15,9 @@ inline const QString WindowCaption = QStringLiteral("Tonvale");
 
 // "COM3", the port as the user chose it.
 QString PortName(const TLineStatus& Status);
+// What the box says of a port that could not be opened, or that opened with
+// a fault: "COM3 could not be opened." and the system's reason.
+QString PortProblemText(const TLineStatus& Status);
 // "Tonvale" while all is well; otherwise a few words on what the line does,
 // short enough for the title bar of the window at the usual title font.
 QString LineCaption(const TLineStatus& Status);

@@ -17,6 +17,8 @@ struct TStartOptions {
     QString PresetPath;                // the preset named at start, if any
     QString FitPath;                   // or another tool's file, fitted to the bands
     std::optional<TPresetGains> Gains; // their gains once loaded; 0 dB without
+    bool Apply = false;                // --apply: set the board up and exit, no window
+    bool Mute = false;                 // with --apply: mute after the start-up
 };
 
 } // namespace tonvale

@@ -9,6 +9,7 @@
 #include "ui/presets/preset_actions.h"
 #include "ui/response/response_window.h"
 #include "ui/tuning/band_names.h"
+#include "ui/tuning/compare_actions.h"
 #include "ui/tuning/compare_slots.h"
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_history.h"
@@ -85,10 +86,14 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       Tuning(new TTuningModel(this)), Compare(new TCompareSlots(*Tuning, this)),
       History(new TTuningHistory(*Tuning, *Compare, this)),
       Undo(new THistoryActions(*this, *History, [this] { StopSweep(); })),
+      CompareActions(new TCompareActions(*this, *Compare, *History, {tbEQ1, tbEQ2, tbEQ3})),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
+      acSetUpAgain(new QAction(QStringLiteral("Set up the board again"), this)),
       Presets(new TPresetActions(*this, *Tuning, *History, Start.PresetPath)),
       acShowResponse(new QAction(QStringLiteral("Show response"), this)),
-      frmResponse(new TResponseWindow(*this, *Tuning)), FStart(Start) {
+      frmResponse(new TResponseWindow(*this, *Tuning)), FStart(Start),
+      FHandOver(new THandOverServer(
+          this, [this](const THandOver& HandOver) { return TakeHandOver(HandOver); })) {
     CreateLayout();
     ConnectHandlers();
     // The sweep timer runs only while the sweep does: an idle window wakes
@@ -117,6 +122,8 @@ void TfrmMain::CreateLayout() {
     setTabOrder(tbEQ2, tbEQ3);
     acSelectPort->setObjectName(QStringLiteral("acSelectPort"));
     acSelectPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    acSetUpAgain->setObjectName(QStringLiteral("acSetUpAgain"));
+    acSetUpAgain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
     acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     ArrangeMenu();
@@ -134,9 +141,19 @@ void TfrmMain::ArrangeMenu() {
         Line->setSeparator(true);
         return Line;
     };
-    const QList<QAction*> Menu{acSelectPort,         Presets->acSavePreset, Presets->acLoadPreset,
-                               Presets->acImportFit, Separator(),           Undo->acUndo,
-                               Undo->acRedo,         Separator(),           acShowResponse};
+    const QList<QAction*> Menu{acSelectPort,
+                               acSetUpAgain,
+                               Presets->acSavePreset,
+                               Presets->acLoadPreset,
+                               Presets->acImportFit,
+                               Separator(),
+                               Undo->acUndo,
+                               Undo->acRedo,
+                               Separator(),
+                               CompareActions->acCompare,
+                               CompareActions->acCopySlot,
+                               Separator(),
+                               acShowResponse};
     for (QAction* Action : Menu) {
         removeAction(Action);
         addAction(Action);
@@ -207,6 +224,7 @@ void TfrmMain::ConnectHandlers() {
     connect(btFlat, &QPushButton::clicked, this, [this] { btFlatClick(btFlat); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
+    connect(acSetUpAgain, &QAction::triggered, this, [this] { SetUpAgainClick(acSetUpAgain); });
     connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
     // An imported fit is previewed in the response window; Apply sets the
     // gains as a loaded preset does.
@@ -268,8 +286,6 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FSession = std::make_unique<TEqualizerSession>(*FLink, *FDap);
     FSession->OnLineStatus([this](const TLineStatus& Status) { ShowLineStatus(Status); });
     ShowLineStatus(FLink->Status());
-    FSession->InitCodecs();
-    LoadProgram();
     FMoving = false;
     FAnimPos1 = 0.0f;
     FAnimStep1 = 0.1f;
@@ -279,7 +295,9 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FAnimStep3 = 0.075f;
     if (FStart.Gains)
         ShowStartGains(*FStart.Gains);
-    UpdateFilters();
+    // The one start-up that every way of setting a board up sends: codecs,
+    // program, the bands.
+    FSession->StartUp(Tuning->Gains(), false);
 }
 
 // The start-up sends the bands once, so the tuning takes the gains without
@@ -345,10 +363,7 @@ void TfrmMain::ExplainPort(bool Opened) {
     const TLineStatus& Status = FLink->Status();
     if (Opened && Status.Reason.empty())
         return;
-    const QString What = Opened ? QStringLiteral("%1 is open, but %2.")
-                                : QStringLiteral("%1 could not be opened.\n\n%2");
-    QMessageBox::warning(isVisible() ? this : nullptr, WindowCaption,
-                         What.arg(PortName(Status), QString::fromStdString(Status.Reason)));
+    QMessageBox::warning(isVisible() ? this : nullptr, WindowCaption, PortProblemText(Status));
 }
 
 void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
@@ -356,6 +371,10 @@ void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
     const bool NewlyLost = Status.State == ELineState::Lost && FShownLineState != Status.State;
     FShownLineState = Status.State;
     setWindowTitle(LineCaption(Status));
+    // A port that is ours, or that we wait for, is found by a second start;
+    // one gone for good is not ours any more.
+    const bool Held = Status.State != ELineState::NoPort && Status.State != ELineState::Lost;
+    FHandOver->Serve(Held ? Status.Port : 0);
     if (NewlyLost)
         ExplainLostPort(Status);
 }
@@ -385,6 +404,36 @@ void TfrmMain::SelectPortClick(QObject* /*Sender*/) {
     else
         FSession->KeepPort();
     activateWindow();
+}
+
+void TfrmMain::SetUpAgainClick(QObject* /*Sender*/) {
+    FSession->StartUp(Tuning->Gains(), Tuning->Muted());
+}
+
+// A second start for our port: its gains as Load preset takes them (one
+// step to undo), the whole set-up, or the window to the front; then mute
+// when it asked.
+QString TfrmMain::TakeHandOver(const THandOver& HandOver) {
+    switch (HandOver.Request) {
+    case EHandOverRequest::Gains:
+        History->ApplyGains(QStringLiteral("Hand-over"), HandOver.Gains);
+        break;
+    case EHandOverRequest::SetUp:
+        SetUpAgainClick(acSetUpAgain);
+        break;
+    case EHandOverRequest::Raise:
+        showNormal();
+        raise();
+        activateWindow();
+        break;
+    }
+    if (HandOver.Mute)
+        Tuning->SetMuted(true);
+    const TLineStatus& Status = FLink->Status();
+    if (Status.State == ELineState::Ready)
+        return {};
+    return QStringLiteral("the window took it, but its line is not ready: %1")
+        .arg(LineCaption(Status));
 }
 
 void TfrmMain::btResetClick(QObject* /*Sender*/) {

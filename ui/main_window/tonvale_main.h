@@ -7,6 +7,7 @@
 #include "device/equalizer_session.h"
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
+#include "ui/handover/hand_over_server.h"
 #include "ui/main_window/start_options.h"
 
 #include <QWidget>
@@ -22,6 +23,7 @@ class QTimer;
 
 namespace tonvale {
 
+class TCompareActions;
 class TCompareSlots;
 class THistoryActions;
 class TPresetActions;
@@ -52,6 +54,9 @@ public:
     void tbEQ1Change(QObject* Sender);
     // Closes the port, asks for one again and sets the board up on it.
     void SelectPortClick(QObject* Sender);
+    // Sends the whole start-up again with the bands and mute as they are,
+    // for a board that lost power while the adapter stayed.
+    void SetUpAgainClick(QObject* Sender);
 
     // The controls, public like a designed form's.
     QPushButton* const btReset;
@@ -76,8 +81,12 @@ public:
     TTuningHistory* const History;
     // "Undo ..." and "Redo ...".
     THistoryActions* const Undo;
+    // "Compare A/B" and "Copy A to B".
+    TCompareActions* const CompareActions;
     // "Select port...", in the window's context menu and on Ctrl+O.
     QAction* const acSelectPort;
+    // "Set up the board again", beside it, on Ctrl+U.
+    QAction* const acSetUpAgain;
     // "Save preset...", "Load preset..." and "Import and fit...", beside it.
     TPresetActions* const Presets;
     // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
@@ -110,11 +119,14 @@ private:
     void SliderInputBegins(std::size_t Band, EGainInput Input);
     // A running sweep stops, which ends its step.
     void StopSweep();
+    QString TakeHandOver(const THandOver& HandOver);
 
     const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;
     std::unique_ptr<TFPGADAP> FDap;
     std::unique_ptr<TEqualizerSession> FSession;
+    // Where a second start of the program for the same port finds us.
+    THandOverServer* const FHandOver;
     // What the caption and the log last told the user, so each change is
     // told once.
     ELineState FShownLineState = ELineState::NoPort;

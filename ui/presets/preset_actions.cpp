@@ -2,6 +2,7 @@
 
 #include "ui/main_window/line_status.h"
 #include "ui/presets/fit_import.h"
+#include "ui/presets/start_gains.h"
 #include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
 
@@ -21,16 +22,6 @@ namespace {
 
 const QString FileTypes = QStringLiteral("Presets (*.txt);;All files (*)");
 const QString FitFileTypes = QStringLiteral("Equalizer files (*.txt *.json);;All files (*)");
-
-QString NotLoaded(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("The preset %1 was not loaded.\n\n%2")
-        .arg(QDir::toNativeSeparators(Path), Error.Text());
-}
-
-QString NotFitted(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("%1 was not fitted to the three bands.\n\n%2")
-        .arg(QDir::toNativeSeparators(Path), Error.Text());
-}
 
 void Print(std::FILE* Stream, const QString& Text) {
     std::fputs(Text.toLocal8Bit().constData(), Stream);
@@ -124,8 +115,6 @@ bool TPresetActions::SavePreset(const QString& Path) {
     return false;
 }
 
-// Band by band, as Flat sets them: each band that really changes sends the
-// three.
 bool TPresetActions::LoadPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (!Read.Gains) {
@@ -146,11 +135,11 @@ void TPresetActions::ApplyFit(const TPresetGains& Gains) {
 void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) {
     const auto Import = ImportAndFitFile(Path);
     if (std::holds_alternative<TPresetError>(Import)) {
-        QMessageBox::warning(&FWindow, WindowCaption, NotLoaded(Path, Refusal));
+        QMessageBox::warning(&FWindow, WindowCaption, PresetNotLoadedText(Path, Refusal));
         return;
     }
     const auto Answer = QMessageBox::question(&FWindow, WindowCaption,
-                                              NotLoaded(Path, Refusal) +
+                                              PresetNotLoadedText(Path, Refusal) +
                                                   QStringLiteral("\n\nFit it to the three bands?"));
     if (Answer == QMessageBox::Yes)
         Preview(std::get<TFitImport>(Import), Path);
@@ -164,7 +153,7 @@ void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
 bool TPresetActions::ImportFit(const QString& Path) {
     const auto Import = ImportAndFitFile(Path);
     if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
-        QMessageBox::warning(&FWindow, WindowCaption, NotFitted(Path, *Fault));
+        QMessageBox::warning(&FWindow, WindowCaption, FitNotDoneText(Path, *Fault));
         return false;
     }
     Preview(std::get<TFitImport>(Import), Path);
@@ -175,14 +164,14 @@ std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (Read.Gains)
         return Read.Gains;
-    TellStartFailure(NotLoaded(Path, Read.Error));
+    TellStartFailure(PresetNotLoadedText(Path, Read.Error));
     return std::nullopt;
 }
 
 std::optional<TPresetGains> LoadStartFit(const QString& Path) {
     const auto Import = ImportAndFitFile(Path);
     if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
-        TellStartFailure(NotFitted(Path, *Fault));
+        TellStartFailure(FitNotDoneText(Path, *Fault));
         return std::nullopt;
     }
     const TFitImport& Fitted = std::get<TFitImport>(Import);

@@ -1,12 +1,14 @@
 #include "ui/presets/preset_file.h"
 
 #include "dsp/equalizer_numbers.h"
+#include "dsp/source_curve.h"
 #include "ui/files/user_files.h"
 #include "ui/presets/preset_text.h"
 
+#include <QDir>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
+#include <cmath>
 #include <variant>
 
 namespace tonvale {
@@ -173,6 +175,46 @@ QString Expected(TScanner& Line, const QString& What) {
                           : QStringLiteral("expected %1, found \"%2\"").arg(What, Next);
 }
 
+// A peak's width as the tools write it: "Q 1.414", "BW Oct 1.0" or
+// "BW/60 60", and how the file put it, for a message.
+struct TBandWidth {
+    double Q = 0.0;
+    QString Text;
+};
+using TWidth = std::variant<TBandWidth, QString>; // the width, or what is wrong
+
+// Within this of the band's Q is the band's Q: 1.414 and 1.4142 are the
+// square root of two, which one octave is too.
+constexpr double QTolerance = 0.01 + 1e-9;
+
+TWidth ReadWidth(TScanner& Line) {
+    double PerOctave = 0.0; // 0 for a Q
+    QString Name = QStringLiteral("Q");
+    if (Line.Word(QLatin1StringView("BW/60"))) {
+        PerOctave = 60.0;
+        Name = QStringLiteral("BW/60");
+    } else if (Line.Word(QLatin1StringView("BW"))) {
+        if (!Line.Word(QLatin1StringView("Oct")))
+            return Expected(Line, QStringLiteral("Oct after BW"));
+        PerOctave = 1.0;
+        Name = QStringLiteral("BW Oct");
+    } else if (!Line.Word(QLatin1StringView("Q"))) {
+        return Expected(Line, QStringLiteral("Q"));
+    }
+    const TNumber Value = ReadNumber(Line, QStringLiteral("the ") + Name);
+    if (const auto* Fault = std::get_if<QString>(&Value))
+        return *Fault;
+    const TDecimal& Number = std::get<TDecimal>(Value);
+    const double Given = Number.Text().toDouble();
+    if (PerOctave == 0.0)
+        return TBandWidth{Given, QStringLiteral("Q %1").arg(Number.Text())};
+    if (!(Given > 0.0))
+        return QStringLiteral("%1 %2 is no bandwidth").arg(Name, Number.Text());
+    const double Q = OctavesToQ(Given / PerOctave);
+    return TBandWidth{Q,
+                      QStringLiteral("%1 %2 is Q %3").arg(Name, Number.Text()).arg(Q, 0, 'f', 3)};
+}
+
 // One PK filter: the band it sets and the gain, or what is wrong with it.
 struct TPeakFilter {
     std::size_t Band = 0;
@@ -195,13 +237,14 @@ TFilterResult ReadPeakFilter(TScanner& Line) {
         return *Fault;
     if (!Line.Word(QLatin1StringView("dB")))
         return Expected(Line, QStringLiteral("dB after the gain"));
-    if (!Line.Word(QLatin1StringView("Q")))
-        return Expected(Line, QStringLiteral("Q"));
-    const TNumber Q = ReadNumber(Line, QStringLiteral("the Q"));
-    if (const auto* Fault = std::get_if<QString>(&Q))
+    const TWidth Width = ReadWidth(Line);
+    if (const auto* Fault = std::get_if<QString>(&Width))
         return *Fault;
     if (!Line.AtEnd())
         return QStringLiteral("unexpected \"%1\" after the Q").arg(Line.Next());
+    // Flat wherever it sits: it changes nothing the board plays.
+    if (std::get<TDecimal>(Gain).IsZero())
+        return std::monostate{};
 
     TPeakFilter Filter;
     const TDecimal& Frequency = std::get<TDecimal>(Fc);
@@ -214,8 +257,9 @@ TFilterResult ReadPeakFilter(TScanner& Line) {
             .arg(BandHz(0))
             .arg(BandHz(1))
             .arg(BandHz(2));
-    if (!std::get<TDecimal>(Q).Equals(BandQ))
-        return QStringLiteral("Q %1: every band has Q %2").arg(std::get<TDecimal>(Q).Text(), BandQ);
+    const TBandWidth& Given = std::get<TBandWidth>(Width);
+    if (std::abs(Given.Q - EqualizerQ) > QTolerance)
+        return QStringLiteral("%1: every band has Q %2").arg(Given.Text, BandQ);
     const auto Tenths = TenthsOf(std::get<TDecimal>(Gain));
     if (!Tenths)
         return QStringLiteral("gain %1 dB is outside -%2 to +%2 dB")
@@ -258,25 +302,15 @@ std::optional<QString> ReadPreamp(QStringView Text) {
     return std::nullopt;
 }
 
-bool IsText(const QString& Line) {
-    for (const QChar C : Line)
-        if (C.category() == QChar::Other_Control && C != u'\t')
-            return false;
-    return true;
-}
-
 class TPresetParser {
 public:
     // False once the file is refused.
-    bool Take(int Number, QByteArrayView Bytes) {
-        if (Bytes.endsWith('\r'))
-            Bytes.chop(1);
-        QStringDecoder Decode = PresetDecoder(QStringDecoder::Utf8);
-        const QString Decoded = Decode(Bytes);
-        if (Decode.hasError() || !IsText(Decoded))
-            return Refuse(Number, QStringLiteral("this is not a text file"));
-        const QString Text = Decoded.trimmed();
-        if (Text.isEmpty() || Text.startsWith(u'#'))
+    bool Take(int Number, QString Text) {
+        // A comment, on its own line or behind a filter, says nothing.
+        if (const qsizetype Comment = Text.indexOf(u'#'); Comment >= 0)
+            Text.truncate(Comment);
+        Text = Text.trimmed();
+        if (Text.isEmpty())
             return true;
         static const QRegularExpression FilterStart(QStringLiteral("^Filter\\s*\\d*\\s*:"),
                                                     QRegularExpression::CaseInsensitiveOption);
@@ -294,12 +328,20 @@ public:
             return true;
         }
         FPastHeader = true;
+        static const QRegularExpression Ignored(QStringLiteral("^(Device|Stage)\\s*:"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (Ignored.match(Text).hasMatch())
+            return true;
+        static const QRegularExpression ChannelStart(QStringLiteral("^Channel\\s*:"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        if (ChannelStart.match(Text).hasMatch())
+            return TakeChannel(Number, Text.mid(Text.indexOf(u':') + 1).trimmed());
         if (PreampStart.match(Text).hasMatch()) {
             if (const auto Fault = ReadPreamp(Text))
                 return Refuse(Number, *Fault);
             return true;
         }
-        return Refuse(Number, QStringLiteral("\"%1\" is not a filter line").arg(Text));
+        return Refuse(Number, QStringLiteral("\"%1\" is not a filter line").arg(QuotedLine(Text)));
     }
 
     TPresetRead Result() {
@@ -314,6 +356,19 @@ public:
     }
 
 private:
+    // Every channel, or the one channel of a file that names only it: a
+    // second one is a tuning the board cannot play as well.
+    bool TakeChannel(int Number, const QString& Names) {
+        if (Names.compare(QLatin1StringView("all"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (FChannel.isEmpty())
+            FChannel = Names;
+        if (Names == FChannel)
+            return true;
+        return Refuse(Number, QStringLiteral("a second channel, %1, after %2: the board plays one")
+                                  .arg(QuotedLine(Names), QuotedLine(FChannel)));
+    }
+
     bool TakeFilter(int Number, const QString& Text) {
         FAnyFilter = true;
         FPastHeader = true;
@@ -341,6 +396,7 @@ private:
 
     TPresetGains FGains{};
     std::array<int, 3> FBandLine{}; // the line of each band's filter, 0 for none
+    QString FChannel;               // the one channel the file names, if any
     bool FAnyFilter = false;
     bool FInHeader = false;
     bool FPastHeader = false; // a filter or other content came; no header now
@@ -351,6 +407,11 @@ private:
 
 QString TPresetError::Text() const {
     return Line == 0 ? Reason : QStringLiteral("Line %1: %2").arg(Line).arg(Reason);
+}
+
+QString PresetNotLoadedText(const QString& Path, const TPresetError& Error) {
+    return QStringLiteral("The preset %1 was not loaded.\n\n%2")
+        .arg(QDir::toNativeSeparators(Path), Error.Text());
 }
 
 QByteArray FormatPreset(const TPresetGains& Gains) {
@@ -364,17 +425,13 @@ QByteArray FormatPreset(const TPresetGains& Gains) {
 }
 
 TPresetRead ParsePreset(QByteArrayView Bytes) {
-    Bytes = WithoutUtf8Bom(Bytes);
+    const TPresetText Text = DecodePresetText(Bytes);
+    if (!Text.Error.Reason.isEmpty())
+        return {std::nullopt, Text.Error};
     TPresetParser Parser;
-    int Number = 1;
-    for (qsizetype Start = 0; Start <= Bytes.size(); ++Number) {
-        qsizetype End = Bytes.indexOf('\n', Start);
-        if (End < 0)
-            End = Bytes.size();
-        if (!Parser.Take(Number, Bytes.sliced(Start, End - Start)))
+    for (qsizetype N = 0; N < Text.Lines.size(); ++N)
+        if (!Parser.Take(int(N) + 1, Text.Lines[N]))
             break;
-        Start = End + 1;
-    }
     return Parser.Result();
 }
 

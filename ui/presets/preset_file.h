@@ -38,6 +38,9 @@ struct TPresetRead {
     TPresetError Error;
 };
 
+// "The preset FILE was not loaded." and the reason, as the user reads it.
+QString PresetNotLoadedText(const QString& Path, const TPresetError& Error);
+
 // The file's text: a comment line, then one filter line per band.
 QByteArray FormatPreset(const TPresetGains& Gains);
 

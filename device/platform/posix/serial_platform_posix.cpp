@@ -249,9 +249,15 @@ public:
         if (Open == FPorts.end())
             return Fail(PortFault::Failed, "not a port that this program opened");
         PosixLine Line(Fd, *this);
-        const auto Outcome = Open->second.Writer.Write(Line, Data, Count, Written);
-        return Outcome == PacedWriter::Outcome::Done ||
-               (Outcome == PacedWriter::Outcome::Stalled && Fail(PortFault::Stalled, StalledText));
+        return Completed(Open->second.Writer.Write(Line, Data, Count, Written));
+    }
+
+    bool DrainPort(PortHandle Port) override {
+        const auto Open = FPorts.find(ToFd(Port));
+        if (Open == FPorts.end())
+            return Fail(PortFault::Failed, "not a port that this program opened");
+        PosixLine Line(ToFd(Port), *this);
+        return Completed(Open->second.Writer.Drain(Line));
     }
 
     // Line errors are not latched on POSIX: a byte with a framing or parity
@@ -318,6 +324,12 @@ public:
     }
 
 private:
+    // A write's or a drain's outcome as a result; the backend noted a failure.
+    bool Completed(PacedWriter::Outcome Outcome) {
+        return Outcome == PacedWriter::Outcome::Done ||
+               (Outcome == PacedWriter::Outcome::Stalled && Fail(PortFault::Stalled, StalledText));
+    }
+
     // Whatever shows the path is no port, or not the one identified, comes
     // before the lock file and the open; then the descriptor must show the
     // very node that was looked at, or it is closed without a byte written.

@@ -254,9 +254,13 @@ public:
         if (const DWORD Error = GoneError(Handle); Error != ERROR_SUCCESS)
             return CallFailed(Error);
         Win32Line Line(Handle, State, *this);
-        const auto Outcome = State.Writer.Write(Line, Data, Count, Written);
-        return Outcome == PacedWriter::Outcome::Done ||
-               (Outcome == PacedWriter::Outcome::Stalled && Fail(PortFault::Stalled, StalledText));
+        return Completed(State.Writer.Write(Line, Data, Count, Written));
+    }
+
+    bool DrainPort(PortHandle Port) override {
+        OpenPortState& State = FPorts[Port];
+        Win32Line Line(ToHandle(Port), State, *this);
+        return Completed(State.Writer.Drain(Line));
     }
 
     // ClearCommError also clears the port's error state, so I/O goes on
@@ -302,6 +306,12 @@ public:
     }
 
 private:
+    // A write's or a drain's outcome as a result; the backend noted a failure.
+    bool Completed(PacedWriter::Outcome Outcome) {
+        return Outcome == PacedWriter::Outcome::Done ||
+               (Outcome == PacedWriter::Outcome::Stalled && Fail(PortFault::Stalled, StalledText));
+    }
+
     // The handle as the paced writer sees it. ClearCommError counts what
     // the driver holds; WriteFile waits for room by itself, up to the write
     // time-out.

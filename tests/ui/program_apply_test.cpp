@@ -1,0 +1,208 @@
+// tonvale --apply, the real program with no display at all: byte for byte
+// the reference start-up with the preset's gains (and mute), exit 0; every
+// failure one line naming the port and the reason with status 1, and a bad
+// command line status 2. A refused preset puts no byte on the line.
+
+#include "dsp/equalizer_numbers.h"
+#include "dsp/reference/fit_cases.h"
+#include "expected_bytes.h"
+#include "program_fixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <regex>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tonvale {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Joined;
+using testing::operator+;
+using testing::TChild;
+
+const std::string TunedPreset = "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n"
+                                "Filter 2: ON PK Fc 1000 Hz Gain -6.0 dB Q 1.41\n"
+                                "Filter 3: ON PK Fc 3000 Hz Gain 4.5 dB Q 1.41\n";
+
+class ProgramApply : public testing::ProgramTest {
+protected:
+    // The program with --apply and Args, with neither DISPLAY, WAYLAND_DISPLAY
+    // nor QT_QPA_PLATFORM; its status, and its output in Output.
+    int Apply(const std::vector<std::string>& Args) {
+        std::vector<std::string> Command{TONVALE_PROGRAM_EXE, "--apply"};
+        Command.insert(Command.end(), Args.begin(), Args.end());
+        TChild Program(Command, Environment(""));
+        if (!Program.Started())
+            return -1;
+        const int Status = ExitStatus(Program);
+        Output = Program.Output();
+        return Status;
+    }
+
+    std::string Output;
+};
+
+TEST_F(ProgramApply, SendsTheReferenceStartUpWithTheGainsAndExits) {
+    struct TCase {
+        const char* What;
+        bool Preset;
+        bool Mute;
+        testing::Writes Expected;
+    };
+    const TCase Cases[] = {
+        {"no preset: 0 dB", false, false, testing::Startup()},
+        {"a preset", true, false,
+         testing::CodecSetup() + testing::ProgramLoad() + testing::ThreeBands(6, -6, 4.5f)},
+        {"a preset and --mute", true, true,
+         testing::CodecSetup() + testing::ProgramLoad() + testing::ThreeBands(6, -6, 4.5f) +
+             testing::Mute(true)},
+    };
+    const std::string Path = Preset("tuned.txt", TunedPreset);
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        std::vector<std::string> Args{"--port", "COM1"};
+        if (Case.Preset)
+            Args.insert(Args.end(), {"--preset", Path});
+        if (Case.Mute)
+            Args.push_back("--mute");
+        EXPECT_EQ(Apply(Args), 0) << Output;
+        EXPECT_EQ(Output, "tonvale: the board on COM1 is set up\n");
+        // All of it is in the line once the program has ended.
+        const ByteString Expected = Joined(Case.Expected);
+        EXPECT_EQ(Line.ReadAvailable(), Expected);
+    }
+}
+
+// Each failure as the window's box would put it, on one line.
+// --fit gives the gains of the reference's exhaustive search, as at a
+// window's start; a file that cannot be fitted sends nothing.
+TEST_F(ProgramApply, AFitGivesTheFittedGainsAndARefusedOneNothing) {
+    const std::string File = "headphone_correction.txt";
+    const auto Case = std::find_if(test::FitCases().begin(), test::FitCases().end(),
+                                   [&](const test::TFitCase& C) { return C.File == File; });
+    ASSERT_NE(Case, test::FitCases().end());
+    EXPECT_EQ(Apply({"--port", "COM1", "--fit", TONVALE_FIT_FILES "/" + File}), 0) << Output;
+    const auto Gain = [&](std::size_t Band) { return GainOfTenths(Case->Tenths[Band]); };
+    EXPECT_EQ(Line.ReadAvailable(), Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                                           testing::ThreeBands(Gain(0), Gain(1), Gain(2))));
+    const std::string Empty = Preset("empty.txt", "");
+    EXPECT_EQ(Apply({"--port", "COM1", "--fit", Empty}), 1);
+    EXPECT_TRUE(Output.starts_with("tonvale: " + Empty + " was not fitted to the three bands. "))
+        << Output;
+    EXPECT_EQ(Line.Read(1, 200ms), "");
+}
+
+TEST_F(ProgramApply, AFailureIsOneLineNamingThePortAndTheReasonWithStatusOne) {
+    const std::string File = Preset("not-a-port", "");
+    const std::string Fifo = (Scratch / "fifo").string();
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    // Another program holds the line as terminal programs do.
+    const int Holder = ::open(Line.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(Holder, 0);
+    struct TCase {
+        const char* What;
+        std::string Device;
+        bool Held;
+        std::string Reason; // after "COM1 could not be opened. "
+    };
+    const TCase Cases[] = {
+        {"missing", "/nonexistent/ttyTONVALE", false,
+         "/nonexistent/ttyTONVALE: No such file or directory"},
+        {"busy", Line.SlavePath(), true,
+         Line.SlavePath() + " is held by another program, which has its flock lock"},
+        {"a regular file", File, false, File + ": not a character device"},
+        {"a FIFO", Fifo, false, Fifo + ": not a character device"},
+        {"a device that is no terminal", "/dev/null", false,
+         "/dev/null: not a terminal but a mem device"},
+        {"the master side of a pseudo-terminal", "/dev/ptmx", false,
+         "/dev/ptmx: the master side of a pseudo-terminal, not a serial port"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        if (Case.Held) {
+            ASSERT_EQ(::flock(Holder, LOCK_EX | LOCK_NB), 0);
+        }
+        std::vector<std::string> Environment = this->Environment("");
+        std::erase_if(Environment,
+                      [](const std::string& V) { return V.starts_with("TONVALE_COM1="); });
+        Environment.push_back("TONVALE_COM1=" + Case.Device);
+        TChild Program({TONVALE_PROGRAM_EXE, "--apply", "--port", "COM1"}, Environment);
+        EXPECT_EQ(ExitStatus(Program), 1);
+        EXPECT_EQ(Program.Output(), "tonvale: COM1 could not be opened. " + Case.Reason + "\n");
+        if (Case.Held)
+            ::flock(Holder, LOCK_UN);
+    }
+    ::close(Holder);
+    EXPECT_EQ(Line.ReadAvailable(), "");
+}
+
+TEST_F(ProgramApply, ARefusedPresetSendsNothingAtAll) {
+    const std::string Path =
+        Preset("comma.txt", "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n"
+                            "Filter 2: ON PK Fc 1000 Hz Gain -6,0 dB Q 1.41\n");
+    EXPECT_EQ(Apply({"--port", "COM1", "--preset", Path}), 1);
+    EXPECT_EQ(Output, "tonvale: The preset " + Path +
+                          " was not loaded. Line 2: the gain \"-6,0\" has a decimal comma; "
+                          "presets write -6.0\n");
+    EXPECT_EQ(Line.Read(1, 300ms), "") << "a refused preset must not give a flat board";
+}
+
+// A line whose reader has stopped and whose buffer is full takes nothing:
+// after the stall time the program says what went out and what did not.
+TEST_F(ProgramApply, AStalledLineIsReportedWithWhatWasSentAndWhatWasNot) {
+    // Raw, as the program sets the line, so that the buffer fills as it would.
+    termios Raw = Line.SlaveSettings();
+    ::cfmakeraw(&Raw);
+    ASSERT_EQ(::tcsetattr(Line.Slave(), TCSANOW, &Raw), 0);
+    const int Flags = ::fcntl(Line.Slave(), F_GETFL);
+    ASSERT_EQ(::fcntl(Line.Slave(), F_SETFL, Flags | O_NONBLOCK), 0);
+    // Full once no room has come for a while: the driver moves what was
+    // written into the reader's buffer behind the writer's back.
+    const std::string Filler(4096, 'x');
+    for (pollfd Room{Line.Slave(), POLLOUT, 0}; ::poll(&Room, 1, 200) > 0;)
+        while (::write(Line.Slave(), Filler.data(), Filler.size()) > 0) {
+        }
+    EXPECT_EQ(Apply({"--port", "COM1"}), 1);
+    const std::regex Reported("tonvale: COM1 is not taking data \\(the line took no data for one "
+                              "second\\): ([0-9]+) of the 1326 bytes of the start-up went to the "
+                              "driver, the rest was not sent\\.\n");
+    std::smatch Sent;
+    ASSERT_TRUE(std::regex_match(Output, Sent, Reported)) << Output;
+    EXPECT_LT(std::stoi(Sent[1]), 1326);
+}
+
+TEST_F(ProgramApply, ABadCommandLineIsStatusTwo) {
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Said;
+    };
+    const TCase Cases[] = {
+        {{}, "tonvale: --apply needs --port COMn; see --help\n"},
+        {{"--preset", "x.txt"}, "tonvale: --apply needs --port COMn; see --help\n"},
+        {{"--port", "COM1", "--bogus"}, "tonvale: unknown option '--bogus'; see --help\n"},
+        {{"--port", "COM0"},
+         "tonvale: --port 'COM0' is not a port name: COM1 to COM255; see "
+         "--help\n"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Said);
+        EXPECT_EQ(Apply(Case.Args), 2);
+        EXPECT_EQ(Output, Case.Said);
+    }
+    TChild Mute({TONVALE_PROGRAM_EXE, "--port", "COM1", "--mute"}, Environment(""));
+    EXPECT_EQ(ExitStatus(Mute), 2);
+    EXPECT_EQ(Mute.Output(), "tonvale: --mute goes with --apply; see --help\n");
+    EXPECT_EQ(Line.Read(1, 100ms), "");
+}
+
+} // namespace
+} // namespace tonvale

@@ -1,0 +1,75 @@
+#pragma once
+
+// The real program as a child process on a pseudo-terminal as COM1, in a
+// scratch folder of its own: its settings and its runtime folder (where a
+// window listens for a second start) are there, and every other COMn names
+// no device.
+
+#include "support/child_process.h"
+#include "support/program_environment.h"
+#include "support/pty_pair.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+namespace tonvale::testing {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char Template[] = "/tmp/tonvale-program-XXXXXX";
+        ASSERT_NE(::mkdtemp(Template), nullptr);
+        Scratch = Template;
+        ASSERT_EQ(::mkdir(Runtime().c_str(), 0700), 0);
+    }
+    void TearDown() override { std::filesystem::remove_all(Scratch); }
+
+    std::string Preset(const std::string& Name, const std::string& Text) const {
+        const std::string Path = (Scratch / Name).string();
+        std::ofstream(Path, std::ios::binary) << Text;
+        return Path;
+    }
+    std::string Runtime() const { return (Scratch / "run").string(); }
+
+    // COM1 is Line; Display: a display for a window, "offscreen" for Qt's
+    // offscreen platform, empty for none at all.
+    std::vector<std::string> Environment(const std::string& Display = "offscreen") const {
+        TProgramEnvironment Builder(Scratch.string());
+        Builder.ConfigHome((Scratch / "config").string())
+            .RuntimeFolder(Runtime())
+            .Port(1, Line.SlavePath());
+        if (Display.empty())
+            Builder.NoDisplay();
+        else if (Display != "offscreen")
+            Builder.Display(Display);
+        return Builder.Entries();
+    }
+
+    // No display at all: a program that reached for a window would end with
+    // status 1.
+    std::vector<std::string> NoDisplay() const { return Environment(""); }
+
+    // The exit status of a program that ends by itself, -1 for anything else.
+    static int ExitStatus(TChild& Program, int GuardMs = 20000) {
+        const auto Status = Program.Wait(GuardMs);
+        if (!Status) {
+            ADD_FAILURE() << "the program did not end";
+            return -1;
+        }
+        if (!WIFEXITED(*Status)) {
+            ADD_FAILURE() << "wait status " << *Status << ": " << Program.Output();
+            return -1;
+        }
+        return WEXITSTATUS(*Status);
+    }
+
+    std::filesystem::path Scratch;
+    PtyPair Line;
+};
+
+} // namespace tonvale::testing

@@ -1,0 +1,319 @@
+// One program per port: a window that holds COM1 takes what a second start
+// for COM1 was asked for (the preset's gains as Load preset takes them, the
+// whole set-up, the front), and the second start ends with status 0 without
+// opening the port. The socket is checked: anything that is not a request
+// of this version changes nothing, another user gets "busy", a socket left
+// by a killed window is replaced and anything else at its name is left alone.
+
+#include "expected_bytes.h"
+#include "program_fixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <pwd.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace tonvale {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FindProgram;
+using testing::Joined;
+using testing::operator+;
+using testing::PtyPair;
+using testing::TChild;
+namespace fs = std::filesystem;
+
+// What a client gets back for Request on the socket at Path: everything the
+// other end sends until it closes; nullopt when nothing listens there.
+std::optional<std::string> Exchange(const std::string& Path, const std::string& Request,
+                                    std::chrono::milliseconds Patience = 5s) {
+    const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    Path.copy(Address.sun_path, sizeof Address.sun_path - 1);
+    if (::connect(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) != 0) {
+        ::close(Fd);
+        return std::nullopt;
+    }
+    if (!Request.empty() && ::write(Fd, Request.data(), Request.size()) < 0) {
+        ::close(Fd);
+        return std::nullopt;
+    }
+    std::string Answer;
+    char Chunk[512];
+    for (pollfd Wait{Fd, POLLIN, 0}; ::poll(&Wait, 1, static_cast<int>(Patience.count())) > 0;) {
+        const ssize_t N = ::read(Fd, Chunk, sizeof Chunk);
+        if (N <= 0)
+            break;
+        Answer.append(Chunk, static_cast<std::size_t>(N));
+    }
+    ::close(Fd);
+    return Answer;
+}
+
+class ProgramHandOver : public testing::ProgramTest {
+protected:
+    void TearDown() override {
+        Windows.clear();
+        ProgramTest::TearDown();
+    }
+
+    std::string Socket(int Port = 1) const {
+        return Runtime() + "/tonvale-COM" + std::to_string(Port);
+    }
+
+    // A window on COM1 (or Environment's port) that has sent its start-up
+    // into Into.
+    TChild& StartWindow(PtyPair& Into, std::vector<std::string> Environment, int Port = 1) {
+        Windows.push_back(std::make_unique<TChild>(
+            std::vector<std::string>{TONVALE_PROGRAM_EXE, "--port", "COM" + std::to_string(Port)},
+            std::move(Environment)));
+        const ByteString StartUp = Joined(testing::Startup());
+        EXPECT_EQ(Into.Read(StartUp.size(), 20s), StartUp);
+        return *Windows.back();
+    }
+    TChild& StartWindow() { return StartWindow(Line, Environment()); }
+
+    // A second start with Args; its status, and its output in Output.
+    int SecondStart(const std::vector<std::string>& Args,
+                    const std::vector<std::string>& Prefix = {}) {
+        std::vector<std::string> Command = Prefix;
+        Command.push_back(TONVALE_PROGRAM_EXE);
+        Command.insert(Command.end(), Args.begin(), Args.end());
+        TChild Program(Command, Environment(""));
+        const int Status = ExitStatus(Program);
+        Output = Program.Output();
+        return Status;
+    }
+
+    // What the window said on its way out.
+    static std::string EndWindow(TChild& Window) {
+        Window.Signal(SIGTERM);
+        EXPECT_EQ(ExitStatus(Window), 0);
+        return Window.Output();
+    }
+
+    std::vector<std::unique_ptr<TChild>> Windows;
+    std::string Output;
+};
+
+TEST_F(ProgramHandOver, ThePresetsGainsGoToTheWindowAsLoadPresetTakesThem) {
+    StartWindow();
+    struct TCase {
+        const char* What;
+        bool Apply;
+        std::string Preset;
+        testing::Writes Expected; // each slider that moves sends the three bands
+    };
+    const TCase Cases[] = {
+        {"tonvale --port COM1 --preset F", false,
+         "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n"
+         "Filter 2: ON PK Fc 1000 Hz Gain -6.0 dB Q 1.41\n"
+         "Filter 3: ON PK Fc 3000 Hz Gain 4.5 dB Q 1.41\n",
+         testing::ThreeBands(6, 0, 0) + testing::ThreeBands(6, -6, 0) +
+             testing::ThreeBands(6, -6, 4.5f)},
+        {"tonvale --apply --port COM1 --preset F", true,
+         "Filter 1: ON PK Fc 300 Hz Gain -3.0 dB Q 1.41\n"
+         "Filter 3: ON PK Fc 3000 Hz Gain 4.5 dB Q 1.41\n",
+         testing::ThreeBands(-3, -6, 4.5f) + testing::ThreeBands(-3, 0, 4.5f)},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        std::vector<std::string> Args{"--port", "COM1", "--preset", Preset("f.txt", Case.Preset)};
+        if (Case.Apply)
+            Args.insert(Args.begin(), "--apply");
+        EXPECT_EQ(SecondStart(Args), 0) << Output;
+        EXPECT_EQ(Output, "tonvale: COM1 is held by a Tonvale window: the window took the "
+                          "preset's gains\n");
+        const ByteString Expected = Joined(Case.Expected);
+        EXPECT_EQ(Line.Read(Expected.size(), 10s), Expected);
+        EXPECT_EQ(Line.Read(1, 200ms), "");
+    }
+}
+
+TEST_F(ProgramHandOver, ApplyWithoutAPresetSetsTheBoardUpAgainAndThePortAloneRaisesTheWindow) {
+    StartWindow();
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Said;
+        testing::Writes Expected;
+    };
+    const TCase Cases[] = {
+        {{"--apply", "--port", "COM1"}, "the window set the board up again", testing::Startup()},
+        {{"--apply", "--port", "COM1", "--mute"},
+         "the window set the board up again",
+         testing::Startup() + testing::Mute(true)},
+        // Muted now: the set-up again ends with the mute message.
+        {{"--apply", "--port", "COM1"},
+         "the window set the board up again",
+         testing::Startup() + testing::Mute(true)},
+        {{"--port", "COM1"}, "the window came to the front", {}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Said);
+        EXPECT_EQ(SecondStart(Case.Args), 0) << Output;
+        EXPECT_EQ(Output, "tonvale: COM1 is held by a Tonvale window: " + Case.Said + "\n");
+        const ByteString Expected = Joined(Case.Expected);
+        EXPECT_EQ(Line.Read(Expected.size(), 10s), Expected);
+        EXPECT_EQ(Line.Read(1, 200ms), "");
+    }
+}
+
+TEST_F(ProgramHandOver, ARefusedPresetIsReportedAndHandsNothingOver) {
+    StartWindow();
+    const std::string Path = Preset("ls.txt", "Filter 1: ON LS Fc 300 Hz Gain 6.0 dB Q 1.41\n");
+    EXPECT_EQ(SecondStart({"--apply", "--port", "COM1", "--preset", Path}), 1);
+    EXPECT_NE(Output.find("tonvale: The preset " + Path + " was not loaded. Line 1:"),
+              std::string::npos)
+        << Output;
+    EXPECT_EQ(Line.Read(1, 300ms), "");
+}
+
+// Every one dropped with one line of the window's log, and nothing sent;
+// a good request afterwards still works.
+TEST_F(ProgramHandOver, AnythingButARequestOfThisVersionChangesNothing) {
+    TChild& Window = StartWindow();
+    const std::string Oversized = std::string(300, ' ') + "\n";
+    const std::string Padded =
+        R"({"version":1,"request":"setup","pad":")" + std::string(240, 'x') + "\"}\n";
+    const std::vector<std::string> Bad{
+        "garbage\n",
+        "[60,-60,45]\n",
+        R"({"version":2,"request":"setup"})"
+        "\n",
+        R"({"request":"setup"})"
+        "\n",
+        R"({"version":1,"request":"format"})"
+        "\n",
+        R"({"version":1,"request":"gains","gains":[60,-60]})"
+        "\n",
+        R"({"version":1,"request":"gains","gains":[60,-60,121]})"
+        "\n",
+        R"({"version":1,"request":"gains","gains":[6.5,0,0]})"
+        "\n",
+        R"({"version":1,"request":"gains","gains":["60",0,0]})"
+        "\n",
+        R"({"version":1,"request":"setup","mute":"yes"})"
+        "\n",
+        Oversized,
+        std::string(400, 'x'), // no line end at all
+        Padded,
+        "", // says nothing for two seconds
+    };
+    for (const std::string& Request : Bad) {
+        SCOPED_TRACE(Request.substr(0, 60));
+        EXPECT_EQ(Exchange(Socket(), Request), std::optional<std::string>(""));
+    }
+    EXPECT_EQ(Line.Read(1, 300ms), "") << "a dropped request sent something";
+    EXPECT_EQ(Exchange(Socket(), R"({"version":1,"request":"setup"})"
+                                 "\n"),
+              std::optional<std::string>(R"({"version":1})"
+                                         "\n"));
+    const ByteString StartUp = Joined(testing::Startup());
+    EXPECT_EQ(Line.Read(StartUp.size(), 10s), StartUp);
+    const std::string Log = EndWindow(Window);
+    std::size_t Dropped = 0;
+    for (std::size_t At = 0; (At = Log.find("a hand-over request was dropped", At)) != Log.npos;
+         ++At)
+        ++Dropped;
+    EXPECT_EQ(Dropped, Bad.size()) << Log;
+}
+
+// Root passes by folder permissions, so another user is played by nobody:
+// its own start finds no window of its own and meets the port the window
+// holds.
+TEST_F(ProgramHandOver, AnotherUserGetsBusyNotTheWindow) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run a second start as another user";
+    const auto Setpriv = FindProgram("setpriv");
+    const passwd* Nobody = ::getpwnam("nobody");
+    if (!Setpriv || Nobody == nullptr)
+        GTEST_SKIP() << "needs setpriv and the user nobody";
+    StartWindow();
+    // The line may be opened by anyone; the folders stay the window's.
+    ASSERT_EQ(::chmod(Line.SlavePath().c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(Scratch.c_str(), 0755), 0);
+    const std::string Path = Preset("f.txt", "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n");
+    ASSERT_EQ(::chmod(Path.c_str(), 0644), 0);
+    const std::vector<std::string> AsNobody{*Setpriv, "--reuid=" + std::to_string(Nobody->pw_uid),
+                                            "--regid=" + std::to_string(Nobody->pw_gid),
+                                            "--clear-groups"};
+    EXPECT_EQ(SecondStart({"--apply", "--port", "COM1", "--preset", Path}, AsNobody), 1);
+    // Held: by the window's lock file, or by its exclusive claim.
+    EXPECT_TRUE(
+        Output.starts_with("tonvale: COM1 could not be opened. ") &&
+        (Output.find("is locked by process") != Output.npos || Output.find("busy") != Output.npos))
+        << Output;
+    EXPECT_EQ(Line.Read(1, 300ms), "");
+}
+
+TEST_F(ProgramHandOver, ASocketLeftByAKilledWindowIsReplaced) {
+    TChild& Killed = StartWindow();
+    Killed.Signal(SIGKILL);
+    Killed.Wait();
+    struct stat Left {};
+    ASSERT_EQ(::lstat(Socket().c_str(), &Left), 0) << "the killed window left no socket";
+    ASSERT_TRUE(S_ISSOCK(Left.st_mode));
+    // The exclusive claim ends with the terminal's last close; the pair's
+    // own descriptor keeps it open, so the test ends the claim itself.
+    ASSERT_EQ(::ioctl(Line.Slave(), TIOCNXCL), 0);
+    StartWindow();
+    EXPECT_EQ(SecondStart({"--apply", "--port", "COM1"}), 0) << Output;
+    const ByteString StartUp = Joined(testing::Startup());
+    EXPECT_EQ(Line.Read(StartUp.size(), 10s), StartUp);
+}
+
+// Anything at the socket's name but a socket of the user's own is no
+// window's leftover: it is neither followed nor removed, and the window
+// says why it takes no hand-over.
+TEST_F(ProgramHandOver, AnythingElseAtTheSocketsNameIsLeftAlone) {
+    const std::string Target = Preset("target.txt", "keep me");
+    for (const bool Link : {false, true}) {
+        SCOPED_TRACE(Link ? "a link" : "a regular file");
+        fs::remove(Socket());
+        if (Link)
+            fs::create_symlink(Target, Socket());
+        else
+            Preset("run/tonvale-COM1", "mine");
+        TChild& Window = StartWindow();
+        EXPECT_EQ(SecondStart({"--apply", "--port", "COM1"}), 1);
+        EXPECT_NE(Output.find("could not be opened"), std::string::npos) << Output;
+        EXPECT_EQ(Line.Read(1, 200ms), "");
+        const std::string Log = EndWindow(Window);
+        EXPECT_NE(Log.find("is not a socket of this user's; left alone"), std::string::npos) << Log;
+        EXPECT_EQ(fs::is_symlink(Socket()), Link);
+        EXPECT_TRUE(fs::exists(Socket()));
+        std::ifstream Kept(Target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Kept), {}), "keep me");
+    }
+}
+
+TEST_F(ProgramHandOver, EachPortHasItsWindowAndAHandOverGoesToThePortNamed) {
+    PtyPair Second;
+    std::vector<std::string> Both = Environment();
+    std::erase_if(Both, [](const std::string& V) { return V.starts_with("TONVALE_COM2="); });
+    Both.push_back("TONVALE_COM2=" + Second.SlavePath());
+    StartWindow(Line, Both, 1);
+    StartWindow(Second, Both, 2);
+    TChild Program({TONVALE_PROGRAM_EXE, "--apply", "--port", "COM2", "--mute"}, Both);
+    EXPECT_EQ(ExitStatus(Program), 0) << Program.Output();
+    const ByteString Expected = Joined(testing::Startup() + testing::Mute(true));
+    EXPECT_EQ(Second.Read(Expected.size(), 10s), Expected);
+    EXPECT_EQ(Line.Read(1, 300ms), "") << "COM1's window took COM2's hand-over";
+}
+
+} // namespace
+} // namespace tonvale

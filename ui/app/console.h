@@ -1,0 +1,21 @@
+#pragma once
+
+// Lines for the person or the script that started the program, on standard
+// output and standard error. On Windows tonvale.exe is a windowed program
+// with no console of its own: it writes to the console of the program that
+// started it, when there is one. One file per system for that part.
+
+#include <QString>
+
+#include <cstdio>
+
+namespace tonvale {
+
+// Call first in main: on Windows, takes the parent's console for the
+// standard streams that lead nowhere; elsewhere nothing to do.
+void AttachParentConsole();
+
+// "tonvale: " and Text as one line (a box's blank lines become spaces).
+void PrintLine(std::FILE* Stream, const QString& Text);
+
+} // namespace tonvale

@@ -1,0 +1,45 @@
+#include "ui/handover/hand_over_client.h"
+
+#include "ui/handover/hand_over_place.h"
+
+namespace tonvale {
+namespace {
+
+// A socket file of a killed window refuses at once; a live window accepts
+// at once.
+constexpr int ConnectTimeMs = 1000;
+// The window answers once the board has its bytes: a few band updates.
+constexpr int AnswerTimeMs = 10000;
+
+} // namespace
+
+bool THandOverClient::Connect(std::uint8_t Port) {
+    QString Why;
+    const auto Name = HandOverName(Port, Why);
+    if (!Name)
+        return false;
+    FSocket.connectToServer(*Name);
+    return FSocket.waitForConnected(ConnectTimeMs);
+}
+
+bool THandOverClient::Send(const THandOver& HandOver, QString& Why) {
+    FSocket.write(EncodeHandOver(HandOver));
+    if (!FSocket.waitForBytesWritten(ConnectTimeMs) && FSocket.bytesToWrite() > 0) {
+        Why = FSocket.errorString();
+        return false;
+    }
+    while (!FSocket.canReadLine() && FSocket.bytesAvailable() <= MaxHandOverSize)
+        if (!FSocket.waitForReadyRead(AnswerTimeMs)) {
+            Why = QStringLiteral("it did not answer");
+            return false;
+        }
+    QByteArray Line = FSocket.readLine(MaxHandOverSize + 2);
+    Line.chop(Line.endsWith('\n') ? 1 : 0);
+    if (const auto Refusal = DecodeHandOverAnswer(Line)) {
+        Why = *Refusal;
+        return false;
+    }
+    return true;
+}
+
+} // namespace tonvale

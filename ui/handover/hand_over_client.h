@@ -1,0 +1,28 @@
+#pragma once
+
+// A second start's end of the hand-over: it finds the window of this user's
+// that holds COMn, if there is one, hands it a request and waits for its
+// answer.
+
+#include "ui/handover/hand_over_message.h"
+
+#include <QLocalSocket>
+#include <QString>
+
+#include <cstdint>
+
+namespace tonvale {
+
+class THandOverClient {
+public:
+    // True when a window of this user's listens for Port.
+    bool Connect(std::uint8_t Port);
+    // Hands HandOver over and waits until the window has carried it out;
+    // false, and Why, when it did not.
+    bool Send(const THandOver& HandOver, QString& Why);
+
+private:
+    QLocalSocket FSocket;
+};
+
+} // namespace tonvale

@@ -1,0 +1,140 @@
+#include "ui/handover/hand_over_message.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+namespace tonvale {
+namespace {
+
+constexpr int LowestGain = -120; // tenths of a dB
+constexpr int HighestGain = 120;
+
+const QString VersionKey = QStringLiteral("version");
+const QString RequestKey = QStringLiteral("request");
+const QString GainsKey = QStringLiteral("gains");
+const QString MuteKey = QStringLiteral("mute");
+const QString RefusedKey = QStringLiteral("refused");
+
+QString RequestName(EHandOverRequest Request) {
+    switch (Request) {
+    case EHandOverRequest::Gains:
+        return QStringLiteral("gains");
+    case EHandOverRequest::SetUp:
+        return QStringLiteral("setup");
+    case EHandOverRequest::Raise:
+        break;
+    }
+    return QStringLiteral("raise");
+}
+
+std::optional<EHandOverRequest> RequestNamed(const QString& Name) {
+    for (const auto Request :
+         {EHandOverRequest::Gains, EHandOverRequest::SetUp, EHandOverRequest::Raise})
+        if (RequestName(Request) == Name)
+            return Request;
+    return std::nullopt;
+}
+
+QByteArray Line(const QJsonObject& Object) {
+    return QJsonDocument(Object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// A JSON object of this version, or nullopt and Why.
+std::optional<QJsonObject> VersionedObject(QByteArrayView Line, QString& Why) {
+    if (Line.size() > MaxHandOverSize) {
+        Why = QStringLiteral("longer than %1 bytes").arg(MaxHandOverSize);
+        return std::nullopt;
+    }
+    QJsonParseError Error{};
+    const QJsonDocument Document = QJsonDocument::fromJson(Line.toByteArray(), &Error);
+    if (Error.error != QJsonParseError::NoError || !Document.isObject()) {
+        Why = QStringLiteral("not a JSON object");
+        return std::nullopt;
+    }
+    const QJsonObject Object = Document.object();
+    const QJsonValue Version = Object.value(VersionKey);
+    if (!Version.isDouble() || Version.toDouble() != HandOverVersion) {
+        Why = QStringLiteral("version %1, not %2")
+                  .arg(Version.isDouble() ? QString::number(Version.toDouble()) : "missing")
+                  .arg(HandOverVersion);
+        return std::nullopt;
+    }
+    return Object;
+}
+
+// Three whole numbers from -120 to 120.
+std::optional<TPresetGains> GainsOf(const QJsonValue& Value) {
+    const QJsonArray Array = Value.toArray();
+    if (!Value.isArray() || Array.size() != 3)
+        return std::nullopt;
+    TPresetGains Gains{};
+    for (qsizetype Band = 0; Band < Array.size(); ++Band) {
+        const double Gain = Array[Band].toDouble(1e9);
+        if (!Array[Band].isDouble() || Gain != static_cast<int>(Gain) || Gain < LowestGain ||
+            Gain > HighestGain)
+            return std::nullopt;
+        Gains[static_cast<std::size_t>(Band)] = static_cast<int>(Gain);
+    }
+    return Gains;
+}
+
+} // namespace
+
+QByteArray EncodeHandOver(const THandOver& HandOver) {
+    QJsonObject Object{{VersionKey, HandOverVersion},
+                       {RequestKey, RequestName(HandOver.Request)},
+                       {MuteKey, HandOver.Mute}};
+    if (HandOver.Request == EHandOverRequest::Gains)
+        Object.insert(GainsKey,
+                      QJsonArray{HandOver.Gains[0], HandOver.Gains[1], HandOver.Gains[2]});
+    return Line(Object);
+}
+
+std::optional<THandOver> DecodeHandOver(QByteArrayView Text, QString& Why) {
+    const auto Object = VersionedObject(Text, Why);
+    if (!Object)
+        return std::nullopt;
+    THandOver HandOver;
+    const auto Request = RequestNamed(Object->value(RequestKey).toString());
+    if (!Request) {
+        Why = QStringLiteral("no request that this version knows");
+        return std::nullopt;
+    }
+    HandOver.Request = *Request;
+    const QJsonValue Mute = Object->value(MuteKey);
+    if (!Mute.isUndefined() && !Mute.isBool()) {
+        Why = QStringLiteral("mute is not true or false");
+        return std::nullopt;
+    }
+    HandOver.Mute = Mute.toBool(false);
+    if (HandOver.Request == EHandOverRequest::Gains) {
+        const auto Gains = GainsOf(Object->value(GainsKey));
+        if (!Gains) {
+            Why = QStringLiteral("gains are not three tenths of a dB from -120 to 120");
+            return std::nullopt;
+        }
+        HandOver.Gains = *Gains;
+    }
+    return HandOver;
+}
+
+QByteArray EncodeHandOverAnswer(const QString& Refusal) {
+    QJsonObject Object{{VersionKey, HandOverVersion}};
+    if (!Refusal.isEmpty())
+        Object.insert(RefusedKey, Refusal);
+    return Line(Object);
+}
+
+std::optional<QString> DecodeHandOverAnswer(QByteArrayView Text) {
+    QString Why;
+    const auto Object = VersionedObject(Text, Why);
+    if (!Object)
+        return QStringLiteral("the window's answer is %1").arg(Why);
+    if (Object->contains(RefusedKey))
+        return Object->value(RefusedKey).toString();
+    return std::nullopt;
+}
+
+} // namespace tonvale

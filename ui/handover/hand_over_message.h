@@ -1,0 +1,46 @@
+#pragma once
+
+// What a second start of the program hands to the window that holds its
+// port, and the window's answer: one line of JSON each, with a version and a
+// size limit, so that anything else on the socket is told apart and dropped.
+//
+//     {"version":1,"request":"gains","gains":[60,-60,45],"mute":false}
+
+#include "ui/presets/preset_file.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace tonvale {
+
+inline constexpr int HandOverVersion = 1;
+// A request is well under 100 bytes; anything longer is not one.
+inline constexpr qsizetype MaxHandOverSize = 256;
+
+enum class EHandOverRequest {
+    Gains, // take these gains as Load preset does
+    SetUp, // send the board the whole start-up again
+    Raise, // come to the front
+};
+
+struct THandOver {
+    EHandOverRequest Request = EHandOverRequest::Raise;
+    TPresetGains Gains{}; // for Gains: tenths of a dB, -120 to 120
+    bool Mute = false;    // mute afterwards (--mute)
+};
+
+// The request as one line, newline included.
+QByteArray EncodeHandOver(const THandOver& HandOver);
+// A line without its newline; nullopt, and Why, for anything that is not a
+// request of this version.
+std::optional<THandOver> DecodeHandOver(QByteArrayView Line, QString& Why);
+
+// The window's answer: done, or why not.
+QByteArray EncodeHandOverAnswer(const QString& Refusal = {});
+// nullopt when the window took it; otherwise why not.
+std::optional<QString> DecodeHandOverAnswer(QByteArrayView Line);
+
+} // namespace tonvale

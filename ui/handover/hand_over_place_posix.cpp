@@ -1,0 +1,87 @@
+#include "ui/handover/hand_over_place.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tonvale {
+namespace {
+
+// A folder of this user's that nobody else may enter or list, not a link.
+bool PrivateFolder(const QString& Path, QString& Why) {
+    struct stat Info {};
+    if (::lstat(QFile::encodeName(Path).constData(), &Info) != 0) {
+        Why = QStringLiteral("%1: %2").arg(Path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (!S_ISDIR(Info.st_mode) || Info.st_uid != ::geteuid() ||
+        (Info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        Why = QStringLiteral("%1 is not a folder of this user's that only it may enter").arg(Path);
+        return false;
+    }
+    return true;
+}
+
+// Whether a server accepts connections at Path: a socket whose server has
+// gone refuses them at once.
+bool Answers(const QByteArray& Path) {
+    sockaddr_un Address{};
+    if (Path.size() >= static_cast<qsizetype>(sizeof Address.sun_path))
+        return false;
+    Address.sun_family = AF_UNIX;
+    std::memcpy(Address.sun_path, Path.constData(), static_cast<std::size_t>(Path.size()));
+    const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool Accepted =
+        Fd >= 0 && ::connect(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0;
+    if (Fd >= 0)
+        ::close(Fd);
+    return Accepted;
+}
+
+} // namespace
+
+std::optional<QString> HandOverName(std::uint8_t Port, QString& Why) {
+    const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
+    const QString Folder = Runtime != nullptr && Runtime[0] == '/'
+                               ? QFile::decodeName(Runtime)
+                               : QStringLiteral("/run/user/%1").arg(::geteuid());
+    if (!PrivateFolder(Folder, Why))
+        return std::nullopt;
+    return QStringLiteral("%1/tonvale-COM%2").arg(Folder).arg(Port);
+}
+
+bool FreeHandOverPlace(const QString& Name, QString& Why) {
+    const QByteArray Path = QFile::encodeName(Name);
+    struct stat Info {};
+    if (::lstat(Path.constData(), &Info) != 0)
+        return errno == ENOENT;
+    if (!S_ISSOCK(Info.st_mode) || Info.st_uid != ::geteuid()) {
+        Why = QStringLiteral("%1 is not a socket of this user's; left alone").arg(Name);
+        return false;
+    }
+    if (Answers(Path)) {
+        Why = QStringLiteral("another window answers at %1").arg(Name);
+        return false;
+    }
+    // unlink removes a link itself, never what it points to.
+    if (::unlink(Path.constData()) != 0 && errno != ENOENT) {
+        Why = QStringLiteral("%1: %2").arg(Name, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+bool PeerIsThisUser(qintptr Descriptor) {
+    ucred Peer{};
+    socklen_t Size = sizeof Peer;
+    return ::getsockopt(static_cast<int>(Descriptor), SOL_SOCKET, SO_PEERCRED, &Peer, &Size) == 0 &&
+           Peer.uid == ::geteuid();
+}
+
+} // namespace tonvale

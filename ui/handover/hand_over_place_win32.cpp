@@ -1,0 +1,27 @@
+#include "ui/handover/hand_over_place.h"
+
+#include <QtGlobal>
+
+namespace tonvale {
+
+// Pipe names are one namespace for the whole machine: the user's name keeps
+// two users' windows apart, and the pipe's access (user only) keeps others
+// out. A pipe goes with its server, so nothing is ever left stale.
+std::optional<QString> HandOverName(std::uint8_t Port, QString& Why) {
+    const QString User = qEnvironmentVariable("USERNAME");
+    if (User.isEmpty()) {
+        Why = QStringLiteral("USERNAME is not set");
+        return std::nullopt;
+    }
+    return QStringLiteral("tonvale-%1-COM%2").arg(User).arg(Port);
+}
+
+bool FreeHandOverPlace(const QString& /*Name*/, QString& /*Why*/) {
+    return true;
+}
+
+bool PeerIsThisUser(qintptr /*Descriptor*/) {
+    return true;
+}
+
+} // namespace tonvale

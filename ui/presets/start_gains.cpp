@@ -1,0 +1,32 @@
+#include "ui/presets/start_gains.h"
+
+#include "ui/presets/fit_import.h"
+
+#include <QDir>
+
+#include <variant>
+
+namespace tonvale {
+
+QString FitNotDoneText(const QString& Path, const TPresetError& Error) {
+    return QStringLiteral("%1 was not fitted to the three bands.\n\n%2")
+        .arg(QDir::toNativeSeparators(Path), Error.Text());
+}
+
+TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath) {
+    if (!PresetPath.isEmpty()) {
+        const TPresetRead Read = ReadPresetFile(PresetPath);
+        if (!Read.Gains)
+            return {std::nullopt, PresetNotLoadedText(PresetPath, Read.Error)};
+        return {Read.Gains, {}};
+    }
+    if (!FitPath.isEmpty()) {
+        const auto Import = ImportAndFitFile(FitPath);
+        if (const auto* Fault = std::get_if<TPresetError>(&Import))
+            return {std::nullopt, FitNotDoneText(FitPath, *Fault)};
+        return {std::get<TFitImport>(Import).Result.Tenths, {}};
+    }
+    return {};
+}
+
+} // namespace tonvale

@@ -1,0 +1,44 @@
+#include "ui/tuning/compare_actions.h"
+
+#include "ui/tuning/compare_slots.h"
+#include "ui/tuning/tuning_history.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace tonvale {
+
+TCompareActions::TCompareActions(QWidget& Window, TCompareSlots& Compare, TTuningHistory& History,
+                                 QList<QWidget*> Described)
+    : QObject(&Window), acCompare(new QAction(QStringLiteral("Compare A/B"), &Window)),
+      acCopySlot(new QAction(&Window)), FCompare(Compare), FDescribed(std::move(Described)) {
+    acCompare->setObjectName(QStringLiteral("acCompare"));
+    acCompare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    acCompare->setCheckable(true);
+    acCopySlot->setObjectName(QStringLiteral("acCopySlot"));
+    Window.addAction(acCompare);
+    Window.addAction(acCopySlot);
+    // The check mark is the slot's, not a toggle of the user's: it follows.
+    connect(acCompare, &QAction::triggered, this, [this, &History] {
+        History.Step(QStringLiteral("Switch to %1").arg(SlotName(FCompare.Waiting())),
+                     [this] { FCompare.Switch(); });
+        Follow();
+    });
+    connect(acCopySlot, &QAction::triggered, this, [this, &History] {
+        History.Step(acCopySlot->text(), [this] { FCompare.CopyToWaiting(); });
+    });
+    connect(&Compare, &TCompareSlots::Changed, this, &TCompareActions::Follow);
+    Follow();
+}
+
+void TCompareActions::Follow() {
+    const QString Playing = SlotName(FCompare.Playing());
+    acCompare->setChecked(FCompare.Playing() == ESlot::B);
+    acCopySlot->setText(QStringLiteral("Copy %1 to %2").arg(Playing, SlotName(FCompare.Waiting())));
+    const QString Description =
+        FCompare.State().Waiting ? QStringLiteral("Setting %1 playing").arg(Playing) : QString();
+    for (QWidget* Control : FDescribed)
+        Control->setAccessibleDescription(Description);
+}
+
+} // namespace tonvale
