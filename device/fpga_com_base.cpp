@@ -11,8 +11,8 @@ constexpr char CodecLeadIn = '\x1B';
 constexpr char CodecTerminator = '\x04';
 constexpr unsigned char PinByteBase = 0x80;
 constexpr unsigned char PinLevels = 0x0F;
-// Nothing ticks on an idle line; a stalled one is tried again at the pace
-// of the old receive poll, and a lost port is looked for four times a second.
+// Nothing ticks on an idle line; a stalled one is tried again every 20 ms,
+// and a lost port is looked for four times a second.
 constexpr std::chrono::milliseconds RetryInterval{20};
 constexpr std::chrono::milliseconds ReopenInterval{250};
 
@@ -138,10 +138,10 @@ void TFPGACOMBase::Service() {
 // and the link looks once whether all of it went out. While the line is
 // still stalled the first write fails at once, so a try per tick costs
 // nothing; one that gets halfway leaves the tracker where the bytes stopped.
-void TFPGACOMBase::Resend(void (TLinkListener::*Resend)()) {
+void TFPGACOMBase::Resend(void (TLinkListener::*Notify)()) {
     FResending = true;
     if (FListener != nullptr)
-        (FListener->*Resend)();
+        (FListener->*Notify)();
     if (std::exchange(FResending, false))
         SetStatus(ELineState::Ready, {});
 }

@@ -92,7 +92,7 @@ private:
     bool WriteTracked(const ByteString& Bytes, std::size_t& Written);
     void WriteFailed(const TComError& Error);
     void PortLost(const std::string& Reason);
-    void Resend(void (TLinkListener::*Resend)());
+    void Resend(void (TLinkListener::*Notify)());
     void SetStatus(ELineState State, std::string Reason);
 
     std::unique_ptr<TSimple232> FPort;

@@ -62,7 +62,7 @@ template <typename TContent> TContent* Fill(QGroupBox* Box, TContent* Content) {
 
 } // namespace
 
-QRect DefaultWindowGeometry(const QRect& Available, int PaneWidth) {
+QRect DefaultWindowGeometry(const QRect& Available, int PaneWidth, int NeededHeight) {
     QRect Program(QPoint(), ProgramClient);
     Program.moveCenter(Available.center());
     const int Left = Available.left() + FrameSide;
@@ -71,8 +71,8 @@ QRect DefaultWindowGeometry(const QRect& Available, int PaneWidth) {
     const int Fits = Available.width() - 2 * FrameSide;
     const int Width =
         std::min(std::max(std::min(Beside, PreferredSize.width()), PaneWidth), std::max(Fits, 0));
-    const int Height =
-        std::clamp(Available.height() - FrameTop - FrameSide, 0, PreferredSize.height());
+    const int Height = std::clamp(std::max(PreferredSize.height(), NeededHeight), 0,
+                                  std::max(Available.height() - FrameTop - FrameSide, 0));
     return QRect(Left, Top, Width, Height);
 }
 
@@ -112,6 +112,7 @@ void TBoardWindow::buildLayout() {
     Layout->addLayout(Top);
 
     auto* Splitter = new QSplitter(Qt::Vertical, this);
+    FSplitter = Splitter;
     auto* PlotBox = TitledBox(tr("Magnitude response of the committed bands"), Splitter);
     FPlot = Fill(PlotBox, new TResponsePlot(PlotBox));
     FPlot->setObjectName("responsePlot");
@@ -164,13 +165,52 @@ int TBoardWindow::paneWidth() const {
            Style->pixelMetric(QStyle::PM_ScrollBarExtent) + Margins + 2 * FrameSide;
 }
 
+// The box around the text adds its title, margins and frame; a text that
+// may need it keeps room for a horizontal scroll bar.
+int TBoardWindow::stateBoxHeight() const {
+    const QWidget* Box = FStateText->parentWidget();
+    const int Chrome = Box->sizeHint().height() - FStateText->sizeHint().height();
+    const int Text = StateLinesToShow() * QFontMetrics(FStateText->font()).lineSpacing();
+    const int Document = 2 * qRound(FStateText->document()->documentMargin());
+    return Chrome + Text + Document + 2 * FStateText->frameWidth() +
+           style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
 void TBoardWindow::placeBesideProgram() {
     const QScreen* Screen = QGuiApplication::primaryScreen();
-    if (Screen == nullptr)
+    if (Screen == nullptr) {
         resize(PreferredSize);
-    else
-        setGeometry(DefaultWindowGeometry(Screen->availableGeometry(), paneWidth()));
-    FPanes->setOrientation(PanesSideBySide(width(), paneWidth()) ? Qt::Horizontal : Qt::Vertical);
+        FPanes->setOrientation(PanesSideBySide(width(), paneWidth()) ? Qt::Horizontal
+                                                                     : Qt::Vertical);
+        return;
+    }
+    placeOn(Screen->availableGeometry());
+}
+
+// The width decides whether the panes stand side by side, and with that
+// how much height the state needs: the panes get that, the plot the rest,
+// as much as it asks for where the screen has room.
+void TBoardWindow::placeOn(const QRect& Available) {
+    const int Width = DefaultWindowGeometry(Available, paneWidth()).width();
+    const bool SideBySide = PanesSideBySide(Width, paneWidth());
+    FPanes->setOrientation(SideBySide ? Qt::Horizontal : Qt::Vertical);
+    const QWidget* LogBox = FLog->parentWidget();
+    const int Panes = stateBoxHeight() +
+                      (SideBySide ? 0 : FPanes->handleWidth() + LogBox->minimumSizeHint().height());
+    const QWidget* PlotBox = FPlot->parentWidget();
+    const QMargins Margins = layout()->contentsMargins();
+    const int Above = Margins.top() + Margins.bottom() + FMuteLabel->sizeHint().height() +
+                      layout()->spacing() + FSplitter->handleWidth();
+    const int Needed = Above + PlotBox->sizeHint().height() + Panes;
+    setGeometry(DefaultWindowGeometry(Available, paneWidth(), Needed));
+    // The splitters share out the sizes they have: lay them out first.
+    layout()->activate();
+    const int Splits = height() - Above;
+    FSplitter->setSizes({std::max(Splits - Panes, 0), Panes});
+    if (!SideBySide) {
+        const int Log = FSplitter->sizes().constLast() - FPanes->handleWidth() - stateBoxHeight();
+        FPanes->setSizes({stateBoxHeight(), std::max(Log, 0)});
+    }
 }
 
 void TBoardWindow::handleBytes(const QByteArray& Bytes) {

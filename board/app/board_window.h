@@ -22,9 +22,10 @@ class TResponsePlot;
 // Where the board's window opens on a screen whose free area is Available:
 // at its left, beside the program's window centred on it, so that both can
 // be seen at once, and at least PaneWidth wide, what one text pane needs at
-// the font in use. On a screen too small for both it may overlap. The
-// rectangle is the client area; room is left for frames.
-QRect DefaultWindowGeometry(const QRect& Available, int PaneWidth);
+// the font in use, and at least NeededHeight high, what its state needs,
+// where the screen has room. On a screen too small for both it may overlap.
+// The rectangle is the client area; room is left for frames.
+QRect DefaultWindowGeometry(const QRect& Available, int PaneWidth, int NeededHeight = 0);
 
 // Whether a window Width wide has room for the state and the log side by
 // side; otherwise the log goes under the state.
@@ -39,6 +40,11 @@ public:
     const TBoard& board() const { return FBoard; }
     // What the state pane needs to show its lines whole at the window's font.
     int paneWidth() const;
+    // The height of the state's box that shows StateLinesToShow() lines.
+    int stateBoxHeight() const;
+    // Opens on a screen whose free area is Available, the primary screen's
+    // unless told: beside the program, with the state's lines in sight.
+    void placeOn(const QRect& Available);
 
 public slots:
     // Decodes bytes from the line and shows what they did.
@@ -62,6 +68,7 @@ private:
     TResponsePlot* FPlot = nullptr;
     QPlainTextEdit* FStateText = nullptr;
     QPlainTextEdit* FLog = nullptr;
+    QSplitter* FSplitter = nullptr; // the plot above the panes
     QSplitter* FPanes = nullptr;
     QTimer* FRefreshTimer = nullptr;
     bool FStateDirty = false;

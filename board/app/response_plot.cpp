@@ -289,12 +289,27 @@ void TResponsePlot::drawCurves(QPainter& Painter) const {
     Painter.restore();
 }
 
-void TResponsePlot::drawNotes(QPainter& Painter) const {
+QString TResponsePlot::noteText() const {
+    return tr("no bands committed yet");
+}
+
+// Centred low in the plot area, where no curve is yet, with room around it.
+QRectF TResponsePlot::noteArea() const {
+    if (!FBands.empty())
+        return {};
     const QRectF Area = plotArea();
-    if (FBands.empty()) {
+    const QFontMetricsF Metrics(font());
+    const double P = Pad(Metrics);
+    const QSizeF Size(Metrics.horizontalAdvance(noteText()) + 2 * P, Metrics.height() + P);
+    const QPointF TopLeft(Area.center().x() - Size.width() / 2, Area.bottom() - P - Size.height());
+    return QRectF(TopLeft, Size).intersected(Area);
+}
+
+void TResponsePlot::drawNotes(QPainter& Painter) const {
+    if (const QRectF Note = noteArea(); !Note.isEmpty()) {
+        Painter.fillRect(Note, palette().color(QPalette::Base));
         Painter.setPen(palette().color(QPalette::Text));
-        Painter.drawText(Area.adjusted(0, 0, 0, -Pad(QFontMetricsF(font()))),
-                         Qt::AlignHCenter | Qt::AlignBottom, tr("no bands committed yet"));
+        Painter.drawText(Note, Qt::AlignCenter, noteText());
     }
     if (FMuted) {
         // Its own colours, the same in every theme, like the mute label's.

@@ -42,6 +42,11 @@ public:
     QRectF plotArea() const;
     // The MUTED banner across the top of the plot area; empty when not muted.
     QRectF muteBanner() const;
+    // Where "no bands committed yet" stands, on the plot's own background so
+    // that no line runs through it; empty once a band is committed.
+    QRectF noteArea() const;
+    // Where a frequency lies across the widget.
+    double xForFrequency(double Hz) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -51,7 +56,7 @@ protected:
     void changeEvent(QEvent* Event) override;
 
 private:
-    double xForFrequency(double Hz) const;
+    QString noteText() const;
     double yForDb(double Db) const;
     void drawGrid(QPainter& Painter) const;
     void drawBandMarks(QPainter& Painter) const;

@@ -4,6 +4,8 @@
 #include "board/decoder/format_text.h"
 #include "board/decoder/response.h"
 
+#include <algorithm>
+
 namespace tonvale::board {
 
 namespace {
@@ -72,6 +74,17 @@ std::string DescribeState(const TBoardState& State) {
     AppendProgram(Text, State.Program);
     AppendCodecs(Text, State.Codecs);
     return Text;
+}
+
+int StateLinesToShow() {
+    TBoardState SetUp;
+    SetUp.Program.assign(7, 0);
+    SetUp.StagedBlock = TBandCoeffs{};
+    for (const std::uint8_t Offset : {0, 8, 16})
+        SetUp.Bands[Offset] = TBandCoeffs{};
+    const std::string Text = DescribeState(SetUp);
+    const std::string Before = Text.substr(0, Text.find("\nCodec registers"));
+    return int(std::count(Before.begin(), Before.end(), '\n'));
 }
 
 } // namespace tonvale::board

@@ -15,4 +15,9 @@ inline constexpr int StateColumns = 45;
 
 std::string DescribeState(const TBoardState& State);
 
+// The lines of a set-up board's state before its codec registers: counters,
+// mute, the three bands with the block and the seven-word program. The pane
+// shows them all without scrolling.
+int StateLinesToShow();
+
 } // namespace tonvale::board

@@ -1,12 +1,11 @@
 #pragma once
 
-// The one small layer between the serial port module and the operating system.
-// Its calls mirror what the port logic needs of a platform: an exclusive open,
-// reading and writing the line settings, one synchronous write, the input count
-// with error clearing, a read of queued bytes, and close; beside them,
-// identifying and reopening the device, describing a port, and a wake-up for
-// input. The POSIX backend
-// lives in posix/, the Win32 one in win32/; the build picks one.
+// The one small layer between the serial port module and the operating system:
+// an exclusive open, reading and writing the line settings, one synchronous
+// write, the input count with error clearing, a read of queued bytes, and
+// close; beside them, identifying and reopening the device, describing a
+// port, and a wake-up for input. The POSIX backend lives in posix/, the Win32
+// one in win32/; the build picks one.
 
 #include <chrono>
 #include <cstddef>

@@ -195,7 +195,6 @@ TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
 
     // Looking at the port list meanwhile and cancelling keeps the wait.
     Window->show();
-    const auto Shown = std::chrono::steady_clock::now();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     {
         const testing::DialogAnswer Cancel([](QWidget&) { testing::PressKey(Qt::Key_Escape); });
@@ -213,9 +212,11 @@ TEST_F(LineTrouble, APortThatComesBackGetsTheWholeStartUp) {
     EXPECT_EQ(Second.Read(Expected.size()), Expected);
     EXPECT_EQ(Second.Read(1, 50ms), "");
     // The looks for the port stop once it is back (and a new window's
-    // placement, two seconds after its show).
-    RunFor(std::chrono::duration_cast<std::chrono::milliseconds>(Shown + 2100ms -
-                                                                 std::chrono::steady_clock::now()));
+    // placement, two seconds after it was first shown, however late that was).
+    ASSERT_TRUE(RunUntil([&] {
+        return Window->findChild<QObject*>("tonvale-placing", Qt::FindDirectChildrenOnly) ==
+               nullptr;
+    }));
     EXPECT_LE(testing::WakeUpsOver(1000ms), 5);
     std::filesystem::remove_all(Dir);
 }

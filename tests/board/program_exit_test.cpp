@@ -64,7 +64,17 @@ protected:
         // The board's user owns the terminal; the program's user may use it.
         if (!AsUser.empty()) {
             ASSERT_EQ(::chmod(BoardPath.c_str(), 0666), 0);
+            RemoveStaleLock();
         }
+    }
+
+    // A program that other tests ran as root and killed leaves its lock file
+    // behind, which the program's user may not remove from the sticky lock
+    // directory (the program then rightly refuses the port): such a lock of
+    // an ended process at this terminal's name is no part of this test.
+    void RemoveStaleLock() const {
+        if (const auto Owner = LockOwner(); Owner && ::kill(*Owner, 0) != 0 && errno == ESRCH)
+            ::unlink(LockPath().c_str());
     }
 
     // Starts the program, answers its port dialog with COM1 (the board), and

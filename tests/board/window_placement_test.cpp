@@ -64,6 +64,10 @@ TEST(BoardWindowPlacement, AWideFontWidensTheWindowPastTheProgram) {
     const QRect Available(0, 0, 1280, 690);
     EXPECT_EQ(DefaultWindowGeometry(Available, 600).width(), 600);
     EXPECT_EQ(DefaultWindowGeometry(Available, 2000).width(), 1280 - 16);
+    // The state's height likewise, up to the screen's.
+    EXPECT_EQ(DefaultWindowGeometry(Available, 400, 650).height(), 650);
+    EXPECT_EQ(DefaultWindowGeometry(Available, 400, 2000).height(), 690 - 40);
+    EXPECT_EQ(DefaultWindowGeometry(QRect(0, 0, 1920, 1080), 400, 900).height(), 900);
     EXPECT_TRUE(PanesSideBySide(900, 400));
     EXPECT_FALSE(PanesSideBySide(738, 400));
 }
@@ -73,10 +77,16 @@ TEST(BoardWindowPlacement, TheWindowOpensWhereChosen) {
     const QScreen* Screen = QGuiApplication::primaryScreen();
     ASSERT_NE(Screen, nullptr);
     TBoardWindow Window("/dev/pts/test");
+    const QRect Chosen = Window.geometry();
     Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
-    EXPECT_EQ(Window.geometry(),
-              DefaultWindowGeometry(Screen->availableGeometry(), Window.paneWidth()));
+    EXPECT_EQ(Window.geometry(), Chosen);
+    const QRect Default = DefaultWindowGeometry(Screen->availableGeometry(), Window.paneWidth());
+    EXPECT_EQ(Chosen.topLeft(), Default.topLeft());
+    EXPECT_EQ(Chosen.width(), Default.width());
+    // Taller only for the state, and within the screen.
+    EXPECT_GE(Chosen.height(), Default.height());
+    EXPECT_LE(Chosen.bottom(), Screen->availableGeometry().bottom());
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest/QTest>
 
 #include <array>
@@ -122,6 +125,48 @@ TEST_F(BoardWindow, OpensWideEnoughForItsPanes) {
     }
     EXPECT_EQ(State->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(Child<QPlainTextEdit>("eventLog")->horizontalScrollBar()->maximum(), 0);
+}
+
+// A board that is set up: the codecs, the seven-word program, three bands
+// and the block behind the last.
+std::string WholeSetUp() {
+    std::string Bytes = CodecFrame(RegisterWritePins(0, 15u << 9)) +
+                        DeviceFrame(WriteMessage(0x0000, {1, 2, 3, 4, 5, 6, 7}));
+    for (const int Offset : {0, 8, 16})
+        Bytes += DeviceFrame(WriteMessage(0x2000, {17006490, std::uint32_t(-33068192), 16087216,
+                                                   33068192, std::uint32_t(-16316489)})) +
+                 DeviceFrame(LoadWord(Offset));
+    return Bytes;
+}
+
+// At the window's opening size the state shows every line through the
+// program memory without scrolling: the bands and the program are read at a
+// glance. QT_FONT_DPI=192 runs it again with every font twice as large, on a
+// screen twice as large (board.StateAt192Dpi).
+TEST(BoardWindowState, ShowsTheBandsAndTheProgramWithoutScrolling) {
+    const bool Large = qEnvironmentVariableIntValue("QT_FONT_DPI") >= 192;
+    const QRect Available = Large ? QRect(0, 0, 3840, 2100) : QRect(0, 30, 1920, 1050);
+    TBoardWindow Window("/dev/pts/test");
+    Window.placeOn(Available);
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    const std::string Bytes = WholeSetUp();
+    Window.handleBytes(QByteArray(Bytes.data(), qsizetype(Bytes.size())));
+    Window.refreshState();
+    QApplication::processEvents();
+    auto* State = Window.findChild<QPlainTextEdit*>("stateText");
+    ASSERT_NE(State, nullptr);
+    const QString Text = State->toPlainText();
+    const int Lines = StateLinesToShow();
+    ASSERT_TRUE(Text.section('\n', Lines - 1, Lines - 1).startsWith("  0006  "))
+        << "the last program word is not line " << Lines << ":\n"
+        << Text.toStdString();
+    EXPECT_EQ(State->verticalScrollBar()->value(), 0);
+    QTextCursor Last(State->document()->findBlockByNumber(Lines - 1));
+    EXPECT_LE(State->cursorRect(Last).bottom(), State->viewport()->height())
+        << "line " << Lines << " is below the pane, " << State->viewport()->height()
+        << " pixels high";
+    EXPECT_TRUE(Available.contains(Window.geometry()));
 }
 
 // The codec set-up opens every start of the program; each one gets a line
@@ -261,6 +306,34 @@ TEST_F(ResponsePlotLook, LabelsFitAndKeepApartAtAnyFontSize) {
                       3);
         }
     }
+}
+
+// Before any band: the note stands on the plot's background, clear of the
+// grid and the band lines that run under it.
+TEST(ResponsePlotNote, NoLineRunsThroughTheNoteBeforeAnyBand) {
+    TResponsePlot Plot;
+    Plot.resize(700, 320);
+    const QRectF Note = Plot.noteArea();
+    ASSERT_FALSE(Note.isEmpty());
+    ASSERT_TRUE(Plot.plotArea().contains(Note));
+    // It spans the 300 Hz and 1 kHz lines, so they would cross it.
+    EXPECT_LT(Note.left(), Plot.xForFrequency(300));
+    EXPECT_GT(Note.right(), Plot.xForFrequency(1000));
+    const QImage Image = Plot.grab().toImage();
+    const double R = Image.devicePixelRatio();
+    const QColor Base = Plot.palette().color(QPalette::Base);
+    const QRect Pixels =
+        QRectF(Note.topLeft() * R, Note.size() * R).toAlignedRect().adjusted(2, 2, -2, -2);
+    for (int X = Pixels.left(); X <= Pixels.right(); ++X) {
+        EXPECT_EQ(QColor(Image.pixel(X, Pixels.top())), Base) << "a line at x " << X / R;
+        for (int Y = Pixels.top(); Y <= Pixels.bottom(); ++Y)
+            EXPECT_LT(QColor(Image.pixel(X, Y)).saturation(), 40)
+                << "a band line at " << X / R << "," << Y / R;
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    Plot.setBands({{0, {17006490, -33068192, 16087216, 33068192, -16316489}}});
+    EXPECT_TRUE(Plot.noteArea().isEmpty());
 }
 
 // The banner covers a strip at the top; everything else, the curve above

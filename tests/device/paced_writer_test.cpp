@@ -40,6 +40,9 @@ public:
     std::size_t Capacity = 4096;
     bool CountsQueue = true;
     std::size_t Unit = 1; // the driver counts its queue in these
+    // The driver frees room for new bytes only in chunks of this size (a USB
+    // adapter's buffers), while its queue drains onto the wire byte by byte.
+    std::size_t RoomChunk = 1;
     // When a peer that stopped reading starts again.
     std::optional<TimePoint> ResumeAt;
     // The most the driver held when the first piece of a write was handed
@@ -58,7 +61,7 @@ public:
             MostHeldAtWrite = std::max(MostHeldAtWrite, Held());
         if (FWriteWaits)
             PassUntilRoom(std::max<Duration>(Timeout, 1ms));
-        Taken = std::min(Count, Capacity - Held());
+        Taken = std::min(Count, Room());
         FHeld += static_cast<double>(Taken);
         return true;
     }
@@ -81,8 +84,13 @@ public:
     std::size_t Held() const { return static_cast<std::size_t>(std::ceil(FHeld)); }
 
 private:
+    std::size_t Room() const {
+        const auto Chunks =
+            static_cast<std::size_t>(std::ceil(FHeld / static_cast<double>(RoomChunk)));
+        return Capacity - std::min(Capacity, Chunks * RoomChunk);
+    }
     void PassUntilRoom(Duration Timeout) {
-        for (Duration Waited{}; Held() >= Capacity && Waited < Timeout; Waited += 1ms)
+        for (Duration Waited{}; Room() == 0 && Waited < Timeout; Waited += 1ms)
             Pass(1ms);
     }
 
@@ -232,6 +240,20 @@ TEST_P(PacedWrites, ASlowButMovingLineIsNeverTakenForStalled) {
             EXPECT_GT(Took, StallTime);
         }
     }
+}
+
+// A slow adapter frees room in 512-byte chunks, one every 1.7 s at 300 B/s:
+// longer than the stall time passes with no room, but its queue drains all
+// the while, so a write of one byte more than it holds completes.
+TEST_P(PacedWrites, AQueueThatDrainsWhileNoRoomIsFreedIsNotStalled) {
+    System.RoomChunk = 512;
+    System.PeerRate = 300;
+    Outcome Result{};
+    const Duration Took = Timed(System.Capacity + 1, Result);
+    EXPECT_EQ(Result, Outcome::Done);
+    EXPECT_EQ(Written, System.Capacity + 1);
+    EXPECT_GT(Took, StallTime);
+    EXPECT_FALSE(Writer.Stalled());
 }
 
 // A drain waits for the queue as long as it moves, however slowly, and

@@ -290,6 +290,9 @@ TEST_F(Win32Line, AnotherOpenIsRefusedWhileWeHoldThePort) {
     const PortHandle Second = SystemBackend().OpenPort("COM" + std::to_string(FPort));
     EXPECT_EQ(Second, InvalidPortHandle);
     EXPECT_EQ(SystemBackend().LastError().Fault, PortFault::Busy);
+    EXPECT_NE(SystemBackend().LastError().Text.find("is held by another program"),
+              std::string::npos)
+        << SystemBackend().LastError().Text;
     if (Second != InvalidPortHandle)
         SystemBackend().ClosePort(Second);
 }

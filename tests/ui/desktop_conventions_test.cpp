@@ -5,6 +5,7 @@
 #include "main_window_fixture.h"
 #include "support/pty_pair.h"
 #include "ui/app/command_line.h"
+#include "ui/app/window_slot.h"
 #include "ui/main_window/gain_slider.h"
 #include "ui/port_dialog/comselect.h"
 #include "ui/port_dialog/port_list.h"
@@ -13,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QFile>
 #include <QHelpEvent>
 #include <QImage>
 #include <QPushButton>
@@ -20,12 +22,15 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tonvale {
@@ -170,6 +175,64 @@ TEST_F(DesktopMainWindowTest, OpensCentredByItsFrameWithTheFocus) {
     EXPECT_LE(Offset.manhattanLength(), 1);
     EXPECT_EQ(QApplication::activeWindow(), Window.get());
     EXPECT_EQ(QApplication::focusWidget(), Window->btReset);
+}
+
+// A second window of the user's opens down and to the right of the first,
+// not exactly on top of it, as desktop programs cascade theirs.
+TEST(DesktopWindow, ASecondWindowOpensOffsetFromTheFirst) {
+    const testing::ComEnvironment Ports;
+    const testing::RecordingBackend Backend;
+    QPoint Centres[2];
+    for (const int Number : {0, 1}) {
+        TStartOptions Start;
+        Start.Port = 1; // no dialog
+        Start.WindowNumber = Number;
+        TfrmMain Window(Start);
+        Window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        Centres[Number] = Window.frameGeometry().center();
+    }
+    const QPoint Step = Centres[1] - Centres[0];
+    EXPECT_EQ(Step, CascadeOffset(1));
+    EXPECT_GE(Step.x(), 24) << "less than a title bar apart";
+    EXPECT_GE(Step.y(), 24);
+    EXPECT_EQ(CascadeOffset(0), QPoint());
+}
+
+// Which window a start opens: the next free number while others run, and
+// the number of a start that ended, even one killed without letting go.
+TEST(DesktopWindow, EachRunningStartHoldsItsOwnWindowNumber) {
+    QTemporaryDir Runtime;
+    ASSERT_TRUE(QFile::setPermissions(Runtime.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray Before = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
+    {
+        const TWindowSlot First;
+        EXPECT_EQ(First.Number(), 0);
+        {
+            const TWindowSlot Second;
+            EXPECT_EQ(Second.Number(), 1);
+        }
+        const TWindowSlot Again;
+        EXPECT_EQ(Again.Number(), 1);
+    }
+    const pid_t Killed = ::fork();
+    ASSERT_GE(Killed, 0);
+    if (Killed == 0) {
+        const TWindowSlot Held;
+        ::_exit(Held.Number() == 0 ? 0 : 1); // no destructor runs
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Killed, &Status, 0), Killed);
+    ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+    EXPECT_TRUE(QFile::exists(Runtime.filePath(QStringLiteral("tonvale-window-0.lock"))));
+    const TWindowSlot After;
+    EXPECT_EQ(After.Number(), 0);
+    if (Before.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", Before);
 }
 
 TEST(DesktopWindow, TheProgramHasItsIconFromItsResources) {

@@ -2,6 +2,7 @@
 // and that nothing reaches any line after the dialog is cancelled.
 
 #include "main_window_fixture.h"
+#include "ui/presets/last_gains.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -52,7 +53,9 @@ TEST(MainWindowOnTheLine, AnIdleWindowSleeps) {
     Window.btMove->click();
     QTest::qWait(200);
     Window.btMove->click();
-    QTest::qWait(200);
+    // The last gains are written once, a second after the sweep's first
+    // change; idle begins after that.
+    QTest::qWait(200 + TLastGains::WriteDelay);
     EXPECT_LE(testing::WakeUpsOver(1000ms), 5) << "after a sweep";
     EXPECT_EQ(Window.windowTitle(), "Tonvale");
 }

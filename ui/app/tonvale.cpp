@@ -6,7 +6,9 @@
 #include "ui/app/display_check.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/second_start.h"
+#include "ui/app/window_slot.h"
 #include "ui/main_window/tonvale_main.h"
+#include "ui/presets/last_gains.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/widgets/desktop_window.h"
 
@@ -42,10 +44,14 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(tonvale::ProgramIcon());
     // Lets the desktop match the window to tonvale.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
+    const tonvale::TWindowSlot Slot; // a second window opens beside the first
+    Start.WindowNumber = Slot.Number();
     if (!Start.PresetPath.isEmpty())
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
     if (!Start.FitPath.isEmpty())
         Start.Gains = tonvale::LoadStartFit(Start.FitPath); // prints the fit
+    if (Start.PresetPath.isEmpty() && Start.FitPath.isEmpty())
+        Start.Gains = tonvale::LastGainsForStart(); // when ticked; else 0 dB
     tonvale::TfrmMain frmMain(
         Start); // asks for the port unless --port names it, and sets the board up
     frmMain.show();

@@ -49,4 +49,9 @@ std::optional<QString> SaveFileAtomically(const QString& Path, QByteArrayView By
 // The reason when the folder may not be written, though the file may.
 QString FolderNotWritableReason();
 
+// A folder that only this user may write, for files that live as long as a
+// run (on Linux the runtime folder, on Windows the user's temporary folder);
+// empty when there is none.
+QString UserRuntimeFolder();
+
 } // namespace tonvale

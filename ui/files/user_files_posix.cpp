@@ -276,6 +276,11 @@ std::optional<QString> UserSettingsFile() {
            QStringLiteral("/tonvale/tonvale.conf");
 }
 
+// Qt makes it, or checks that it is this user's alone.
+QString UserRuntimeFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
 void RemoveLeftoversOf(const QString& Path) {
     const TPlace Place = PlaceOf(Path);
     const int FolderFd =

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <utility>
@@ -177,6 +178,11 @@ std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Byte
 // The registry, which no file can block.
 std::optional<QString> UserSettingsFile() {
     return std::nullopt;
+}
+
+// Qt's runtime location on Windows is the home folder itself.
+QString UserRuntimeFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
 }
 
 void RemoveLeftoversOf(const QString& Path) {

@@ -35,10 +35,6 @@ void THandOverServer::Serve(std::uint8_t Port) {
         Listen(Port);
 }
 
-QString THandOverServer::Name() const {
-    return FServer->isListening() ? FServer->fullServerName() : QString();
-}
-
 // A socket left by a window that was killed answers nobody: it is replaced.
 // One that answers belongs to a window that is still there, and anything
 // else at the name is not ours to remove.

@@ -29,8 +29,6 @@ public:
 
     // Listens for Port from now on; 0 stops listening.
     void Serve(std::uint8_t Port);
-    // Where it listens now; empty when it does not.
-    QString Name() const;
 
 private:
     void Listen(std::uint8_t Port);

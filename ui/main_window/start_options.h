@@ -19,6 +19,7 @@ struct TStartOptions {
     std::optional<TPresetGains> Gains; // their gains once loaded; 0 dB without
     bool Apply = false;                // --apply: set the board up and exit, no window
     bool Mute = false;                 // with --apply: mute after the start-up
+    int WindowNumber = 0;              // the user's windows open before this one
 };
 
 } // namespace tonvale

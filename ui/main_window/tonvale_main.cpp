@@ -6,7 +6,9 @@
 #include "ui/main_window/sweep.h"
 #include "ui/port_dialog/comselect.h"
 #include "ui/port_dialog/last_port.h"
+#include "ui/presets/last_gains.h"
 #include "ui/presets/preset_actions.h"
+#include "ui/presets/recent_presets.h"
 #include "ui/response/response_window.h"
 #include "ui/tuning/band_names.h"
 #include "ui/tuning/compare_actions.h"
@@ -90,6 +92,12 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
       acSetUpAgain(new QAction(QStringLiteral("Set up the board again"), this)),
       Presets(new TPresetActions(*this, *Tuning, *History, Start.PresetPath)),
+      Recent(new TRecentPresets(*this, [this](const QString& Path) { Presets->LoadPreset(Path); })),
+      LastGains(new TLastGains(*this, *Tuning,
+                               [this](const QString& Path) {
+                                   Presets->RestoreGains(Path,
+                                                         QStringLiteral("Restore last gains"));
+                               })),
       acShowResponse(new QAction(QStringLiteral("Show response"), this)),
       frmResponse(new TResponseWindow(*this, *Tuning)), FStart(Start),
       FHandOver(new THandOverServer(
@@ -146,6 +154,9 @@ void TfrmMain::ArrangeMenu() {
                                Presets->acSavePreset,
                                Presets->acLoadPreset,
                                Presets->acImportFit,
+                               Recent->acRecent,
+                               LastGains->acRestore,
+                               LastGains->acStartWithLast,
                                Separator(),
                                Undo->acUndo,
                                Undo->acRedo,
@@ -226,6 +237,7 @@ void TfrmMain::ConnectHandlers() {
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
     connect(acSetUpAgain, &QAction::triggered, this, [this] { SetUpAgainClick(acSetUpAgain); });
     connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
+    connect(Presets, &TPresetActions::RecentChanged, Recent, &TRecentPresets::Refresh);
     // An imported fit is previewed in the response window; Apply sets the
     // gains as a loaded preset does.
     connect(Presets, &TPresetActions::FitImported, frmResponse, &TResponseWindow::ShowFitPreview);
@@ -259,11 +271,13 @@ void TfrmMain::CentreOnDesktop() {
     const QScreen* Desktop = QGuiApplication::primaryScreen();
     if (Desktop == nullptr)
         return;
+    // A second window of the user's opens down and to the right of the first.
+    const QPoint Offset = CascadeOffset(FStart.WindowNumber);
     QRect Client = geometry();
-    Client.moveCenter(Desktop->availableGeometry().center());
+    Client.moveCenter(Desktop->availableGeometry().center() + Offset);
     setGeometry(Client);
     // Once shown, the frame is known: centred by it, and given the focus.
-    CentreAndFocusWhenShown(*this);
+    CentreAndFocusWhenShown(*this, Offset);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* Event) {
@@ -344,6 +358,7 @@ void TfrmMain::MuteChanged(bool Muted) {
 
 void TfrmMain::FormDestroy(QObject* /*Sender*/) {
     Timer1->stop();
+    LastGains->WriteNow();
     FSession.reset();
     FDap.reset();
     FLink.reset();

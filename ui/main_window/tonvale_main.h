@@ -24,6 +24,8 @@ class QTimer;
 namespace tonvale {
 
 class TCompareActions;
+class TLastGains;
+class TRecentPresets;
 class TCompareSlots;
 class THistoryActions;
 class TPresetActions;
@@ -89,6 +91,10 @@ public:
     QAction* const acSetUpAgain;
     // "Save preset...", "Load preset..." and "Import and fit...", beside it.
     TPresetActions* const Presets;
+    // "Recent presets", and "Restore last gains" with "Start with the last
+    // gains", below them.
+    TRecentPresets* const Recent;
+    TLastGains* const LastGains;
     // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
     QAction* const acShowResponse;
     TResponseWindow* const frmResponse;

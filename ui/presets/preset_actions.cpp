@@ -2,6 +2,7 @@
 
 #include "ui/main_window/line_status.h"
 #include "ui/presets/fit_import.h"
+#include "ui/presets/recent_presets.h"
 #include "ui/presets/start_gains.h"
 #include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
@@ -39,6 +40,8 @@ void TellStartFailure(const QString& Text) {
 QString StartFolder(const QString& StartFile) {
     if (!StartFile.isEmpty())
         return QFileInfo(StartFile).absolutePath();
+    if (const QString Last = LastPresetFolder(); !Last.isEmpty())
+        return Last;
     const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(Documents).isDir() ? Documents : QDir::homePath();
 }
@@ -78,12 +81,15 @@ QString TPresetActions::AskForFile(TAsk Purpose) {
     Dialog.setFileMode(Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (Saving) {
         Dialog.setDefaultSuffix(QStringLiteral("txt"));
-        Dialog.selectFile(QStringLiteral("preset.txt"));
+        // The preset last loaded or saved, where there is one.
+        const QString Last = QFileInfo(RecentPresets().value(0)).fileName();
+        Dialog.selectFile(Last.isEmpty() ? QStringLiteral("preset.txt") : Last);
     }
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return {};
     const QString Path = Dialog.selectedFiles().constFirst();
     FFolder = QFileInfo(Path).absolutePath();
+    RememberPresetFolder(FFolder);
     return Path;
 }
 
@@ -107,8 +113,10 @@ void TPresetActions::ImportFitClick() {
 
 bool TPresetActions::SavePreset(const QString& Path) {
     const auto Fault = WritePresetFile(Path, FTuning.AllTenths());
-    if (!Fault)
+    if (!Fault) {
+        Remember(Path);
         return true;
+    }
     QMessageBox::warning(&FWindow, WindowCaption,
                          QStringLiteral("The preset could not be saved to %1.\n\n%2")
                              .arg(QDir::toNativeSeparators(Path), *Fault));
@@ -123,6 +131,24 @@ bool TPresetActions::LoadPreset(const QString& Path) {
     }
     FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(QFileInfo(Path).fileName()),
                         *Read.Gains);
+    Remember(Path);
+    return true;
+}
+
+void TPresetActions::Remember(const QString& Path) {
+    RememberRecentPreset(Path);
+    emit RecentChanged();
+}
+
+bool TPresetActions::RestoreGains(const QString& Path, const QString& Step) {
+    const TPresetRead Read = ReadPresetFile(Path);
+    if (!Read.Gains) {
+        QMessageBox::warning(&FWindow, WindowCaption,
+                             QStringLiteral("The gains in %1 could not be restored.\n\n%2")
+                                 .arg(QDir::toNativeSeparators(Path), Read.Error.Text()));
+        return false;
+    }
+    FHistory.ApplyGains(Step, *Read.Gains);
     return true;
 }
 

@@ -40,6 +40,9 @@ public:
     // refused but that the fit can read is offered to the fit in the box.
     bool SavePreset(const QString& Path);
     bool LoadPreset(const QString& Path);
+    // Gains kept by the program itself, loaded as a preset as one step named
+    // Step; not a recent preset.
+    bool RestoreGains(const QString& Path, const QString& Step);
     // Reads and fits Path, and hands the result to FitImported; a file that
     // loads as a preset is taken as it stands.
     bool ImportFit(const QString& Path);
@@ -54,12 +57,15 @@ public:
     QAction* const acImportFit;  // "Import and fit...", Ctrl+I
 
 signals:
+    // A preset was loaded or saved: it is the newest of the recent ones.
+    void RecentChanged();
     // A fit to preview; Name is the file's, for the user.
     void FitImported(const tonvale::TFitImport& Import, const QString& Name);
 
 private:
     enum class TAsk { Save, Load, Import };
     QString AskForFile(TAsk Purpose);
+    void Remember(const QString& Path);
     void OfferFit(const QString& Path, const TPresetError& Refusal);
     void Preview(const TFitImport& Import, const QString& Path);
 

@@ -14,11 +14,14 @@ namespace {
 // the widget.
 constexpr int FrameWaitMs = 2000;
 constexpr int FrameLookMs = 50;
+// Found by this name while the placing goes on (its looks wake the window).
+const QString PlacingName = QStringLiteral("tonvale-placing");
 
 class TCentreAndFocus final : public QObject {
 public:
-    explicit TCentreAndFocus(QWidget* Window)
-        : QObject(Window), FWindow(Window), FLook(new QTimer(this)) {
+    TCentreAndFocus(QWidget* Window, QPoint Offset)
+        : QObject(Window), FWindow(Window), FLook(new QTimer(this)), FOffset(Offset) {
+        setObjectName(PlacingName);
         Window->installEventFilter(this);
         FLook->setInterval(FrameLookMs);
         connect(FLook, &QTimer::timeout, this, [this] {
@@ -35,14 +38,14 @@ public:
                 Centre();
                 FWindow->activateWindow();
                 FLook->start();
-                QTimer::singleShot(FrameWaitMs, this, [this] { deleteLater(); });
+                QTimer::singleShot(FrameWaitMs, this, [this] { Finish(); });
             }
             break;
         case QEvent::NonClientAreaMouseButtonPress:
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
             if (FShown)
-                deleteLater(); // the user has taken over
+                Finish(); // the user has taken over
             break;
         default:
             break;
@@ -51,19 +54,28 @@ public:
     }
 
 private:
+    // Done at once, although the object goes only when the event loop next
+    // deletes what is due.
+    void Finish() {
+        FLook->stop();
+        setObjectName(QString());
+        deleteLater();
+    }
+
     void Centre() {
         const QScreen* Screen = FWindow->screen();
         if (Screen == nullptr)
             return;
         QRect Frame = FWindow->frameGeometry();
         FCentredFrame = Frame.size();
-        Frame.moveCenter(Screen->availableGeometry().center());
+        Frame.moveCenter(Screen->availableGeometry().center() + FOffset);
         // A window's position is its frame's.
         FWindow->move(Frame.topLeft());
     }
 
     QWidget* FWindow;
     QTimer* FLook;
+    QPoint FOffset;
     bool FShown = false;
     QSize FCentredFrame;
 };
@@ -74,8 +86,15 @@ QIcon ProgramIcon() {
     return QIcon(QStringLiteral(":/tonvale/tonvale.png"));
 }
 
-void CentreAndFocusWhenShown(QWidget& Window) {
-    new TCentreAndFocus(&Window);
+void CentreAndFocusWhenShown(QWidget& Window, QPoint Offset) {
+    new TCentreAndFocus(&Window, Offset);
+}
+
+QPoint CascadeOffset(int Number) {
+    constexpr int Step = 32;
+    constexpr int Steps = 8;
+    const int Along = Number % Steps;
+    return {Along * Step, Along * Step};
 }
 
 } // namespace tonvale

@@ -4,6 +4,7 @@
 // main window that opens centred by its frame and takes the keyboard focus.
 
 #include <QIcon>
+#include <QPoint>
 
 class QWidget;
 
@@ -17,6 +18,12 @@ QIcon ProgramIcon();
 // manager hands over after a modal dialog closes. A frame that the window
 // manager adds a moment later re-centres it, unless the user has begun to
 // use the window.
-void CentreAndFocusWhenShown(QWidget& Window);
+// Offset moves it from the centre, for a window that is not the first.
+void CentreAndFocusWhenShown(QWidget& Window, QPoint Offset = {});
+
+// How far the Number-th window of a program opens from the first, down and
+// to the right as desktops cascade them: a title bar's height a step, and
+// back to the first after a few.
+QPoint CascadeOffset(int Number);
 
 } // namespace tonvale

@@ -362,7 +362,8 @@ private:
         bool SetExclusive = false;
         if (PortError Held; !TakeExclusive(Fd.Get(), Device, SetExclusive, Held))
             return Refused(std::move(Held));
-        FPorts.emplace(Fd.Get(), OpenPortState{Device, Node, {}, SetExclusive, std::move(Lock)});
+        FPorts.insert_or_assign(Fd.Get(),
+                                OpenPortState{Device, Node, {}, SetExclusive, std::move(Lock)});
         return Fd.Release();
     }
 

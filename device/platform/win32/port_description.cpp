@@ -40,10 +40,10 @@ bool IsHex(std::string_view Digits) {
            });
 }
 
-// Where Part is in Text, case aside; npos when it is not.
-std::size_t FindName(std::string_view Text, std::string_view Part) {
-    for (std::size_t At = 0; At + Part.size() <= Text.size(); ++At)
-        if (SameName(Text.substr(At, Part.size()), Part))
+// Where Name is in Text, case aside; npos when it is not.
+std::size_t FindName(std::string_view Text, std::string_view Name) {
+    for (std::size_t At = 0; At + Name.size() <= Text.size(); ++At)
+        if (SameName(Text.substr(At, Name.size()), Name))
             return At;
     return std::string_view::npos;
 }

@@ -180,7 +180,11 @@ public:
                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (Handle == INVALID_HANDLE_VALUE) {
             const DWORD Error = ::GetLastError();
-            Fail(OpenFault(Error), ShortName(Device) + ": " + SystemText(Error));
+            // A COM port refuses a second open with "Access is denied",
+            // which would send the user after permissions.
+            const PortFault Fault = OpenFault(Error);
+            const std::string Held = Fault == PortFault::Busy ? " is held by another program" : "";
+            Fail(Fault, ShortName(Device) + Held + ": " + SystemText(Error));
             return InvalidPortHandle;
         }
         // A device on which the comm calls fail (a printer, a file, a pipe)

@@ -1,0 +1,91 @@
+#include "ui/presets/last_gains.h"
+
+#include "ui/files/user_files.h"
+#include "ui/files/user_settings.h"
+#include "ui/tuning/tuning_model.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace tonvale {
+
+namespace {
+
+const QString StartKey = QStringLiteral("StartWithLastGains");
+
+void Say(const QString& Text) {
+    std::fputs(QStringLiteral("tonvale: %1\n").arg(Text).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+QString LastGainsPath() {
+    const QString Config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(Config).filePath(QStringLiteral("tonvale/last-gains.txt"));
+}
+
+bool StartsWithLastGains() {
+    const auto Settings = OpenUserSettings();
+    return Settings && Settings->value(StartKey, false).toBool();
+}
+
+std::optional<TPresetGains> LastGainsForStart() {
+    if (!StartsWithLastGains() || !QFileInfo::exists(LastGainsPath()))
+        return std::nullopt;
+    const TPresetRead Read = ReadPresetFile(LastGainsPath());
+    if (!Read.Gains)
+        Say(QStringLiteral("the last gains in %1 were not used: %2")
+                .arg(QDir::toNativeSeparators(LastGainsPath()), Read.Error.Text()));
+    return Read.Gains;
+}
+
+TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Restore)
+    : QObject(&Window), acRestore(new QAction(QStringLiteral("Restore last gains"), &Window)),
+      acStartWithLast(new QAction(QStringLiteral("Start with the last gains"), &Window)),
+      FTuning(Tuning), FDelay(new QTimer(this)) {
+    acRestore->setObjectName(QStringLiteral("acRestoreLastGains"));
+    acStartWithLast->setObjectName(QStringLiteral("acStartWithLastGains"));
+    acStartWithLast->setCheckable(true);
+    acStartWithLast->setChecked(StartsWithLastGains());
+    Window.addAction(acRestore);
+    Window.addAction(acStartWithLast);
+    connect(acRestore, &QAction::triggered, this, [Restore] { Restore(LastGainsPath()); });
+    connect(acStartWithLast, &QAction::toggled, this, [](bool On) {
+        if (const auto Settings = OpenUserSettings())
+            Settings->setValue(StartKey, On);
+    });
+    // The first change starts the delay; the ones during it wait for it.
+    FDelay->setSingleShot(true);
+    FDelay->setInterval(WriteDelay);
+    connect(FDelay, &QTimer::timeout, this, &TLastGains::WriteNow);
+    connect(&Tuning, &TTuningModel::GainChanged, this, [this] {
+        FWaiting = true;
+        if (!FDelay->isActive())
+            FDelay->start();
+    });
+}
+
+bool TLastGains::WriteNow() {
+    FDelay->stop();
+    if (!FWaiting)
+        return true;
+    FWaiting = false;
+    const QString Path = LastGainsPath();
+    QDir().mkpath(QFileInfo(Path).absolutePath());
+    const auto Fault = SaveFileAtomically(Path, FormatPreset(FTuning.AllTenths()));
+    if (Fault && *Fault != FLastFault)
+        Say(QStringLiteral("the last gains could not be kept in %1: %2")
+                .arg(QDir::toNativeSeparators(Path), *Fault));
+    FLastFault = Fault.value_or(QString());
+    FWaiting = Fault.has_value(); // tried again after the next change, or at exit
+    return !Fault;
+}
+
+} // namespace tonvale

@@ -1,0 +1,60 @@
+#pragma once
+
+// The last gains: what the bands were at the last exit, kept as a preset
+// file in the settings folder, after a change at most once a second and at
+// exit, through the one checked writer. "Restore last gains" loads them as a
+// preset; the checkable "Start with the last gains" (off until ticked) makes
+// every start send them in its start-up, unless the command line names gains
+// of its own.
+
+#include "ui/presets/preset_file.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QTimer;
+class QWidget;
+
+namespace tonvale {
+
+class TTuningModel;
+
+// Where they are kept: last-gains.txt in the program's settings folder.
+QString LastGainsPath();
+// Whether the start sends them; off without settings.
+bool StartsWithLastGains();
+// The kept gains for the start, when it sends them; nullopt when it does
+// not or they cannot be read, which standard error then says.
+std::optional<TPresetGains> LastGainsForStart();
+
+class TLastGains final : public QObject {
+    Q_OBJECT
+
+public:
+    inline static constexpr int WriteDelay = 1000; // ms, between two writes at most once
+
+    using TRestore = std::function<void(const QString& Path)>;
+
+    // Adds both actions to Window; Restore loads the kept file as a preset.
+    TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Restore);
+
+    // Writes the gains now if they changed since the last write (the window
+    // calls it as it closes); false when the write failed, which standard
+    // error says.
+    bool WriteNow();
+
+    QAction* const acRestore;
+    QAction* const acStartWithLast;
+
+private:
+    const TTuningModel& FTuning;
+    QTimer* const FDelay;
+    bool FWaiting = false;
+    QString FLastFault; // said once until it changes
+};
+
+} // namespace tonvale

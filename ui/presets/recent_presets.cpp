@@ -1,0 +1,133 @@
+#include "ui/presets/recent_presets.h"
+
+#include "ui/files/user_settings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QShortcut>
+#include <QWidget>
+
+namespace tonvale {
+
+namespace {
+
+const QString RecentKey = QStringLiteral("RecentPresets");
+const QString FolderKey = QStringLiteral("PresetFolder");
+
+// The same file, however the path was written.
+QString Canonical(const QString& Path) {
+    return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+}
+
+} // namespace
+
+QStringList WithNewest(QStringList Files, const QString& Path) {
+    const QString File = Canonical(Path);
+    Files.removeAll(File);
+    Files.prepend(File);
+    while (Files.size() > KeptRecentPresets)
+        Files.removeLast();
+    return Files;
+}
+
+QStringList RecentPresets() {
+    const auto Settings = OpenUserSettings();
+    if (!Settings)
+        return {};
+    QStringList Files = Settings->value(RecentKey).toStringList();
+    Files.removeAll(QString());
+    return Files.mid(0, KeptRecentPresets);
+}
+
+void RememberRecentPreset(const QString& Path) {
+    if (const auto Settings = OpenUserSettings())
+        Settings->setValue(RecentKey, WithNewest(RecentPresets(), Path));
+}
+
+void ForgetRecentPresets(const QStringList& Gone) {
+    QStringList Files = RecentPresets();
+    for (const QString& File : Gone)
+        Files.removeAll(File);
+    if (const auto Settings = OpenUserSettings())
+        Settings->setValue(RecentKey, Files);
+}
+
+QString LastPresetFolder() {
+    const auto Settings = OpenUserSettings();
+    const QString Folder = Settings ? Settings->value(FolderKey).toString() : QString();
+    return !Folder.isEmpty() && QFileInfo(Folder).isDir() ? Folder : QString();
+}
+
+void RememberPresetFolder(const QString& Folder) {
+    if (const auto Settings = OpenUserSettings())
+        Settings->setValue(FolderKey, Folder);
+}
+
+TRecentPresets::TRecentPresets(QWidget& Window, TLoad Load)
+    : QObject(&Window), acRecent(new QAction(QStringLiteral("Recent presets"), &Window)),
+      acRemoveMissing(new QAction(QStringLiteral("Remove missing files"), &Window)),
+      FMenu(new QMenu(&Window)), FLoad(std::move(Load)) {
+    acRecent->setObjectName(QStringLiteral("acRecent"));
+    acRecent->setMenu(FMenu);
+    Window.addAction(acRecent);
+    acRemoveMissing->setObjectName(QStringLiteral("acRemoveMissing"));
+    connect(acRemoveMissing, &QAction::triggered, this, [this] {
+        QStringList Gone;
+        for (const QString& File : FFiles)
+            if (!QFileInfo::exists(File))
+                Gone << File;
+        ForgetRecentPresets(Gone);
+        Refresh();
+    });
+    // The keys work with the menu closed: shortcuts of the window's own,
+    // shown in the menu beside each entry.
+    for (int Index = 0; Index < KeptRecentPresets; ++Index) {
+        auto* Key = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + Index)), &Window);
+        connect(Key, &QShortcut::activated, this, [this, Index] { Open(Index); });
+    }
+    // A file may go or come back while the menu is closed.
+    connect(FMenu, &QMenu::aboutToShow, this, &TRecentPresets::Refresh);
+    Refresh();
+}
+
+void TRecentPresets::Refresh() {
+    FFiles = RecentPresets();
+    FMenu->clear();
+    bool AnyMissing = false;
+    for (int Index = 0; Index < FFiles.size(); ++Index) {
+        const QString& File = FFiles.at(Index);
+        const bool There = QFileInfo::exists(File);
+        AnyMissing = AnyMissing || !There;
+        QAction* Entry = FMenu->addAction(
+            QStringLiteral("%1\tCtrl+%2").arg(QFileInfo(File).fileName()).arg(Index + 1));
+        Entry->setToolTip(QDir::toNativeSeparators(File));
+        Entry->setStatusTip(QDir::toNativeSeparators(File));
+        Entry->setEnabled(There);
+        // After the menu is done with the entry: opening rebuilds the menu.
+        connect(Entry, &QAction::triggered, this, [this, Index] {
+            QMetaObject::invokeMethod(
+                this, [this, Index] { Open(Index); }, Qt::QueuedConnection);
+        });
+    }
+    if (!FFiles.isEmpty()) {
+        FMenu->addSeparator();
+        FMenu->addAction(acRemoveMissing);
+    }
+    acRemoveMissing->setEnabled(AnyMissing);
+    acRecent->setEnabled(!FFiles.isEmpty());
+}
+
+QList<QAction*> TRecentPresets::Entries() const {
+    QList<QAction*> Listed = FMenu->actions();
+    return Listed.mid(0, FFiles.size());
+}
+
+// A key for a file that has gone gets the load's own box, which says why.
+void TRecentPresets::Open(int Index) {
+    if (Index < FFiles.size())
+        FLoad(FFiles.at(Index));
+}
+
+} // namespace tonvale
