@@ -312,6 +312,7 @@ TEST_F(ReopenThroughALink, ALinkSwappedDuringTheOpenNeverLeadsToAStranger) {
         for (int Turn = 0; !Stop; ++Turn) {
             Link->MakeAgain(Turn % 2 == 0 ? Good.SlavePath() : Stranger.SlavePath());
             ++Swaps;
+            Swaps.notify_all();
             if (Turn % 16 == 0)
                 std::this_thread::sleep_for(200us);
         }
@@ -321,8 +322,7 @@ TEST_F(ReopenThroughALink, ALinkSwappedDuringTheOpenNeverLeadsToAStranger) {
     int Taken = 0;
     for (int Try = 0, Seen = 0; Try < Reopens; ++Try) {
         // Each reopen after at least one more swap, however the threads run.
-        while (Swaps == Seen)
-            std::this_thread::yield();
+        Swaps.wait(Seen);
         Seen = Swaps;
         if (!Reopen())
             continue;

@@ -12,9 +12,11 @@
 #include "ui/tuning/tuning_history.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -63,6 +65,15 @@ private:
 class MainWindowFit : public testing::ShownMainWindowTest {
 protected:
     TResponseWindow& Response() { return *Window->frmResponse; }
+    // A file of the test's own in a folder of its own.
+    QString Written(const char* Name, const QByteArray& Bytes) {
+        const QString Path = Folder.filePath(QString::fromLatin1(Name));
+        QFile File(Path);
+        EXPECT_TRUE(File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size());
+        return Path;
+    }
+
+    QTemporaryDir Folder;
 };
 
 TEST_F(MainWindowFit, TheFitIsPreviewedAndApplySetsItsGainsBandByBand) {
@@ -143,12 +154,7 @@ TEST_F(MainWindowFit, ARefusedPresetIsOfferedToTheFitInItsBox) {
 }
 
 TEST_F(MainWindowFit, AFileNeitherCanReadIsRefusedWithItsReason) {
-    QTemporaryDir Folder;
-    const QString Path = Folder.filePath("low-pass.txt");
-    QFile File(Path);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write("Filter 1: ON LP Fc 120 Hz\n");
-    File.close();
+    const QString Path = Written("low-pass.txt", "Filter 1: ON LP Fc 120 Hz\n");
     for (const bool Importing : {false, true}) {
         const BoxAnswer Box(QMessageBox::Ok);
         EXPECT_FALSE(Importing ? Window->Presets->ImportFit(Path)
@@ -169,12 +175,7 @@ TEST_F(MainWindowFit, AFileNeitherCanReadIsRefusedWithItsReason) {
 // The board's own preset is never fitted: another tool's peak at the same
 // Q is a different curve.
 TEST_F(MainWindowFit, APresetOfTheBoardsOwnBandsIsTakenAsItStands) {
-    QTemporaryDir Folder;
-    const QString Path = Folder.filePath("own.txt");
-    QFile File(Path);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write(FormatPreset({60, 0, 0}));
-    File.close();
+    const QString Path = Written("own.txt", FormatPreset({60, 0, 0}));
     ASSERT_TRUE(Window->Presets->ImportFit(Path));
     EXPECT_EQ(Response().PreviewTenths(), (std::array<int, 3>{60, 0, 0}));
     EXPECT_TRUE(Response().pnFit->lbSummary->text().contains("loaded as it stands, not fitted"));

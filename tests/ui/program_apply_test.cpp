@@ -94,6 +94,11 @@ TEST_F(ProgramApply, AFitGivesTheFittedGainsAndARefusedOneNothing) {
     const auto Gain = [&](std::size_t Band) { return GainOfTenths(Case->Tenths[Band]); };
     EXPECT_EQ(Line.ReadAvailable(), Joined(testing::CodecSetup() + testing::ProgramLoad() +
                                            testing::ThreeBands(Gain(0), Gain(1), Gain(2))));
+    EXPECT_NE(Output.find("headphone_correction.txt, fitted to the three bands:\n"
+                          "  300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB\n"
+                          "  100 Hz to 10 kHz: RMS 1.30 dB, at most 4.89 dB off\n"),
+              std::string::npos)
+        << Output;
     const std::string Empty = Preset("empty.txt", "");
     EXPECT_EQ(Apply({"--port", "COM1", "--fit", Empty}), 1);
     EXPECT_TRUE(Output.starts_with("tonvale: " + Empty + " was not fitted to the three bands. "))

@@ -49,6 +49,8 @@ int ApplyToBoard(const TStartOptions& Start) {
     const TStartGains Named = ReadStartGains(Start.PresetPath, Start.FitPath);
     if (!Named.Refusal.isEmpty())
         return Failed(Named.Refusal);
+    if (!Named.FitReport.isEmpty())
+        PrintText(stdout, Named.FitReport);
     const TPresetGains Gains = Named.Gains.value_or(TPresetGains{});
     TFPGACOMBase Link;
     if (!Link.Open(static_cast<std::uint8_t>(Start.Port)))

@@ -17,5 +17,7 @@ void AttachParentConsole();
 
 // "tonvale: " and Text as one line (a box's blank lines become spaces).
 void PrintLine(std::FILE* Stream, const QString& Text);
+// Text as it stands, lines and all, with a line end behind it.
+void PrintText(std::FILE* Stream, const QString& Text);
 
 } // namespace tonvale

@@ -13,6 +13,7 @@
 #include "ui/tuning/band_names.h"
 #include "ui/tuning/compare_actions.h"
 #include "ui/tuning/compare_slots.h"
+#include "ui/tuning/gains_dialog.h"
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
@@ -89,6 +90,7 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       History(new TTuningHistory(*Tuning, *Compare, this)),
       Undo(new THistoryActions(*this, *History, [this] { StopSweep(); })),
       CompareActions(new TCompareActions(*this, *Compare, *History, {tbEQ1, tbEQ2, tbEQ3})),
+      acSetGains(new QAction(QStringLiteral("Set gains..."), this)),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
       acSetUpAgain(new QAction(QStringLiteral("Set up the board again"), this)),
       Presets(new TPresetActions(*this, *Tuning, *History, Start.PresetPath)),
@@ -132,6 +134,8 @@ void TfrmMain::CreateLayout() {
     acSelectPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     acSetUpAgain->setObjectName(QStringLiteral("acSetUpAgain"));
     acSetUpAgain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    acSetGains->setObjectName(QStringLiteral("acSetGains"));
+    acSetGains->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
     acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     ArrangeMenu();
@@ -163,6 +167,7 @@ void TfrmMain::ArrangeMenu() {
                                Separator(),
                                CompareActions->acCompare,
                                CompareActions->acCopySlot,
+                               acSetGains,
                                Separator(),
                                acShowResponse};
     for (QAction* Action : Menu) {
@@ -238,6 +243,11 @@ void TfrmMain::ConnectHandlers() {
     connect(acSetUpAgain, &QAction::triggered, this, [this] { SetUpAgainClick(acSetUpAgain); });
     connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
     connect(Presets, &TPresetActions::RecentChanged, Recent, &TRecentPresets::Refresh);
+    // OK sets the typed gains as a loaded preset does; Cancel sends nothing.
+    connect(acSetGains, &QAction::triggered, this, [this] {
+        if (const auto Gains = AskForGains(this, Tuning->AllTenths()))
+            History->ApplyGains(QStringLiteral("Set gains"), *Gains);
+    });
     // An imported fit is previewed in the response window; Apply sets the
     // gains as a loaded preset does.
     connect(Presets, &TPresetActions::FitImported, frmResponse, &TResponseWindow::ShowFitPreview);

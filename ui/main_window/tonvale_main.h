@@ -85,6 +85,8 @@ public:
     THistoryActions* const Undo;
     // "Compare A/B" and "Copy A to B".
     TCompareActions* const CompareActions;
+    // "Set gains...", Ctrl+G: the three gains typed.
+    QAction* const acSetGains;
     // "Select port...", in the window's context menu and on Ctrl+O.
     QAction* const acSelectPort;
     // "Set up the board again", beside it, on Ctrl+U.

@@ -4,6 +4,8 @@
 #include "ui/main_window/gain_scale.h"
 #include "ui/tuning/band_names.h"
 
+#include <QDir>
+
 namespace tonvale {
 
 namespace {
@@ -45,6 +47,11 @@ std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path) {
     if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
         return *Fault;
     return ImportAndFit(std::get<QByteArray>(Bytes));
+}
+
+QString FitReport(const QString& Path, const TFitImport& Import) {
+    return QStringLiteral("%1, fitted to the three bands:\n  %2")
+        .arg(QDir::toNativeSeparators(Path), FitSummary(Import).join(QStringLiteral("\n  ")));
 }
 
 QStringList FitSummary(const TFitImport& Import) {

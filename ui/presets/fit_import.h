@@ -33,5 +33,8 @@ std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path);
 // The gains, the figures and what was left out, a line each, as the preview
 // and the command line show them.
 QStringList FitSummary(const TFitImport& Import);
+// The file at Path and its summary, as `--fit` prints it, without the end
+// of its last line.
+QString FitReport(const QString& Path, const TFitImport& Import);
 
 } // namespace tonvale

@@ -201,9 +201,7 @@ std::optional<TPresetGains> LoadStartFit(const QString& Path) {
         return std::nullopt;
     }
     const TFitImport& Fitted = std::get<TFitImport>(Import);
-    Print(stdout, QStringLiteral("%1, fitted to the three bands:\n  %2\n")
-                      .arg(QDir::toNativeSeparators(Path),
-                           FitSummary(Fitted).join(QStringLiteral("\n  "))));
+    Print(stdout, FitReport(Path, Fitted) + u'\n');
     return Fitted.Result.Tenths;
 }
 

@@ -17,14 +17,15 @@ TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath) {
     if (!PresetPath.isEmpty()) {
         const TPresetRead Read = ReadPresetFile(PresetPath);
         if (!Read.Gains)
-            return {std::nullopt, PresetNotLoadedText(PresetPath, Read.Error)};
-        return {Read.Gains, {}};
+            return {std::nullopt, PresetNotLoadedText(PresetPath, Read.Error), {}};
+        return {Read.Gains, {}, {}};
     }
     if (!FitPath.isEmpty()) {
         const auto Import = ImportAndFitFile(FitPath);
         if (const auto* Fault = std::get_if<TPresetError>(&Import))
-            return {std::nullopt, FitNotDoneText(FitPath, *Fault)};
-        return {std::get<TFitImport>(Import).Result.Tenths, {}};
+            return {std::nullopt, FitNotDoneText(FitPath, *Fault), {}};
+        const TFitImport& Fitted = std::get<TFitImport>(Import);
+        return {Fitted.Result.Tenths, {}, FitReport(FitPath, Fitted)};
     }
     return {};
 }

@@ -15,6 +15,7 @@ namespace tonvale {
 struct TStartGains {
     std::optional<TPresetGains> Gains; // nullopt without Refusal: none named, 0 dB
     QString Refusal;                   // what the box says of a refused file
+    QString FitReport;                 // the fit's gains and figures, for standard output
 };
 
 TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath);

@@ -16,7 +16,9 @@ board's own response for known gains, and a graphic curve of 127 points.
 Usage: fit_reference.py [output.inc]   (default: fit_cases.inc beside this
 script), or fit_reference.py --check: compares what it computes with the
 committed include and input files instead (numbers to 1e-9, relative), and
-fails on any difference. Needs NumPy (Debian: python3-numpy); takes under a
+fails on any difference; it finds the optimum by the expanded sum (every
+near point weighed again directly), which takes seconds, where writing tries
+all 241^3 gains. Needs NumPy (Debian: python3-numpy); writing takes under a
 minute on a few cores.
 """
 
@@ -254,6 +256,31 @@ def exhaustive_fit(target, tables, pool):
     return [s - 120 for s in steps], sse
 
 
+def expanded_fit(target, tables):
+    """The same optimum in a fraction of the time, for --check: the squared
+    error expanded into terms of one band and products of two, every point
+    within a margin far above its rounding weighed again directly."""
+    r = tables
+    own = [(t * t).sum(1) - 2.0 * (t @ target) for t in r]
+    g01, g02, g12 = 2.0 * r[0] @ r[1].T, 2.0 * r[0] @ r[2].T, 2.0 * r[1] @ r[2].T
+    scale = target @ target + sum(float((t * t).sum(1).max()) for t in r)
+    margin = 1e-7 + 1e-11 * scale
+    near = []
+    for i in range(241):
+        e = own[0][i] + own[1][:, None] + own[2][None, :] + g01[i][:, None] + g02[i][None, :] + g12
+        low = e.min()
+        for j, k in zip(*np.nonzero(e <= low + margin)):
+            near.append((e[j, k], (i, j, k)))
+    least = min(v for v, _ in near)
+    direct = []
+    for v, (i, j, k) in near:
+        if v <= least + margin:
+            d = target - r[0][i] - r[1][j] - r[2][k]
+            direct.append((float(d @ d), (i, j, k)))
+    sse, steps = min(direct)
+    return [s - 120 for s in steps], sse
+
+
 def errors(target, cascade, low, high):
     keep = (GRID >= low) & (GRID <= high)
     d = target[keep] - cascade[keep]
@@ -294,7 +321,7 @@ def main():
             path = os.path.join(FILES, name)
             source = read_json(path) if name.endswith(".json") else read_text(path)
             curve = curve_db(source["curve"]) if source["curve"] else filters_db(source["filters"])
-            tenths, sse = exhaustive_fit(curve, tables, pool)
+            tenths, sse = expanded_fit(curve, tables) if check else exhaustive_fit(curve, tables, pool)
             print("%-28s %+5.1f %+5.1f %+5.1f  rms %.4f dB" % (
                 name, tenths[0] / 10, tenths[1] / 10, tenths[2] / 10, math.sqrt(sse / 201)))
             lines.append(case_text(name, source, curve, tenths, tables))
