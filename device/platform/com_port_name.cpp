@@ -1,13 +1,10 @@
 #include "device/platform/com_port_name.h"
 
-#include <algorithm>
-
 namespace tonvale {
 
 namespace {
 
 constexpr std::string_view Prefix = "COM";
-constexpr std::size_t MaxDigits = 3; // LastComPort
 
 bool IsPrefix(std::string_view Text) {
     return std::equal(Text.begin(), Text.end(), Prefix.begin(), Prefix.end(), [](char A, char B) {
@@ -25,14 +22,18 @@ std::optional<std::uint8_t> ComPortNumber(std::string_view Name) {
     if (Name.size() <= Prefix.size() || !IsPrefix(Name.substr(0, Prefix.size())))
         return std::nullopt;
     const std::string_view Digits = Name.substr(Prefix.size());
-    if (Digits.size() > MaxDigits || Digits.front() == '0' ||
-        !std::all_of(Digits.begin(), Digits.end(), [](char C) { return C >= '0' && C <= '9'; }))
+    // No leading zero, so never port 0.
+    static_assert(FirstComPort == 1);
+    if (Digits.front() == '0')
         return std::nullopt;
     int Number = 0;
-    for (const char C : Digits)
+    for (const char C : Digits) {
+        if (C < '0' || C > '9')
+            return std::nullopt;
         Number = Number * 10 + (C - '0');
-    if (Number < FirstComPort || Number > LastComPort)
-        return std::nullopt;
+        if (Number > LastComPort)
+            return std::nullopt;
+    }
     return static_cast<std::uint8_t>(Number);
 }
 

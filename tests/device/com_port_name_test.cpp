@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"SpaceBefore", " COM1", std::nullopt},
         GrammarCase{"SpaceAfter", "COM1 ", std::nullopt},
         GrammarCase{"TrailingLetter", "COM1x", std::nullopt},
+        // The device syntax of old: a colon is no digit.
+        GrammarCase{"DeviceColon", "COM1:", std::nullopt},
+        GrammarCase{"ManyDigits", "COM99999999999999999999", std::nullopt},
         GrammarCase{"TrailingNul", std::string("COM1\0", 5), std::nullopt},
         GrammarCase{"OtherDevice", "LPT1", std::nullopt},
         GrammarCase{"Path", "/dev/ttyUSB0", std::nullopt},

@@ -112,7 +112,7 @@ TEST_F(LockFile, NamesFollowLinksAndTheWholePathUnderDev) {
         {Line.SlavePath(), {"LCK..pts_" + Number, "LCK.." + Number}},
         {Link.string(), {"LCK..pts_" + Number, "LCK.." + Number}},
         {"/dev/serial/../ttyS0", {"LCK..ttyS0"}},
-        {"/nonexistent/ttyTONVALE", {"LCK..ttyTONVALE"}},
+        {testing::NoDevicePath, {"LCK..ttyTONVALE"}},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Device);

@@ -57,6 +57,13 @@ std::int32_t AskWithRemembered(int Down = 0, bool Ok = true, QString* Preselecte
     return Confirmed ? Port : -1;
 }
 
+// Select port... answered with OK on the port it preselects, which it returns.
+QString ChooseAgainWithOk(TfrmMain& Window) {
+    const PortAnswer Answer(0, true);
+    Window.SelectPortClick(Window.acSelectPort);
+    return Answer.Preselected();
+}
+
 TEST(LastPort, OkRemembersThePortAndTheNextDialogPreselectsIt) {
     const ComEnvironment Ports;
     const RecordingBackend Backend; // every port opens, so COM1 to COM9 are listed
@@ -106,13 +113,7 @@ TEST(LastPort, TheWindowOpensTheRememberedPortAndSelectPortPrefersTheOpenOne) {
     TfrmMain Window(Start);
     EXPECT_EQ(Backend.Opened.back(), "COM2");
     EXPECT_EQ(LastChosenPort(), 5) << "a port from the command line is not remembered";
-    QString Preselected;
-    {
-        const PortAnswer Answer(0, true);
-        Window.SelectPortClick(Window.acSelectPort);
-        Preselected = Answer.Preselected();
-    }
-    EXPECT_EQ(Preselected, "COM2");
+    EXPECT_EQ(ChooseAgainWithOk(Window), "COM2");
     EXPECT_EQ(LastChosenPort(), 2);
 }
 
@@ -124,13 +125,7 @@ TEST(LastPort, APortAboveNineFromTheCommandLineCanBeChosenAgain) {
     TStartOptions Start;
     Start.Port = 12;
     TfrmMain Window(Start);
-    QString Preselected;
-    {
-        const PortAnswer Answer(0, true);
-        Window.SelectPortClick(Window.acSelectPort);
-        Preselected = Answer.Preselected();
-    }
-    EXPECT_EQ(Preselected, "COM12");
+    EXPECT_EQ(ChooseAgainWithOk(Window), "COM12");
     EXPECT_EQ(LastChosenPort(), 12);
     EXPECT_FALSE(Twelve.Read(1).empty()) << "the board on COM12 got no start-up";
 }

@@ -120,8 +120,8 @@ TEST_F(ProgramApply, AFailureIsOneLineNamingThePortAndTheReasonWithStatusOne) {
         std::string Reason; // after "COM1 could not be opened. "
     };
     const TCase Cases[] = {
-        {"missing", "/nonexistent/ttyTONVALE", false,
-         "/nonexistent/ttyTONVALE: No such file or directory"},
+        {"missing", testing::NoDevicePath, false,
+         testing::NoDevicePath + ": No such file or directory"},
         {"busy", Line.SlavePath(), true,
          Line.SlavePath() + " is held by another program, which has its flock lock"},
         {"a regular file", File, false, File + ": not a character device"},

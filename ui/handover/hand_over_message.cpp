@@ -1,5 +1,7 @@
 #include "ui/handover/hand_over_message.h"
 
+#include "dsp/equalizer_numbers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,9 +9,6 @@
 
 namespace tonvale {
 namespace {
-
-constexpr int LowestGain = -120; // tenths of a dB
-constexpr int HighestGain = 120;
 
 const QString VersionKey = QStringLiteral("version");
 const QString RequestKey = QStringLiteral("request");
@@ -72,8 +71,8 @@ std::optional<TPresetGains> GainsOf(const QJsonValue& Value) {
     TPresetGains Gains{};
     for (qsizetype Band = 0; Band < Array.size(); ++Band) {
         const double Gain = Array[Band].toDouble(1e9);
-        if (!Array[Band].isDouble() || Gain != static_cast<int>(Gain) || Gain < LowestGain ||
-            Gain > HighestGain)
+        if (!Array[Band].isDouble() || Gain != static_cast<int>(Gain) || Gain < -MaxGainTenths ||
+            Gain > MaxGainTenths)
             return std::nullopt;
         Gains[static_cast<std::size_t>(Band)] = static_cast<int>(Gain);
     }
