@@ -48,30 +48,11 @@ else()
                   COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
                 ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${DocDir})
-
-  # Manual pages from the programs' own --help, so they cannot drift apart.
-  find_program(TONVALE_HELP2MAN help2man)
-  if(TONVALE_HELP2MAN)
-    set(ManName_tonvale "three-band equalizer for an FPGA audio processor on a serial port")
-    set(ManName_tonvale-board "virtual audio-processor board for Tonvale")
-    set(ManPages)
-    foreach(Program tonvale tonvale-board)
-      set(Page ${CMAKE_BINARY_DIR}/man/${Program}.1)
-      set(Include ${PROJECT_SOURCE_DIR}/packaging/man/${Program}.h2m)
-      # help2man makes no folder, and one made when CMake ran may be gone.
-      add_custom_command(OUTPUT ${Page}.gz
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-        COMMAND ${TONVALE_HELP2MAN} --no-info --include=${Include}
-                "--name=${ManName_${Program}}"
-                --output=${Page} $<TARGET_FILE:${Program}>
-        COMMAND gzip -9nf ${Page}
-        DEPENDS ${Program} ${Include} VERBATIM)
-      list(APPEND ManPages ${Page}.gz)
-    endforeach()
-    add_custom_target(tonvale_man_pages ALL DEPENDS ${ManPages})
-    install(FILES ${ManPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  else()
-    message(STATUS "help2man not found: no manual pages (scripts/install-deps build brings it)")
-  endif()
 endif()
+
+# Every package carries the packages' time (cmake/SourceDateEpoch.cmake) in
+# its members and headers, worked out when cpack runs, so that a package made
+# after a new commit in an old build folder carries that commit's date.
+set(CPACK_TONVALE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake")
 include(CPack)

@@ -76,6 +76,21 @@ if(MINGW)
   endwhile()
 endif()
 
+# The notices of the third-party parts inside the shipped Qt DLLs, from the
+# attribution files of the Qt source they were built from (scripts/windows
+# names it); written after the DLLs are in place, for those that are.
+set(TONVALE_QT_SOURCE_DIR "" CACHE PATH
+    "The unpacked Qt source that the shipped Qt DLLs were built from, for their notices")
+if(TONVALE_QT_SOURCE_DIR)
+  install(CODE "
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" -DQT_SOURCE=${TONVALE_QT_SOURCE_DIR}
+        -DLIST=${PROJECT_SOURCE_DIR}/packaging/windows/qt-third-party.txt
+        \"-DPACKAGE=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\"
+        \"-DOUT=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${Licenses}/Qt-third-party.txt\"
+        -P ${CMAKE_CURRENT_LIST_DIR}/qt_third_party.cmake
+      COMMAND_ERROR_IS_FATAL ANY)")
+endif()
+
 # The installer: Program Files\Tonvale, a Start Menu shortcut, an entry under
 # installed programs with version and publisher, and an uninstaller.
 set(CPACK_GENERATOR NSIS)
@@ -100,6 +115,9 @@ string(JOIN "\n" CPACK_NSIS_DEFINES
   "VIAddVersionKey /LANG=1033 ProductVersion ${PROJECT_VERSION}"
   "VIAddVersionKey /LANG=1033 LegalCopyright \"${TONVALE_COPYRIGHT}\""
   "BrandingText \"Tonvale ${PROJECT_VERSION}\""
+  # No file times in the installer: two builds of one commit give the same
+  # bytes; the installed files take the time of the install.
+  "SetDateSave off"
   "!define TONVALE_UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\""
   "!define TONVALE_FOLDER_KEY \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\""
   "!include \"${PROJECT_SOURCE_DIR}/packaging/windows/running.nsh\"")

@@ -45,7 +45,7 @@ function(CheckInstalledTree Root Version)
   foreach(File bin/tonvale bin/tonvale-board share/applications/tonvale.desktop
                share/icons/hicolor/scalable/apps/tonvale.svg
                share/icons/hicolor/256x256/apps/tonvale.png
-               share/metainfo/org.tonvale.Tonvale.metainfo.xml
+               share/metainfo/org.tonvale.tonvale.metainfo.xml
                share/doc/tonvale/copyright share/doc/tonvale/changelog.gz
                share/man/man1/tonvale.1.gz share/man/man1/tonvale-board.1.gz
                lib/systemd/system/tonvale-apply@.service lib/systemd/user/tonvale-apply.service
@@ -119,16 +119,20 @@ function(CheckInstalledTree Root Version)
   endif()
   find_program(APPSTREAMCLI appstreamcli)
   if(APPSTREAMCLI)
-    execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net --explain
-                            "${Root}/share/metainfo/org.tonvale.Tonvale.metainfo.xml"
+    execute_process(COMMAND "${APPSTREAMCLI}" validate --pedantic --no-net --explain
+                            "${Root}/share/metainfo/org.tonvale.tonvale.metainfo.xml"
                     RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
-    # No warning either, and the newest release is this version.
-    if(NOT Result EQUAL 0 OR Output MATCHES "(^|\n)W:")
+    # Nothing to say even when pedantic (no error, warning, info or hint),
+    # and the newest release is this version, from the developers.
+    if(NOT Result EQUAL 0 OR Output MATCHES "(^|\n)[EWIP]:")
       message(FATAL_ERROR "appstreamcli validate: ${Output}")
     endif()
-    file(READ "${Root}/share/metainfo/org.tonvale.Tonvale.metainfo.xml" Metainfo)
+    file(READ "${Root}/share/metainfo/org.tonvale.tonvale.metainfo.xml" Metainfo)
     if(NOT Metainfo MATCHES "<releases>[ \n]*<release version=\"${Version}\"")
       message(FATAL_ERROR "the metainfo's newest release is not ${Version}")
+    endif()
+    if(NOT Metainfo MATCHES "<developer_name>The Tonvale developers</developer_name>")
+      message(FATAL_ERROR "the metainfo names no developer")
     endif()
   else()
     message(STATUS "appstreamcli not installed; metainfo not validated")

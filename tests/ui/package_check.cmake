@@ -1,6 +1,7 @@
 # Builds the Debian package with cpack, has lintian check it, unpacks it into
 # a scratch root and checks what it installs and what it depends on.
-# Usage: cmake -DBUILD_DIR=<build> -DVERSION=<version> -DSCRATCH=<scratch dir> -P package_check.cmake
+# Usage: cmake -DBUILD_DIR=<build> -DVERSION=<version> -DSCRATCH=<scratch dir>
+#              -DHARDENED=<0|1> -P package_check.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -29,11 +30,12 @@ foreach(Library libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc\\+\\+6 qt6-q
   endif()
 endforeach()
 
-# Debian's own checks: no error and no warning.
+# Debian's own checks: no error and no warning, and, but in the sanitizer
+# build (which goes without the hardening), none of its notes on hardening.
 find_program(LINTIAN lintian REQUIRED)
-execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${Packages}"
+execute_process(COMMAND "${LINTIAN}" --fail-on error,warning --display-info "${Packages}"
                 RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
-if(NOT Result EQUAL 0)
+if(NOT Result EQUAL 0 OR (HARDENED AND Output MATCHES "hardening-"))
   message(FATAL_ERROR "lintian found faults: ${Output}")
 endif()
 

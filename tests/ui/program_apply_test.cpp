@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <regex>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -177,12 +176,19 @@ TEST_F(ProgramApply, AStalledLineIsReportedWithWhatWasSentAndWhatWasNot) {
         while (::write(Line.Slave(), Filler.data(), Filler.size()) > 0) {
         }
     EXPECT_EQ(Apply({"--port", "COM1"}), 1);
-    const std::regex Reported("tonvale: COM1 is not taking data \\(the line took no data for one "
-                              "second\\): ([0-9]+) of the 1326 bytes of the start-up went to the "
-                              "driver, the rest was not sent\\.\n");
-    std::smatch Sent;
-    ASSERT_TRUE(std::regex_match(Output, Sent, Reported)) << Output;
-    EXPECT_LT(std::stoi(Sent[1]), 1326);
+    // Without std::regex, which GCC 12 warns about in the sanitizer build.
+    const std::string Before = "tonvale: COM1 is not taking data (the line took no data for one "
+                               "second): ";
+    const std::string After =
+        " of the 1326 bytes of the start-up went to the driver, the rest was not sent.\n";
+    ASSERT_GT(Output.size(), Before.size() + After.size()) << Output;
+    ASSERT_EQ(Output.substr(0, Before.size()), Before) << Output;
+    ASSERT_EQ(Output.substr(Output.size() - After.size()), After) << Output;
+    const std::string Sent =
+        Output.substr(Before.size(), Output.size() - Before.size() - After.size());
+    ASSERT_FALSE(Sent.empty());
+    ASSERT_EQ(Sent.find_first_not_of("0123456789"), std::string::npos) << Output;
+    EXPECT_LT(std::stoi(Sent), 1326);
 }
 
 TEST_F(ProgramApply, ABadCommandLineIsStatusTwo) {
