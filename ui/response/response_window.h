@@ -6,8 +6,8 @@
 // marked and a banner while muted; under it the cascade's peak, marked on
 // the curve too, and which A/B slot plays. It is computed from the
 // coefficient records that the tuning's gains send, and only when it is
-// painted or read, so a change costs a flag and a scheduled repaint, which
-// brings the peak's text up to date too. Colours come from the
+// painted or read, so a change costs a flag, a scheduled repaint and, while
+// shown, one queued refresh of the peak's text. Colours come from the
 // palette and margins from the font, so it reads in any theme and at any
 // font size.
 
