@@ -205,11 +205,16 @@ void TBoardWindow::placeOn(const QRect& Available) {
     setGeometry(DefaultWindowGeometry(Available, paneWidth(), Needed));
     // The splitters share out the sizes they have: lay them out first.
     layout()->activate();
+    // On a screen too short for all of it the plot and the log keep their
+    // least useful size, and the state scrolls.
     const int Splits = height() - Above;
-    FSplitter->setSizes({std::max(Splits - Panes, 0), Panes});
+    const int PanesGot = std::clamp(Splits - PlotBox->minimumSizeHint().height(), 0, Panes);
+    FSplitter->setSizes({Splits - PanesGot, PanesGot});
     if (!SideBySide) {
-        const int Log = FSplitter->sizes().constLast() - FPanes->handleWidth() - stateBoxHeight();
-        FPanes->setSizes({stateBoxHeight(), std::max(Log, 0)});
+        const int Stacked = FSplitter->sizes().constLast() - FPanes->handleWidth();
+        const int State =
+            std::clamp(Stacked - LogBox->minimumSizeHint().height(), 0, stateBoxHeight());
+        FPanes->setSizes({State, std::max(Stacked - State, 0)});
     }
 }
 

@@ -169,6 +169,27 @@ TEST(BoardWindowState, ShowsTheBandsAndTheProgramWithoutScrolling) {
     EXPECT_TRUE(Available.contains(Window.geometry()));
 }
 
+// A screen too short for the whole state (a large font on a small laptop)
+// still shows the plot and the log at their least size; the state scrolls.
+TEST(BoardWindowState, AShortScreenKeepsThePlotAndTheLog) {
+    const bool Large = qEnvironmentVariableIntValue("QT_FONT_DPI") >= 192;
+    for (const QRect& Available :
+         {QRect(0, 0, 1280, Large ? 900 : 450), QRect(0, 0, 600, Large ? 1000 : 500)}) {
+        TBoardWindow Window("/dev/pts/test");
+        Window.placeOn(Available);
+        Window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        const QWidget* Plot = Window.findChild<QWidget*>("responsePlot");
+        const QWidget* Log = Window.findChild<QWidget*>("eventLog");
+        ASSERT_NE(Plot, nullptr);
+        ASSERT_NE(Log, nullptr);
+        SCOPED_TRACE(QString("%1x%2").arg(Available.width()).arg(Available.height()).toStdString());
+        EXPECT_GE(Plot->parentWidget()->height(), Plot->parentWidget()->minimumSizeHint().height());
+        EXPECT_GE(Log->parentWidget()->height(), Log->parentWidget()->minimumSizeHint().height());
+        EXPECT_GT(Window.findChild<QWidget*>("stateText")->height(), 0);
+    }
+}
+
 // The codec set-up opens every start of the program; each one gets a line
 // of its own in the log.
 TEST_F(BoardWindow, EachStartUpStreamGetsASeparatorInTheLog) {

@@ -147,9 +147,9 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
     Parser.addOption(Preset);
     const QCommandLineOption Fit(
         QStringLiteral("fit"),
-        QStringLiteral("Starts with the band gains fitted to another tool's equalizer FILE\n"
-                       "(filter lines, a graphic curve or a JSON preset); prints the gains\n"
-                       "and how close they come."),
+        QStringLiteral("Starts with the band gains fitted to another tool's\n"
+                       "equalizer FILE (filter lines, a graphic curve or a\n"
+                       "JSON preset); prints the gains and how close they come."),
         QStringLiteral("FILE"));
     Parser.addOption(Fit);
     const QCommandLineOption Apply(
