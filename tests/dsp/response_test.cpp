@@ -1,5 +1,6 @@
 // The magnitude response from the fixed-point records, against a direct
-// evaluation of the transfer function and the system's own reference records.
+// evaluation of the transfer function and the system's own reference records,
+// and the cascade's peak against an independent search.
 
 #include "dsp/coeffs.h"
 #include "dsp/equalizer_coeffs.h"

@@ -57,7 +57,7 @@ def main():
              "// {tenths per band, the cascade's largest dB from 20 Hz to 20 kHz, where it is in Hz}"]
     for tenths, what in CASES:
         db, hz = peak(tenths)
-        print("%-40s %+8.4f dB at %9.2f Hz" % (what, db, hz))
+        print("%-52s %+8.4f dB at %9.2f Hz" % (what, db, hz))
         lines.append("{{%d, %d, %d}, %r, %r}, // %s" % (*tenths, db, hz, what))
     ok = check_or_write(out_path, "\n".join(lines) + "\n", check)
     print(("checked " if check else "wrote ") + out_path)
