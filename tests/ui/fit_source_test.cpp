@@ -119,41 +119,52 @@ TEST(FitSource, RefusesWhatPeaksAndShelvesCannotStandFor) {
     const QByteArray Long = "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1 " + QByteArray(60, 'x');
     const TCase Cases[] = {
         {"Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1\nFilter 2: ON LP Fc 100 Hz\n",
-         "Line 2: \"Filter 2: ON LP Fc 100 Hz\": a low-pass filter (LP) cannot be made of the "
-         "three peaking bands"},
-        {"Filter: ON HPQ Fc 30 Hz Q 0.7", "Line 1: \"Filter: ON HPQ Fc 30 Hz Q 0.7\": a "
+         "on line 2 (\"Filter 2: ON LP Fc 100 Hz\"), a low-pass filter (LP) cannot be made of "
+         "the three peaking bands"},
+        {"Filter: ON HPQ Fc 30 Hz Q 0.7", "on line 1 (\"Filter: ON HPQ Fc 30 Hz Q 0.7\"), a "
                                           "high-pass filter (HPQ) cannot be made of the three "
                                           "peaking bands"},
-        {"Filter: ON BP Fc 1000 Hz Q 2", "Line 1: \"Filter: ON BP Fc 1000 Hz Q 2\": a band-pass "
-                                         "filter (BP) cannot be made of the three peaking bands"},
-        {"Filter: ON NO Fc 60 Hz", "Line 1: \"Filter: ON NO Fc 60 Hz\": a notch filter (NO) "
+        {"Filter: ON BP Fc 1000 Hz Q 2", "on line 1 (\"Filter: ON BP Fc 1000 Hz Q 2\"), a "
+                                         "band-pass filter (BP) cannot be made of the three "
+                                         "peaking bands"},
+        {"Filter: ON NO Fc 60 Hz", "on line 1 (\"Filter: ON NO Fc 60 Hz\"), a notch filter (NO) "
                                    "cannot be made of the three peaking bands"},
-        {"Filter: ON AP Fc 60 Hz Q 1", "Line 1: \"Filter: ON AP Fc 60 Hz Q 1\": an all-pass "
+        {"Filter: ON AP Fc 60 Hz Q 1", "on line 1 (\"Filter: ON AP Fc 60 Hz Q 1\"), an all-pass "
                                        "filter (AP) cannot be made of the three peaking bands"},
         {R"({"bands": [{"type": "Bell", "frequency": 100, "gain": 1, "q": 1},
                        {"type": "Notch", "frequency": 50, "gain": 0, "q": 9}]})",
-         "band 2: a notch filter (Notch) cannot be made of the three peaking bands"},
+         "in band 2, a notch filter (Notch) cannot be made of the three peaking bands"},
+        {R"({"bands": [{"type": "Bell", "frequency": "1,5k", "gain": 1, "q": 1}]})",
+         "in band 1, the frequency \"1,5k\" has a decimal comma; write 1.5k"},
+        {R"({"bands": [{"type": "Tilt", "frequency": 100, "gain": 1, "q": 1}]})",
+         "in band 1, the band type is \"Tilt\", but the fit takes only bells and shelves"},
         {"Filter 1: ON PK Fc 300 Hz Gain -6,5 dB Q 1",
-         "Line 1: \"Filter 1: ON PK Fc 300 Hz Gain -6,5 dB Q 1\": Gain \"-6,5\" has a decimal "
-         "comma; write -6.5"},
+         "on line 1 (\"Filter 1: ON PK Fc 300 Hz Gain -6,5 dB Q 1\"), the gain \"-6,5\" has a "
+         "decimal comma; write -6.5"},
         {"Filter 1: ON PK Fc 300 Hz Gain 2 dB",
-         "Line 1: \"Filter 1: ON PK Fc 300 Hz Gain 2 dB\": the Q is missing"},
+         "on line 1 (\"Filter 1: ON PK Fc 300 Hz Gain 2 dB\"), the Q is missing"},
         {"Filter 1: ON PK Fc 30000 Hz Gain 2 dB Q 1",
-         "Line 1: \"Filter 1: ON PK Fc 30000 Hz Gain 2 dB Q 1\": the frequency 30000 Hz is not "
-         "between 0 and 24000 Hz"},
-        {"GraphicEQ: 100 1; 50 2", "Line 1: \"GraphicEQ: 100 1; 50 2\": the frequency 50 Hz "
+         "on line 1 (\"Filter 1: ON PK Fc 30000 Hz Gain 2 dB Q 1\"), the frequency 30000 Hz is "
+         "not between 0 and 24000 Hz"},
+        {"Filter 1: ON VLS Fc 300 Hz Gain 2 dB Q 1",
+         "on line 1 (\"Filter 1: ON VLS Fc 300 Hz Gain 2 dB Q 1\"), the filter type is VLS, but "
+         "the fit takes only PK, LS/LSC and HS/HSC"},
+        {"Preamp: -6 dB dB", "on line 1 (\"Preamp: -6 dB dB\"), the preamp is not a gain in dB"},
+        {"GraphicEQ: 100 1; 50 2", "on line 1 (\"GraphicEQ: 100 1; 50 2\"), the frequency 50 Hz "
                                    "does not come after the one before it"},
-        {"# a comment\nInclude: room.txt\n", "Line 2: \"Include: room.txt\" is not a filter line"},
-        {Long, "Line 1: \"" + QString::fromLatin1(Long.left(77)) +
-                   "...\": unexpected \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                   "xxx\""},
+        {"GraphicEQ: 100 1\nGraphicEQ: 200 2", "on line 2, there is a second graphic curve"},
+        {"# a comment\nInclude: room.txt\n",
+         "on line 2, \"Include: room.txt\" is not a filter line"},
+        {Long, "on line 1 (\"" + QString::fromLatin1(Long.left(77)) +
+                   "...\"), there is an unexpected \"" + QString(60, 'x') + "\""},
         {"# nothing but a comment\n", "the file holds no filter line"},
-        {QByteArray("F\0i\0l\0t\0e\0r\0:\0 \0O\0N\0", 20), "UTF-16 without a byte-order mark"},
-        {QByteArray("Filter: ON PK\x01\x02\x03\0", 17), "binary data at byte 13"},
-        {"{\"bands\": [", "the JSON is not valid at byte 11: unterminated array"},
+        {QByteArray("F\0i\0l\0t\0e\0r\0:\0 \0O\0N\0", 20),
+         "the file is UTF-16 without a byte-order mark"},
+        {QByteArray("Filter: ON PK\x01\x02\x03\0", 17), "the file holds binary data at byte 13"},
+        {"{\"bands\": [", "the JSON is not valid at byte 11 (unterminated array)"},
         {"{\"name\": \"x\"}", "the JSON holds no equalizer bands"},
         {"Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1\nGain: \xE9t\xE9\n",
-         "Line 2: characters that are not UTF-8 outside a comment"},
+         "on line 2, there are characters that are not UTF-8 outside a comment"},
     };
     for (const TCase& Case : Cases) {
         const TFitSourceRead Read = ParseFitSource(Case.Bytes);

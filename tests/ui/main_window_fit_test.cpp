@@ -141,8 +141,8 @@ TEST_F(MainWindowFit, ARefusedPresetIsOfferedToTheFitInItsBox) {
         const BoxAnswer Box(QMessageBox::Yes);
         EXPECT_FALSE(Window->Presets->LoadPreset(FitFile("room_export.txt")));
         ASSERT_TRUE(Box.Shown());
-        EXPECT_TRUE(Box.Text().contains("room_export.txt was not loaded.\n\nLine 10: no band at "
-                                        "47.5 Hz"))
+        EXPECT_TRUE(Box.Text().contains("room_export.txt was not loaded: on line 10, there is no "
+                                        "band at 47.5 Hz"))
             << Box.Text().toStdString();
         EXPECT_TRUE(Box.Text().endsWith("\n\nFit it to the three bands?"));
     }
@@ -169,8 +169,8 @@ TEST_F(MainWindowFit, AFileNeitherCanReadIsRefusedWithItsReason) {
         EXPECT_FALSE(Box.Text().contains("Fit it")) << Box.Text().toStdString();
         if (Importing) {
             EXPECT_TRUE(Box.Text().endsWith(
-                "low-pass.txt was not fitted to the three bands.\n\nLine 1: \"Filter 1: ON LP "
-                "Fc 120 Hz\": a low-pass filter (LP) cannot be made of the three peaking bands"))
+                "low-pass.txt was not fitted to the three bands: on line 1 (\"Filter 1: ON LP "
+                "Fc 120 Hz\"), a low-pass filter (LP) cannot be made of the three peaking bands"))
                 << Box.Text().toStdString();
         }
     }

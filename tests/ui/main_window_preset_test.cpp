@@ -101,9 +101,9 @@ TEST_F(MainWindowPreset, ARefusedFileChangesNothingAndSendsNoByte) {
     } Cases[] = {
         {Preset("ls.txt", "Filter 1: ON PK Fc 300 Hz Gain 3 dB Q 1.41\n"
                           "Filter 2: ON LS Fc 1000 Hz Gain 3 dB Q 1.41\n"),
-         "Line 2: filter type LS"},
-        {Preset("empty.txt", ""), "no filter line"},
-        {File("missing.txt"), "No such file"},
+         "was not loaded: on line 2, the filter type is LS"},
+        {Preset("empty.txt", ""), "was not loaded: the file holds no filter line"},
+        {File("missing.txt"), "was not loaded: no such file or directory"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Said);
@@ -140,31 +140,41 @@ TEST_F(MainWindowPreset, AFailedSaveSaysWhyAndKeepsWhatWasThere) {
     EXPECT_TRUE(QFileInfo(File("taken.txt")).isDir());
 }
 
-// The README's example of a refused file is the box as the program words
-// it, for a file whose seventh line is a shelf filter.
+// The indented block that follows Marker in Text, without its indent; empty
+// when Text has no such marker.
+QString IndentedBlockAfter(const QString& Text, const QString& Marker) {
+    const qsizetype At = Text.indexOf(Marker);
+    if (At < 0)
+        return {};
+    QString Block;
+    for (const QString& Line : Text.mid(At + Marker.size()).split(u'\n')) {
+        if (!Line.isEmpty() && !Line.startsWith(QStringLiteral("    ")))
+            break;
+        Block += Line.mid(4) + u'\n';
+    }
+    while (Block.endsWith(QStringLiteral("\n\n")))
+        Block.chop(1);
+    return Block;
+}
+
+// The README's example of a refused file: its file, loaded, shows its box.
 TEST_F(MainWindowPreset, TheReadmesExampleBoxIsTheRealOne) {
-    const QString Path =
-        Preset("living-room.txt", "# Living room, measured 12 May\n"
-                                  "\n"
-                                  "Preamp: 0 dB\n"
-                                  "Filter 1: ON PK Fc 300 Hz Gain 3.0 dB Q 1.41\n"
-                                  "Filter 2: ON PK Fc 1000 Hz Gain -2.0 dB Q 1.41\n"
-                                  "Filter 3: ON PK Fc 3000 Hz Gain 1.5 dB Q 1.41\n"
-                                  "Filter 4: ON LS Fc 100 Hz Gain 4.0 dB Q 0.71\n");
+    QFile Readme(QStringLiteral(TONVALE_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(Readme.open(QIODevice::ReadOnly));
+    const QString Text = QString::fromUtf8(Readme.readAll());
+    const QString ReadmePath = QStringLiteral("/home/anna/presets/living-room.txt");
+    const QString Contents = IndentedBlockAfter(Text, '`' + ReadmePath + "`:\n\n");
+    const QString Example = IndentedBlockAfter(Text, QStringLiteral("is refused with:\n\n"));
+    ASSERT_FALSE(Contents.isEmpty()) << "the README shows no example file";
+    ASSERT_FALSE(Example.isEmpty()) << "the README shows no example box";
+
+    const QString Path = Preset("living-room.txt", Contents.toUtf8());
     const MessageAnswer Box;
     EXPECT_FALSE(Window->Presets->LoadPreset(Path));
     ASSERT_TRUE(Box.Shown());
     QString Shown = Box.Text();
-    Shown.replace(Path, QStringLiteral("/home/anna/presets/living-room.txt"));
-    QString Example;
-    for (const QString& Line : Shown.split(u'\n'))
-        Example += (Line.isEmpty() ? QString() : QStringLiteral("    ") + Line) + u'\n';
-    QFile Readme(QStringLiteral(TONVALE_SOURCE_DIR "/README.md"));
-    ASSERT_TRUE(Readme.open(QIODevice::ReadOnly));
-    const QString Text = QString::fromUtf8(Readme.readAll());
-    EXPECT_TRUE(Text.contains(QStringLiteral("For example:\n\n") + Example))
-        << "the README does not show:\n"
-        << Example.toStdString();
+    Shown.replace(Path, ReadmePath);
+    EXPECT_EQ(Shown + u'\n', Example);
 }
 
 // Saved over a preset on a disk that is full: the box says so and the old
@@ -311,15 +321,14 @@ TEST(MainWindowStartPreset, APresetThatCannotBeLoadedIsReportedTwice) {
     const std::string Error = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Gains, std::nullopt);
     ASSERT_TRUE(Box.Shown());
-    EXPECT_TRUE(Box.Text().contains("bad.txt was not loaded.\n\nLine 1: a preamp other than 0 dB"))
+    EXPECT_TRUE(Box.Text().contains("bad.txt was not loaded: on line 1, there is a preamp other "
+                                    "than 0 dB"))
         << Box.Text().toStdString();
     // One line of its own (Qt may add its own lines about the box).
     const std::size_t Start = Error.find("tonvale: The preset ");
     ASSERT_NE(Start, std::string::npos) << Error;
     const std::string Line = Error.substr(Start, Error.find('\n', Start) - Start);
-    EXPECT_NE(Line.find("bad.txt was not loaded. Line 1: a preamp other than 0 dB"),
-              std::string::npos)
-        << Error;
+    EXPECT_EQ(Line, "tonvale: " + Box.Text().toStdString()) << Error;
 
     ASSERT_TRUE(WriteAll(Path, FormatPreset({1, 2, 3})));
     EXPECT_EQ(LoadStartPreset(Path), (TPresetGains{1, 2, 3}));

@@ -135,6 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "Filter 2: ON PK Fc 47.5 Hz Gain 0.0 dB Q 4.1\n"
                   "Filter 3: ON PK Fc 3000 Hz Gain -1 dB Q 1.41\n",
                   {20, 0, -10}},
+        // A shelf of 0 dB, whatever its frequency, Q or slope.
+        TGoodFile{"FlatShelves",
+                  "Filter 1: ON LS Fc 100 Hz Gain 0 dB\n"
+                  "Filter 2: ON LSC Fc 47.5 Hz Gain 0.0 dB Q 0.71\n"
+                  "Filter 3: ON HS Fc 8000 Hz Gain -0.00 dB S 1\n"
+                  "Filter 4: ON hsc Fc 10000 Hz Gain +0 dB BW Oct 2\n"
+                  "Filter 5: ON PK Fc 1000 Hz Gain 2 dB Q 1.41\n",
+                  {0, 20, 0}},
         TGoodFile{"TheOneChannelOfTheFile",
                   "Channel: L\nFilter 1: ON PK Fc 1000 Hz Gain 2 dB Q 1.41\nChannel: L\n",
                   {0, 20, 0}},
@@ -173,7 +181,7 @@ struct TBadFile {
     const char* Name;
     QByteArray Text;
     int Line;
-    std::string Reason; // a part of the reason
+    const char* Said; // the reason as it follows "was not loaded: ", in UTF-8
 };
 
 class BadPresetFile : public ::testing::TestWithParam<TBadFile> {};
@@ -182,8 +190,7 @@ TEST_P(BadPresetFile, IsRefusedNamingTheLine) {
     const TPresetRead Read = ParsePreset(GetParam().Text);
     EXPECT_FALSE(Read.Gains.has_value());
     EXPECT_EQ(Read.Error.Line, GetParam().Line) << Read.Error.Text().toStdString();
-    EXPECT_TRUE(Read.Error.Reason.contains(QString::fromStdString(GetParam().Reason)))
-        << Read.Error.Text().toStdString();
+    EXPECT_EQ(Read.Error.Text(), QString::fromUtf8(GetParam().Said));
 }
 
 const QByteArray Band1 = "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41\n";
@@ -192,71 +199,92 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, BadPresetFile,
     ::testing::Values(
         TBadFile{"OtherType", Band1 + "Filter 2: ON LS Fc 1000 Hz Gain 3 dB Q 1.41\n", 2,
-                 "filter type LS"},
+                 "on line 2, the filter type is LS, but the board has only peaking (PK) filters"},
+        TBadFile{"ShelfOfATenth", "Filter 1: ON HSC Fc 3000 Hz Gain 0.1 dB Q 0.7\n", 1,
+                 "on line 1, the filter type is HSC, but the board has only peaking (PK) "
+                 "filters"},
+        TBadFile{"FlatShelfWithMore", "Filter 1: ON LS Fc 100 Hz Gain 0 dB Q 0.7 S 1\n", 1,
+                 "on line 1, the filter type is LS, but the board has only peaking (PK) filters"},
         TBadFile{"OtherFrequency", "# x\nFilter 1: ON PK Fc 250 Hz Gain 3 dB Q 1.41\n", 2,
-                 "no band at 250 Hz"},
+                 "on line 2, there is no band at 250 Hz; the bands are at 300, 1000 and 3000 Hz"},
         TBadFile{"FrequencyNearlyABand", "Filter 1: ON PK Fc 300.01 Hz Gain 3 dB Q 1.41\n", 1,
-                 "no band at 300.01 Hz"},
-        TBadFile{"OtherQ", "Filter 1: ON PK Fc 300 Hz Gain 3 dB Q 0.70\n", 1, "Q 0.7"},
+                 "on line 1, there is no band at 300.01 Hz; the bands are at 300, 1000 and "
+                 "3000 Hz"},
+        TBadFile{"OtherQ", "Filter 1: ON PK Fc 300 Hz Gain 3 dB Q 0.70\n", 1,
+                 "on line 1, the Q is 0.7, but every band has Q 1.41"},
         TBadFile{"GainAboveRange", "Filter 1: ON PK Fc 300 Hz Gain 12.01 dB Q 1.41\n", 1,
-                 "gain 12.01 dB is outside -12 to +12 dB"},
-        TBadFile{"GainBelowRange",
-                 Band1 + Band1.left(0) + "Filter 2: ON PK Fc 1000 Hz Gain -130 dB Q 1.41\n", 2,
-                 "gain -130 dB"},
+                 "on line 1, the gain 12.01 dB is outside -12 to +12 dB"},
+        TBadFile{"GainBelowRange", Band1 + "Filter 2: ON PK Fc 1000 Hz Gain -130 dB Q 1.41\n", 2,
+                 "on line 2, the gain -130 dB is outside -12 to +12 dB"},
         TBadFile{"CommaInGain", "Filter 1: ON PK Fc 300 Hz Gain -6,5 dB Q 1.41\n", 1,
-                 "\"-6,5\" has a decimal comma"},
+                 "on line 1, the gain \"-6,5\" has a decimal comma; presets write -6.5"},
         TBadFile{"CommaInFrequency", "Filter 1: ON PK Fc 300,0 Hz Gain 1 dB Q 1.41\n", 1,
-                 "decimal comma"},
-        TBadFile{"CommaInQ", "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1,41\n", 1, "decimal comma"},
-        TBadFile{"CommaInPreamp", Band1 + "Preamp: 0,0 dB\n", 2, "decimal comma"},
+                 "on line 1, the frequency \"300,0\" has a decimal comma; presets write 300.0"},
+        TBadFile{"CommaInQ", "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1,41\n", 1,
+                 "on line 1, the Q \"1,41\" has a decimal comma; presets write 1.41"},
+        TBadFile{"CommaInPreamp", Band1 + "Preamp: 0,0 dB\n", 2,
+                 "on line 2, the preamp \"0,0\" has a decimal comma; presets write 0.0"},
         TBadFile{"TwoFiltersForOneBand",
                  Band1 + "Filter 2: ON PK Fc 1000 Hz Gain 1 dB Q 1.41\n"
                          "Filter 3: ON PK Fc 300.0 Hz Gain 2 dB Q 1.41\n",
-                 3, "a second filter at 300 Hz; the first is on line 1"},
-        TBadFile{"NonZeroPreamp", "Preamp: -6.0 dB\n" + Band1, 1, "preamp other than 0 dB"},
-        TBadFile{"NoFilterAtAll", "# nothing but a comment\n\nPreamp: 0 dB\n", 0, "no filter line"},
-        TBadFile{"Empty", "", 0, "no filter line"},
+                 3, "on line 3, there is a second filter at 300 Hz; the first is on line 1"},
+        TBadFile{"NonZeroPreamp", "Preamp: -6.0 dB\n" + Band1, 1,
+                 "on line 1, there is a preamp other than 0 dB, but the board has none"},
+        TBadFile{"NoFilterAtAll", "# nothing but a comment\n\nPreamp: 0 dB\n", 0,
+                 "the file holds no filter line"},
+        TBadFile{"Empty", "", 0, "the file holds no filter line"},
         TBadFile{"HeaderWithoutFilters", "Filter Settings file\nRoom EQ V5\nNotes: none\n", 0,
-                 "no filter line"},
+                 "the file holds no filter line"},
         TBadFile{"OtherText", Band1 + "Include: room.txt\n", 2,
-                 "\"Include: room.txt\" is not a filter line"},
-        TBadFile{"LongLineQuotedShort", Band1 + "Eval: " + QByteArray(100, 'x') + "\n", 2,
-                 "\"Eval: " + std::string(71, 'x') + "...\" is not a filter line"},
+                 "on line 2, \"Include: room.txt\" is not a filter line"},
+        // A quote is at most 80 characters, so that the box fits the screen.
+        TBadFile{
+            "LongLineQuotedShort", Band1 + "Eval: " + QByteArray(100, 'x') + "\n", 2,
+            "on line 2, \"Eval: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+            "xxxxxxxx...\" is not a filter line"},
+        TBadFile{"LongWordQuotedShort",
+                 "Filter 1: ON PK Fc 300 Hz Gain " + QByteArray(100, 'x') + " dB Q 1.41\n", 1,
+                 "on line 1, the gain \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "xxxxxxxxxxxxxxxxxxx...\" is not a number"},
         TBadFile{"SecondChannel", "Channel: L\n" + Band1 + "Channel: R\n", 3,
-                 "a second channel, R, after L: the board plays one"},
+                 "on line 3, there is a second channel, R, after L, but the board plays one"},
         TBadFile{"QJustOutside", "Filter 1: ON PK Fc 300 Hz Gain 3 dB Q 1.43\n", 1,
-                 "Q 1.43: every band has Q 1.41"},
+                 "on line 1, the Q is 1.43, but every band has Q 1.41"},
         TBadFile{"BandwidthOfAnotherQ", "Filter 1: ON PK Fc 300 Hz Gain 3 dB BW Oct 2\n", 1,
-                 "BW Oct 2 is Q 0.667: every band has Q 1.41"},
+                 "on line 1, BW Oct 2 is Q 0.667, but every band has Q 1.41"},
         TBadFile{"Utf16WithoutMark", QByteArray("F\0i\0l\0t\0e\0r\0:\0 \0O\0N\0", 20), 0,
-                 "UTF-16 without a byte-order mark"},
+                 "the file is UTF-16 without a byte-order mark"},
         TBadFile{"NotUtf8OutsideAComment",
                  Band1 + "Filter 2: ON PK Fc 1000 Hz Gain 1 dB Q 1.41 \xE9\n", 2,
-                 "characters that are not UTF-8 outside a comment"},
+                 "on line 2, there are characters that are not UTF-8 outside a comment"},
         TBadFile{"HeaderAfterFilters", Band1 + "Filter Settings file\nRoom EQ\n", 2,
-                 "not a filter line"},
+                 "on line 2, \"Filter Settings file\" is not a filter line"},
         TBadFile{"TextAfterTheFilter", "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41 BW 2\n", 1,
-                 "unexpected \"BW\""},
+                 "on line 1, there is an unexpected \"BW\" after the Q"},
         TBadFile{"NotANumber", "Filter 1: ON PK Fc 300 Hz Gain loud dB Q 1.41\n", 1,
-                 "the gain \"loud\" is not a number"},
-        TBadFile{"TwoDots", "Filter 1: ON PK Fc 300 Hz Gain 1.2.3 dB Q 1.41\n", 1, "not a number"},
-        TBadFile{"NoState", "Filter 1: PK Fc 300 Hz Gain 1 dB Q 1.41\n", 1, "expected ON or OFF"},
-        TBadFile{"NoType", "Filter 1: ON\n", 1, "filter type is missing"},
+                 "on line 1, the gain \"loud\" is not a number"},
+        TBadFile{"TwoDots", "Filter 1: ON PK Fc 300 Hz Gain 1.2.3 dB Q 1.41\n", 1,
+                 "on line 1, the gain \"1.2.3\" is not a number"},
+        TBadFile{"NoState", "Filter 1: PK Fc 300 Hz Gain 1 dB Q 1.41\n", 1,
+                 "on line 1, expected ON or OFF, found \"PK\""},
+        TBadFile{"NoType", "Filter 1: ON\n", 1, "on line 1, the filter type is missing"},
         TBadFile{"NoUnit", "Filter 1: ON PK Fc 300 Gain 1 dB Q 1.41\n", 1,
-                 "expected Hz after the frequency, found \"Gain\""},
-        TBadFile{"Cut", "Filter 1: ON PK Fc 300 Hz Gain 1 dB\n", 1, "Q is missing"},
+                 "on line 1, expected Hz after the frequency, found \"Gain\""},
+        TBadFile{"Cut", "Filter 1: ON PK Fc 300 Hz Gain 1 dB\n", 1,
+                 "on line 1, Q is missing at the end of the line"},
         TBadFile{"NulByte", Band1 + QByteArray("Filter 2: ON\0PK", 15) + "\n", 0,
-                 "binary data at byte 55"},
+                 "the file holds binary data at byte 55"},
         // Only the file's first bytes may be a byte order mark.
         TBadFile{"MarkInsideTheFile",
                  Band1 + "\xEF\xBB\xBF" + "Filter 2: ON PK Fc 1000 Hz Gain 1 dB Q 1.41\n", 2,
-                 "is not a filter line"},
+                 "on line 2, \"\xEF\xBB\xBF"
+                 "Filter 2: ON PK Fc 1000 Hz Gain 1 dB Q 1.41\" is not a filter line"},
         TBadFile{"Binary",
                  QByteArray("\x7F"
                             "ELF\x02\x01\x01\0\0\0",
                             10) +
                      Band1,
-                 0, "binary data at byte 0"}),
+                 0, "the file holds binary data at byte 0"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- Written and read back --------------------------------------------
@@ -370,8 +398,7 @@ TEST(PresetFile, UnreadableFilesAreRefusedWithTheReason) {
     const TPresetRead Missing = ReadPresetFile(Dir.filePath(QStringLiteral("none.txt")));
     EXPECT_FALSE(Missing.Gains);
     EXPECT_EQ(Missing.Error.Line, 0);
-    EXPECT_TRUE(Missing.Error.Reason.contains("No such file"))
-        << Missing.Error.Text().toStdString();
+    EXPECT_EQ(Missing.Error.Reason, "no such file or directory");
 
     const TPresetRead Folder = ReadPresetFile(Dir.path());
     EXPECT_FALSE(Folder.Gains);
@@ -400,11 +427,18 @@ TEST(PresetFile, AFileLargerThanAnyPresetIsRefused) {
     EXPECT_TRUE(Big.Error.Reason.contains("larger than 64 KiB")) << Big.Error.Text().toStdString();
 }
 
-TEST(PresetError, NamesTheLineWhereThereIsOne) {
-    EXPECT_EQ((TPresetError{3, "Q 0.7: every band has Q 1.41"}).Text(),
-              "Line 3: Q 0.7: every band has Q 1.41");
-    EXPECT_EQ((TPresetError{0, "the file holds no filter line"}).Text(),
-              "the file holds no filter line");
+// One sentence: "The preset FILE was not loaded: on line 3, ...".
+TEST(PresetError, FollowsTheFileNamingTheLineWhereThereIsOne) {
+    const QString Path = QStringLiteral("/tmp/p.txt");
+    EXPECT_EQ(PresetNotLoadedText(Path, {3, "the Q is 0.7, but every band has Q 1.41", {}}),
+              "The preset /tmp/p.txt was not loaded: on line 3, the Q is 0.7, but every band "
+              "has Q 1.41");
+    EXPECT_EQ(PresetNotLoadedText(Path, {0, "this is a folder, not a file", {}}),
+              "The preset /tmp/p.txt was not loaded: this is a folder, not a file");
+    EXPECT_EQ((TPresetError{2, "there is an unexpected \"x\"", "Filter: ON PK " + QString(90, 'x')})
+                  .Text(),
+              "on line 2 (\"Filter: ON PK " + QString(63, 'x') +
+                  "...\"), there is an unexpected \"x\"");
 }
 
 } // namespace

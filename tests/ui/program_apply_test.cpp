@@ -100,8 +100,8 @@ TEST_F(ProgramApply, AFitGivesTheFittedGainsAndARefusedOneNothing) {
         << Output;
     const std::string Empty = Preset("empty.txt", "");
     EXPECT_EQ(Apply({"--port", "COM1", "--fit", Empty}), 1);
-    EXPECT_TRUE(Output.starts_with("tonvale: " + Empty + " was not fitted to the three bands. "))
-        << Output;
+    EXPECT_EQ(Output, "tonvale: " + Empty +
+                          " was not fitted to the three bands: the file holds no filter line\n");
     EXPECT_EQ(Line.Read(1, 200ms), "");
 }
 
@@ -155,7 +155,7 @@ TEST_F(ProgramApply, ARefusedPresetSendsNothingAtAll) {
                             "Filter 2: ON PK Fc 1000 Hz Gain -6,0 dB Q 1.41\n");
     EXPECT_EQ(Apply({"--port", "COM1", "--preset", Path}), 1);
     EXPECT_EQ(Output, "tonvale: The preset " + Path +
-                          " was not loaded. Line 2: the gain \"-6,0\" has a decimal comma; "
+                          " was not loaded: on line 2, the gain \"-6,0\" has a decimal comma; "
                           "presets write -6.0\n");
     EXPECT_EQ(Line.Read(1, 300ms), "") << "a refused preset must not give a flat board";
 }

@@ -176,7 +176,8 @@ TEST_F(ProgramHandOver, ARefusedPresetIsReportedAndHandsNothingOver) {
     StartWindow();
     const std::string Path = Preset("ls.txt", "Filter 1: ON LS Fc 300 Hz Gain 6.0 dB Q 1.41\n");
     EXPECT_EQ(SecondStart({"--apply", "--port", "COM1", "--preset", Path}), 1);
-    EXPECT_NE(Output.find("tonvale: The preset " + Path + " was not loaded. Line 1:"),
+    EXPECT_NE(Output.find("tonvale: The preset " + Path +
+                          " was not loaded: on line 1, the filter type is LS"),
               std::string::npos)
         << Output;
     EXPECT_EQ(Line.Read(1, 300ms), "");

@@ -170,7 +170,7 @@ TEST_F(ProgramStart, APresetThatIsAFifoIsRefusedAtOnce) {
                    Environment());
     ASSERT_TRUE(Program.Started());
     EXPECT_TRUE(Program.WaitForOutput("tonvale: The preset " + Fifo.string() +
-                                      " was not loaded. this is not a regular file\n"))
+                                      " was not loaded: this is not a regular file\n"))
         << Program.Output();
     EndsCleanly(Program);
 }
@@ -216,7 +216,7 @@ TEST_F(ProgramStart, APresetThatCannotBeLoadedIsReportedAndTheStartGoesOnAtZero)
     EndsCleanly(Program);
     const std::string Output = Program.Output();
     EXPECT_NE(Output.find("tonvale: The preset " + Path +
-                          " was not loaded. Line 2: the gain "
+                          " was not loaded: on line 2, the gain "
                           "\"-6,0\" has a decimal comma"),
               std::string::npos)
         << Output;

@@ -59,13 +59,14 @@ QString CannotFit(const QString& Type, const QString& Kind) {
 }
 
 std::variant<double, TFault> ToNumber(const QString& Text, const QString& What) {
+    const QString Given = QuotedLine(Text);
     if (Text.contains(u','))
         return QStringLiteral("%1 \"%2\" has a decimal comma; write %3")
-            .arg(What, Text, QString(Text).replace(u',', u'.'));
+            .arg(What, Given, QString(Given).replace(u',', u'.'));
     bool Ok = false;
     const double Value = QLocale::c().toDouble(Text, &Ok);
     if (!Ok || !std::isfinite(Value))
-        return QStringLiteral("%1 \"%2\" is not a number").arg(What, Text);
+        return QStringLiteral("%1 \"%2\" is not a number").arg(What, Given);
     return Value;
 }
 
@@ -99,16 +100,21 @@ std::variant<TFilterFields, TFault> ReadFields(const QStringList& Words) {
         std::optional<double>* Slot = nullptr;
         double PerUnit = 1.0;
         const char* Unit = nullptr;
+        const char* Name = "the bandwidth";
         if (Is(Key, "Fc")) {
             Slot = &Fields.Fc;
             Unit = "Hz";
+            Name = "the frequency";
         } else if (Is(Key, "Gain")) {
             Slot = &Fields.Gain;
             Unit = "dB";
+            Name = "the gain";
         } else if (Is(Key, "Q")) {
             Slot = &Fields.Q;
+            Name = "the Q";
         } else if (Is(Key, "S")) {
             Slot = &Fields.Slope;
+            Name = "the slope";
         } else if (Is(Key, "BW/60")) {
             Slot = &Fields.Octaves;
             PerUnit = 60.0;
@@ -116,11 +122,11 @@ std::variant<TFilterFields, TFault> ReadFields(const QStringList& Words) {
             Slot = &Fields.Octaves;
             ++I;
         } else {
-            return QStringLiteral("unexpected \"%1\"").arg(Key);
+            return QStringLiteral("there is an unexpected \"%1\"").arg(QuotedLine(Key));
         }
         if (I >= Words.size())
             return QStringLiteral("a number is missing after %1").arg(Key);
-        const auto Value = ToNumber(Words[I++], Key);
+        const auto Value = ToNumber(Words[I++], QString::fromLatin1(Name));
         if (const auto* Fault = std::get_if<TFault>(&Value))
             return *Fault;
         *Slot = std::get<double>(Value) / PerUnit;
@@ -138,7 +144,7 @@ TFilterRead ReadFilterWords(const QStringList& Words) {
     if (Words.isEmpty() || Words[0].compare(QLatin1StringView("OFF"), Qt::CaseInsensitive) == 0)
         return std::monostate{};
     if (Words[0].compare(QLatin1StringView("ON"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("expected ON or OFF, found \"%1\"").arg(Words[0]);
+        return QStringLiteral("expected ON or OFF, found \"%1\"").arg(QuotedLine(Words[0]));
     if (Words.size() < 2)
         return QStringLiteral("the filter type is missing");
     const QString& Type = Words[1];
@@ -148,7 +154,8 @@ TFilterRead ReadFilterWords(const QStringList& Words) {
         return CannotFit(Type, *Kind);
     const auto Kind = FittableKind(Type);
     if (!Kind)
-        return QStringLiteral("filter type %1: the fit takes PK, LS/LSC and HS/HSC").arg(Type);
+        return QStringLiteral("the filter type is %1, but the fit takes only PK, LS/LSC and HS/HSC")
+            .arg(QuotedLine(Type));
 
     const auto Read = ReadFields(Words);
     if (const auto* Fault = std::get_if<TFault>(&Read))
@@ -177,7 +184,7 @@ std::variant<std::vector<TCurvePoint>, TFault> ReadGraphic(const QString& Text) 
         if (Numbers.isEmpty())
             continue;
         if (Numbers.size() != 2)
-            return QStringLiteral("\"%1\" is not a frequency and a gain").arg(Pair.trimmed());
+            return QStringLiteral("\"%1\" is not a frequency and a gain").arg(QuotedLine(Pair));
         const auto Hz = ToNumber(Numbers[0], QStringLiteral("the frequency"));
         if (const auto* Fault = std::get_if<TFault>(&Hz))
             return *Fault;
@@ -247,7 +254,7 @@ public:
         if (!FRead.Error.Reason.isEmpty())
             return FRead;
         if (!FAnyFilter)
-            return {std::nullopt, {0, QStringLiteral("the file holds no filter line")}};
+            return {std::nullopt, {0, QStringLiteral("the file holds no filter line"), {}}};
         if (FSource.PreampDb != 0.0)
             FSource.LeftOut.prepend(PreampLeftOut(FSource.PreampDb));
         FRead.Source = std::move(FSource);
@@ -258,7 +265,7 @@ private:
     bool TakeFilter(int Number, const QString& Line, const QString& Rest) {
         const TFilterRead Filter = ReadFilterWords(Rest.split(u' ', Qt::SkipEmptyParts));
         if (const auto* Fault = std::get_if<TFault>(&Filter))
-            return Refuse(Number, QStringLiteral("\"%1\": %2").arg(QuotedLine(Line), *Fault));
+            return Refuse(Number, *Fault, Line);
         if (const auto* Taken = std::get_if<TSourceFilter>(&Filter))
             FSource.Filters.push_back(*Taken);
         return true;
@@ -270,8 +277,7 @@ private:
             Words[1].compare(QLatin1StringView("dB"), Qt::CaseInsensitive) == 0)
             Words.removeLast();
         if (Words.size() != 1)
-            return Refuse(Number,
-                          QStringLiteral("\"%1\": expected a gain in dB").arg(QuotedLine(Line)));
+            return Refuse(Number, QStringLiteral("the preamp is not a gain in dB"), Line);
         const auto Db = ToNumber(Words[0], QStringLiteral("the preamp"));
         if (const auto* Fault = std::get_if<TFault>(&Db))
             return Refuse(Number, *Fault);
@@ -281,10 +287,10 @@ private:
 
     bool TakeGraphic(int Number, const QString& Line, const QString& Rest) {
         if (!FSource.Points.empty())
-            return Refuse(Number, QStringLiteral("a second graphic curve"));
+            return Refuse(Number, QStringLiteral("there is a second graphic curve"));
         auto Points = ReadGraphic(Rest);
         if (const auto* Fault = std::get_if<TFault>(&Points))
-            return Refuse(Number, QStringLiteral("\"%1\": %2").arg(QuotedLine(Line), *Fault));
+            return Refuse(Number, *Fault, Line);
         FSource.Points = std::move(std::get<std::vector<TCurvePoint>>(Points));
         return true;
     }
@@ -305,8 +311,9 @@ private:
         return true;
     }
 
-    bool Refuse(int Number, const QString& Reason) {
-        FRead.Error = {Number, Reason};
+    // Quote: the line, for a reason that needs to show it.
+    bool Refuse(int Number, const QString& Reason, const QString& Quote = {}) {
+        FRead.Error = {Number, Reason, Quote};
         return false;
     }
 
@@ -324,7 +331,7 @@ std::variant<double, TFault> JsonNumber(const QJsonValue& Value, const QString& 
     if (Value.isDouble())
         return Value.toDouble();
     if (Value.isString())
-        return ToNumber(Value.toString().trimmed(), What);
+        return ToNumber(Value.toString().trimmed(), QStringLiteral("the ") + What);
     return QStringLiteral("the %1 is missing or not a number").arg(What);
 }
 
@@ -372,7 +379,8 @@ std::variant<std::monostate, TSourceFilter, TFault> ReadJsonBand(const QJsonObje
         return CannotFit(Type, *Kind);
     const auto Kind = FittableKind(Type);
     if (!Kind)
-        return QStringLiteral("band type \"%1\": the fit takes bells and shelves").arg(Type);
+        return QStringLiteral("the band type is \"%1\", but the fit takes only bells and shelves")
+            .arg(QuotedLine(Type));
     TSourceFilter Filter{*Kind, 0.0, 0.0, 0.0};
     const std::pair<const char*, double*> Fields[] = {
         {"frequency", &Filter.FreqHz}, {"gain", &Filter.GainDb}, {"q", &Filter.Q}};
@@ -408,13 +416,15 @@ TFitSourceRead ParseJson(QByteArrayView Bytes) {
     const QJsonDocument Document = QJsonDocument::fromJson(Bytes.toByteArray(), &Error);
     if (Document.isNull())
         return {std::nullopt,
-                {0, QStringLiteral("the JSON is not valid at byte %1: %2")
-                        .arg(Error.offset)
-                        .arg(Error.errorString())}};
+                {0,
+                 QStringLiteral("the JSON is not valid at byte %1 (%2)")
+                     .arg(Error.offset)
+                     .arg(Error.errorString()),
+                 {}}};
     const auto Equalizer = FindEqualizer(Document.isObject() ? QJsonValue(Document.object())
                                                              : QJsonValue(Document.array()));
     if (!Equalizer)
-        return {std::nullopt, {0, QStringLiteral("the JSON holds no equalizer bands")}};
+        return {std::nullopt, {0, QStringLiteral("the JSON holds no equalizer bands"), {}}};
     TFitSource Source;
     const bool Split = Equalizer->contains(QLatin1StringView("left"));
     const QJsonValue Left = Equalizer->value(QLatin1StringView(Split ? "left" : "bands"));
@@ -423,7 +433,8 @@ TFitSourceRead ParseJson(QByteArrayView Bytes) {
         ++Number;
         const auto Read = ReadJsonBand(Band.toObject());
         if (const auto* Fault = std::get_if<TFault>(&Read))
-            return {std::nullopt, {0, QStringLiteral("band %1: %2").arg(Number).arg(*Fault)}};
+            return {std::nullopt,
+                    {0, QStringLiteral("in band %1, %2").arg(Number).arg(*Fault), {}}};
         if (const auto* Filter = std::get_if<TSourceFilter>(&Read))
             Source.Filters.push_back(*Filter);
     }

@@ -32,8 +32,7 @@ void Print(std::FILE* Stream, const QString& Text) {
 // A start that cannot have its gains goes on at 0 dB and says why, on
 // standard error for a script and in a box for the desktop.
 void TellStartFailure(const QString& Text) {
-    Print(stderr, QStringLiteral("tonvale: %1\n")
-                      .arg(QString(Text).replace(QStringLiteral("\n\n"), QStringLiteral(" "))));
+    Print(stderr, QStringLiteral("tonvale: %1\n").arg(Text));
     QMessageBox::warning(nullptr, WindowCaption, Text);
 }
 
@@ -144,7 +143,7 @@ bool TPresetActions::RestoreGains(const QString& Path, const QString& Step) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (!Read.Gains) {
         QMessageBox::warning(&FWindow, WindowCaption,
-                             QStringLiteral("The gains in %1 could not be restored.\n\n%2")
+                             QStringLiteral("The gains in %1 could not be restored: %2")
                                  .arg(QDir::toNativeSeparators(Path), Read.Error.Text()));
         return false;
     }

@@ -93,6 +93,14 @@ QString GainText(int Tenths) {
         .arg(Magnitude % 10);
 }
 
+// The system's reason ("No such file or directory") as the end of a
+// sentence; a word in capitals ("NFS") stays as it is.
+QString AsContinuation(QString Reason) {
+    if (Reason.size() > 1 && Reason[0].isUpper() && Reason[1].isLower())
+        Reason[0] = Reason[0].toLower();
+    return Reason;
+}
+
 int BandHz(std::size_t Band) {
     return static_cast<int>(BandFrequencies[Band]);
 }
@@ -126,13 +134,13 @@ public:
         return Taken;
     }
 
-    // What comes next, for a message.
+    // What comes next, as a message quotes it.
     QString Next() {
         SkipSpace();
         qsizetype End = 0;
         while (End < FRest.size() && !FRest[End].isSpace())
             ++End;
-        return FRest.left(End).toString();
+        return QuotedLine(FRest.left(End).toString());
     }
 
     bool AtEnd() {
@@ -158,15 +166,16 @@ TNumber ReadNumber(TScanner& Line, const QString& What) {
         return Next.isEmpty() ? QStringLiteral("%1 is missing").arg(What)
                               : QStringLiteral("%1 \"%2\" is not a number").arg(What, Next);
     }
+    const QString Given = QuotedLine(Text.toString());
     if (Text.contains(u',')) {
-        QString Dotted = Text.toString();
+        QString Dotted = Given;
         Dotted.replace(u',', u'.');
         return QStringLiteral("%1 \"%2\" has a decimal comma; presets write %3")
-            .arg(What, Text.toString(), Dotted);
+            .arg(What, Given, Dotted);
     }
     if (const auto Number = ToDecimal(Text))
         return *Number;
-    return QStringLiteral("%1 \"%2\" is not a number").arg(What, Text.toString());
+    return QStringLiteral("%1 \"%2\" is not a number").arg(What, Given);
 }
 
 QString Expected(TScanner& Line, const QString& What) {
@@ -206,23 +215,23 @@ TWidth ReadWidth(TScanner& Line) {
         return *Fault;
     const TDecimal& Number = std::get<TDecimal>(Value);
     const double Given = Number.Text().toDouble();
+    const QString Written = QuotedLine(Number.Text());
     if (PerOctave == 0.0)
-        return TBandWidth{Given, QStringLiteral("Q %1").arg(Number.Text())};
+        return TBandWidth{Given, QStringLiteral("the Q is %1").arg(Written)};
     if (!(Given > 0.0))
-        return QStringLiteral("%1 %2 is no bandwidth").arg(Name, Number.Text());
+        return QStringLiteral("%1 %2 is no bandwidth").arg(Name, Written);
     const double Q = OctavesToQ(Given / PerOctave);
-    return TBandWidth{Q,
-                      QStringLiteral("%1 %2 is Q %3").arg(Name, Number.Text()).arg(Q, 0, 'f', 3)};
+    return TBandWidth{Q, QStringLiteral("%1 %2 is Q %3").arg(Name, Written).arg(Q, 0, 'f', 3)};
 }
 
-// One PK filter: the band it sets and the gain, or what is wrong with it.
-struct TPeakFilter {
-    std::size_t Band = 0;
-    int Tenths = 0;
+// "Fc 300 Hz Gain 6.0 dB", as every filter starts behind its type.
+struct TFilterHead {
+    TDecimal Fc;
+    TDecimal Gain;
 };
-using TFilterResult = std::variant<std::monostate, TPeakFilter, QString>; // skipped, a band, fault
+using THead = std::variant<TFilterHead, QString>; // the head, or what is wrong
 
-TFilterResult ReadPeakFilter(TScanner& Line) {
+THead ReadHead(TScanner& Line) {
     if (!Line.Word(QLatin1StringView("Fc")))
         return Expected(Line, QStringLiteral("Fc"));
     const TNumber Fc = ReadNumber(Line, QStringLiteral("the frequency"));
@@ -237,33 +246,64 @@ TFilterResult ReadPeakFilter(TScanner& Line) {
         return *Fault;
     if (!Line.Word(QLatin1StringView("dB")))
         return Expected(Line, QStringLiteral("dB after the gain"));
+    return TFilterHead{std::get<TDecimal>(Fc), std::get<TDecimal>(Gain)};
+}
+
+// A shelf of 0 dB plays as nothing, whatever its frequency, Q or slope.
+bool IsFlatShelf(TScanner Line) {
+    bool Shelf = false;
+    for (const char* Type : {"LS", "LSC", "HS", "HSC"})
+        Shelf = Shelf || Line.Word(QLatin1StringView(Type));
+    if (!Shelf)
+        return false;
+    const THead Head = ReadHead(Line);
+    const auto* Filter = std::get_if<TFilterHead>(&Head);
+    if (Filter == nullptr || !Filter->Gain.IsZero())
+        return false;
+    if (Line.Word(QLatin1StringView("S")))
+        return std::holds_alternative<TDecimal>(ReadNumber(Line, QStringLiteral("the slope"))) &&
+               Line.AtEnd();
+    return Line.AtEnd() || (std::holds_alternative<TBandWidth>(ReadWidth(Line)) && Line.AtEnd());
+}
+
+// One PK filter: the band it sets and the gain, or what is wrong with it.
+struct TPeakFilter {
+    std::size_t Band = 0;
+    int Tenths = 0;
+};
+using TFilterResult = std::variant<std::monostate, TPeakFilter, QString>; // skipped, a band, fault
+
+TFilterResult ReadPeakFilter(TScanner& Line) {
+    const THead Head = ReadHead(Line);
+    if (const auto* Fault = std::get_if<QString>(&Head))
+        return *Fault;
+    const auto& [Frequency, Gain] = std::get<TFilterHead>(Head);
     const TWidth Width = ReadWidth(Line);
     if (const auto* Fault = std::get_if<QString>(&Width))
         return *Fault;
     if (!Line.AtEnd())
-        return QStringLiteral("unexpected \"%1\" after the Q").arg(Line.Next());
+        return QStringLiteral("there is an unexpected \"%1\" after the Q").arg(Line.Next());
     // Flat wherever it sits: it changes nothing the board plays.
-    if (std::get<TDecimal>(Gain).IsZero())
+    if (Gain.IsZero())
         return std::monostate{};
 
     TPeakFilter Filter;
-    const TDecimal& Frequency = std::get<TDecimal>(Fc);
     while (Filter.Band < BandFrequencies.size() &&
            !Frequency.Equals(QString::number(BandHz(Filter.Band))))
         ++Filter.Band;
     if (Filter.Band == BandFrequencies.size())
-        return QStringLiteral("no band at %1 Hz: the bands are at %2, %3 and %4 Hz")
-            .arg(Frequency.Text())
+        return QStringLiteral("there is no band at %1 Hz; the bands are at %2, %3 and %4 Hz")
+            .arg(QuotedLine(Frequency.Text()))
             .arg(BandHz(0))
             .arg(BandHz(1))
             .arg(BandHz(2));
     const TBandWidth& Given = std::get<TBandWidth>(Width);
     if (std::abs(Given.Q - EqualizerQ) > QTolerance)
-        return QStringLiteral("%1: every band has Q %2").arg(Given.Text, BandQ);
-    const auto Tenths = TenthsOf(std::get<TDecimal>(Gain));
+        return QStringLiteral("%1, but every band has Q %2").arg(Given.Text, BandQ);
+    const auto Tenths = TenthsOf(Gain);
     if (!Tenths)
-        return QStringLiteral("gain %1 dB is outside -%2 to +%2 dB")
-            .arg(std::get<TDecimal>(Gain).Text())
+        return QStringLiteral("the gain %1 dB is outside -%2 to +%2 dB")
+            .arg(QuotedLine(Gain.Text()))
             .arg(MaxGainDb);
     Filter.Tenths = *Tenths;
     return Filter;
@@ -276,13 +316,14 @@ TFilterResult ReadFilter(QStringView Text) {
         return std::monostate{};
     if (!Line.Word(QLatin1StringView("ON")))
         return Expected(Line, QStringLiteral("ON or OFF"));
-    if (Line.Word(QLatin1StringView("None")))
+    if (Line.Word(QLatin1StringView("None")) || IsFlatShelf(Line))
         return std::monostate{};
     if (!Line.Word(QLatin1StringView("PK"))) {
         const QString Type = Line.Next();
         if (Type.isEmpty())
             return QStringLiteral("the filter type is missing");
-        return QStringLiteral("filter type %1: the board has only peaking (PK) filters").arg(Type);
+        return QStringLiteral("the filter type is %1, but the board has only peaking (PK) filters")
+            .arg(Type);
     }
     return ReadPeakFilter(Line);
 }
@@ -296,9 +337,9 @@ std::optional<QString> ReadPreamp(QStringView Text) {
     if (!Line.Word(QLatin1StringView("dB")))
         return Expected(Line, QStringLiteral("dB after the preamp"));
     if (!Line.AtEnd())
-        return QStringLiteral("unexpected \"%1\" after the preamp").arg(Line.Next());
+        return QStringLiteral("there is an unexpected \"%1\" after the preamp").arg(Line.Next());
     if (!std::get<TDecimal>(Gain).IsZero())
-        return QStringLiteral("a preamp other than 0 dB: the board has none");
+        return QStringLiteral("there is a preamp other than 0 dB, but the board has none");
     return std::nullopt;
 }
 
@@ -348,7 +389,7 @@ public:
         if (!FResult.Error.Reason.isEmpty())
             return FResult;
         if (!FAnyFilter) {
-            FResult.Error = {0, QStringLiteral("the file holds no filter line")};
+            FResult.Error = {0, QStringLiteral("the file holds no filter line"), {}};
             return FResult;
         }
         FResult.Gains = FGains;
@@ -365,8 +406,10 @@ private:
             FChannel = Names;
         if (Names == FChannel)
             return true;
-        return Refuse(Number, QStringLiteral("a second channel, %1, after %2: the board plays one")
-                                  .arg(QuotedLine(Names), QuotedLine(FChannel)));
+        return Refuse(Number,
+                      QStringLiteral("there is a second channel, %1, after %2, but the board "
+                                     "plays one")
+                          .arg(QuotedLine(Names), QuotedLine(FChannel)));
     }
 
     bool TakeFilter(int Number, const QString& Text) {
@@ -380,17 +423,17 @@ private:
             return true;
         int& First = FBandLine[Peak->Band];
         if (First != 0)
-            return Refuse(Number,
-                          QStringLiteral("a second filter at %1 Hz; the first is on line %2")
-                              .arg(BandHz(Peak->Band))
-                              .arg(First));
+            return Refuse(
+                Number, QStringLiteral("there is a second filter at %1 Hz; the first is on line %2")
+                            .arg(BandHz(Peak->Band))
+                            .arg(First));
         First = Number;
         FGains[Peak->Band] = Peak->Tenths;
         return true;
     }
 
     bool Refuse(int Number, const QString& Reason) {
-        FResult.Error = {Number, Reason};
+        FResult.Error = {Number, Reason, {}};
         return false;
     }
 
@@ -406,11 +449,16 @@ private:
 } // namespace
 
 QString TPresetError::Text() const {
-    return Line == 0 ? Reason : QStringLiteral("Line %1: %2").arg(Line).arg(Reason);
+    if (Line == 0)
+        return Reason;
+    const QString Where = QStringLiteral("on line %1").arg(Line);
+    if (Quote.isEmpty())
+        return Where + QStringLiteral(", ") + Reason;
+    return QStringLiteral("%1 (\"%2\"), %3").arg(Where, QuotedLine(Quote), Reason);
 }
 
 QString PresetNotLoadedText(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("The preset %1 was not loaded.\n\n%2")
+    return QStringLiteral("The preset %1 was not loaded: %2")
         .arg(QDir::toNativeSeparators(Path), Error.Text());
 }
 
@@ -437,21 +485,21 @@ TPresetRead ParsePreset(QByteArrayView Bytes) {
 
 std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     const TFileRead File = ReadRegularFile(Path, MaxPresetSize);
+    const auto Refused = [](const QString& Reason) { return TPresetError{0, Reason, {}}; };
     switch (File.Fault) {
     case TReadFault::None:
         return File.Bytes;
     case TReadFault::Folder:
-        return TPresetError{0, QStringLiteral("this is a folder, not a file")};
+        return Refused(QStringLiteral("this is a folder, not a file"));
     case TReadFault::NotRegular:
-        return TPresetError{0, QStringLiteral("this is not a regular file")};
+        return Refused(QStringLiteral("this is not a regular file"));
     case TReadFault::TooLarge:
-        return TPresetError{0,
-                            QStringLiteral("the file is larger than %1 KiB, more than any preset")
-                                .arg(MaxPresetSize / 1024)};
+        return Refused(QStringLiteral("the file is larger than %1 KiB, more than any preset")
+                           .arg(MaxPresetSize / 1024));
     case TReadFault::System:
         break;
     }
-    return TPresetError{0, File.Reason};
+    return Refused(AsContinuation(File.Reason));
 }
 
 TPresetRead ReadPresetFile(const QString& Path) {

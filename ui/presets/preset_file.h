@@ -25,11 +25,13 @@ using TPresetGains = std::array<int, 3>;
 // notes is a few KiB.
 inline constexpr qint64 MaxPresetSize = 64 * 1024;
 
+// Why a file was refused, worded to follow "was not loaded: ".
 struct TPresetError {
     int Line = 0; // counted from 1; 0 when the file as a whole is at fault
     QString Reason;
+    QString Quote; // the line as the message quotes it, when it does
 
-    // "Line 3: ..." or the reason alone.
+    // "on line 3, ...", "on line 3 ("..."), ..." or the reason alone.
     QString Text() const;
 };
 
@@ -38,7 +40,8 @@ struct TPresetRead {
     TPresetError Error;
 };
 
-// "The preset FILE was not loaded." and the reason, as the user reads it.
+// "The preset FILE was not loaded: REASON", one sentence, as the box,
+// standard error and the log say it.
 QString PresetNotLoadedText(const QString& Path, const TPresetError& Error);
 
 // The file's text: a comment line, then one filter line per band.
@@ -49,8 +52,8 @@ QByteArray FormatPreset(const TPresetGains& Gains);
 // the same for boost and cut. A band without a filter is 0 dB.
 TPresetRead ParsePreset(QByteArrayView Bytes);
 
-// The bytes of the file at Path, or why it cannot be taken: it cannot be
-// read, is not a regular file or is larger than MaxPresetSize.
+// The bytes of the file at Path, or why it cannot be taken: it is missing,
+// cannot be read, is not a regular file or is larger than MaxPresetSize.
 std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path);
 
 // Reads and parses the file at Path; a file that cannot be read, is not a

@@ -62,7 +62,11 @@ int FirstLineWithForeignText(const QStringList& Lines) {
 }
 
 TPresetText Refused(int Line, const QString& Reason) {
-    return {{}, {Line, Reason}};
+    return {{}, {Line, Reason, {}}};
+}
+
+TPresetText BinaryAt(qsizetype Byte) {
+    return Refused(0, QStringLiteral("the file holds binary data at byte %1").arg(Byte));
 }
 
 TPresetText FromUtf16(QByteArrayView Bytes, QStringDecoder::Encoding Encoding) {
@@ -72,7 +76,7 @@ TPresetText FromUtf16(QByteArrayView Bytes, QStringDecoder::Encoding Encoding) {
         return Refused(0, QStringLiteral("the file starts as UTF-16 but is not"));
     for (qsizetype I = 0; I < Text.size(); ++I)
         if (IsControl(Text[I].unicode()))
-            return Refused(0, QStringLiteral("binary data at byte %1").arg(2 + 2 * I));
+            return BinaryAt(2 + 2 * I);
     return {SplitLines(Text), {}};
 }
 
@@ -86,8 +90,8 @@ TPresetText DecodePresetText(QByteArrayView Bytes) {
     Bytes = WithoutUtf8Bom(Bytes);
     if (const auto Binary = FirstBinaryByte(Bytes)) {
         if (LooksLikeBareUtf16(Bytes))
-            return Refused(0, QStringLiteral("UTF-16 without a byte-order mark"));
-        return Refused(0, QStringLiteral("binary data at byte %1").arg(*Binary));
+            return Refused(0, QStringLiteral("the file is UTF-16 without a byte-order mark"));
+        return BinaryAt(*Binary);
     }
     bool Failed = false;
     const QString Text = Decode(QStringDecoder::Utf8, Bytes, Failed);
@@ -95,7 +99,8 @@ TPresetText DecodePresetText(QByteArrayView Bytes) {
         return {SplitLines(Text), {}};
     QStringList Lines = SplitLines(QString::fromLatin1(Bytes));
     if (const int Line = FirstLineWithForeignText(Lines))
-        return Refused(Line, QStringLiteral("characters that are not UTF-8 outside a comment"));
+        return Refused(Line,
+                       QStringLiteral("there are characters that are not UTF-8 outside a comment"));
     return {std::move(Lines), {}};
 }
 

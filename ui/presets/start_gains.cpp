@@ -9,7 +9,7 @@
 namespace tonvale {
 
 QString FitNotDoneText(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("%1 was not fitted to the three bands.\n\n%2")
+    return QStringLiteral("%1 was not fitted to the three bands: %2")
         .arg(QDir::toNativeSeparators(Path), Error.Text());
 }
 

@@ -20,7 +20,7 @@ struct TStartGains {
 
 TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath);
 
-// "FILE was not fitted to the three bands." and the reason.
+// "FILE was not fitted to the three bands: REASON", one sentence.
 QString FitNotDoneText(const QString& Path, const TPresetError& Error);
 
 } // namespace tonvale
