@@ -1,11 +1,14 @@
 // What the program computes and builds per band change, without the line:
-// one coefficient record, and a full three-band update handed to a link with
-// no port open (so the figures leave out the serial write itself).
+// one coefficient record, a full three-band update handed to a link with no
+// port open (so the figures leave out the serial write itself), and the
+// cascade's peak that the response window shows.
 
 #include "device/equalizer_session.h"
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
 #include "dsp/coeffs.h"
+#include "dsp/equalizer_coeffs.h"
+#include "dsp/response_peak.h"
 
 #include <QCoreApplication>
 
@@ -57,6 +60,22 @@ void ThreeBandUpdate(benchmark::State& State) {
     State.SetBytesProcessed(State.iterations() * BytesPerUpdate);
 }
 BENCHMARK(ThreeBandUpdate);
+
+// The three records of a setting and their cascade's peak from 20 Hz to
+// 20 kHz, as the response window finds it once for each new setting.
+void CascadePeakOfThreeBands(benchmark::State& State) {
+    const std::vector<float> Gains = SliderGains();
+    std::size_t Next = 0;
+    for (auto _ : State) {
+        const TBandCoeffsSet Bands =
+            EqualizerCoeffs({Gains[Next % Gains.size()], Gains[(Next + 7) % Gains.size()],
+                             Gains[(Next + 13) % Gains.size()]});
+        benchmark::DoNotOptimize(CascadePeak(Bands, 20.0, 20000.0));
+        ++Next;
+    }
+    State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(CascadePeakOfThreeBands);
 
 } // namespace
 

@@ -75,4 +75,11 @@ TResponseCurve CalcResponse(std::span<const TBiquadCoeffs> Bands, std::vector<do
     return Curve;
 }
 
+double CascadeDb(std::span<const TBiquadCoeffs> Bands, double FreqHz) {
+    double Sum = 0.0;
+    for (const TBiquadCoeffs& Coeffs : Bands)
+        Sum += BandResponseDb(Coeffs, FreqHz);
+    return Sum;
+}
+
 } // namespace tonvale

@@ -30,4 +30,8 @@ struct TResponseCurve {
 
 TResponseCurve CalcResponse(std::span<const TBiquadCoeffs> Bands, std::vector<double> Frequencies);
 
+// The cascade's response at FreqHz in dB: the bands' sum, added in their
+// order, so it equals CalcResponse's Cascade at the same frequency.
+double CascadeDb(std::span<const TBiquadCoeffs> Bands, double FreqHz);
+
 } // namespace tonvale

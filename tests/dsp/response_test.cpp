@@ -1,8 +1,11 @@
 // The magnitude response from the fixed-point records, against a direct
-// evaluation of the transfer function and the system's own reference records.
+// evaluation of the transfer function and the system's own reference records,
+// and the cascade's peak against an independent search.
 
 #include "dsp/coeffs.h"
+#include "dsp/equalizer_coeffs.h"
 #include "dsp/response.h"
+#include "dsp/response_peak.h"
 
 #include <algorithm>
 #include <array>
@@ -119,8 +122,38 @@ TEST(Response, CascadeIsTheSumOfItsBands) {
             Sum += Curve.Bands[B][I];
         }
         EXPECT_NEAR(Curve.Cascade[I], Sum, 1e-12);
+        // The peak's figures come from the same sum as the curve.
+        EXPECT_EQ(CascadeDb(Bands, Curve.Frequencies[I]), Curve.Cascade[I]);
     }
     EXPECT_EQ(CalcResponse({}, {100.0}).Cascade, std::vector<double>{0.0});
+}
+
+struct TPeakCase {
+    std::array<int, 3> Tenths;
+    double Db;
+    double Hz;
+};
+
+// The cascade's largest value from 20 Hz to 20 kHz, against the reference's
+// search of 200,001 points (reference/peak_reference.py regenerates it).
+TEST(ResponsePeak, IsTheCascadesLargestValueAndWhereItIs) {
+    const TPeakCase Cases[] = {
+#include "reference/peak_cases.inc"
+    };
+    for (const TPeakCase& C : Cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << C.Tenths[0] << " " << C.Tenths[1] << " " << C.Tenths[2]);
+        const TBandCoeffsSet Bands = EqualizerCoeffs(
+            {GainOfTenths(C.Tenths[0]), GainOfTenths(C.Tenths[1]), GainOfTenths(C.Tenths[2])});
+        const TResponsePeak Peak = CascadePeak(Bands, 20.0, 20000.0);
+        EXPECT_NEAR(Peak.Db, C.Db, 1e-3);
+        EXPECT_GE(Peak.Hz, 20.0);
+        EXPECT_LE(Peak.Hz, 20000.0);
+        // A flat cascade has its largest value everywhere.
+        if (C.Tenths != std::array<int, 3>{0, 0, 0}) {
+            EXPECT_NEAR(Peak.Hz / C.Hz, 1.0, 1e-3);
+        }
+    }
 }
 
 } // namespace

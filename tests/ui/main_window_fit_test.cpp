@@ -8,6 +8,7 @@
 #include "ui/presets/preset_actions.h"
 #include "ui/presets/preset_file.h"
 #include "ui/response/fit_panel.h"
+#include "ui/response/headroom_strip.h"
 #include "ui/response/response_window.h"
 #include "ui/tuning/tuning_history.h"
 
@@ -91,6 +92,11 @@ TEST_F(MainWindowFit, TheFitIsPreviewedAndApplySetsItsGainsBandByBand) {
     EXPECT_TRUE(Summary.contains("Left out: the preamp of -6.1 dB (the board has none)"));
     // The panel takes its own room under the plot.
     EXPECT_LE(Response().PlotArea().bottom(), Response().pnFit->geometry().top());
+    // The peak shown is the fit's (the window's own rounds to 0.0 dB): its
+    // +2.2 dB at 1 kHz, less what the cuts beside it take away.
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(Response().Peak().Db, 1.9, 0.05);
+    EXPECT_EQ(Response().pnHeadroom->lbPeak->text(), PeakText(Response().Peak()));
 
     // From the keyboard: Apply has the window's focus.
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Response()));

@@ -1,11 +1,17 @@
 // The response window: opened from the main window's menu beside it, it
 // plots what the window's gains send and follows every change, the sweep's
-// included, with one repaint for however many changes come before it.
+// included, with one repaint for however many changes come before it; under
+// the plot, the cascade's peak, the clip warning and the slot playing.
 
 #include "main_window_fixture.h"
+#include "ui/response/headroom_strip.h"
 #include "ui/response/response_window.h"
+#include "ui/tuning/compare_actions.h"
+#include "ui/tuning/compare_slots.h"
+#include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_model.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFontMetricsF>
 #include <QImage>
@@ -78,7 +84,7 @@ TEST_F(ResponseWindowTest, MenuEntryOpensItBesideTheMainWindowAndLeavesThatAsItW
 
     std::map<QWidget*, QRect> Before;
     for (QWidget* Child : Window->findChildren<QWidget*>())
-        if (!Child->isWindow())
+        if (Child->window() == Window.get())
             Before[Child] = Child->geometry();
     const QRect MainBefore = Window->geometry();
     TResponseWindow* Response = Window->frmResponse;
@@ -198,7 +204,9 @@ TEST_F(ResponseWindowTest, MuteShowsABannerAndKeepsTheCurve) {
 TEST(ResponseWindowLook, LabelsFitAndKeepApartAtAnyFontSize) {
     QWidget Main;
     TTuningModel Tuning;
-    TResponseWindow Response(Main, Tuning);
+    const TCompareSlots Compare(Tuning, nullptr);
+    TResponseWindow Response(Main, Tuning, Compare);
+    Response.show(); // so that each resize places the strip at once
     for (const int Points : {8, 11, 18, 28}) {
         QFont Font = Response.font();
         Font.setPointSize(Points);
@@ -227,6 +235,10 @@ TEST(ResponseWindowLook, LabelsFitAndKeepApartAtAnyFontSize) {
             }
             EXPECT_GE(Frequencies, 3);
             EXPECT_EQ(Bands, 3);
+            // The strip under the plot, clear of the frequencies.
+            const QRect Strip = Response.pnHeadroom->geometry();
+            EXPECT_TRUE(Response.rect().contains(Strip));
+            EXPECT_GE(Strip.top(), Area.bottom() + 1.5 * Metrics.height());
         }
     }
 }
@@ -236,7 +248,8 @@ TEST(ResponseWindowLook, LabelsFitAndKeepApartAtAnyFontSize) {
 TEST(ResponseWindowLook, TakesItsColoursFromThePalette) {
     QWidget Main;
     TTuningModel Tuning;
-    TResponseWindow Response(Main, Tuning);
+    const TCompareSlots Compare(Tuning, nullptr);
+    TResponseWindow Response(Main, Tuning, Compare);
     QPalette Dark;
     Dark.setColor(QPalette::Window, QColor(32, 32, 32));
     Dark.setColor(QPalette::Base, QColor(18, 18, 18));
@@ -262,6 +275,114 @@ TEST(ResponseWindowLook, TakesItsColoursFromThePalette) {
         }
     EXPECT_GT(Light, 100) << "the labels are drawn in the text colour";
     EXPECT_GT(Curve, 200) << "the curve is drawn in the highlight's hue";
+}
+
+// What a screen reader reads of a label: its text, and whether it is shown.
+std::string Spoken(QLabel* Label) {
+    QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(Label);
+    if (!Interface)
+        return "(no interface)";
+    return Interface->state().invisible ? "" : Interface->text(QAccessible::Name).toStdString();
+}
+
+// The peak under the plot and marked on it, from the same records as the
+// curve; above 6.0 dB as shown, a warning that the codec may clip. The
+// figures are those of reference/peak_cases.inc.
+TEST_F(ResponseWindowTest, ShowsThePeakAndWarnsAboveSixDb) {
+    struct TCase {
+        Positions Sliders;
+        const char* Peak;
+        bool Warning;
+    };
+    const TCase Cases[] = {
+        {{0, 0, 0}, "peak 0.0 dB", false},
+        {{-60, 0, 0}, "peak +6.0 dB at 300 Hz", false},
+        {{0, -61, 0}, "peak +6.1 dB at 1.0 kHz", true},
+        {{-120, -120, -120}, "peak +17.4 dB at 1.0 kHz", true},
+        {{0, -100, -120}, "peak +14.1 dB at 2.8 kHz", true},
+        {{120, 120, 120}, "peak -0.1 dB at 20.0 kHz", false},
+    };
+    TResponseWindow* Response = Window->frmResponse;
+    THeadroomStrip* Strip = Response->pnHeadroom;
+    Window->acShowResponse->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Response));
+    const std::string Warning =
+        "The board has no preamp: a boost this large may clip at the codec.";
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Peak);
+        SetSliderPositions(C.Sliders);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Strip->lbPeak->text().toStdString(), C.Peak);
+        EXPECT_EQ(Spoken(Strip->lbPeak), C.Peak);
+        EXPECT_EQ(Strip->lbClipWarning->isVisible(), C.Warning);
+        EXPECT_EQ(Spoken(Strip->lbClipWarning), C.Warning ? Warning : "");
+        EXPECT_EQ(Strip->lbClipWarning->text().toStdString(), Warning);
+
+        // No point of the curve lies above the figure, nor far below it.
+        const std::vector<double>& Cascade = Response->Curve().Cascade;
+        const double Highest = *std::max_element(Cascade.begin(), Cascade.end());
+        EXPECT_GE(Response->Peak().Db, Highest);
+        EXPECT_LE(Response->Peak().Db, Highest + 0.05);
+        const std::optional<QPointF> Marker = Response->PeakMarker();
+        ASSERT_EQ(Marker.has_value(), (C.Sliders != Positions{0, 0, 0}));
+        if (Marker) {
+            const QRectF Area = Response->PlotArea();
+            EXPECT_NEAR(Marker->x(),
+                        Area.left() +
+                            std::log(Response->Peak().Hz / 20.0) / std::log(1000.0) * Area.width(),
+                        1e-6);
+            EXPECT_GE(Marker->y(), Area.top());
+            EXPECT_LE(Marker->y(), Area.bottom());
+        }
+    }
+    // The plot keeps its size whether the warning shows or not.
+    const QRectF Area = Response->PlotArea();
+    SetSliderPositions({0, 0, 0});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Response->PlotArea(), Area);
+}
+
+// Rounded as shown: Hz below 1 kHz, kHz with one decimal from there, no
+// "-0.0", and the user's decimal separator.
+TEST(ResponsePeakText, RoundsAsItIsShown) {
+    struct TCase {
+        TResponsePeak Peak;
+        const char* Text;
+    };
+    const TCase Cases[] = {
+        {{1234.0, 8.26}, "peak +8.3 dB at 1.2 kHz"},
+        {{500.0, 0.04}, "peak 0.0 dB"},
+        {{20000.0, -0.04}, "peak 0.0 dB"},
+        {{999.4, 3.0}, "peak +3.0 dB at 999 Hz"},
+        {{999.6, 3.0}, "peak +3.0 dB at 1.0 kHz"},
+        {{20.0, -2.0}, "peak -2.0 dB at 20 Hz"},
+        {{19990.0, 12.0}, "peak +12.0 dB at 20.0 kHz"},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(PeakText(C.Peak).toStdString(), C.Text);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(PeakText({1234.0, 8.26}).toStdString(), "peak +8,3 dB at 1,2 kHz");
+    QLocale::setDefault(QLocale::system());
+}
+
+// Once a comparison has begun, the window says which slot plays, at every
+// switch; before it, and once undone back to before it, nothing.
+TEST_F(ResponseWindowTest, SaysWhichSlotPlaysOnceAComparisonHasBegun) {
+    QLabel* Playing = Window->frmResponse->pnHeadroom->lbPlaying;
+    Window->acShowResponse->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window->frmResponse));
+    EXPECT_EQ(Spoken(Playing), "");
+    QAction* Compare = Window->CompareActions->acCompare;
+    for (const char* Expected : {"Setting B playing", "Setting A playing", "Setting B playing"}) {
+        Compare->trigger();
+        EXPECT_TRUE(Playing->isVisible());
+        EXPECT_EQ(Playing->text().toStdString(), Expected);
+        EXPECT_EQ(Spoken(Playing), Expected);
+    }
+    for (int I = 0; I < 3; ++I)
+        Window->Undo->acUndo->trigger();
+    EXPECT_FALSE(Playing->isVisible());
+    EXPECT_EQ(Window->frmResponse->windowTitle(), "Response - Tonvale");
 }
 
 TEST(ResponseWindowPlace, GoesBesideTheMainWindowOnTheScreen) {

@@ -101,7 +101,7 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
                                                          QStringLiteral("Restore last gains"));
                                })),
       acShowResponse(new QAction(QStringLiteral("Show response"), this)),
-      frmResponse(new TResponseWindow(*this, *Tuning)), FStart(Start),
+      frmResponse(new TResponseWindow(*this, *Tuning, *Compare)), FStart(Start),
       FHandOver(new THandOverServer(
           this, [this](const THandOver& HandOver) { return TakeHandOver(HandOver); })) {
     CreateLayout();

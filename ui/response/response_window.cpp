@@ -2,7 +2,9 @@
 
 #include "dsp/source_curve.h"
 #include "ui/response/fit_panel.h"
+#include "ui/response/headroom_strip.h"
 #include "ui/tuning/band_names.h"
+#include "ui/tuning/compare_slots.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QCloseEvent>
@@ -75,8 +77,10 @@ QFont Bold(QFont Font) {
 
 } // namespace
 
-TResponseWindow::TResponseWindow(QWidget& Main, const TTuningModel& Tuning)
-    : QWidget(&Main, Qt::Window), pnFit(new TFitPanel(this)), FMain(Main), FTuning(Tuning) {
+TResponseWindow::TResponseWindow(QWidget& Main, const TTuningModel& Tuning,
+                                 const TCompareSlots& Compare)
+    : QWidget(&Main, Qt::Window), pnFit(new TFitPanel(this)), pnHeadroom(new THeadroomStrip(this)),
+      FMain(Main), FTuning(Tuning), FCompare(Compare) {
     setObjectName(QStringLiteral("frmResponse"));
     pnFit->hide();
     connect(pnFit, &TFitPanel::Applied, this, [this] {
@@ -90,19 +94,48 @@ TResponseWindow::TResponseWindow(QWidget& Main, const TTuningModel& Tuning)
     resize(sizeHint());
     connect(&Tuning, &TTuningModel::GainChanged, this, &TResponseWindow::TuningChanged);
     connect(&Tuning, &TTuningModel::MuteChanged, this, [this] { update(); });
+    connect(&Compare, &TCompareSlots::Changed, this, &TResponseWindow::FollowCompare);
+    FollowCompare();
+    PlaceChildren();
 }
 
 void TResponseWindow::TuningChanged() {
     FStale = true;
-    update(); // one repaint for however many changes come before it
+    // One refresh of the strip and one repaint for however many changes
+    // come before them; the strip's first, so that both go in one repaint.
+    if (!FStripStale) {
+        FStripStale = true;
+        QMetaObject::invokeMethod(this, &TResponseWindow::RefreshStrip, Qt::QueuedConnection);
+    }
+    update();
+}
+
+// Nothing before the first switch: until then there is only one setting.
+void TResponseWindow::FollowCompare() {
+    pnHeadroom->ShowPlaying(PlayingText(FCompare.Playing()), FCompare.State().Waiting.has_value());
+}
+
+// Closed, the window computes nothing; showing it brings the strip up to date.
+void TResponseWindow::RefreshStrip() {
+    if (!isVisible())
+        return;
+    FStripStale = false;
+    pnHeadroom->ShowPeak(Peak());
+}
+
+void TResponseWindow::showEvent(QShowEvent* Event) {
+    RefreshStrip();
+    QWidget::showEvent(Event);
 }
 
 void TResponseWindow::ShowFitPreview(const TFitImport& Import, const QString& Name) {
     TBandGains Gains{};
     for (std::size_t Band = 0; Band < Gains.size(); ++Band)
         Gains[Band] = GainOfTenths(Import.Result.Tenths[Band]);
-    FPreview = TPreview{Import.Result.Tenths, Import.SourceDb,
-                        CalcResponse(EqualizerCoeffs(Gains), CurveFrequencies())};
+    const TBandCoeffsSet Coeffs = EqualizerCoeffs(Gains);
+    FPreview =
+        TPreview{Import.Result.Tenths, Import.SourceDb, CalcResponse(Coeffs, CurveFrequencies()),
+                 CascadePeak(Coeffs, LowHz, HighHz)};
     QStringList Lines{QStringLiteral("Dashed: %1 as its own tool plays it; solid: the three "
                                      "bands fitted to it. Nothing is sent before Apply.")
                           .arg(Name)};
@@ -115,7 +148,8 @@ void TResponseWindow::ShowFitPreview(const TFitImport& Import, const QString& Na
     const int Least = minimumSizeHint().height();
     if (height() < Least)
         resize(width(), Least);
-    PlacePanel();
+    PlaceChildren();
+    RefreshStrip();
     pnFit->btApply->setFocus();
     update();
 }
@@ -134,18 +168,23 @@ void TResponseWindow::EndPreview() {
     FPreview.reset();
     pnFit->hide();
     setWindowTitle(QStringLiteral("Response - Tonvale"));
+    PlaceChildren();
+    RefreshStrip();
     update();
 }
 
-void TResponseWindow::PlacePanel() {
-    if (!FPreview)
-        return;
-    const int Height = PanelHeight(width());
-    pnFit->setGeometry(0, height() - Height, width(), Height);
+// The preview's panel at the bottom, the strip over it.
+void TResponseWindow::PlaceChildren() {
+    const int Panel = PanelHeight(width());
+    if (FPreview)
+        pnFit->setGeometry(0, height() - Panel, width(), Panel);
+    const int P = int(Padding(QFontMetricsF(font())));
+    const int Strip = StripHeight(width());
+    pnHeadroom->setGeometry(P, height() - Panel - Strip, width() - 2 * P, Strip - P);
 }
 
 void TResponseWindow::resizeEvent(QResizeEvent* Event) {
-    PlacePanel();
+    PlaceChildren();
     QWidget::resizeEvent(Event);
 }
 
@@ -187,30 +226,55 @@ const TResponseCurve& TResponseWindow::Curve() const {
         FStale = false;
         FCoeffs = EqualizerCoeffs(FTuning.Gains());
         FCurve = CalcResponse(FCoeffs, CurveFrequencies());
+        FPeak = CascadePeak(FCoeffs, LowHz, HighHz);
     }
     return FCurve;
 }
 
-// A preview's panel comes on top of the plot's own size.
+const TResponsePeak& TResponseWindow::Peak() const {
+    if (FPreview)
+        return FPreview->Peak;
+    Curve();
+    return FPeak;
+}
+
+std::optional<QPointF> TResponseWindow::PeakMarker() const {
+    const TResponsePeak& Shown = Peak();
+    if (PeakTenths(Shown) == 0)
+        return std::nullopt;
+    const QRectF Area = PlotArea();
+    return QPointF(XOf(Area, Shown.Hz), YOf(Area, Shown.Db));
+}
+
+// The strip and a preview's panel come on top of the plot's own size.
 QSize TResponseWindow::sizeHint() const {
     const QFontMetricsF Metrics(font());
     const int Width = int(Metrics.horizontalAdvance(QLatin1Char('0')) * 64);
-    return QSize(Width, int(Metrics.height() * 18) + PanelHeight(Width));
+    return QSize(Width, int(Metrics.height() * 18) + StripHeight(Width) + PanelHeight(Width));
 }
 
 QSize TResponseWindow::minimumSizeHint() const {
     const QFontMetricsF Metrics(font());
     const int Width = int(Metrics.horizontalAdvance(QLatin1Char('0')) * 32);
-    return QSize(Width, int(Metrics.height() * 9) + PanelHeight(std::max(Width, width())));
+    const int Actual = std::max(Width, width());
+    return QSize(Width, int(Metrics.height() * 9) + StripHeight(Actual) + PanelHeight(Actual));
 }
 
 int TResponseWindow::PanelHeight(int Width) const {
     return FPreview ? pnFit->HeightFor(Width) : 0;
 }
 
+// Padded on either side and below.
+int TResponseWindow::StripHeight(int Width) const {
+    const int P = int(Padding(QFontMetricsF(font())));
+    return pnHeadroom->HeightFor(std::max(Width - 2 * P, 1)) + P;
+}
+
 void TResponseWindow::changeEvent(QEvent* Event) {
-    if (Event->type() == QEvent::FontChange)
+    if (Event->type() == QEvent::FontChange) {
         updateGeometry();
+        PlaceChildren();
+    }
     QWidget::changeEvent(Event);
 }
 
@@ -225,8 +289,8 @@ void TResponseWindow::keyPressEvent(QKeyEvent* Event) {
 }
 
 // Left, the widest dB label; above, the band names; below, the frequencies,
-// which the lowest dB label reaches half a line into; right, half of the
-// last frequency, which is centred on the edge.
+// which the lowest dB label reaches half a line into, and the strip; right,
+// half of the last frequency, which is centred on the edge.
 QRectF TResponseWindow::PlotArea() const {
     const QFontMetricsF Metrics(font());
     const double P = Padding(Metrics);
@@ -235,8 +299,8 @@ QRectF TResponseWindow::PlotArea() const {
                                  Metrics.horizontalAdvance(DbText(-DbSpan))) +
                         2 * P;
     const double Right = Metrics.horizontalAdvance(QStringLiteral("20k")) / 2 + 2 * P;
-    const double Panel = FPreview ? pnFit->height() : 0;
-    return QRectF(rect()).adjusted(Left, H + 2 * P, -Right, -(1.5 * H + 2 * P + Panel));
+    const double Below = StripHeight(width()) + PanelHeight(width());
+    return QRectF(rect()).adjusted(Left, H + 2 * P, -Right, -(1.5 * H + 2 * P + Below));
 }
 
 QRectF TResponseWindow::MuteBanner() const {
@@ -383,7 +447,18 @@ void TResponseWindow::DrawCurves(QPainter& Painter) const {
     }
     Painter.setPen(QPen(Strong, Line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     Painter.drawPath(PathOf(Shown.Cascade));
+    DrawPeakMarker(Painter, Strong, Line);
     Painter.restore();
+}
+
+// A dot on the curve, ringed in the base colour so it stands off the line.
+void TResponseWindow::DrawPeakMarker(QPainter& Painter, const QColor& Colour, double Line) const {
+    const std::optional<QPointF> Marker = PeakMarker();
+    if (!Marker)
+        return;
+    Painter.setPen(QPen(palette().color(QPalette::Base), Line / 2));
+    Painter.setBrush(Colour);
+    Painter.drawEllipse(*Marker, 2 * Line, 2 * Line);
 }
 
 QRect PlaceBeside(const QRect& MainFrame, const QSize& Wanted, const QSize& Least,

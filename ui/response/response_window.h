@@ -3,17 +3,21 @@
 // The response the board plays, in a window of its own beside the main one:
 // the three bands' magnitude from 20 Hz to 20 kHz on a logarithmic axis in
 // dB, the cascade drawn strongly and each band faintly, the band frequencies
-// marked and a banner while muted. It is computed from the coefficient
-// records that the tuning's gains send, and only when it is painted or read,
-// so a change costs a flag and a scheduled repaint. Colours come from the
+// marked and a banner while muted; under it the cascade's peak, marked on
+// the curve too, and which A/B slot plays. It is computed from the
+// coefficient records that the tuning's gains send, and only when it is
+// painted or read, so a change costs a flag, a scheduled repaint and, while
+// shown, one queued refresh of the peak's text. Colours come from the
 // palette and margins from the font, so it reads in any theme and at any
 // font size.
 
 #include "dsp/equalizer_coeffs.h"
 #include "dsp/response.h"
+#include "dsp/response_peak.h"
 #include "ui/presets/fit_import.h"
 #include "ui/tuning/tuning_model.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -23,15 +27,17 @@
 
 namespace tonvale {
 
+class TCompareSlots;
 class TFitPanel;
+class THeadroomStrip;
 
 class TResponseWindow final : public QWidget {
     Q_OBJECT
 
 public:
     // A window of Main's, which closes with it; hidden until shown. It
-    // follows Tuning, which outlives it.
-    TResponseWindow(QWidget& Main, const TTuningModel& Tuning);
+    // follows Tuning and Compare, which outlive it.
+    TResponseWindow(QWidget& Main, const TTuningModel& Tuning, const TCompareSlots& Compare);
     // Shows the window beside the main one the first time, and brings it to
     // the front after that.
     void ShowBesideMain();
@@ -50,6 +56,11 @@ public:
     const TBandCoeffsSet& Coeffs() const;
     const TResponseCurve& Curve() const;
     bool Muted() const;
+    // The largest value of the curve shown (the preview's during a preview),
+    // from the same records, and where it is marked on the plot: nowhere
+    // when it rounds to 0.0 dB, which names no frequency either.
+    const TResponsePeak& Peak() const;
+    std::optional<QPointF> PeakMarker() const;
 
     // A text as painted.
     struct TLabel {
@@ -67,6 +78,7 @@ public:
     QSize minimumSizeHint() const override;
 
     TFitPanel* const pnFit;
+    THeadroomStrip* const pnHeadroom;
 
 signals:
     // Apply in the preview; Cancel, Escape and the close box send nothing.
@@ -75,6 +87,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void changeEvent(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
@@ -86,26 +99,34 @@ private:
     void DrawGrid(QPainter& Painter) const;
     void DrawMuteBanner(QPainter& Painter) const;
     void DrawCurves(QPainter& Painter) const;
+    void DrawPeakMarker(QPainter& Painter, const QColor& Colour, double Line) const;
 
     void TuningChanged();
+    void FollowCompare();
+    void RefreshStrip();
     void EndPreview();
-    void PlacePanel();
+    void PlaceChildren();
     int PanelHeight(int Width) const; // 0 without a preview
+    int StripHeight(int Width) const;
 
     struct TPreview {
         TBandTenths Tenths;
         std::vector<double> SourceDb; // on FitFrequencies()
         TResponseCurve Curve;         // the fitted bands on the window's frequencies
+        TResponsePeak Peak;
     };
     std::optional<TPreview> FPreview;
 
     QWidget& FMain;
     const TTuningModel& FTuning;
+    const TCompareSlots& FCompare;
     bool FPlaced = false;
+    bool FStripStale = false;
     // Brought up to date from the tuning when read.
     mutable bool FStale = true;
     mutable TBandCoeffsSet FCoeffs{};
     mutable TResponseCurve FCurve;
+    mutable TResponsePeak FPeak;
 };
 
 // The frame of a window beside the main window's frame MainFrame, within the

@@ -36,7 +36,7 @@ void TCompareActions::Follow() {
     acCompare->setChecked(FCompare.Playing() == ESlot::B);
     acCopySlot->setText(QStringLiteral("Copy %1 to %2").arg(Playing, SlotName(FCompare.Waiting())));
     const QString Description =
-        FCompare.State().Waiting ? QStringLiteral("Setting %1 playing").arg(Playing) : QString();
+        FCompare.State().Waiting ? PlayingText(FCompare.Playing()) : QString();
     for (QWidget* Control : FDescribed)
         Control->setAccessibleDescription(Description);
 }

@@ -29,4 +29,8 @@ QString SlotName(ESlot Slot) {
     return Slot == ESlot::A ? QStringLiteral("A") : QStringLiteral("B");
 }
 
+QString PlayingText(ESlot Slot) {
+    return QStringLiteral("Setting %1 playing").arg(SlotName(Slot));
+}
+
 } // namespace tonvale

@@ -49,5 +49,8 @@ private:
 
 // "A" or "B".
 QString SlotName(ESlot Slot);
+// "Setting A playing": what the sliders' description and the response window
+// say once a comparison has begun.
+QString PlayingText(ESlot Slot);
 
 } // namespace tonvale

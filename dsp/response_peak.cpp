@@ -1,0 +1,71 @@
+#include "dsp/response_peak.h"
+
+#include "dsp/response.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace tonvale {
+
+namespace {
+
+// About 0.7 % apart over three decades. A peak of these filters spans a good
+// part of an octave, so the grid's best point lies next to the true maximum.
+constexpr int GridPoints = 1000;
+// Each step keeps 0.618 of the bracket: 40 of them take two grid steps to
+// well under a millionth of their width.
+constexpr int RefineSteps = 40;
+
+// The largest value between the log frequencies Low and High, where the
+// curve has one maximum (or rises or falls throughout): golden-section search.
+TResponsePeak Refine(std::span<const TBiquadCoeffs> Bands, double Low, double High) {
+    const double Keep = (std::sqrt(5.0) - 1.0) / 2.0;
+    const auto DbAt = [&](double LogHz) { return CascadeDb(Bands, std::exp(LogHz)); };
+    double Left = High - Keep * (High - Low);
+    double Right = Low + Keep * (High - Low);
+    double LeftDb = DbAt(Left);
+    double RightDb = DbAt(Right);
+    for (int Step = 0; Step < RefineSteps; ++Step) {
+        if (LeftDb >= RightDb) {
+            High = Right;
+            Right = Left;
+            RightDb = LeftDb;
+            Left = High - Keep * (High - Low);
+            LeftDb = DbAt(Left);
+        } else {
+            Low = Left;
+            Left = Right;
+            LeftDb = RightDb;
+            Right = Low + Keep * (High - Low);
+            RightDb = DbAt(Right);
+        }
+    }
+    return LeftDb >= RightDb ? TResponsePeak{std::exp(Left), LeftDb}
+                             : TResponsePeak{std::exp(Right), RightDb};
+}
+
+} // namespace
+
+TResponsePeak CascadePeak(std::span<const TBiquadCoeffs> Bands, double LowHz, double HighHz) {
+    const double LogLow = std::log(LowHz);
+    const double LogStep = (std::log(HighHz) - LogLow) / (GridPoints - 1);
+    // The grid's ends are the range's own, not their rounding through exp.
+    const auto HzAt = [&](int I) {
+        return I == 0 ? LowHz : I == GridPoints - 1 ? HighHz : std::exp(LogLow + I * LogStep);
+    };
+    int Best = 0;
+    TResponsePeak Peak{LowHz, CascadeDb(Bands, LowHz)};
+    for (int I = 1; I < GridPoints; ++I) {
+        const double Db = CascadeDb(Bands, HzAt(I));
+        if (Db > Peak.Db) {
+            Best = I;
+            Peak = {HzAt(I), Db};
+        }
+    }
+    const int Before = Best > 0 ? Best - 1 : 0;
+    const int After = Best < GridPoints - 1 ? Best + 1 : GridPoints - 1;
+    const TResponsePeak Refined = Refine(Bands, std::log(HzAt(Before)), std::log(HzAt(After)));
+    return Refined.Db > Peak.Db ? Refined : Peak;
+}
+
+} // namespace tonvale

@@ -1,0 +1,24 @@
+#pragma once
+
+// The cascade's largest value over a range of frequencies: the headroom that
+// a setting leaves, from the very integers that are sent.
+
+#include "dsp/coeffs.h"
+
+#include <span>
+
+namespace tonvale {
+
+struct TResponsePeak {
+    double Hz = 0.0;
+    double Db = 0.0;
+};
+
+// The maximum of CascadeDb(Bands, f) for f from LowHz to HighHz: a dense
+// logarithmic grid finds its neighbourhood, and a search between the grid
+// points on either side of the best one refines it, so the figure is within
+// a thousandth of a dB of the true maximum and its frequency within a
+// fraction of a percent. A flat stretch answers one of its points.
+TResponsePeak CascadePeak(std::span<const TBiquadCoeffs> Bands, double LowHz, double HighHz);
+
+} // namespace tonvale
