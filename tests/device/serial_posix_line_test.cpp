@@ -219,8 +219,9 @@ TEST_F(Writes, StalledPeerFailsTheWriteAfterASecondThenAtOnceUntilItReadsAgain) 
     EXPECT_LT(Since(Start), 300ms) << "a write on a stalled line waited again";
     // The one try takes bytes only if the line has moved again meanwhile, as
     // it may on a busy machine that runs the kernel's pty flush late.
-    if (MoreTaken == 0)
+    if (MoreTaken == 0) {
         EXPECT_EQ(More.Error.Fault, PortFault::Stalled);
+    }
 
     const ByteString Accepted = DrainPeer(Line);
     const std::size_t FromFlood = Accepted.size() - std::min(Accepted.size(), MoreTaken);
