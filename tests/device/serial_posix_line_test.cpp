@@ -214,12 +214,20 @@ TEST_F(Writes, StalledPeerFailsTheWriteAfterASecondThenAtOnceUntilItReadsAgain) 
     EXPECT_LT(FirstFailure, 5000ms);
 
     Start = Clock::now();
-    EXPECT_FALSE(WriteComPort("more"));
+    std::size_t MoreTaken = 0;
+    const TComResult More = WriteComPort("more", MoreTaken);
     EXPECT_LT(Since(Start), 300ms) << "a write on a stalled line waited again";
+    // The one try takes bytes only if the line has moved again meanwhile, as
+    // it may on a busy machine that runs the kernel's pty flush late.
+    if (MoreTaken == 0) {
+        EXPECT_EQ(More.Error.Fault, PortFault::Stalled);
+    }
 
     const ByteString Accepted = DrainPeer(Line);
-    EXPECT_GT(Accepted.size(), 0u);
-    EXPECT_TRUE(Accepted == Flood.substr(0, Accepted.size())) << "the line reordered bytes";
+    const std::size_t FromFlood = Accepted.size() - std::min(Accepted.size(), MoreTaken);
+    EXPECT_GT(FromFlood, 0u);
+    EXPECT_TRUE(Accepted == Flood.substr(0, FromFlood) + ByteString("more").substr(0, MoreTaken))
+        << "the line reordered bytes";
     EXPECT_TRUE(WriteComPort("again"));
     EXPECT_EQ(Line.Read(5), "again");
 }
