@@ -15,7 +15,6 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include <vector>
@@ -49,22 +48,7 @@ protected:
     }
 
     // The vertical centre of the thumb as the slider draws it.
-    static int ThumbY(const QSlider& Slider) {
-        QStyleOptionSlider Option;
-        Option.initFrom(&Slider);
-        Option.orientation = Slider.orientation();
-        Option.minimum = Slider.minimum();
-        Option.maximum = Slider.maximum();
-        Option.sliderPosition = Slider.sliderPosition();
-        Option.sliderValue = Slider.value();
-        // As QSlider fills it: a vertical slider runs bottom-up unless inverted.
-        Option.upsideDown = !Slider.invertedAppearance();
-        Option.subControls = QStyle::SC_All;
-        return Slider.style()
-            ->subControlRect(QStyle::CC_Slider, &Option, QStyle::SC_SliderHandle, &Slider)
-            .center()
-            .y();
-    }
+    static int ThumbY(const QSlider& Slider) { return testing::SliderHandleCentre(Slider).y(); }
 };
 
 TEST_F(MainWindowViewTest, KeepsItsLayoutInPixels) {

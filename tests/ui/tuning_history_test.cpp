@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -28,6 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::Joined;
 using testing::PressKey;
+using testing::SliderHandleCentre;
 using testing::ThreeBands;
 using testing::Writes;
 using testing::operator+;
@@ -43,20 +43,6 @@ Writes BandByBand(TBandTenths From, const TBandTenths& To) {
         Sent = Sent + ThreeBands(From[0] / 10.0f, From[1] / 10.0f, From[2] / 10.0f);
     }
     return Sent;
-}
-
-QPoint HandleCentre(QSlider& Slider) {
-    QStyleOptionSlider Option;
-    Option.initFrom(&Slider);
-    Option.orientation = Slider.orientation();
-    Option.minimum = Slider.minimum();
-    Option.maximum = Slider.maximum();
-    Option.sliderPosition = Slider.sliderPosition();
-    Option.sliderValue = Slider.value();
-    Option.upsideDown = Slider.invertedAppearance() != (Slider.orientation() == Qt::Vertical);
-    return Slider.style()
-        ->subControlRect(QStyle::CC_Slider, &Option, QStyle::SC_SliderHandle, &Slider)
-        .center();
 }
 
 void Wheel(QSlider& Slider, int Notches) {
@@ -118,7 +104,7 @@ TEST_F(UndoOnTheLine, EachActionIsOneStepUndoneAndRedoneBandByBand) {
     const TCase Cases[] = {
         {"1 kHz slider",
          [](TfrmMain& W) {
-             const QPoint From = HandleCentre(*W.tbEQ2);
+             const QPoint From = SliderHandleCentre(*W.tbEQ2);
              QTest::mousePress(W.tbEQ2, Qt::LeftButton, {}, From);
              for (const int Dy : {-6, -12, -20})
                  QTest::mouseMove(W.tbEQ2, From + QPoint(0, Dy));
@@ -138,7 +124,7 @@ TEST_F(UndoOnTheLine, EachActionIsOneStepUndoneAndRedoneBandByBand) {
          }},
         {"1 kHz to 0 dB",
          [](TfrmMain& W) {
-             QTest::mouseDClick(W.tbEQ2, Qt::LeftButton, {}, HandleCentre(*W.tbEQ2));
+             QTest::mouseDClick(W.tbEQ2, Qt::LeftButton, {}, SliderHandleCentre(*W.tbEQ2));
          }},
         {"Flat", [](TfrmMain& W) { W.btFlat->click(); }},
         {"Load preset living-room.txt",

@@ -8,6 +8,9 @@
 #include <QEventLoop>
 #include <QLocale>
 #include <QPointer>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -25,6 +28,23 @@ inline void PrintTo(const QString& Text, std::ostream* Out) {
 }
 
 namespace tonvale::testing {
+
+// The centre of a slider's handle as its style draws it, where a user grabs
+// it.
+inline QPoint SliderHandleCentre(const QSlider& Slider) {
+    QStyleOptionSlider Option;
+    Option.initFrom(&Slider);
+    Option.orientation = Slider.orientation();
+    Option.minimum = Slider.minimum();
+    Option.maximum = Slider.maximum();
+    Option.sliderPosition = Slider.sliderPosition();
+    Option.sliderValue = Slider.value();
+    // As QSlider fills it: a vertical slider runs bottom-up unless inverted.
+    Option.upsideDown = Slider.invertedAppearance() != (Slider.orientation() == Qt::Vertical);
+    return Slider.style()
+        ->subControlRect(QStyle::CC_Slider, &Option, QStyle::SC_SliderHandle, &Slider)
+        .center();
+}
 
 // US English number formatting for as long as it lives, whatever the test
 // does meanwhile; then the system's again.
