@@ -224,19 +224,12 @@ public:
         const QString Rest = Colon < 0 ? QString() : Line.mid(Colon + 1).trimmed();
         static const QRegularExpression FilterKey(QStringLiteral("^filter\\s*\\d*$"));
         if (FilterKey.match(Key).hasMatch()) {
-            FInHeader = false;
-            FPastHeader = true;
+            FHeader.FilterCame();
             FAnyFilter = true;
             return !FUsed || TakeFilter(Number, Line, Rest);
         }
-        if (FInHeader)
+        if (FHeader.Skips(Line))
             return true;
-        if (Line.compare(QLatin1StringView("Filter Settings file"), Qt::CaseInsensitive) == 0 &&
-            !FPastHeader) {
-            FInHeader = true;
-            return true;
-        }
-        FPastHeader = true;
         if (Key == u"channel")
             return TakeChannel(Rest);
         if (Key == u"device" || Key == u"stage")
@@ -321,8 +314,7 @@ private:
     TFitSourceRead FRead;
     bool FUsed = true; // the lines belong to the channel that is used
     bool FAnyFilter = false;
-    bool FInHeader = false;
-    bool FPastHeader = false;
+    TSettingsHeader FHeader;
 };
 
 // --- JSON ------------------------------------------------------------------

@@ -357,18 +357,10 @@ public:
                                                     QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression PreampStart(QStringLiteral("^Preamp\\s*:"),
                                                     QRegularExpression::CaseInsensitiveOption);
-        if (FilterStart.match(Text).hasMatch()) {
-            FInHeader = false;
+        if (FilterStart.match(Text).hasMatch())
             return TakeFilter(Number, Text);
-        }
-        if (FInHeader)
+        if (FHeader.Skips(Text))
             return true;
-        if (Text.compare(QLatin1StringView("Filter Settings file"), Qt::CaseInsensitive) == 0 &&
-            !FPastHeader) {
-            FInHeader = true;
-            return true;
-        }
-        FPastHeader = true;
         static const QRegularExpression Ignored(QStringLiteral("^(Device|Stage)\\s*:"),
                                                 QRegularExpression::CaseInsensitiveOption);
         if (Ignored.match(Text).hasMatch())
@@ -414,7 +406,7 @@ private:
 
     bool TakeFilter(int Number, const QString& Text) {
         FAnyFilter = true;
-        FPastHeader = true;
+        FHeader.FilterCame();
         const TFilterResult Filter = ReadFilter(Text);
         if (const auto* Fault = std::get_if<QString>(&Filter))
             return Refuse(Number, *Fault);
@@ -441,8 +433,7 @@ private:
     std::array<int, 3> FBandLine{}; // the line of each band's filter, 0 for none
     QString FChannel;               // the one channel the file names, if any
     bool FAnyFilter = false;
-    bool FInHeader = false;
-    bool FPastHeader = false; // a filter or other content came; no header now
+    TSettingsHeader FHeader;
     TPresetRead FResult;
 };
 

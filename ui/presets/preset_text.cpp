@@ -119,4 +119,16 @@ QString QuotedLine(const QString& Line) {
     return Text.size() <= MaxQuoted ? Text : Text.left(MaxQuoted - 3) + QStringLiteral("...");
 }
 
+bool TSettingsHeader::Skips(QStringView Line) {
+    if (FIn)
+        return true;
+    if (!FPast &&
+        Line.compare(QLatin1StringView("Filter Settings file"), Qt::CaseInsensitive) == 0) {
+        FIn = true;
+        return true;
+    }
+    FPast = true;
+    return false;
+}
+
 } // namespace tonvale

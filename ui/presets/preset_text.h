@@ -33,4 +33,21 @@ QStringDecoder PresetDecoder(QStringDecoder::Encoding Encoding);
 // screen.
 QString QuotedLine(const QString& Line);
 
+// The block a room-measurement tool writes first ("Filter Settings file" and
+// what follows it up to the first filter), which sets nothing; only the
+// file's first line that says something may open it.
+class TSettingsHeader {
+public:
+    // Whether Line (no filter line) belongs to the header and is skipped.
+    bool Skips(QStringView Line);
+    void FilterCame() {
+        FIn = false;
+        FPast = true;
+    }
+
+private:
+    bool FIn = false;
+    bool FPast = false; // a filter or other content came; no header now
+};
+
 } // namespace tonvale
