@@ -25,7 +25,7 @@
 namespace tonvale {
 namespace {
 
-using testing::DialogAnswer;
+using testing::MessageBoxAnswer;
 using testing::Positions;
 using testing::ThreeBands;
 using testing::operator+;
@@ -41,27 +41,6 @@ std::array<int, 3> ReferenceTenths(const std::string& File) {
     EXPECT_NE(Case, Cases.end()) << File;
     return Case == Cases.end() ? std::array<int, 3>{} : Case->Tenths;
 }
-
-// Answers the message box that comes up with Button and keeps its text.
-class BoxAnswer {
-public:
-    explicit BoxAnswer(QMessageBox::StandardButton Button)
-        : FAnswer([this, Button](QWidget& Box) {
-              auto* Message = qobject_cast<QMessageBox*>(&Box);
-              ASSERT_NE(Message, nullptr);
-              FText = Message->text();
-              if (QAbstractButton* Chosen = Message->button(Button))
-                  Chosen->click();
-              else
-                  Message->close();
-          }) {}
-    bool Shown() const { return FAnswer.Answered(); }
-    const QString& Text() const { return FText; }
-
-private:
-    QString FText;
-    DialogAnswer FAnswer;
-};
 
 class MainWindowFit : public testing::ShownMainWindowTest {
 protected:
@@ -138,7 +117,7 @@ TEST_F(MainWindowFit, CancelEscapeAndTheCloseBoxSendNothing) {
 
 TEST_F(MainWindowFit, ARefusedPresetIsOfferedToTheFitInItsBox) {
     {
-        const BoxAnswer Box(QMessageBox::Yes);
+        const MessageBoxAnswer Box(QMessageBox::Yes);
         EXPECT_FALSE(Window->Presets->LoadPreset(FitFile("room_export.txt")));
         ASSERT_TRUE(Box.Shown());
         EXPECT_TRUE(Box.Text().contains("room_export.txt was not loaded: on line 10, there is no "
@@ -151,7 +130,7 @@ TEST_F(MainWindowFit, ARefusedPresetIsOfferedToTheFitInItsBox) {
     Response().pnFit->btCancel->click();
     {
         // No: nothing changes.
-        const BoxAnswer Box(QMessageBox::No);
+        const MessageBoxAnswer Box(QMessageBox::No);
         EXPECT_FALSE(Window->Presets->LoadPreset(FitFile("channels.txt")));
         ASSERT_TRUE(Box.Shown());
     }
@@ -162,7 +141,7 @@ TEST_F(MainWindowFit, ARefusedPresetIsOfferedToTheFitInItsBox) {
 TEST_F(MainWindowFit, AFileNeitherCanReadIsRefusedWithItsReason) {
     const QString Path = Written("low-pass.txt", "Filter 1: ON LP Fc 120 Hz\n");
     for (const bool Importing : {false, true}) {
-        const BoxAnswer Box(QMessageBox::Ok);
+        const MessageBoxAnswer Box(QMessageBox::Ok);
         EXPECT_FALSE(Importing ? Window->Presets->ImportFit(Path)
                                : Window->Presets->LoadPreset(Path));
         ASSERT_TRUE(Box.Shown());

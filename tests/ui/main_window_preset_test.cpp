@@ -24,6 +24,7 @@ namespace tonvale {
 namespace {
 
 using testing::DialogAnswer;
+using testing::MessageBoxAnswer;
 using testing::Positions;
 using testing::PressKey;
 using testing::Texts;
@@ -40,23 +41,6 @@ QByteArray ReadAll(const QString& Path) {
     QFile File(Path);
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }
-
-// Closes the message box that comes up and keeps its text.
-class MessageAnswer {
-public:
-    MessageAnswer()
-        : FAnswer([this](QWidget& Box) {
-              if (auto* Message = qobject_cast<QMessageBox*>(&Box))
-                  FText = Message->text();
-              Box.close();
-          }) {}
-    bool Shown() const { return FAnswer.Answered(); }
-    const QString& Text() const { return FText; }
-
-private:
-    QString FText;
-    DialogAnswer FAnswer;
-};
 
 class MainWindowPreset : public testing::ShownMainWindowTest {
 protected:
@@ -107,7 +91,7 @@ TEST_F(MainWindowPreset, ARefusedFileChangesNothingAndSendsNoByte) {
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Said);
-        const MessageAnswer Box;
+        const MessageBoxAnswer Box;
         EXPECT_FALSE(Window->Presets->LoadPreset(Case.Path));
         ASSERT_TRUE(Box.Shown());
         EXPECT_TRUE(Box.Text().contains(Case.Said)) << Box.Text().toStdString();
@@ -131,7 +115,7 @@ TEST_F(MainWindowPreset, SavingWritesWhatTheWindowShowsAndSendsNothing) {
 
 TEST_F(MainWindowPreset, AFailedSaveSaysWhyAndKeepsWhatWasThere) {
     ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("taken.txt")));
-    const MessageAnswer Box;
+    const MessageBoxAnswer Box;
     EXPECT_FALSE(Window->Presets->SavePreset(File("taken.txt")));
     ASSERT_TRUE(Box.Shown());
     EXPECT_TRUE(Box.Text().startsWith("The preset could not be saved to"))
@@ -169,7 +153,7 @@ TEST_F(MainWindowPreset, TheReadmesExampleBoxIsTheRealOne) {
     ASSERT_FALSE(Example.isEmpty()) << "the README shows no example box";
 
     const QString Path = Preset("living-room.txt", Contents.toUtf8());
-    const MessageAnswer Box;
+    const MessageBoxAnswer Box;
     EXPECT_FALSE(Window->Presets->LoadPreset(Path));
     ASSERT_TRUE(Box.Shown());
     QString Shown = Box.Text();
@@ -195,7 +179,7 @@ TEST_F(MainWindowPreset, ASaveOnAFullDiskSaysSoAndKeepsTheOldPreset) {
         }
     }
     Window->tbEQ2->setValue(-15);
-    const MessageAnswer Box;
+    const MessageBoxAnswer Box;
     EXPECT_FALSE(Window->Presets->SavePreset(Path));
     ASSERT_TRUE(Box.Shown()) << "no box for a save that failed";
     EXPECT_TRUE(Box.Text().endsWith("No space left on device")) << Box.Text().toStdString();
@@ -302,7 +286,7 @@ TEST(MainWindowStartPreset, TheStartUpSendsThePresetsGainsOnce) {
 // in the dialog gets, and no dialog.
 TEST(MainWindowStartPreset, APortFromTheCommandLineThatCannotOpenIsExplained) {
     const testing::ComEnvironment NoPorts;
-    const MessageAnswer Box;
+    const MessageBoxAnswer Box;
     TStartOptions Start;
     Start.Port = 4;
     const TfrmMain Window(Start);
@@ -315,7 +299,7 @@ TEST(MainWindowStartPreset, APresetThatCannotBeLoadedIsReportedTwice) {
     QTemporaryDir Folder;
     const QString Path = Folder.filePath(QStringLiteral("bad.txt"));
     ASSERT_TRUE(WriteAll(Path, "Preamp: -3 dB\nFilter 1: ON PK Fc 300 Hz Gain 3 dB Q 1.41\n"));
-    const MessageAnswer Box;
+    const MessageBoxAnswer Box;
     ::testing::internal::CaptureStderr();
     const auto Gains = LoadStartPreset(Path);
     const std::string Error = ::testing::internal::GetCapturedStderr();

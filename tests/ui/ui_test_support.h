@@ -4,9 +4,11 @@
 // from inside its event loop, and pressing keys where the focus is; and how
 // often an idle event loop wakes.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSlider>
 #include <QStyle>
@@ -93,6 +95,31 @@ private:
     std::function<void(QWidget&)> FAnswer;
     QTimer* FPoll;
     bool FAnswered = false;
+};
+
+// Answers the message box that comes up with Button, or closes it when
+// none is asked for or the box has no such button; keeps its text.
+class MessageBoxAnswer {
+public:
+    explicit MessageBoxAnswer(QMessageBox::StandardButton Button = QMessageBox::NoButton)
+        : FAnswer([this, Button](QWidget& Box) {
+              auto* Message = qobject_cast<QMessageBox*>(&Box);
+              if (Button != QMessageBox::NoButton) {
+                  ASSERT_NE(Message, nullptr);
+              }
+              if (Message != nullptr)
+                  FText = Message->text();
+              if (QAbstractButton* Chosen = Message ? Message->button(Button) : nullptr)
+                  Chosen->click();
+              else
+                  Box.close();
+          }) {}
+    bool Shown() const { return FAnswer.Answered(); }
+    const QString& Text() const { return FText; }
+
+private:
+    QString FText;
+    DialogAnswer FAnswer;
 };
 
 // A key press and release where the keyboard focus is, as from the keyboard.
