@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 inline void PrintTo(const QString& Text, std::ostream* Out) {
     *Out << '"' << Text.toStdString() << '"';
@@ -205,6 +206,88 @@ INSTANTIATE_TEST_SUITE_P(
                       TLinkCase{"OwnInAStickyFolderForAll", 01777, false, true},
                       TLinkCase{"AnotherUsersInAFolderForAllWithoutSticky", 0777, true, true},
                       TLinkCase{"AnotherUsersInAStickyFolderOfOneGroup", 01775, true, true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- Links in the folders of the path --------------------------------------
+
+// In a sticky folder for all, S, nobody makes S/d/, a link S/d/preset.txt to
+// a file of root's and a link S/shared to S/d. A save to S/shared/preset.txt
+// and a read of it go through S/shared; a read of S/board.txt through a link
+// that nobody planted straight to the file. Each is refused by the program's
+// own rule, whatever the kernel's setting: the reason names the link, says
+// nothing of the file behind it, and the file stays as it was.
+struct TPathLinkCase {
+    const char* Name;
+    bool Save;           // else read
+    const char* Through; // the path in S
+    bool NobodysLinks;   // else root made the links itself
+};
+
+void PrintTo(const TPathLinkCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class LinkOnThePath : public ::testing::TestWithParam<TPathLinkCase> {};
+
+TEST_P(LinkOnThePath, IsFollowedOnlyWhereTheRuleAllows) {
+    const auto Nobody = testing::NobodyIds();
+    if (::geteuid() != 0 || !Nobody)
+        GTEST_SKIP() << "needs root and the user nobody, for links that another user made";
+    const TPathLinkCase& Case = GetParam();
+    TSharedFolder Shared(01777);
+    TSharedFolder Private(0700);
+    ASSERT_TRUE(Shared.Made() && Private.Made());
+    const std::string Victim = Private.File("secret.txt");
+    const QByteArray Secret = "root:$6$hash-that-nobody-may-read:19000:0:99999:7:::\n";
+    ASSERT_TRUE(Write(Victim, Secret, 0600));
+    const std::string Folder = Shared.File("d");
+    ASSERT_EQ(::mkdir(Folder.c_str(), 0755), 0);
+    const std::vector<std::pair<std::string, std::string>> Links{
+        {Folder + "/preset.txt", Victim},
+        {Shared.File("shared"), Folder},
+        {Shared.File("board.txt"), Victim}};
+    for (const auto& [Link, Target] : Links) {
+        ASSERT_EQ(::symlink(Target.c_str(), Link.c_str()), 0);
+        if (Case.NobodysLinks) {
+            ASSERT_EQ(::lchown(Link.c_str(), Nobody->first, Nobody->second), 0);
+        }
+    }
+    if (Case.NobodysLinks) {
+        ASSERT_EQ(::chown(Folder.c_str(), Nobody->first, Nobody->second), 0);
+    }
+    const QString Path = Q(Shared.File(Case.Through));
+
+    QString Reason;
+    if (Case.Save) {
+        Reason = SaveFileAtomically(Path, New).value_or(QString());
+    } else {
+        const TFileRead Read = ReadRegularFile(Path, 4096);
+        Reason = Read.Reason;
+        EXPECT_EQ(Read.Bytes.isEmpty(), Case.NobodysLinks);
+    }
+    if (Case.NobodysLinks) {
+        const std::string Through = Case.Through;
+        const QString Link = Q(Shared.File(Through.substr(0, Through.find('/'))));
+        EXPECT_EQ(Reason, Link +
+                              " is a link that another user made in a folder that everyone may "
+                              "write; Tonvale does not " +
+                              (Case.Save ? "save" : "read") + " through it");
+        EXPECT_EQ(ReadAll(Victim), Secret);
+    } else {
+        EXPECT_EQ(Reason, QString());
+        EXPECT_EQ(ReadAll(Victim), Case.Save ? New : Secret);
+    }
+    EXPECT_EQ(Entries(Private.Path()), QStringList{"secret.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkOnThePath,
+    ::testing::Values(
+        TPathLinkCase{"SaveThroughAnotherUsersFolderLink", true, "shared/preset.txt", true},
+        TPathLinkCase{"ReadThroughAnotherUsersFolderLink", false, "shared/preset.txt", true},
+        TPathLinkCase{"ReadThroughAnotherUsersPlantedLink", false, "board.txt", true},
+        TPathLinkCase{"SaveThroughOwnFolderLink", true, "shared/preset.txt", false},
+        TPathLinkCase{"ReadThroughOwnPlantedLink", false, "board.txt", false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- What a killed save leaves ------------------------------------------
