@@ -155,8 +155,8 @@ TEST(FitSource, RefusesWhatPeaksAndShelvesCannotStandFor) {
         {"GraphicEQ: 100 1\nGraphicEQ: 200 2", "on line 2, there is a second graphic curve"},
         {"# a comment\nInclude: room.txt\n",
          "on line 2, \"Include: room.txt\" is not a filter line"},
-        {Long, "on line 1 (\"" + QString::fromLatin1(Long.left(77)) +
-                   "...\"), there is an unexpected \"" + QString(60, 'x') + "\""},
+        {Long, "on line 1 (\"" + QString::fromLatin1(Long.left(80)) +
+                   "... (100 characters)\"), there is an unexpected \"" + QString(60, 'x') + "\""},
         {"# nothing but a comment\n", "the file holds no filter line"},
         {QByteArray("F\0i\0l\0t\0e\0r\0:\0 \0O\0N\0", 20),
          "the file is UTF-16 without a byte-order mark"},

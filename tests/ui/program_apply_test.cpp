@@ -160,6 +160,36 @@ TEST_F(ProgramApply, ARefusedPresetSendsNothingAtAll) {
     EXPECT_EQ(Line.Read(1, 300ms), "") << "a refused preset must not give a flat board";
 }
 
+// A file name and a line from a file reach the terminal escaped: no ESC, BEL
+// or C1 control (CSI U+009B, OSC U+009D) can retitle, clear or steer it.
+TEST_F(ProgramApply, WhatCameFromOutsideIsPrintedEscaped) {
+    const std::string Name = "a\x1b]0;owned\x07\xc2\x9b"
+                             "2J.txt";
+    const std::string Shown = "a\\x1b]0;owned\\x07\\x9b2J.txt";
+    const std::string Path = Preset(Name, "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n"
+                                          "\xc2\x9d"
+                                          "0;owned\xc2\x9c\n");
+    const std::string Folder = Path.substr(0, Path.size() - Name.size());
+    const struct {
+        std::vector<std::string> Args;
+        std::string Said;
+    } Cases[] = {
+        {{"--preset", Path},
+         "tonvale: The preset " + Folder + Shown +
+             " was not loaded: on line 2, \"\\x9d0;owned\\x9c\" is not a filter line\n"},
+        {{"--preset", Path + ".gone"},
+         "tonvale: The preset " + Folder + Shown +
+             ".gone was not loaded: no such file or directory\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Said);
+        std::vector<std::string> Args{"--port", "COM1"};
+        Args.insert(Args.end(), Case.Args.begin(), Case.Args.end());
+        EXPECT_EQ(Apply(Args), 1);
+        EXPECT_EQ(Output, Case.Said);
+    }
+}
+
 // A line whose reader has stopped and whose buffer is full takes nothing:
 // after the stall time the program says what went out and what did not.
 TEST_F(ProgramApply, AStalledLineIsReportedWithWhatWasSentAndWhatWasNot) {

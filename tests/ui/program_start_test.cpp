@@ -127,6 +127,15 @@ TEST_F(ProgramStart, MistakesOnTheCommandLineAreShownAsTypedAndEndWithStatusTwo)
         {{"--port=COM3", "--port", "COM3"}, "--port is given more than once"},
         {{"--preset", "a.txt", "--preset", "b.txt"}, "--preset is given more than once"},
         {{"--bogus\x1b]0;owned\x07"}, "unknown option '--bogus\\x1b]0;owned\\x07'"},
+        {{"--port", "COM1\xc2\x9b"
+                    "2J\xc2\x9d"},
+         "--port 'COM1\\x9b2J\\x9d' is not a port name: COM1 to COM255"},
+        // A long argument is cut, with its length.
+        {{"--port", "COM" + std::string(100066, 'x')},
+         "--port 'COM" + std::string(77, 'x') +
+             "... (100,069 characters)' is not a port name: COM1 to COM255"},
+        {{std::string(100069, 'y')},
+         "unexpected argument '" + std::string(80, 'y') + "... (100,069 characters)'"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Said);

@@ -85,13 +85,14 @@ SafePlace Walked(const QString& Path, bool FollowLast) {
                                        FollowLast);
 }
 
-// Why a walk stopped, for the user; a refused link says what Tonvale does
-// not do through it, and never where it leads.
+// Why a walk stopped, for the user: the system's reason as for any open, or
+// the refused link and what Tonvale does not do through it (never where it
+// leads).
 QString WalkRefusal(const SafePlace& Place, const char* Doing) {
-    const QString Text = QFile::decodeName(QByteArray::fromStdString(Place.Refusal()));
     if (Place.Error() != 0)
-        return Text;
-    return Text + QStringLiteral("; Tonvale does not %1 through it").arg(QLatin1String(Doing));
+        return SystemReason(Place.Error());
+    return QFile::decodeName(QByteArray::fromStdString(Place.Refusal())) +
+           QStringLiteral("; Tonvale does not %1 through it").arg(QLatin1String(Doing));
 }
 
 // The file's data to the disk before it takes the old file's place: a full

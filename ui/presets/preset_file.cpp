@@ -4,6 +4,7 @@
 #include "dsp/source_curve.h"
 #include "ui/files/user_files.h"
 #include "ui/presets/preset_text.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -449,8 +450,7 @@ QString TPresetError::Text() const {
 }
 
 QString PresetNotLoadedText(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("The preset %1 was not loaded: %2")
-        .arg(QDir::toNativeSeparators(Path), Error.Text());
+    return QStringLiteral("The preset %1 was not loaded: %2").arg(ShownPath(Path), Error.Text());
 }
 
 QByteArray FormatPreset(const TPresetGains& Gains) {
