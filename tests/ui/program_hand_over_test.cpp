@@ -302,6 +302,61 @@ TEST_F(ProgramHandOver, AnythingElseAtTheSocketsNameIsLeftAlone) {
     }
 }
 
+// Without XDG_RUNTIME_DIR (su, sudo -i, a container) both starts meet in a
+// folder of the user's own under the system's temporary folder, made 0700.
+// One that is not the user's alone (of another mode, or a link) is refused
+// with one log line, and nothing is made or changed in it.
+TEST_F(ProgramHandOver, WithoutARuntimeFolderAPrivateOneInTheTemporaryFolderServes) {
+    const fs::path Temporary = Scratch / "tmp";
+    const fs::path Private = Temporary / ("tonvale-" + std::to_string(::geteuid()));
+    const fs::path Elsewhere = Scratch / "elsewhere";
+    for (const char* Layout : {"none", "mode 0755", "a link"}) {
+        SCOPED_TRACE(Layout);
+        fs::remove_all(Temporary);
+        fs::remove_all(Elsewhere);
+        ASSERT_TRUE(fs::create_directory(Temporary));
+        ASSERT_TRUE(fs::create_directory(Elsewhere));
+        const std::string Kind = Layout;
+        if (Kind == "mode 0755") {
+            ASSERT_EQ(::mkdir(Private.c_str(), 0755), 0);
+        } else if (Kind == "a link") {
+            ASSERT_EQ(::chmod(Elsewhere.c_str(), 0700), 0);
+            fs::create_directory_symlink(Elsewhere, Private);
+        }
+        std::vector<std::string> Without = Environment();
+        std::erase_if(Without,
+                      [](const std::string& V) { return V.starts_with("XDG_RUNTIME_DIR="); });
+        Without.push_back("TMPDIR=" + Temporary.string());
+        TChild& Window = StartWindow(Line, Without);
+        std::vector<std::string> Second = Without;
+        std::erase_if(Second,
+                      [](const std::string& V) { return V.starts_with("QT_QPA_PLATFORM="); });
+        TChild Program({TONVALE_PROGRAM_EXE, "--apply", "--port", "COM1"}, Second);
+        const int Status = ExitStatus(Program);
+        if (Kind == "none") {
+            EXPECT_EQ(Status, 0) << Program.Output();
+            const ByteString StartUp = Joined(testing::Startup());
+            EXPECT_EQ(Line.Read(StartUp.size(), 10s), StartUp);
+            struct stat Info {};
+            ASSERT_EQ(::lstat(Private.c_str(), &Info), 0);
+            EXPECT_TRUE(S_ISDIR(Info.st_mode));
+            EXPECT_EQ(Info.st_mode & 07777, 0700u);
+            EndWindow(Window);
+            continue;
+        }
+        EXPECT_EQ(Status, 1) << Program.Output();
+        EXPECT_EQ(Line.Read(1, 200ms), "");
+        const std::string Log = EndWindow(Window);
+        const std::string Said = "XDG_RUNTIME_DIR is not set and " + Private.string();
+        EXPECT_NE(Log.find(Said), std::string::npos) << Log;
+        EXPECT_EQ(Log.find(Said), Log.rfind(Said)) << "said more than once: " << Log;
+        EXPECT_TRUE(fs::is_empty(Kind == "a link" ? Elsewhere : Private));
+        if (Kind == "mode 0755") {
+            EXPECT_EQ(fs::status(Private).permissions(), fs::perms(0755));
+        }
+    }
+}
+
 TEST_F(ProgramHandOver, EachPortHasItsWindowAndAHandOverGoesToThePortNamed) {
     PtyPair Second;
     std::vector<std::string> Both = Environment();

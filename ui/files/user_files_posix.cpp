@@ -4,8 +4,10 @@
 #include "device/platform/posix/posix_safe_path.h"
 #include "ui/files/user_files_platform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -267,8 +269,53 @@ std::optional<QString> UserSettingsFile() {
            QStringLiteral("/tonvale/tonvale.conf");
 }
 
-// Qt makes it, or checks that it is this user's alone.
+namespace {
+
+Q_LOGGING_CATEGORY(lcFiles, "tonvale.files", QtInfoMsg)
+
+// Why Path is no folder of this user's alone: made 0700 when absent, and then
+// a folder (no link), this user's and of mode 0700 exactly; empty when it is.
+QString NotPrivateFolder(const QString& Path) {
+    const SafePlace Place = Walked(Path, false);
+    if (!Place.Found())
+        return WalkRefusal(Place, "keep a runtime folder");
+    if (::mkdirat(Place.Folder(), Place.Name().c_str(), 0700) != 0 && errno != EEXIST)
+        return SystemReason(errno);
+    struct stat Info {};
+    if (::fstatat(Place.Folder(), Place.Name().c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
+        return SystemReason(errno);
+    if (!S_ISDIR(Info.st_mode))
+        return QStringLiteral("is %1, not a folder").arg(KindOf(Info.st_mode));
+    if (Info.st_uid != ::geteuid())
+        return QStringLiteral("belongs to another user");
+    if ((Info.st_mode & 07777) != 0700)
+        return QStringLiteral("has mode %1, not 0700").arg(Info.st_mode & 07777, 4, 8, QChar(u'0'));
+    return {};
+}
+
+// Without XDG_RUNTIME_DIR (su, sudo -i, a login without a session manager,
+// a container), a folder of the user's own under the system's temporary
+// folder, as terminal multiplexers keep theirs; checked at every call.
+QString FallbackRuntimeFolder() {
+    const QString Folder = QDir::tempPath() + QStringLiteral("/tonvale-%1").arg(::geteuid());
+    const QString Why = NotPrivateFolder(Folder);
+    if (Why.isEmpty())
+        return Folder;
+    static bool Said = false;
+    if (!std::exchange(Said, true))
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("XDG_RUNTIME_DIR is not set and %1 %2; no hand-over to this window "
+                              "and no window number")
+                   .arg(Folder, Why);
+    return {};
+}
+
+} // namespace
+
+// Qt makes XDG_RUNTIME_DIR's folder, or checks that it is this user's alone.
 QString UserRuntimeFolder() {
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return FallbackRuntimeFolder();
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
