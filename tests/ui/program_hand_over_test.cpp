@@ -302,6 +302,60 @@ TEST_F(ProgramHandOver, AnythingElseAtTheSocketsNameIsLeftAlone) {
     }
 }
 
+// A connection of its own to the socket at Path, without waiting: -1 when
+// the socket takes none now.
+int ConnectNow(const std::string& Path) {
+    const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    Path.copy(Address.sun_path, sizeof Address.sun_path - 1);
+    if (::connect(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0)
+        return Fd;
+    ::close(Fd);
+    return -1;
+}
+
+// A flood of connections, held open, far past the window's file limit: the
+// window keeps at most 16 open and closes the rest at once, and once the
+// flood is over a second start hands over as ever. Without the bound the
+// window ran out of descriptors, its server closed and the socket was gone
+// for good.
+TEST_F(ProgramHandOver, AFloodOfConnectionsPastTheFileLimitLeavesTheHandOverWorking) {
+    constexpr int Limit = 128;
+    constexpr std::size_t Flood = 600;
+    Windows.push_back(std::make_unique<TChild>(
+        std::vector<std::string>{"/usr/bin/prlimit", "--nofile=" + std::to_string(Limit),
+                                 TONVALE_PROGRAM_EXE, "--port", "COM1"},
+        Environment()));
+    const ByteString StartUp = Joined(testing::Startup());
+    ASSERT_EQ(Line.Read(StartUp.size(), 20s), StartUp);
+    TChild& Window = *Windows.back();
+
+    std::vector<int> Held;
+    const auto Until = std::chrono::steady_clock::now() + 5s;
+    while (Held.size() < Flood && std::chrono::steady_clock::now() < Until) {
+        if (const int Fd = ConnectNow(Socket()); Fd >= 0)
+            Held.push_back(Fd);
+        else
+            std::this_thread::sleep_for(1ms);
+    }
+    const std::size_t Connected = Held.size();
+    for (const int Fd : Held)
+        ::close(Fd);
+    EXPECT_EQ(Connected, Flood) << "the socket stopped taking connections";
+
+    int Status = -1;
+    for (int Try = 0; Try < 5 && Status != 0; ++Try) {
+        if (Try > 0)
+            std::this_thread::sleep_for(1s);
+        Status = SecondStart({"--apply", "--port", "COM1"});
+    }
+    EXPECT_EQ(Status, 0) << Output;
+    EXPECT_EQ(Line.Read(StartUp.size(), 10s), StartUp);
+    const std::string Log = EndWindow(Window);
+    EXPECT_NE(Log.find("more than 16 connections at once"), std::string::npos) << Log;
+}
+
 // Without XDG_RUNTIME_DIR (su, sudo -i, a container) both starts meet in a
 // folder of the user's own under the system's temporary folder, made 0700.
 // One that is not the user's alone (of another mode, or a link) is refused

@@ -312,11 +312,20 @@ QString FallbackRuntimeFolder() {
 
 } // namespace
 
-// Qt makes XDG_RUNTIME_DIR's folder, or checks that it is this user's alone.
+// XDG_RUNTIME_DIR is the session's: used where it is a folder of this
+// user's that nobody else may enter, never made or changed here.
 QString UserRuntimeFolder() {
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    const QString Session = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (Session.isEmpty())
         return FallbackRuntimeFolder();
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    struct stat Info {};
+    const SafePlace Place = Walked(Session, false);
+    const bool Private =
+        Place.Found() &&
+        ::fstatat(Place.Folder(), Place.Name().c_str(), &Info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(Info.st_mode) && Info.st_uid == ::geteuid() &&
+        (Info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return Private ? Session : QString();
 }
 
 void RemoveLeftoversOf(const QString& Path) {
