@@ -170,6 +170,31 @@ TEST_F(ProgramStart, ASettingsFileThatIsAFifoIsNotOpened) {
     EXPECT_TRUE(fs::is_fifo(Settings));
 }
 
+// A settings file above 1 MiB is not read (a 100 MB one cost 341 MB and
+// 0.4 s at every start): the program says so once, runs with its defaults
+// and leaves the file as it was.
+TEST_F(ProgramStart, ASettingsFileAbove1MiBIsNotReadNorWritten) {
+    const fs::path Settings = Scratch / "config" / "tonvale" / "tonvale.conf";
+    fs::create_directories(Settings.parent_path());
+    const std::string Big =
+        "[General]\nLastPort=COM2\nRecentPresets=" + std::string(1024 * 1024, 'x') + "\n";
+    std::ofstream(Settings, std::ios::binary) << Big;
+    const std::string Path = Preset("tuned.txt", "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n");
+    TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--preset", Path}, Environment());
+    ASSERT_TRUE(Program.Started());
+    const ByteString Expected =
+        Joined(testing::CodecSetup() + testing::ProgramLoad() + testing::ThreeBands(6, 0, 0));
+    EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
+    const std::string Said = "tonvale: the settings file " + Settings.string() +
+                             " is larger than 1 MiB; running without stored settings\n";
+    EXPECT_TRUE(Program.WaitForOutput(Said)) << Program.Output();
+    EndsCleanly(Program);
+    const std::string Output = Program.Output();
+    EXPECT_EQ(Output.find(Said), Output.rfind(Said)) << "said more than once: " << Output;
+    std::ifstream Kept(Settings, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(Kept), {}) == Big);
+}
+
 // A FIFO named as the preset is refused at once, without waiting for a
 // writer; the box that says so is up, and SIGTERM ends the program.
 TEST_F(ProgramStart, APresetThatIsAFifoIsRefusedAtOnce) {

@@ -6,9 +6,12 @@
 
 #include "support/scratch_files.h"
 #include "ui/files/user_files.h"
+#include "ui/files/user_files_platform.h"
+#include "ui/files/user_settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <chrono>
@@ -429,6 +432,43 @@ TEST(ReadFile, ANameSwappedBetweenAFileAndAFifoNeverHangs) {
     ::kill(Swapper, SIGKILL);
     ::waitpid(Swapper, nullptr, 0);
     std::cout << Files << " reads found the file, " << Fifos << " the FIFO\n";
+}
+
+// The settings' file swapped in a tight loop between a regular file and a
+// FIFO: every open of the settings takes the file's bytes, or none, at once;
+// none waits on the FIFO for a writer that never comes.
+TEST(UserSettings, ANameSwappedBetweenAFileAndAFifoNeverHangs) {
+    const auto Settings = UserSettingsFile();
+    ASSERT_TRUE(Settings.has_value());
+    const std::string Path = Settings->toStdString();
+    const std::string Folder = QFileInfo(*Settings).absolutePath().toStdString();
+    ASSERT_TRUE(QDir().mkpath(Q(Folder)));
+    const std::string File = Folder + "/file";
+    const std::string Fifo = Folder + "/fifo";
+    ASSERT_TRUE(Write(File, "[General]\nLastPort=COM3\n"));
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    const pid_t Swapper = ::fork();
+    ASSERT_GE(Swapper, 0);
+    if (Swapper == 0) {
+        for (;;) {
+            ::rename(File.c_str(), Path.c_str());
+            ::usleep(20);
+            ::rename(Path.c_str(), File.c_str());
+            ::rename(Fifo.c_str(), Path.c_str());
+            ::usleep(20);
+            ::rename(Path.c_str(), Fifo.c_str());
+        }
+    }
+    int Read = 0;
+    for (int Open = 0; Open < 3000; ++Open)
+        if (const auto Opened = OpenUserSettings())
+            Read += Opened->value(QStringLiteral("LastPort")).toString() == "COM3" ? 1 : 0;
+    ::kill(Swapper, SIGKILL);
+    ::waitpid(Swapper, nullptr, 0);
+    ::unlink(Path.c_str());
+    ::unlink(File.c_str());
+    ::unlink(Fifo.c_str());
+    EXPECT_GT(Read, 0) << "the file was never read";
 }
 
 TEST(ReadFile, ReadsAWholeFileUpToTheLimit) {
