@@ -2,7 +2,7 @@
 // tables at every gain (once per program), and one fit on them.
 
 #include "dsp/band_fit.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

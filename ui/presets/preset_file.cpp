@@ -1,7 +1,7 @@
 #include "ui/presets/preset_file.h"
 
 #include "dsp/equalizer_numbers.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 #include "ui/files/user_files.h"
 #include "ui/presets/preset_text.h"
 

@@ -1,4 +1,4 @@
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 
 #include "dsp/response.h"
 
