@@ -59,13 +59,13 @@ TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHis
 }
 
 // Qt's own dialog; it asks before a save replaces a file.
-QString TPresetActions::AskForFile(TAsk Purpose) {
-    const bool Saving = Purpose == TAsk::Save;
+QString TPresetActions::AskForFile(EAsk Purpose) {
+    const bool Saving = Purpose == EAsk::Save;
     const QString Title = Saving                  ? QStringLiteral("Save preset")
-                          : Purpose == TAsk::Load ? QStringLiteral("Load preset")
+                          : Purpose == EAsk::Load ? QStringLiteral("Load preset")
                                                   : QStringLiteral("Import and fit");
     QFileDialog Dialog(&FWindow, Title, FFolder,
-                       Purpose == TAsk::Import ? FitFileTypes : FileTypes);
+                       Purpose == EAsk::Import ? FitFileTypes : FileTypes);
     Dialog.setObjectName(QStringLiteral("dlgPresetFile"));
     Dialog.setAcceptMode(Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     Dialog.setFileMode(Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -84,19 +84,19 @@ QString TPresetActions::AskForFile(TAsk Purpose) {
 }
 
 void TPresetActions::SavePresetClick() {
-    const QString Path = AskForFile(TAsk::Save);
+    const QString Path = AskForFile(EAsk::Save);
     if (!Path.isEmpty())
         SavePreset(Path);
 }
 
 void TPresetActions::LoadPresetClick() {
-    const QString Path = AskForFile(TAsk::Load);
+    const QString Path = AskForFile(EAsk::Load);
     if (!Path.isEmpty())
         LoadPreset(Path);
 }
 
 void TPresetActions::ImportFitClick() {
-    const QString Path = AskForFile(TAsk::Import);
+    const QString Path = AskForFile(EAsk::Import);
     if (!Path.isEmpty())
         ImportFit(Path);
 }
