@@ -77,18 +77,18 @@ std::optional<QByteArray> SettingsBytes(const QString& Path) {
     }
     TFileRead Read = ReadRegularFile(Path, MaxSettingsSize);
     switch (Read.Fault) {
-    case TReadFault::None:
+    case EReadFault::None:
         return std::move(Read.Bytes);
-    case TReadFault::TooLarge:
+    case EReadFault::TooLarge:
         SayNoSettings(Path, QStringLiteral("is larger than 1 MiB"));
         return std::nullopt;
-    case TReadFault::System:
+    case EReadFault::System:
         if (!QFileInfo::exists(Path))
             return QByteArray();
         SayNoSettings(Path, QStringLiteral("cannot be read: ") + Read.Reason);
         return std::nullopt;
-    case TReadFault::Folder:
-    case TReadFault::NotRegular:
+    case EReadFault::Folder:
+    case EReadFault::NotRegular:
         break;
     }
     SayNoSettings(Path, QStringLiteral("is not a regular file"));

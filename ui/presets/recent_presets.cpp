@@ -1,6 +1,7 @@
 #include "ui/presets/recent_presets.h"
 
 #include "ui/files/user_settings.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,7 +15,6 @@ namespace tonvale {
 namespace {
 
 const QString RecentKey = QStringLiteral("RecentPresets");
-const QString FolderKey = QStringLiteral("PresetFolder");
 
 // The same file, however the path was written.
 QString Canonical(const QString& Path) {
@@ -54,17 +54,6 @@ void ForgetRecentPresets(const QStringList& Gone) {
         Settings->setValue(RecentKey, Files);
 }
 
-QString LastPresetFolder() {
-    const auto Settings = OpenUserSettings();
-    const QString Folder = Settings ? Settings->value(FolderKey).toString() : QString();
-    return !Folder.isEmpty() && QFileInfo(Folder).isDir() ? Folder : QString();
-}
-
-void RememberPresetFolder(const QString& Folder) {
-    if (const auto Settings = OpenUserSettings())
-        Settings->setValue(FolderKey, Folder);
-}
-
 TRecentPresets::TRecentPresets(QWidget& Window, TLoad Load)
     : QObject(&Window), acRecent(new QAction(QStringLiteral("Recent presets"), &Window)),
       acRemoveMissing(new QAction(QStringLiteral("Remove missing files"), &Window)),
@@ -101,9 +90,9 @@ void TRecentPresets::Refresh() {
         const bool There = QFileInfo::exists(File);
         AnyMissing = AnyMissing || !There;
         QAction* Entry = FMenu->addAction(
-            QStringLiteral("%1\tCtrl+%2").arg(QFileInfo(File).fileName()).arg(Index + 1));
-        Entry->setToolTip(QDir::toNativeSeparators(File));
-        Entry->setStatusTip(QDir::toNativeSeparators(File));
+            QStringLiteral("%1\tCtrl+%2").arg(Escaped(QFileInfo(File).fileName())).arg(Index + 1));
+        Entry->setToolTip(ShownPath(File));
+        Entry->setStatusTip(ShownPath(File));
         Entry->setEnabled(There);
         // After the menu is done with the entry: opening rebuilds the menu.
         connect(Entry, &QAction::triggered, this, [this, Index] {
