@@ -37,6 +37,13 @@ protected:
         Program.Signal(SIGTERM);
         EXPECT_EQ(ExitStatus(Program), 0) << Program.Output();
     }
+    // The program says Said, once, and ends through its own shutdown.
+    static void SaysOnceAndEndsCleanly(TChild& Program, const std::string& Said) {
+        EXPECT_TRUE(Program.WaitForOutput(Said)) << Program.Output();
+        EndsCleanly(Program);
+        const std::string Output = Program.Output();
+        EXPECT_EQ(Output.find(Said), Output.rfind(Said)) << "said more than once: " << Output;
+    }
 };
 
 TEST_F(ProgramStart, PortAndPresetGiveTheReferenceStartUpWithThoseGains) {
@@ -163,10 +170,7 @@ TEST_F(ProgramStart, ASettingsFileThatIsAFifoIsNotOpened) {
     ASSERT_TRUE(Program.Started());
     const std::string Said = "tonvale: the settings file " + Settings.string() +
                              " is a FIFO; running without stored settings\n";
-    EXPECT_TRUE(Program.WaitForOutput(Said)) << Program.Output();
-    EndsCleanly(Program);
-    const std::string Output = Program.Output();
-    EXPECT_EQ(Output.find(Said), Output.rfind(Said)) << "said more than once: " << Output;
+    SaysOnceAndEndsCleanly(Program, Said);
     EXPECT_TRUE(fs::is_fifo(Settings));
 }
 
@@ -187,10 +191,7 @@ TEST_F(ProgramStart, ASettingsFileAbove1MiBIsNotReadNorWritten) {
     EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
     const std::string Said = "tonvale: the settings file " + Settings.string() +
                              " is larger than 1 MiB; running without stored settings\n";
-    EXPECT_TRUE(Program.WaitForOutput(Said)) << Program.Output();
-    EndsCleanly(Program);
-    const std::string Output = Program.Output();
-    EXPECT_EQ(Output.find(Said), Output.rfind(Said)) << "said more than once: " << Output;
+    SaysOnceAndEndsCleanly(Program, Said);
     std::ifstream Kept(Settings, std::ios::binary);
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(Kept), {}) == Big);
 }

@@ -393,6 +393,38 @@ TEST(ReadFile, AFileWhoseReadWouldWaitIsRefusedAtOnce) {
     }
 }
 
+// A child process that swaps the name Path between the regular file File
+// and the FIFO Fifo in a tight loop, until it is destroyed.
+class TFifoSwapper {
+public:
+    TFifoSwapper(const std::string& Path, const std::string& File, const std::string& Fifo)
+        : FChild(::fork()) {
+        if (FChild != 0)
+            return;
+        for (;;) {
+            ::rename(File.c_str(), Path.c_str());
+            ::usleep(20);
+            ::rename(Path.c_str(), File.c_str());
+            ::rename(Fifo.c_str(), Path.c_str());
+            ::usleep(20);
+            ::rename(Path.c_str(), Fifo.c_str());
+        }
+    }
+    ~TFifoSwapper() {
+        if (FChild > 0) {
+            ::kill(FChild, SIGKILL);
+            ::waitpid(FChild, nullptr, 0);
+        }
+    }
+    TFifoSwapper(const TFifoSwapper&) = delete;
+    TFifoSwapper& operator=(const TFifoSwapper&) = delete;
+
+    bool Running() const { return FChild > 0; }
+
+private:
+    pid_t FChild;
+};
+
 // A name that another process swaps between a file and a FIFO: every read
 // ends, with the file or with a refusal.
 TEST(ReadFile, ANameSwappedBetweenAFileAndAFifoNeverHangs) {
@@ -403,18 +435,8 @@ TEST(ReadFile, ANameSwappedBetweenAFileAndAFifoNeverHangs) {
     const std::string Fifo = Folder.File("fifo");
     ASSERT_TRUE(Write(File, Old));
     ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
-    const pid_t Swapper = ::fork();
-    ASSERT_GE(Swapper, 0);
-    if (Swapper == 0) {
-        for (;;) {
-            ::rename(File.c_str(), Path.c_str());
-            ::usleep(20);
-            ::rename(Path.c_str(), File.c_str());
-            ::rename(Fifo.c_str(), Path.c_str());
-            ::usleep(20);
-            ::rename(Path.c_str(), Fifo.c_str());
-        }
-    }
+    const TFifoSwapper Swapper(Path, File, Fifo);
+    ASSERT_TRUE(Swapper.Running());
     // Until both kinds have been met often, within a bound.
     int Files = 0;
     int Fifos = 0;
@@ -429,8 +451,6 @@ TEST(ReadFile, ANameSwappedBetweenAFileAndAFifoNeverHangs) {
             EXPECT_EQ(Result.Fault, EReadFault::System); // gone between two renames
         }
     }
-    ::kill(Swapper, SIGKILL);
-    ::waitpid(Swapper, nullptr, 0);
     std::cout << Files << " reads found the file, " << Fifos << " the FIFO\n";
 }
 
@@ -447,24 +467,14 @@ TEST(UserSettings, ANameSwappedBetweenAFileAndAFifoNeverHangs) {
     const std::string Fifo = Folder + "/fifo";
     ASSERT_TRUE(Write(File, "[General]\nLastPort=COM3\n"));
     ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
-    const pid_t Swapper = ::fork();
-    ASSERT_GE(Swapper, 0);
-    if (Swapper == 0) {
-        for (;;) {
-            ::rename(File.c_str(), Path.c_str());
-            ::usleep(20);
-            ::rename(Path.c_str(), File.c_str());
-            ::rename(Fifo.c_str(), Path.c_str());
-            ::usleep(20);
-            ::rename(Path.c_str(), Fifo.c_str());
-        }
-    }
     int Read = 0;
-    for (int Open = 0; Open < 3000; ++Open)
-        if (const auto Opened = OpenUserSettings())
-            Read += Opened->value(QStringLiteral("LastPort")).toString() == "COM3" ? 1 : 0;
-    ::kill(Swapper, SIGKILL);
-    ::waitpid(Swapper, nullptr, 0);
+    {
+        const TFifoSwapper Swapper(Path, File, Fifo);
+        ASSERT_TRUE(Swapper.Running());
+        for (int Open = 0; Open < 3000; ++Open)
+            if (const auto Opened = OpenUserSettings())
+                Read += Opened->value(QStringLiteral("LastPort")).toString() == "COM3" ? 1 : 0;
+    }
     ::unlink(Path.c_str());
     ::unlink(File.c_str());
     ::unlink(Fifo.c_str());
