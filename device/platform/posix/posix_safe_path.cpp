@@ -12,7 +12,9 @@
 namespace tonvale::platform::posix {
 namespace {
 
-// As many links as the kernel follows in one path.
+// As many links as the kernel follows in one path. (The one-character
+// names below are assigned as characters: GCC 12 at -O3 warns falsely of a
+// literal's copy, -Wrestrict.)
 constexpr int MaxLinks = 40;
 
 // The kernel's protected-links rule, judged here for every link.
@@ -143,10 +145,10 @@ SafePlace WalkSafely(const std::string& Path, bool FollowLast) {
                 if (Root < 0)
                     return Fail(errno, std::strerror(errno));
                 ::close(std::exchange(Place.FFolder, Root));
-                Place.FWalked = "/";
+                Place.FWalked.assign(1, '/');
             }
             if (Names.empty()) { // a link to "/" or to "."
-                Place.FName = ".";
+                Place.FName.assign(1, '.');
                 return Place;
             }
             continue;
@@ -161,7 +163,7 @@ SafePlace WalkSafely(const std::string& Path, bool FollowLast) {
         ::close(std::exchange(Place.FFolder, Next));
         Place.FWalked = Name == ".." ? ParentOf(Place.FWalked) : Here;
     }
-    Place.FName = "."; // the path ends in a folder
+    Place.FName.assign(1, '.'); // the path ends in a folder
     return Place;
 }
 
