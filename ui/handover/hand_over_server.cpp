@@ -22,8 +22,10 @@ constexpr int PendingConnections = 4;
 // flood cannot take the process's last descriptors.
 constexpr int MaxClients = 16;
 // A server that an error closed (Qt closes it when an accept fails, and
-// says nothing) is looked for this long after the last connection.
-constexpr int CheckAfterMs = 1000;
+// says nothing) is looked for this long after a connection, and otherwise
+// at this pace while it should listen.
+constexpr int CheckSoonMs = 1000;
+constexpr int CheckEveryMs = 5000;
 
 } // namespace
 
@@ -33,8 +35,6 @@ THandOverServer::THandOverServer(QObject* Parent, THandler Handler)
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
     FServer->setMaxPendingConnections(PendingConnections);
     connect(FServer, &QLocalServer::newConnection, this, &THandOverServer::Accept);
-    FCheck->setSingleShot(true);
-    FCheck->setInterval(CheckAfterMs);
     connect(FCheck, &QTimer::timeout, this, &THandOverServer::CheckListening);
 }
 
@@ -52,8 +52,12 @@ void THandOverServer::Serve(std::uint8_t Port) {
 // An error ends the server without a signal: it is found here, logged once,
 // and listened for again, with the same checks, until that works.
 void THandOverServer::CheckListening() {
-    if (FPort == 0 || FServer->isListening())
+    if (FPort == 0)
         return;
+    if (FServer->isListening()) {
+        FCheck->start(CheckEveryMs);
+        return;
+    }
     if (!FBroken)
         qCWarning(lcHandOver).noquote() << "COM" + QString::number(FPort) +
                                                ": the hand-over server stopped (" +
@@ -71,21 +75,25 @@ void THandOverServer::Listen(std::uint8_t Port) {
         if (std::exchange(FBroken, false))
             qCInfo(lcHandOver).noquote()
                 << "COM" + QString::number(Port) + ": the hand-over server listens again";
+        FCheck->start(CheckEveryMs);
         return;
     }
     if (Why.isEmpty())
         Why = FServer->errorString();
-    // Once for each time it stops working; tried again while it was working
-    // before, since a lack of descriptors passes.
+    // Once for each time it stops working. A lack of descriptors passes, so
+    // that is tried again; anything else at the name stays until the next
+    // Serve.
     if (!std::exchange(FBroken, true))
         qCWarning(lcHandOver).noquote()
             << "COM" + QString::number(Port) + ": no hand-over from a second start:" << Why;
     if (FServer->serverError() == QAbstractSocket::SocketResourceError)
-        FCheck->start();
+        FCheck->start(CheckEveryMs);
+    else
+        FCheck->stop();
 }
 
 void THandOverServer::Accept() {
-    FCheck->start();
+    FCheck->start(CheckSoonMs);
     while (QLocalSocket* Client = FServer->nextPendingConnection()) {
         if (FClients >= MaxClients) {
             if (!std::exchange(FFull, true))
