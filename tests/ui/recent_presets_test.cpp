@@ -95,6 +95,10 @@ TEST_F(RecentPresetsTest, LoadedAndSavedFilesAreListedNewestFirstWithTheirKeys) 
     EXPECT_EQ(TakeWrites(), ThreeBands(2.0f, 0, 0));
     EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Load preset kitchen.txt");
     EXPECT_EQ(MenuTexts().value(0), "kitchen.txt\tCtrl+1");
+    // The key one past the list opens nothing.
+    testing::PressKey(Qt::Key_4, Qt::ControlModifier);
+    EXPECT_TRUE(TakeWrites().empty());
+    EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Load preset kitchen.txt");
 }
 
 TEST_F(RecentPresetsTest, AFileThatHasGoneIsGreyedUntilRemoved) {
@@ -198,7 +202,8 @@ TEST_F(LastGainsTest, StartWithTheLastGainsIsOffUntilTicked) {
     EXPECT_EQ(LastGainsForStart(), (TPresetGains{55, -30, 0}));
 }
 
-// A failed write keeps the file that was there, and says why once.
+// A failed write keeps the file that was there, says why, and is tried
+// again at exit.
 TEST_F(LastGainsTest, AFailedWriteKeepsTheOldFile) {
     testing::TScratchMount Disk("size=64k,mode=0755");
     if (!Disk.Mounted())
@@ -214,6 +219,9 @@ TEST_F(LastGainsTest, AFailedWriteKeepsTheOldFile) {
     SetSliderPositions({-20, 0, 0});
     EXPECT_FALSE(Window->LastGains->WriteNow());
     EXPECT_EQ(Kept(), Old);
+    ASSERT_TRUE(Disk.MakeWritable());
+    EXPECT_TRUE(Window->LastGains->WriteNow()); // as the window's close calls it
+    EXPECT_EQ(Kept(), FormatPreset({20, 0, 0}));
     qputenv("XDG_CONFIG_HOME", Saved);
 }
 

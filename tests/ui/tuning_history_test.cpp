@@ -284,6 +284,23 @@ TEST_F(UndoRuns, KeepsTheLatestStepsAndDropsRedoOnANewAction) {
     EXPECT_EQ(Window->tbEQ1->value(), -5);
 }
 
+// Ctrl+Z during a drag whose release has not come (or never will, when the
+// window lost the mouse): the drag so far is the step undone, not the one
+// before it.
+TEST_F(UndoRuns, UndoDuringADragTakesTheDragBack) {
+    Window->tbEQ1->setFocus(Qt::TabFocusReason);
+    PressKey(Qt::Key_Up);
+    const QPoint From = SliderHandleCentre(*Window->tbEQ2);
+    QTest::mousePress(Window->tbEQ2, Qt::LeftButton, {}, From);
+    for (const int Dy : {-6, -12, -20})
+        QTest::mouseMove(Window->tbEQ2, From + QPoint(0, Dy));
+    ASSERT_NE(Window->tbEQ2->value(), 0);
+    Window->Undo->acUndo->trigger();
+    EXPECT_EQ(SliderPositions(), (testing::Positions{-1, 0, 0}));
+    EXPECT_EQ(Window->Undo->acRedo->text(), "Redo 1 kHz slider");
+    QTest::mouseRelease(Window->tbEQ2, Qt::LeftButton, {}, From + QPoint(0, -20));
+}
+
 // The sweep runs on while Ctrl+Z is pressed: it stops first, and its step
 // is the one undone.
 TEST_F(UndoRuns, UndoDuringTheSweepStopsItAndTakesItBack) {
