@@ -1,0 +1,46 @@
+#pragma once
+
+// A field for one band's gain: it keeps what was typed, as typed, and says
+// whether that is a gain the band can take. Up and Down (and Page Up and
+// Page Down, 1 dB) step a gain it holds by 0.1 dB within the range.
+
+#include "ui/tuning/typed_gain.h"
+
+#include <QAbstractSpinBox>
+
+#include <optional>
+
+namespace tonvale {
+
+class TGainBox final : public QAbstractSpinBox {
+    Q_OBJECT
+
+public:
+    TGainBox(QWidget* Parent, int Tenths, const TGainRange& Range = {});
+
+    // nullopt while what the field holds is refused.
+    std::optional<int> Tenths() const { return FRead.Tenths; }
+    ETypedGainFault Fault() const { return FRead.Fault; }
+    // Why the field is refused, for beside it; empty while it is a gain.
+    QString Refusal() const;
+    void SetText(const QString& Text);
+
+    // What was typed stays: the box judges it, never corrects it.
+    QValidator::State validate(QString& Input, int& Position) const override;
+    void fixup(QString& Input) const override;
+    void stepBy(int Steps) override;
+
+signals:
+    void Judged();
+
+protected:
+    StepEnabled stepEnabled() const override;
+
+private:
+    void Judge();
+
+    const TGainRange FRange;
+    TTypedGain FRead;
+};
+
+} // namespace tonvale
