@@ -16,6 +16,7 @@ TCompareActions::TCompareActions(QWidget& Window, TCompareSlots& Compare, TTunin
     acCompare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     acCompare->setCheckable(true);
     acCopySlot->setObjectName(QStringLiteral("acCopySlot"));
+    acCopySlot->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     Window.addAction(acCompare);
     Window.addAction(acCopySlot);
     // The check mark is the slot's, not a toggle of the user's: it follows.
