@@ -27,13 +27,13 @@ TDecimalGain TenthsOfDecimal(std::string_view Text, const TGainRange& Range) {
     std::string_view Fraction =
         Dot == std::string_view::npos ? std::string_view() : Text.substr(Dot + 1);
     if ((Whole.empty() && Fraction.empty()) || !AllDigits(Whole) || !AllDigits(Fraction))
-        return {EDecimalGain::NotANumber, 0};
+        return {EDecimalGain::NotANumber, 0, false};
     while (!Whole.empty() && Whole.front() == '0')
         Whole.remove_prefix(1);
     while (!Fraction.empty() && Fraction.back() == '0')
         Fraction.remove_suffix(1);
     if (Whole.size() > MaxWholeDigits)
-        return {EDecimalGain::OutOfRange, 0};
+        return {EDecimalGain::OutOfRange, 0, false};
     int Truncated = 0;
     for (const char Digit : Whole)
         Truncated = Truncated * 10 + (Digit - '0');
@@ -43,9 +43,9 @@ TDecimalGain TenthsOfDecimal(std::string_view Text, const TGainRange& Range) {
     const bool Beyond = Fraction.size() > 1;
     const int Bound = Negative ? -Range.LowestTenths : Range.HighestTenths;
     if (Truncated > Bound || (Truncated == Bound && Beyond))
-        return {EDecimalGain::OutOfRange, 0};
+        return {EDecimalGain::OutOfRange, 0, false};
     const int Tenths = Truncated + (Beyond && Fraction[1] >= '5' ? 1 : 0);
-    return {EDecimalGain::Taken, Negative ? -Tenths : Tenths};
+    return {EDecimalGain::Taken, Negative ? -Tenths : Tenths, Beyond};
 }
 
 } // namespace tonvale

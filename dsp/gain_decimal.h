@@ -26,7 +26,8 @@ enum class EDecimalGain {
 
 struct TDecimalGain {
     EDecimalGain Result = EDecimalGain::NotANumber;
-    int Tenths = 0; // when Taken
+    int Tenths = 0;       // when Taken
+    bool Rounded = false; // when Taken: it had digits behind the tenths
 };
 
 // An optional sign, then digits with at most one "." among or around them

@@ -122,7 +122,8 @@ TEST_F(GainsDialogTest, ShowsTheGainsInTheLocaleAndStepsWithTheArrowKeys) {
 }
 
 // A refused field keeps what was typed, says why beside it and holds OK
-// back; Return then does nothing, and the arrows leave it alone.
+// back; Return then does nothing, and the arrows leave it alone. A gain
+// with more decimals than a step says what it is taken as.
 TEST_F(GainsDialogTest, ARefusedFieldSaysWhyAndHoldsOkBack) {
     TGainsDialog Dialog(nullptr, {0, 0, 0});
     Dialog.show();
@@ -156,8 +157,12 @@ TEST_F(GainsDialogTest, ARefusedFieldSaysWhyAndHoldsOkBack) {
     }
     Box->setFocus();
     Box->selectAll();
-    QTest::keyClicks(Box, "0.05");
+    QTest::keyClicks(Box, "1,5");
     EXPECT_EQ(Dialog.Refusals[1]->text(), "");
+    EXPECT_TRUE(Dialog.btOk->isEnabled());
+    Box->selectAll();
+    QTest::keyClicks(Box, "0.05"); // more decimals than a step: it says what it takes
+    EXPECT_EQ(Dialog.Refusals[1]->text(), "Taken as 0,1 dB");
     EXPECT_TRUE(Dialog.btOk->isEnabled());
     QTest::keyClick(Box, Qt::Key_Return);
     EXPECT_EQ(Dialog.result(), QDialog::Accepted);

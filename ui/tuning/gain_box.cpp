@@ -1,6 +1,9 @@
 #include "ui/tuning/gain_box.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 
@@ -29,7 +32,8 @@ QString TGainBox::Refusal() const {
     };
     switch (FRead.Fault) {
     case ETypedGainFault::None:
-        break;
+        return FRead.Rounded ? tr("Taken as %1").arg(TypedGainText(*FRead.Tenths, locale()))
+                             : QString();
     case ETypedGainFault::Empty:
         return tr("Type a gain in dB");
     case ETypedGainFault::NotANumber:
@@ -57,6 +61,23 @@ void TGainBox::stepBy(int Steps) {
         std::clamp(*FRead.Tenths + Steps, FRange.LowestTenths, FRange.HighestTenths);
     SetText(TypedGainText(Stepped, locale()));
     selectAll();
+}
+
+QSize TGainBox::sizeHint() const {
+    ensurePolished();
+    const QFontMetrics Metrics = fontMetrics();
+    int Width = 0;
+    for (const int Tenths : {FRange.LowestTenths, FRange.HighestTenths})
+        Width = std::max(Width, Metrics.horizontalAdvance(TypedGainText(Tenths, locale()) + u' '));
+    Width += 2; // the cursor
+    QStyleOptionSpinBox Option;
+    initStyleOption(&Option);
+    const QSize Text(Width, lineEdit()->sizeHint().height());
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &Option, Text, this);
+}
+
+QSize TGainBox::minimumSizeHint() const {
+    return sizeHint();
 }
 
 QAbstractSpinBox::StepEnabled TGainBox::stepEnabled() const {

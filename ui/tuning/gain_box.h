@@ -21,7 +21,8 @@ public:
     // nullopt while what the field holds is refused.
     std::optional<int> Tenths() const { return FRead.Tenths; }
     ETypedGainFault Fault() const { return FRead.Fault; }
-    // Why the field is refused, for beside it; empty while it is a gain.
+    // Why the field is refused, for beside it, or what a gain that had more
+    // decimals is taken as; empty for a gain as typed.
     QString Refusal() const;
     void SetText(const QString& Text);
 
@@ -29,6 +30,9 @@ public:
     QValidator::State validate(QString& Input, int& Position) const override;
     void fixup(QString& Input) const override;
     void stepBy(int Steps) override;
+    // Room for the widest gain of the range, as a spin box of numbers has.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void Judged();

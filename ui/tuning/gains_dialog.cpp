@@ -25,6 +25,7 @@ TGainsDialog::TGainsDialog(QWidget* Parent, const TBandTenths& Gains, const TGai
         auto* Row = new QHBoxLayout;
         Row->addWidget(Boxes[Band]);
         Row->addWidget(Refusals[Band]);
+        Row->addStretch();
         auto* Label = new QLabel(BandName(Band), this);
         Label->setBuddy(Boxes[Band]);
         Form->addRow(Label, Row);
@@ -39,8 +40,8 @@ TGainsDialog::TGainsDialog(QWidget* Parent, const TBandTenths& Gains, const TGai
     Boxes[0]->setFocus();
 }
 
-// Each field's reason beside it, also for a screen reader; OK only when
-// every field holds a gain.
+// Beside each field why it is refused or what it is taken as, also for a
+// screen reader; OK only when every field holds a gain.
 void TGainsDialog::Follow() {
     for (std::size_t Band = 0; Band < Boxes.size(); ++Band) {
         const QString Why = Boxes[Band]->Refusal();

@@ -31,7 +31,8 @@ public:
     std::optional<TBandTenths> Gains() const;
 
     std::array<TGainBox*, 3> Boxes;
-    // Beside each field: why it is refused, empty while it holds a gain.
+    // Beside each field: why it is refused, or what a gain with more
+    // decimals is taken as ("Taken as 0,2 dB").
     std::array<QLabel*, 3> Refusals;
     QPushButton* btOk;
 

@@ -10,7 +10,7 @@ const QString Unit = QStringLiteral("dB");
 constexpr char16_t MinusSign = u'\u2212';
 
 TTypedGain Refused(ETypedGainFault Fault) {
-    return {std::nullopt, Fault};
+    return {std::nullopt, Fault, false};
 }
 
 // The sign as any locale writes it, taken off the front.
@@ -74,7 +74,7 @@ TTypedGain ReadTypedGain(const QString& Text, const QLocale& Locale, const TGain
     const TDecimalGain Taken = TenthsOfDecimal(Decimal + Digits, Range);
     switch (Taken.Result) {
     case EDecimalGain::Taken:
-        return {Taken.Tenths, ETypedGainFault::None};
+        return {Taken.Tenths, ETypedGainFault::None, Taken.Rounded};
     case EDecimalGain::OutOfRange:
         return Refused(ETypedGainFault::OutOfRange);
     case EDecimalGain::NotANumber:

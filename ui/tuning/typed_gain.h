@@ -27,6 +27,7 @@ enum class ETypedGainFault {
 struct TTypedGain {
     std::optional<int> Tenths; // set exactly when Fault is None
     ETypedGainFault Fault = ETypedGainFault::Empty;
+    bool Rounded = false; // Tenths is not what was typed, but the nearest step to it
 };
 
 TTypedGain ReadTypedGain(const QString& Text, const QLocale& Locale, const TGainRange& Range = {});
