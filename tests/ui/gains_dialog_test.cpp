@@ -92,7 +92,7 @@ TEST(TypedGain, ARangeWithLessBoostIsCheckedAsTyped) {
     EXPECT_EQ(Read("-12", English, MostBoost6), TExpected(-120));
     TGainBox Box(nullptr, 0, MostBoost6);
     Box.SetText("7");
-    EXPECT_EQ(Box.Refusal(), "Outside -12.0 to +6.0 dB");
+    EXPECT_EQ(Box.Note(), "Outside -12.0 to +6.0 dB");
 }
 
 class GainsDialogTest : public ::testing::Test {
@@ -145,7 +145,7 @@ TEST_F(GainsDialogTest, ARefusedFieldSaysWhyAndHoldsOkBack) {
         Box->selectAll();
         QTest::keyClick(Box, Qt::Key_Delete);
         QTest::keyClicks(Box, Case.Typed);
-        EXPECT_EQ(Dialog.Refusals[1]->text(), Case.Why);
+        EXPECT_EQ(Dialog.Notes[1]->text(), Case.Why);
         EXPECT_EQ(Box->accessibleDescription(), Case.Why);
         EXPECT_FALSE(Dialog.btOk->isEnabled());
         QTest::keyClick(Box, Qt::Key_Up);
@@ -158,11 +158,11 @@ TEST_F(GainsDialogTest, ARefusedFieldSaysWhyAndHoldsOkBack) {
     Box->setFocus();
     Box->selectAll();
     QTest::keyClicks(Box, "1,5");
-    EXPECT_EQ(Dialog.Refusals[1]->text(), "");
+    EXPECT_EQ(Dialog.Notes[1]->text(), "");
     EXPECT_TRUE(Dialog.btOk->isEnabled());
     Box->selectAll();
     QTest::keyClicks(Box, "0.05"); // more decimals than a step: it says what it takes
-    EXPECT_EQ(Dialog.Refusals[1]->text(), "Taken as 0,1 dB");
+    EXPECT_EQ(Dialog.Notes[1]->text(), "Taken as 0,1 dB");
     EXPECT_TRUE(Dialog.btOk->isEnabled());
     QTest::keyClick(Box, Qt::Key_Return);
     EXPECT_EQ(Dialog.result(), QDialog::Accepted);

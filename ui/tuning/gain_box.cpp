@@ -25,7 +25,7 @@ void TGainBox::Judge() {
     emit Judged();
 }
 
-QString TGainBox::Refusal() const {
+QString TGainBox::Note() const {
     const auto Gain = [this](int Tenths) {
         const QString Number = locale().toString(Tenths / static_cast<double>(TenthsPerDb), 'f', 1);
         return Tenths > 0 ? locale().positiveSign() + Number : Number;

@@ -20,10 +20,9 @@ public:
 
     // nullopt while what the field holds is refused.
     std::optional<int> Tenths() const { return FRead.Tenths; }
-    ETypedGainFault Fault() const { return FRead.Fault; }
-    // Why the field is refused, for beside it, or what a gain that had more
+    // For beside the field: why it is refused, or what a gain that had more
     // decimals is taken as; empty for a gain as typed.
-    QString Refusal() const;
+    QString Note() const;
     void SetText(const QString& Text);
 
     // What was typed stays: the box judges it, never corrects it.

@@ -20,11 +20,11 @@ TGainsDialog::TGainsDialog(QWidget* Parent, const TBandTenths& Gains, const TGai
         Boxes[Band] = new TGainBox(this, Gains[Band], Range);
         Boxes[Band]->setObjectName(QStringLiteral("sbGain%1").arg(Band + 1));
         Boxes[Band]->setAccessibleName(tr("%1 gain").arg(BandName(Band)));
-        Refusals[Band] = new QLabel(this);
-        Refusals[Band]->setObjectName(QStringLiteral("lbGain%1Refused").arg(Band + 1));
+        Notes[Band] = new QLabel(this);
+        Notes[Band]->setObjectName(QStringLiteral("lbGain%1Note").arg(Band + 1));
         auto* Row = new QHBoxLayout;
         Row->addWidget(Boxes[Band]);
-        Row->addWidget(Refusals[Band]);
+        Row->addWidget(Notes[Band]);
         Row->addStretch();
         auto* Label = new QLabel(BandName(Band), this);
         Label->setBuddy(Boxes[Band]);
@@ -44,8 +44,8 @@ TGainsDialog::TGainsDialog(QWidget* Parent, const TBandTenths& Gains, const TGai
 // screen reader; OK only when every field holds a gain.
 void TGainsDialog::Follow() {
     for (std::size_t Band = 0; Band < Boxes.size(); ++Band) {
-        const QString Why = Boxes[Band]->Refusal();
-        Refusals[Band]->setText(Why);
+        const QString Why = Boxes[Band]->Note();
+        Notes[Band]->setText(Why);
         Boxes[Band]->setAccessibleDescription(Why);
     }
     btOk->setEnabled(Gains().has_value());

@@ -33,7 +33,7 @@ public:
     std::array<TGainBox*, 3> Boxes;
     // Beside each field: why it is refused, or what a gain with more
     // decimals is taken as ("Taken as 0,2 dB").
-    std::array<QLabel*, 3> Refusals;
+    std::array<QLabel*, 3> Notes;
     QPushButton* btOk;
 
 private:
