@@ -9,6 +9,7 @@
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/typed_gain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -106,6 +107,9 @@ TEST_F(GainsDialogTest, ShowsTheGainsInTheLocaleAndStepsWithTheArrowKeys) {
     EXPECT_EQ(Dialog.Boxes[0]->text(), "6,0 dB");
     EXPECT_EQ(Dialog.Boxes[1]->text(), "-0,5 dB");
     EXPECT_EQ(Dialog.Boxes[2]->accessibleName(), "3 kHz gain");
+    QAccessibleInterface* Spoken = QAccessible::queryAccessibleInterface(Dialog.Boxes[1]);
+    ASSERT_NE(Spoken, nullptr);
+    EXPECT_EQ(Spoken->text(QAccessible::Value), "-0,5 dB");
     Dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog));
     TGainBox* Box = Dialog.Boxes[1];
