@@ -17,8 +17,8 @@ namespace tonvale {
 // The window around the impulse response's peak: a half-Hann rise over the
 // time before it, flat for half the time after, a half-Hann fall over the
 // rest.
-inline constexpr double WindowBeforeSeconds = 0.02;
-inline constexpr double WindowAfterSeconds = 0.2;
+inline constexpr double WindowBeforeSeconds = 0.1;
+inline constexpr double WindowAfterSeconds = 0.8;
 // Each point of a curve is the mean power over this fraction of an octave
 // around it; the display's smoothing takes a twelfth of an octave.
 inline constexpr double PointWidthOctaves = 1.0 / 40.0;
@@ -26,8 +26,8 @@ inline constexpr double SmoothingOctaves = 1.0 / 12.0;
 inline constexpr int FinePoints = 600;
 // A recording whose loudest sample stays below this does not hold the sweep.
 inline constexpr double QuietestPeakDbfs = -50.0;
-// Samples at or beyond this were clipped.
-inline constexpr float ClipLevel = 0.999f;
+// Samples at or beyond the largest of 16 bits were clipped.
+inline constexpr float ClipLevel = 32767.0f / 32768.0f;
 
 enum class EAnalysisProblem { None, TooShort, TooQuiet, Clipped, NoSweep };
 
