@@ -6,6 +6,7 @@
 #include "dsp/source_curve.h"
 #include "program_fixture.h"
 #include "ui/measure/board_measurement.h"
+#include "ui/presets/fit_import.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -76,6 +78,32 @@ TEST_F(ProgramAnalyse, JsonGivesTheBandsAndTheReferenceFigures) {
     EXPECT_TRUE(Json["within"].toBool());
     EXPECT_EQ(Json["verdict"].toString().toStdString(),
               "The board plays what it was sent: within 0.1 dB from 50 Hz to 16 kHz");
+}
+
+TEST_F(ProgramAnalyse, SavesACurveThatTheFitReadsBackAndACsv) {
+    const std::string Curve = (Scratch / "measured.txt").string();
+    const std::string Csv = (Scratch / "measured.csv").string();
+    ASSERT_EQ(Analyse({"--analyse", Fixture, "--gains", "6,-4.5,3", "--seconds", "3",
+                       "--save-curve", Curve, "--save-csv", Csv}),
+              0)
+        << Output;
+    const auto Import = ImportAndFitFile(QString::fromStdString(Curve));
+    ASSERT_TRUE(std::holds_alternative<TFitImport>(Import));
+    EXPECT_EQ(std::get<TFitImport>(Import).Result.Tenths, MeasureFixtureTenths);
+    std::ifstream Lines(Csv);
+    std::string Line;
+    std::getline(Lines, Line);
+    EXPECT_EQ(Line, "frequency_hz,measured_db,smoothed_db,predicted_db,error_db");
+    int Rows = 0;
+    while (std::getline(Lines, Line))
+        ++Rows;
+    EXPECT_EQ(Rows, 201);
+
+    const std::string Folder = (Scratch / "no-such-folder" / "x.txt").string();
+    EXPECT_EQ(Analyse({"--analyse", Fixture, "--gains", "6,-4.5,3", "--seconds", "3",
+                       "--save-curve", Folder}),
+              1);
+    EXPECT_NE(Output.find("was not saved to"), std::string::npos) << Output;
 }
 
 TEST_F(ProgramAnalyse, ExitStatusSaysWithinOutsideOrBadCommandLine) {

@@ -152,10 +152,17 @@ struct TMeasureOptions {
                                QStringLiteral("N")};
     QCommandLineOption Json{QStringLiteral("json"),
                             QStringLiteral("With --analyse: the result as JSON.")};
+    QCommandLineOption SaveCurve{QStringLiteral("save-curve"),
+                                 QStringLiteral("With --analyse: saves the measured curve as a\n"
+                                                "graphic curve that --fit reads."),
+                                 QStringLiteral("FILE")};
+    QCommandLineOption SaveCsv{QStringLiteral("save-csv"),
+                               QStringLiteral("With --analyse: saves the curves as CSV."),
+                               QStringLiteral("FILE")};
 
     void AddTo(QCommandLineParser& Parser) const {
-        for (const QCommandLineOption* Option :
-             {&Signal, &Seconds, &Analyse, &Reference, &Gains, &Tolerance, &Channel, &Json})
+        for (const QCommandLineOption* Option : {&Signal, &Seconds, &Analyse, &Reference, &Gains,
+                                                 &Tolerance, &Channel, &Json, &SaveCurve, &SaveCsv})
             Parser.addOption(*Option);
     }
 };
@@ -189,7 +196,7 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
     const bool Signal = Parser.isSet(M.Signal);
     const bool Analyse = Parser.isSet(M.Analyse);
     for (const QCommandLineOption* Option :
-         {&M.Reference, &M.Gains, &M.Tolerance, &M.Channel, &M.Json})
+         {&M.Reference, &M.Gains, &M.Tolerance, &M.Channel, &M.Json, &M.SaveCurve, &M.SaveCsv})
         if (Parser.isSet(*Option) && !Analyse)
             return UsageFailure(
                 QStringLiteral("--%1 goes with --analyse").arg(Option->names().constFirst()));
@@ -218,6 +225,8 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
     Request.Reference = Parser.value(M.Reference);
     Request.SweepSeconds = Seconds;
     Request.Json = Parser.isSet(M.Json);
+    Request.CurvePath = Parser.value(M.SaveCurve);
+    Request.CsvPath = Parser.value(M.SaveCsv);
     if (Request.Recording.isEmpty() || (Parser.isSet(M.Reference) && Request.Reference.isEmpty()))
         return UsageFailure(QStringLiteral("--analyse and --reference need a file name"));
     if (Parser.isSet(Preset) == Parser.isSet(M.Gains))

@@ -4,6 +4,7 @@
 #include "ui/app/console.h"
 #include "ui/measure/audio_file.h"
 #include "ui/measure/board_measurement.h"
+#include "ui/measure/measured_curve_file.h"
 #include "ui/tuning/band_names.h"
 
 #include <QCoreApplication>
@@ -132,6 +133,16 @@ int RunAnalyse(const TAnalyseRequest& Request) {
         return NotWithin;
     }
     const TMeasurement& Measurement = std::get<TMeasurement>(Result);
+    const std::pair<QString, QByteArray> Saves[] = {
+        {Request.CurvePath, GraphicCurveText(Measurement)},
+        {Request.CsvPath, CsvText(Measurement)}};
+    for (const auto& [Path, Text] : Saves)
+        if (!Path.isEmpty())
+            if (const auto Failure = SaveCurveFile(Path, Text)) {
+                PrintLine(stderr,
+                          Tr("The measured curve was not saved to %1: %2").arg(Path, *Failure));
+                return NotWithin;
+            }
     PrintText(stdout, Request.Json ? JsonReport(Measurement.Verdict)
                                    : TableReport(Request, *Recording, Measurement));
     return Measurement.Verdict.Within ? Within : NotWithin;

@@ -24,6 +24,8 @@ struct TAnalyseRequest {
     std::array<int, 3> SentTenths{};
     double ToleranceDb = DefaultToleranceDb;
     bool Json = false;
+    QString CurvePath; // the measured curve as a graphic curve, when named
+    QString CsvPath;   // and as CSV
 };
 
 // 0 within the tolerance, 1 outside it or not measured (the reason on

@@ -1,5 +1,6 @@
 #include "ui/measure/board_measurement.h"
 
+#include "ui/presets/fit_import.h"
 #include "ui/tuning/band_names.h"
 
 #include <QCoreApplication>
@@ -76,9 +77,8 @@ std::variant<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
         Result.Curve = RelativeCurve(Result.Curve, std::get<TAnalysis>(Flat).Curve);
         Result.Relative = true;
     }
-    static const TBandFitter Fitter(BoardFitBands);
-    Result.Verdict =
-        JudgeMeasurement(Result.Curve.GridDb, Request.SentTenths, Request.ToleranceDb, Fitter);
+    Result.Verdict = JudgeMeasurement(Result.Curve.GridDb, Request.SentTenths, Request.ToleranceDb,
+                                      BoardFitter());
     return Result;
 }
 
