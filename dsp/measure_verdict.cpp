@@ -2,7 +2,7 @@
 
 #include "dsp/equalizer_coeffs.h"
 #include "dsp/response.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 
 #include <cmath>
 #include <cstddef>

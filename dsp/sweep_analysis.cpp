@@ -2,7 +2,7 @@
 
 #include "dsp/real_fft.h"
 #include "dsp/response.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // NumPy): the curve, the sweep's start, the figures of --json, and the exit
 // status for a board within and outside the tolerance and a bad command line.
 
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 #include "program_fixture.h"
 #include "ui/measure/board_measurement.h"
 #include "ui/presets/fit_import.h"

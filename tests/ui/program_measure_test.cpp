@@ -4,7 +4,7 @@
 // a recorder's rate and format, and the analysis finds the curve that was
 // sent, or names the band that the board got wrong.
 
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 #include "measure_chain.h"
 #include "program_fixture.h"
 #include "ui/measure/board_measurement.h"

@@ -1,6 +1,6 @@
 #include "ui/app/measure_commands.h"
 
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 #include "ui/app/console.h"
 #include "ui/measure/audio_file.h"
 #include "ui/measure/board_measurement.h"

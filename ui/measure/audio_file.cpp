@@ -78,14 +78,14 @@ using TSoundFile = std::unique_ptr<SNDFILE, TSoundFileCloser>;
 
 QString ReadFaultText(const QString& Path, const TFileRead& Read) {
     switch (Read.Fault) {
-    case TReadFault::Folder:
+    case EReadFault::Folder:
         return Tr("%1 is a folder, not a recording").arg(Path);
-    case TReadFault::NotRegular:
+    case EReadFault::NotRegular:
         return Tr("%1 is not a regular file").arg(Path);
-    case TReadFault::TooLarge:
+    case EReadFault::TooLarge:
         return Tr("%1 is larger than %2 MiB").arg(Path).arg(MaxRecordingSize / (1024 * 1024));
-    case TReadFault::System:
-    case TReadFault::None:
+    case EReadFault::System:
+    case EReadFault::None:
         break;
     }
     return Tr("%1 cannot be read: %2").arg(Path, Read.Reason);
@@ -103,7 +103,7 @@ int LouderChannel(const std::vector<float>& Frames, int Channels) {
 
 std::variant<TRecording, QString> ReadRecording(const QString& Path, int Channel) {
     const TFileRead Read = ReadRegularFile(Path, MaxRecordingSize);
-    if (Read.Fault != TReadFault::None)
+    if (Read.Fault != EReadFault::None)
         return ReadFaultText(Path, Read);
     TMemoryFile File{Read.Bytes, 0};
     SF_VIRTUAL_IO Io = MemoryIo();

@@ -1,6 +1,6 @@
 #include "ui/measure/measured_curve_file.h"
 
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 #include "ui/files/user_files.h"
 
 #include <QStringList>
