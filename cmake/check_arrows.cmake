@@ -22,7 +22,7 @@ set(Room_presets files line tuning widgets)
 set(Room_response presets tuning widgets)
 set(Room_handover files presets)
 set(Room_measure files presets tuning)
-set(Room_main_window files handover line port_dialog presets response tuning widgets)
+set(Room_main_window files handover line measure port_dialog presets response tuning widgets)
 set(Room_app files handover line main_window measure port_dialog presets response tuning widgets)
 set(Rooms widgets files line port_dialog tuning presets response handover measure main_window app)
 

@@ -30,6 +30,7 @@ class TCompareSlots;
 class THistoryActions;
 class TPresetActions;
 class TResponseWindow;
+class TMeasureWindow;
 class TTuningHistory;
 class TTuningModel;
 enum class EGainInput;
@@ -100,6 +101,12 @@ public:
     // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
     QAction* const acShowResponse;
     TResponseWindow* const frmResponse;
+#ifdef TONVALE_MEASURE
+    // "Measure the board...", in the context menu and on Ctrl+M, shows
+    // frmMeasure.
+    QAction* const acMeasure;
+    TMeasureWindow* const frmMeasure;
+#endif
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
