@@ -108,6 +108,8 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
 #ifdef TONVALE_MEASURE
       acMeasure(new QAction(QStringLiteral("Measure the board..."), this)),
       frmMeasure(new TMeasureWindow(*this, *Tuning)),
+#else
+      acMeasure(nullptr), frmMeasure(nullptr),
 #endif
       FStart(Start), FHandOver(new THandOverServer(this, [this](const THandOver& HandOver) {
           return TakeHandOver(HandOver);

@@ -101,12 +101,10 @@ public:
     // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
     QAction* const acShowResponse;
     TResponseWindow* const frmResponse;
-#ifdef TONVALE_MEASURE
     // "Measure the board...", in the context menu and on Ctrl+M, shows
-    // frmMeasure.
+    // frmMeasure; both null where the measurement is not built.
     QAction* const acMeasure;
     TMeasureWindow* const frmMeasure;
-#endif
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
