@@ -1,7 +1,9 @@
 // tonvale-board: a virtual board on a pseudo-terminal or a serial port.
 //   tonvale-board [--headless] [--port PATH | --link PATH] [--version]
 //   tonvale-board --render IN.wav OUT.wav
+//   tonvale-board --live SINK.fifo SOURCE.fifo
 
+#include "board/app/audio_live.h"
 #include "board/app/audio_render.h"
 #include "board/app/board_line.h"
 #include "board/app/board_window.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr const char* Usage =
     "Usage: tonvale-board [--headless] [--port PATH | --link PATH] [--version]\n"
     "       tonvale-board --render IN.wav OUT.wav\n"
+    "       tonvale-board --live SINK.fifo SOURCE.fifo\n"
     "A virtual audio-processor board: decodes what tonvale sends as the board\n"
     "would. Without --port, it opens a pseudo-terminal and prints the path of\n"
     "its far side as the first line of output; point the program's port at it.\n"
@@ -41,6 +44,11 @@ constexpr const char* Usage =
     "               pseudo-terminal and let go of it, play the audio file IN\n"
     "               (at 48000 Hz) through the bands and mute it sent, into OUT\n"
     "               (32-bit float WAV), and exit\n"
+    "  --live SINK SOURCE\n"
+    "               no window: play what an audio server's pipe sink writes to\n"
+    "               the FIFO SINK (32-bit float, mono, 48000 Hz) through the\n"
+    "               bands and mute as the line sets them, into the FIFO SOURCE\n"
+    "               of its pipe source, until stopped\n"
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
 
@@ -52,6 +60,8 @@ struct TOptions {
     std::string Link;
     std::string RenderIn;
     std::string RenderOut;
+    std::string LiveSink;
+    std::string LiveSource;
 };
 
 // False with Error naming what was wrong.
@@ -71,7 +81,12 @@ bool ParseOptions(int Argc, char** Argv, TOptions& Options, std::string& Error) 
         else if (Arg == "--render" && I + 2 < Argc) {
             Options.RenderIn = Argv[++I];
             Options.RenderOut = Argv[++I];
-        } else if (Arg == "--render")
+        } else if (Arg == "--live" && I + 2 < Argc) {
+            Options.LiveSink = Argv[++I];
+            Options.LiveSource = Argv[++I];
+        } else if (Arg == "--live")
+            Error = "--live needs the sink's FIFO and the source's FIFO";
+        else if (Arg == "--render")
             Error = "--render needs an input and an output file";
         else if (Arg == "--port")
             Error = "--port needs a device path";
@@ -85,6 +100,10 @@ bool ParseOptions(int Argc, char** Argv, TOptions& Options, std::string& Error) 
     }
     if (!Options.Port.empty() && !Options.Link.empty()) {
         Error = "--link names a pseudo-terminal, --port a serial device: not both";
+        return false;
+    }
+    if (!Options.RenderIn.empty() && !Options.LiveSink.empty()) {
+        Error = "--render plays a file, --live an audio server's pipes: not both";
         return false;
     }
     if (!Options.RenderIn.empty() && (!Options.Port.empty() || !Options.Link.empty())) {
@@ -172,7 +191,9 @@ int main(int Argc, char** Argv) {
     }
     if (!Options.RenderIn.empty())
         return RunRender(Options, StopFd);
-    const std::unique_ptr<QApplication> App = Options.Headless ? nullptr : OpenDisplay(Argc, Argv);
+    const bool Live = !Options.LiveSink.empty();
+    const std::unique_ptr<QApplication> App =
+        Options.Headless || Live ? nullptr : OpenDisplay(Argc, Argv);
     std::string Error;
     const std::unique_ptr<TBoardLine> Line = Options.Port.empty()
                                                  ? TBoardLine::OpenPseudoTerminal(Error)
@@ -193,5 +214,7 @@ int main(int Argc, char** Argv) {
         std::printf("%s\n", Line->PeerPath().c_str());
         std::fflush(stdout);
     }
+    if (Live)
+        return RunLive(*Line, StopFd, Options.LiveSink, Options.LiveSource);
     return App ? RunWindow(*App, *Line, StopFd) : RunHeadless(*Line, StopFd);
 }

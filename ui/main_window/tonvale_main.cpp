@@ -107,7 +107,9 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       frmResponse(new TResponseWindow(*this, *Tuning, *Compare)),
 #ifdef TONVALE_MEASURE
       acMeasure(new QAction(QStringLiteral("Measure the board..."), this)),
-      frmMeasure(new TMeasureWindow(*this, *Tuning)),
+      frmMeasure(new TMeasureWindow(
+          *this, *Tuning,
+          [this](const std::array<int, 3>& Tenths) { Tuning->SetAllTenths(Tenths); })),
 #else
       acMeasure(nullptr), frmMeasure(nullptr),
 #endif

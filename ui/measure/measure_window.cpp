@@ -6,14 +6,18 @@
 #include "ui/measure/audio_file.h"
 #include "ui/measure/measure_plot.h"
 #include "ui/measure/measured_curve_file.h"
+#include "ui/measure/sound_card.h"
 #include "ui/tuning/tuning_model.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMediaDevices>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,14 +35,18 @@ const QString AudioFilter() {
 
 } // namespace
 
-TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning)
+TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend Send)
     : QWidget(&Main, Qt::Window), btSaveSignal(new QPushButton(Tr("Save signal..."), this)),
       btReference(new QPushButton(Tr("Open flat reference..."), this)),
       btRecording(new QPushButton(Tr("Open recording..."), this)),
       btSaveCurve(new QPushButton(Tr("Save curve..."), this)),
       btSaveCsv(new QPushButton(Tr("Save CSV..."), this)), lbReference(new QLabel(this)),
       lbVerdict(new QLabel(this)), lbFigures(new QLabel(this)), pnPlot(new TMeasurePlot(this)),
-      FTuning(Tuning) {
+      cbOutput(new QComboBox(this)), cbInput(new QComboBox(this)),
+      btPlayRecord(new QPushButton(Tr("Play and record"), this)),
+      btCancel(new QPushButton(Tr("Cancel"), this)), pbProgress(new QProgressBar(this)),
+      pbLevel(new QProgressBar(this)), lbSoundCard(new QLabel(this)), FTuning(Tuning),
+      FSend(std::move(Send)) {
     setObjectName(QStringLiteral("frmMeasure"));
     setWindowTitle(Tr("Measure the board - Tonvale"));
     btSaveSignal->setObjectName(QStringLiteral("btSaveSignal"));
@@ -70,7 +78,35 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning)
     Saves->addStretch();
     Saves->addWidget(btSaveCurve);
     Saves->addWidget(btSaveCsv);
+    cbOutput->setObjectName(QStringLiteral("cbOutput"));
+    cbInput->setObjectName(QStringLiteral("cbInput"));
+    btPlayRecord->setObjectName(QStringLiteral("btPlayRecord"));
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    pbProgress->setObjectName(QStringLiteral("pbProgress"));
+    pbLevel->setObjectName(QStringLiteral("pbLevel"));
+    lbSoundCard->setObjectName(QStringLiteral("lbSoundCard"));
+    cbOutput->setAccessibleName(Tr("Output into the board"));
+    cbInput->setAccessibleName(Tr("Input from the board"));
+    pbLevel->setAccessibleName(Tr("Input level"));
+    pbLevel->setRange(-60, 0);
+    pbLevel->setFormat(Tr("%v dBFS"));
+    pbProgress->setRange(0, 1000);
+    pbProgress->setTextVisible(false);
+    btCancel->setEnabled(false);
+    auto* Card = new QHBoxLayout;
+    Card->addWidget(new QLabel(Tr("Output:"), this));
+    Card->addWidget(cbOutput, 1);
+    Card->addWidget(new QLabel(Tr("Input:"), this));
+    Card->addWidget(cbInput, 1);
+    Card->addWidget(pbLevel);
+    auto* Run = new QHBoxLayout;
+    Run->addWidget(btPlayRecord);
+    Run->addWidget(pbProgress, 1);
+    Run->addWidget(btCancel);
     auto* Layout = new QVBoxLayout(this);
+    Layout->addLayout(Card);
+    Layout->addLayout(Run);
+    Layout->addWidget(lbSoundCard);
     Layout->addLayout(Steps);
     Layout->addWidget(lbReference);
     Layout->addWidget(pnPlot, 1);
@@ -78,7 +114,13 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning)
     Layout->addWidget(lbFigures);
     Layout->addLayout(Saves);
 
+    ListDevices();
     resize(sizeHint());
+    connect(btPlayRecord, &QPushButton::clicked, this, &TMeasureWindow::PlayAndRecord);
+    connect(btCancel, &QPushButton::clicked, this, [this] {
+        if (FRun != nullptr)
+            FRun->Cancel();
+    });
     connect(btSaveSignal, &QPushButton::clicked, this, &TMeasureWindow::SaveSignalClick);
     connect(btReference, &QPushButton::clicked, this, &TMeasureWindow::ReferenceClick);
     connect(btRecording, &QPushButton::clicked, this, &TMeasureWindow::RecordingClick);
@@ -126,9 +168,13 @@ void TMeasureWindow::MeasureFiles(const QString& Recording, const QString& Refer
             return ShowProblem(*Refusal);
         Flat = std::get<TRecording>(std::move(FlatRead));
     }
+    ShowMeasured(std::get<TRecording>(Read), Flat ? &*Flat : nullptr);
+}
+
+void TMeasureWindow::ShowMeasured(const TRecording& Recording, const TRecording* Reference) {
     TMeasureRequest Request;
     Request.SentTenths = FTuning.AllTenths();
-    const auto Result = MeasureBoard(std::get<TRecording>(Read), Flat ? &*Flat : nullptr, Request);
+    const auto Result = MeasureBoard(Recording, Reference, Request);
     if (const auto* Refusal = std::get_if<QString>(&Result))
         return ShowProblem(*Refusal);
     FMeasurement = std::get<TMeasurement>(Result);
@@ -150,6 +196,59 @@ void TMeasureWindow::MeasureFiles(const QString& Recording, const QString& Refer
                                 QString::number(Verdict.LargestDb, 'f', 2)));
     btSaveCurve->setEnabled(true);
     btSaveCsv->setEnabled(true);
+}
+
+void TMeasureWindow::ListDevices() {
+    for (const QAudioDevice& Device : QMediaDevices::audioOutputs())
+        cbOutput->addItem(Device.description(), QVariant::fromValue(Device));
+    for (const QAudioDevice& Device : QMediaDevices::audioInputs())
+        cbInput->addItem(Device.description(), QVariant::fromValue(Device));
+    const QAudioDevice Out = QMediaDevices::defaultAudioOutput();
+    const QAudioDevice In = QMediaDevices::defaultAudioInput();
+    cbOutput->setCurrentIndex(std::max(0, cbOutput->findText(Out.description())));
+    cbInput->setCurrentIndex(std::max(0, cbInput->findText(In.description())));
+    const bool Available = cbOutput->count() > 0 && cbInput->count() > 0;
+    btPlayRecord->setEnabled(Available);
+    lbSoundCard->setText(
+        Available ? Tr("Connect the output to the board's input and the board's output to the "
+                       "input; Play and record sends the board flat, records, sends the gains "
+                       "and records again.")
+                  : Tr("No audio device to play and record with: save the signal, play and "
+                       "record it with any recorder, then open the recordings below."));
+}
+
+void TMeasureWindow::PlayAndRecord() {
+    if (FRun != nullptr || cbOutput->count() == 0 || cbInput->count() == 0)
+        return;
+    const std::array<int, 3> Tenths = FTuning.AllTenths();
+    FRun = new TSoundCardRun(cbOutput->currentData().value<QAudioDevice>(),
+                             cbInput->currentData().value<QAudioDevice>(), FSend, Tenths, this);
+    connect(FRun, &TSoundCardRun::Progress, this,
+            [this](double Fraction) { pbProgress->setValue(int(Fraction * 1000)); });
+    connect(FRun, &TSoundCardRun::Level, this,
+            [this](double Db) { pbLevel->setValue(int(std::max(-60.0, std::min(0.0, Db)))); });
+    connect(FRun, &TSoundCardRun::Finished, this,
+            [this](const TRecording& Flat, const TRecording& Tuned) {
+                RunEnded();
+                lbReference->setText(Tr("Relative to the flat reference just recorded"));
+                ShowMeasured(Tuned, &Flat);
+            });
+    connect(FRun, &TSoundCardRun::Failed, this, [this](const QString& Reason) {
+        RunEnded();
+        ShowProblem(Reason);
+    });
+    btPlayRecord->setEnabled(false);
+    btCancel->setEnabled(true);
+    lbVerdict->setText(Tr("Playing and recording..."));
+    FRun->Start();
+}
+
+void TMeasureWindow::RunEnded() {
+    FRun->deleteLater();
+    FRun = nullptr;
+    btPlayRecord->setEnabled(true);
+    btCancel->setEnabled(false);
+    pbProgress->setValue(0);
 }
 
 void TMeasureWindow::SaveSignalClick() {
