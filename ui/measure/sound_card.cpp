@@ -55,7 +55,11 @@ TSoundCardRun::TSoundCardRun(QAudioDevice Output, QAudioDevice Input, TSend Send
 }
 
 TSoundCardRun::~TSoundCardRun() {
-    Stop();
+    FSettle->stop();
+    // Outside any signal of theirs: gone now, the sink before the buffer it reads.
+    delete FSource;
+    delete FSink;
+    delete FPlaying;
 }
 
 void TSoundCardRun::Start() {
@@ -92,7 +96,9 @@ void TSoundCardRun::Stop() {
 void TSoundCardRun::BeginTake() {
     FTakes[std::size_t(FTake)] = TRecording{{}, SignalSampleRate, 1, 1};
     FTakes[std::size_t(FTake)].Samples.reserve(FTakeSamples);
-    FSource = new QAudioSource(FInput, SignalFormat(), this);
+    // No parent: Qt hands the parent on to the backend object, which the
+    // source alone must own.
+    FSource = new QAudioSource(FInput, SignalFormat());
     FIncoming = FSource->start();
     if (FIncoming == nullptr) {
         Stop();
@@ -102,7 +108,7 @@ void TSoundCardRun::BeginTake() {
     connect(FIncoming, &QIODevice::readyRead, this, &TSoundCardRun::TakeSamples);
     FPlaying = new QBuffer(&FSignal);
     FPlaying->open(QIODevice::ReadOnly);
-    FSink = new QAudioSink(FOutput, SignalFormat(), this);
+    FSink = new QAudioSink(FOutput, SignalFormat());
     FSink->start(FPlaying);
     if (FSink->error() != QAudio::NoError) {
         Stop();
