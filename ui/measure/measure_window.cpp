@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace tonvale {
 
 namespace {
@@ -89,6 +91,7 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
     cbInput->setAccessibleName(Tr("Input from the board"));
     pbLevel->setAccessibleName(Tr("Input level"));
     pbLevel->setRange(-60, 0);
+    pbLevel->setValue(-60);
     pbLevel->setFormat(Tr("%v dBFS"));
     pbProgress->setRange(0, 1000);
     pbProgress->setTextVisible(false);
@@ -209,6 +212,8 @@ void TMeasureWindow::ListDevices() {
     cbInput->setCurrentIndex(std::max(0, cbInput->findText(In.description())));
     const bool Available = cbOutput->count() > 0 && cbInput->count() > 0;
     btPlayRecord->setEnabled(Available);
+    for (QWidget* Part : std::initializer_list<QWidget*>{cbOutput, cbInput, pbLevel})
+        Part->setEnabled(Available);
     lbSoundCard->setText(
         Available ? Tr("Connect the output to the board's input and the board's output to the "
                        "input; Play and record sends the board flat, records, sends the gains "
