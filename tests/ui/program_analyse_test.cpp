@@ -17,6 +17,7 @@
 #include <array>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,6 @@ TEST_F(ProgramAnalyse, ExitStatusSaysWithinOutsideOrBadCommandLine) {
         {"both gains and a preset", {"--gains", "0,0,0", "--preset", Good}, 2, "--preset FILE"},
         {"two gains", {"--gains", "6,3"}, 2, "is not three gains"},
         {"a gain beyond the range", {"--gains", "6,13,0"}, 2, "is not three gains"},
-        {"a sweep too short", {"--gains", "0,0,0", "--seconds", "2"}, 2, "is not 3 to 60"},
         {"a tolerance that is no number",
          {"--gains", "0,0,0", "--tolerance", "x"},
          2,
@@ -145,22 +145,11 @@ TEST_F(ProgramAnalyse, ExitStatusSaysWithinOutsideOrBadCommandLine) {
          1,
          "there is no channel 2"},
     };
-    for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.What);
-        std::vector<std::string> Args{"--analyse", Fixture};
-        if (std::string(Case.What) != "a sweep too short")
-            Args.insert(Args.end(), {"--seconds", "3"});
-        Args.insert(Args.end(), Case.Args.begin(), Case.Args.end());
-        EXPECT_EQ(Analyse(Args), Case.Status);
-        EXPECT_NE(Output.find(Case.Says), std::string::npos) << Output;
-    }
-    struct TFileCase {
-        const char* What;
-        std::vector<std::string> Args;
-        int Status;
-        const char* Says;
-    };
-    const TFileCase Files[] = {
+    const TCase Files[] = {
+        {"a sweep too short",
+         {"--analyse", Fixture, "--gains", "0,0,0", "--seconds", "2"},
+         2,
+         "is not 3 to 60"},
         {"a missing recording", {"--analyse", Missing, "--gains", "0,0,0"}, 1, "cannot be read"},
         {"a file that is no audio",
          {"--analyse", Text, "--gains", "0,0,0"},
@@ -173,11 +162,18 @@ TEST_F(ProgramAnalyse, ExitStatusSaysWithinOutsideOrBadCommandLine) {
         {"--json without --analyse", {"--json"}, 2, "--json goes with --analyse"},
         {"both runs", {"--analyse", Fixture, "--measure-signal", Missing}, 2, "name one"},
     };
-    for (const TFileCase& Case : Files) {
-        SCOPED_TRACE(Case.What);
-        EXPECT_EQ(Analyse(Case.Args), Case.Status);
-        EXPECT_NE(Output.find(Case.Says), std::string::npos) << Output;
-    }
+    // The fixture's own cases name the fixture and its sweep's length first.
+    const std::vector<std::string> OnTheFixture{"--analyse", Fixture, "--seconds", "3"};
+    for (const auto& [Table, Before] :
+         {std::pair{std::span<const TCase>(Cases), OnTheFixture},
+          std::pair{std::span<const TCase>(Files), std::vector<std::string>{}}})
+        for (const TCase& Case : Table) {
+            SCOPED_TRACE(Case.What);
+            std::vector<std::string> Args = Before;
+            Args.insert(Args.end(), Case.Args.begin(), Case.Args.end());
+            EXPECT_EQ(Analyse(Args), Case.Status);
+            EXPECT_NE(Output.find(Case.Says), std::string::npos) << Output;
+        }
 }
 
 } // namespace
