@@ -59,6 +59,9 @@ TEST_F(CompareAB, CopyMakesTheOtherSlotThePlayingOneAndIsAStep) {
     Switch();
     Window->tbEQ2->setValue(-80);
     Window->CompareActions->acCopySlot->trigger();
+    EXPECT_TRUE(BPlays()) << "the copy made A play";
+    EXPECT_EQ(CopyText(), "Copy B to A");
+    EXPECT_EQ(Window->tbEQ1->accessibleDescription(), "Setting B playing");
     TakeWrites();
     Switch();
     EXPECT_TRUE(TakeWrites().empty());
@@ -87,6 +90,19 @@ TEST_F(CompareAB, UndoingASwitchBringsBackTheSlotThatPlayed) {
     Window->Undo->acRedo->trigger();
     EXPECT_TRUE(BPlays());
     EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Switch to B");
+}
+
+// Copy has a key of its own.
+class CompareKeys : public testing::ShownMainWindowTest {};
+
+TEST_F(CompareKeys, CtrlShiftBCopiesThePlayingSettingIntoTheOther) {
+    QAction* Copy = Window->CompareActions->acCopySlot;
+    EXPECT_EQ(Copy->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    EXPECT_EQ(Copy->shortcut().toString(QKeySequence::NativeText), "Ctrl+Shift+B");
+    Window->tbEQ2->setValue(-80);
+    testing::PressKey(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Window->Compare->State().Waiting, (TBandTenths{0, 80, 0}));
+    EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Copy A to B");
 }
 
 } // namespace

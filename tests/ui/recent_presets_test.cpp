@@ -20,6 +20,9 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace tonvale {
 namespace {
 
@@ -95,18 +98,46 @@ TEST_F(RecentPresetsTest, LoadedAndSavedFilesAreListedNewestFirstWithTheirKeys) 
     EXPECT_EQ(TakeWrites(), ThreeBands(2.0f, 0, 0));
     EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Load preset kitchen.txt");
     EXPECT_EQ(MenuTexts().value(0), "kitchen.txt\tCtrl+1");
+    // The key one past the list opens nothing.
+    testing::PressKey(Qt::Key_4, Qt::ControlModifier);
+    EXPECT_TRUE(TakeWrites().empty());
+    EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Load preset kitchen.txt");
 }
 
-TEST_F(RecentPresetsTest, AFileThatHasGoneIsGreyedUntilRemoved) {
-    const QString Gone = Preset("gone.txt", 10);
+// What the loader cannot load is missing: a file that has gone, and a
+// folder or a FIFO at its name. Greyed until removed.
+TEST_F(RecentPresetsTest, AFileThatCannotBeLoadedIsGreyedUntilRemoved) {
     const QString Kept = Preset("kept.txt", 20);
-    ASSERT_TRUE(Window->Presets->LoadPreset(Gone));
+    struct TCase {
+        const char* Name;
+        std::function<bool(const QString&)> TakeItsPlace;
+    };
+    const TCase Cases[] = {
+        {"gone.txt", [](const QString&) { return true; }},
+        {"folder.txt", [](const QString& Path) { return QDir().mkdir(Path); }},
+        {"fifo.txt",
+         [](const QString& Path) {
+             return ::mkfifo(QFile::encodeName(Path).constData(), 0600) == 0;
+         }},
+    };
+    QStringList Missing;
+    for (const TCase& Case : Cases) {
+        const QString Path = Preset(Case.Name, 10);
+        ASSERT_TRUE(Window->Presets->LoadPreset(Path));
+        ASSERT_TRUE(QFile::remove(Path));
+        ASSERT_TRUE(Case.TakeItsPlace(Path)) << Case.Name;
+        Missing.prepend(QString::fromLatin1(Case.Name));
+    }
     ASSERT_TRUE(Window->Presets->LoadPreset(Kept));
-    ASSERT_TRUE(QFile::remove(Gone));
-    EXPECT_EQ(MenuTexts(), (QStringList{"kept.txt\tCtrl+1", "gone.txt\tCtrl+2"}));
+    const QStringList Texts = MenuTexts();
     const QList<QAction*> Entries = Window->Recent->Entries();
+    ASSERT_EQ(Entries.size(), 4);
     EXPECT_TRUE(Entries.at(0)->isEnabled());
-    EXPECT_FALSE(Entries.at(1)->isEnabled());
+    for (int Index = 1; Index < Entries.size(); ++Index) {
+        EXPECT_TRUE(Texts.at(Index).startsWith(Missing.at(Index - 1)))
+            << Texts.at(Index).toStdString();
+        EXPECT_FALSE(Entries.at(Index)->isEnabled()) << Texts.at(Index).toStdString();
+    }
     EXPECT_TRUE(Window->Recent->acRemoveMissing->isEnabled());
 
     Window->Recent->acRemoveMissing->trigger();
@@ -198,7 +229,8 @@ TEST_F(LastGainsTest, StartWithTheLastGainsIsOffUntilTicked) {
     EXPECT_EQ(LastGainsForStart(), (TPresetGains{55, -30, 0}));
 }
 
-// A failed write keeps the file that was there, and says why once.
+// A failed write keeps the file that was there, says why once for as long
+// as the reason stays, and is tried again at exit.
 TEST_F(LastGainsTest, AFailedWriteKeepsTheOldFile) {
     testing::TScratchMount Disk("size=64k,mode=0755");
     if (!Disk.Mounted())
@@ -211,9 +243,20 @@ TEST_F(LastGainsTest, AFailedWriteKeepsTheOldFile) {
     const QByteArray Old = Kept();
     ASSERT_EQ(Old, FormatPreset({10, 0, 0}));
     ASSERT_TRUE(Disk.MakeReadOnly());
-    SetSliderPositions({-20, 0, 0});
-    EXPECT_FALSE(Window->LastGains->WriteNow());
+    ::testing::internal::CaptureStderr();
+    for (const int Position : {-20, -30}) {
+        SetSliderPositions({Position, 0, 0});
+        EXPECT_FALSE(Window->LastGains->WriteNow());
+    }
+    const std::string Said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Kept(), Old);
+    const std::string Line = "the last gains could not be kept in ";
+    const auto First = Said.find(Line);
+    EXPECT_NE(First, std::string::npos) << Said;
+    EXPECT_EQ(Said.find(Line, First + 1), std::string::npos) << Said;
+    ASSERT_TRUE(Disk.MakeWritable());
+    EXPECT_TRUE(Window->LastGains->WriteNow()); // as the window's close calls it
+    EXPECT_EQ(Kept(), FormatPreset({30, 0, 0}));
     qputenv("XDG_CONFIG_HOME", Saved);
 }
 
