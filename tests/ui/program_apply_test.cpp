@@ -7,6 +7,7 @@
 #include "dsp/reference/fit_cases.h"
 #include "expected_bytes.h"
 #include "program_fixture.h"
+#include "support/scratch_files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -185,6 +186,29 @@ TEST_F(ProgramApply, WhatCameFromOutsideIsPrintedEscaped) {
         EXPECT_EQ(Apply(Args), 1);
         EXPECT_EQ(Output, Case.Said);
     }
+}
+
+// Root's --preset names a link that another user planted in a sticky folder
+// for all, to a file only root may read: the refusal names the link and
+// says nothing of the file, and nothing is sent.
+TEST_F(ProgramApply, APresetThroughAnotherUsersLinkIsRefusedWithoutItsContent) {
+    const auto Nobody = testing::NobodyIds();
+    if (::geteuid() != 0 || !Nobody)
+        GTEST_SKIP() << "needs root and the user nobody, for a link that another user made";
+    const std::string Secret = Preset("shadow", "root:$6$secret-hash:19000:0:99999:7:::\n");
+    ASSERT_EQ(::chmod(Secret.c_str(), 0600), 0);
+    const std::string Shared = (Scratch / "shared").string();
+    ASSERT_EQ(::mkdir(Shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(Shared.c_str(), 01777), 0);
+    const std::string Link = Shared + "/board.txt";
+    ASSERT_EQ(::symlink(Secret.c_str(), Link.c_str()), 0);
+    ASSERT_EQ(::lchown(Link.c_str(), Nobody->first, Nobody->second), 0);
+    EXPECT_EQ(Apply({"--port", "COM1", "--preset", Link}), 1);
+    EXPECT_EQ(Output, "tonvale: The preset " + Link + " was not loaded: " + Link +
+                          " is a link that another user made in a folder that everyone may "
+                          "write; Tonvale does not read through it\n");
+    EXPECT_EQ(Output.find("secret"), std::string::npos);
+    EXPECT_EQ(Line.Read(1, 300ms), "");
 }
 
 // A line whose reader has stopped and whose buffer is full takes nothing:
