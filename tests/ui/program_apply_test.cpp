@@ -156,7 +156,7 @@ TEST_F(ProgramApply, ARefusedPresetSendsNothingAtAll) {
     EXPECT_EQ(Apply({"--port", "COM1", "--preset", Path}), 1);
     EXPECT_EQ(Output, "tonvale: The preset " + Path +
                           " was not loaded: on line 2, the gain \"-6,0\" has a decimal comma; "
-                          "presets write -6.0\n");
+                          "write -6.0\n");
     EXPECT_EQ(Line.Read(1, 300ms), "") << "a refused preset must not give a flat board";
 }
 

@@ -2,6 +2,7 @@
 
 #include "dsp/equalizer_numbers.h"
 #include "ui/main_window/gain_scale.h"
+#include "ui/presets/filter_lines.h"
 #include "ui/tuning/band_names.h"
 
 #include <QDir>
@@ -24,16 +25,17 @@ const TBandFitter& BoardFitter() {
     return Fitter;
 }
 
-std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes) {
+std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes, const QString& Folder) {
+    const TFilterText Text = ReadFilterBytes(Bytes);
     TFitImport Import;
-    if (const TPresetRead Preset = ParsePreset(Bytes); Preset.Gains) {
+    if (const TPresetRead Preset = JudgeBoardBands(Text); Preset.Gains) {
         Import.Exact = true;
         Import.SourceDb = BoardFitter().CascadeOf(*Preset.Gains);
         Import.Result.Tenths = *Preset.Gains;
         Import.Result.CascadeDb = Import.SourceDb;
         return Import;
     }
-    TFitSourceRead Read = ParseFitSource(Bytes);
+    TFitSourceRead Read = JudgeFitSource(Text, Folder);
     if (!Read.Source)
         return Read.Error;
     Import.Source = std::move(*Read.Source);
@@ -46,7 +48,7 @@ std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path) {
     const auto Bytes = ReadPresetBytes(Path);
     if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
         return *Fault;
-    return ImportAndFit(std::get<QByteArray>(Bytes));
+    return ImportAndFit(std::get<QByteArray>(Bytes), FolderOf(Path));
 }
 
 QString FitReport(const QString& Path, const TFitImport& Import) {

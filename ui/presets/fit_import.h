@@ -27,7 +27,9 @@ struct TFitImport {
 // The fitter of the board's three bands, built on first use.
 const TBandFitter& BoardFitter();
 
-std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes);
+// Folder: where the file's Include: lines are looked for; empty for none.
+std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes,
+                                                    const QString& Folder = {});
 std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path);
 
 // The gains, the figures and what was left out, a line each, as the preview
