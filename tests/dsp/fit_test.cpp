@@ -62,12 +62,13 @@ TEST(Fit, GainsAreTheExactOptimumOnTheSlidersGrid) {
     for (const TFitCase& Case : Cases()) {
         SCOPED_TRACE(Case.File);
         const std::vector<double> Target = SourceOf(Case);
-        const TFitResult Result = Fitter().Fit(Target);
+        const TFitResult Result = Fitter().Fit(Target, Case.Objective).value();
         if (Result.Tenths != Case.Tenths) {
             const std::vector<double> Theirs = Fitter().CascadeOf(Case.Tenths);
             EXPECT_NEAR(SquaredError(Target, Result.CascadeDb), SquaredError(Target, Theirs), 1e-9)
                 << Result.Tenths[0] << " " << Result.Tenths[1] << " " << Result.Tenths[2];
         }
+        EXPECT_NEAR(Result.LevelDb, Case.LevelDb, 1e-9);
         EXPECT_NEAR(Result.Mid.RmsDb, Case.Mid.RmsDb, 0.01);
         EXPECT_NEAR(Result.Mid.MaxDb, Case.Mid.MaxDb, 0.01);
         EXPECT_NEAR(Result.Full.RmsDb, Case.Full.RmsDb, 0.01);
@@ -79,7 +80,7 @@ TEST(Fit, GainsAreTheExactOptimumOnTheSlidersGrid) {
 TEST(Fit, TheBoardsOwnCurveComesBackExactly) {
     for (const std::array<int, 3> Tenths : {std::array{45, -32, 70}, std::array{-120, 120, -1},
                                             std::array{0, 0, 0}, std::array{3, 118, -77}}) {
-        const TFitResult Result = Fitter().Fit(Fitter().CascadeOf(Tenths));
+        const TFitResult Result = Fitter().Fit(Fitter().CascadeOf(Tenths)).value();
         EXPECT_EQ(Result.Tenths, Tenths);
         EXPECT_LT(Result.Full.MaxDb, 1e-9);
     }
