@@ -1,8 +1,8 @@
 #include "dsp/band_fit.h"
 
 #include "dsp/coeffs.h"
+#include "dsp/other_tool_curves.h"
 #include "dsp/response.h"
-#include "dsp/source_curve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,11 +110,11 @@ double TBandFitter::SquaredError(std::span<const double> TargetDb, const std::ar
 // Without the level, the target and every response have their means taken
 // out, which changes only the energies and the cross products.
 std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given,
-                                           TFitObjective Objective) const {
+                                           EFitObjective Objective) const {
     if (Given.size() != Points ||
         !std::all_of(Given.begin(), Given.end(), [](double V) { return std::isfinite(V); }))
         return std::nullopt;
-    const bool Centre = Objective == TFitObjective::WithoutLevel;
+    const bool Centre = Objective == EFitObjective::WithoutLevel;
     std::vector<double> Target(Given.begin(), Given.end());
     const double TargetMean = Centre ? Mean(Target.data()) : 0.0;
     for (double& V : Target)

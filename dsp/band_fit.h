@@ -36,7 +36,7 @@ struct TFitError {
 // for a curve that holds its own level (a graphic curve with the preamp
 // inside it), of (bands - target - m) with m the mean of (bands - target):
 // the level is left out as the board has no preamp to play it.
-enum class TFitObjective { WithLevel, WithoutLevel };
+enum class EFitObjective { WithLevel, WithoutLevel };
 
 struct TFitResult {
     std::array<int, 3> Tenths{};   // gains in tenths of a dB, band by band
@@ -55,7 +55,7 @@ public:
     // TargetDb on FitFrequencies(), one value per grid point. Nothing when
     // a value is not finite: no gains are closest to such a curve.
     std::optional<TFitResult> Fit(std::span<const double> TargetDb,
-                                  TFitObjective Objective = TFitObjective::WithLevel) const;
+                                  EFitObjective Objective = EFitObjective::WithLevel) const;
     // The bands' cascade on the grid at gains in tenths of a dB.
     std::vector<double> CascadeOf(const std::array<int, 3>& Tenths) const;
 

@@ -1,6 +1,6 @@
 #include "dsp/fit_verdict.h"
 
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 
 #include <cmath>
 

@@ -386,19 +386,19 @@ public:
         if (FCodePage && HasForeignText(Text))
             return Refuse(Number, QStringLiteral(
                                       "there are characters that are not UTF-8 outside a comment"));
-        TFilterLine Line{Number, Text, TLineKind::Filter, {}, {}, {}, {}};
+        TFilterLine Line{Number, Text, ELineKind::Filter, {}, {}, {}, {}};
         if (Filter)
             return Keep(Line, ReadFilterWords(Rest), &TFilterLine::Filter);
         if (Key == u"preamp") {
-            Line.Kind = TLineKind::Preamp;
+            Line.Kind = ELineKind::Preamp;
             return Keep(Line, ReadPreamp(Rest), &TFilterLine::Db);
         }
         if (Key == u"graphiceq") {
-            Line.Kind = TLineKind::Graphic;
+            Line.Kind = ELineKind::Graphic;
             return Keep(Line, ReadPairs(Rest), &TFilterLine::Pairs);
         }
         if (Key == u"channel" || Key == u"include") {
-            Line.Kind = Key == u"channel" ? TLineKind::Channel : TLineKind::Include;
+            Line.Kind = Key == u"channel" ? ELineKind::Channel : ELineKind::Include;
             Line.Name = Rest.toString();
             FText.Lines.push_back(std::move(Line));
             return true;

@@ -46,13 +46,13 @@ struct TFilterWords {
     std::optional<TWrittenNumber> DecayMs;   // "T60 n ms", a modal filter's decay time
 };
 
-enum class TLineKind { Filter, Preamp, Channel, Graphic, Include };
+enum class ELineKind { Filter, Preamp, Channel, Graphic, Include };
 
 // One line that says something, as written.
 struct TFilterLine {
     int Number = 0; // counted from 1
     QString Text;   // without its comment, trimmed, for a message to quote
-    TLineKind Kind = TLineKind::Filter;
+    ELineKind Kind = ELineKind::Filter;
     TFilterWords Filter;               // Filter
     TWrittenNumber Db;                 // Preamp
     QString Name;                      // Channel (the names as written), Include (the path)

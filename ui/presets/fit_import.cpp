@@ -2,10 +2,10 @@
 
 #include "dsp/equalizer_numbers.h"
 #include "dsp/fit_verdict.h"
-#include "dsp/source_curve.h"
-#include "ui/main_window/gain_scale.h"
+#include "dsp/other_tool_curves.h"
 #include "ui/presets/filter_lines.h"
 #include "ui/tuning/band_names.h"
+#include "ui/tuning/gain_scale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,8 +111,8 @@ std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes, const 
                                    .arg(FrequencyText(*Point))};
     // A graphic curve holds its tool's preamp as its level; filters leave
     // theirs out already.
-    const TFitObjective Objective =
-        Import.Source.Points.empty() ? TFitObjective::WithLevel : TFitObjective::WithoutLevel;
+    const EFitObjective Objective =
+        Import.Source.Points.empty() ? EFitObjective::WithLevel : EFitObjective::WithoutLevel;
     auto Result = BoardFitter().Fit(Import.SourceDb, Objective);
     if (!Result)
         return TPresetError{0, QStringLiteral("no gains of the three bands could be fitted to "

@@ -46,16 +46,16 @@ std::optional<QString> UnfittableKind(const QString& Type) {
     return std::nullopt;
 }
 
-std::optional<TSourceKind> FittableKind(const QString& Type) {
-    static const std::pair<const char*, TSourceKind> Kinds[] = {
-        {"PK", TSourceKind::Peaking},          {"PEQ", TSourceKind::Peaking},
-        {"Modal", TSourceKind::Peaking},       {"Bell", TSourceKind::Peaking},
-        {"peaking", TSourceKind::Peaking},     {"LS", TSourceKind::LowShelf},
-        {"LSC", TSourceKind::LowShelf},        {"Lo-shelf", TSourceKind::LowShelf},
-        {"lowshelf", TSourceKind::LowShelf},   {"Low-shelf", TSourceKind::LowShelf},
-        {"HS", TSourceKind::HighShelf},        {"HSC", TSourceKind::HighShelf},
-        {"Hi-shelf", TSourceKind::HighShelf},  {"highshelf", TSourceKind::HighShelf},
-        {"High-shelf", TSourceKind::HighShelf}};
+std::optional<ESourceKind> FittableKind(const QString& Type) {
+    static const std::pair<const char*, ESourceKind> Kinds[] = {
+        {"PK", ESourceKind::Peaking},          {"PEQ", ESourceKind::Peaking},
+        {"Modal", ESourceKind::Peaking},       {"Bell", ESourceKind::Peaking},
+        {"peaking", ESourceKind::Peaking},     {"LS", ESourceKind::LowShelf},
+        {"LSC", ESourceKind::LowShelf},        {"Lo-shelf", ESourceKind::LowShelf},
+        {"lowshelf", ESourceKind::LowShelf},   {"Low-shelf", ESourceKind::LowShelf},
+        {"HS", ESourceKind::HighShelf},        {"HSC", ESourceKind::HighShelf},
+        {"Hi-shelf", ESourceKind::HighShelf},  {"highshelf", ESourceKind::HighShelf},
+        {"High-shelf", ESourceKind::HighShelf}};
     for (const auto& [Name, Kind] : Kinds)
         if (Type.compare(QLatin1StringView(Name), Qt::CaseInsensitive) == 0)
             return Kind;
@@ -125,9 +125,9 @@ QString Said(const char* Name, const TWrittenNumber& Number) {
 }
 
 // The Q of a filter as the tools mean its width.
-std::variant<double, TFault> WidthToQ(const TFilterWords& Words, TSourceKind Kind, double FreqHz,
+std::variant<double, TFault> WidthToQ(const TFilterWords& Words, ESourceKind Kind, double FreqHz,
                                       double GainDb) {
-    const bool Shelf = Kind != TSourceKind::Peaking;
+    const bool Shelf = Kind != ESourceKind::Peaking;
     if (Words.Q)
         return Words.Q->Value;
     if (Words.Octaves || Words.Sixtieths) {
@@ -176,7 +176,7 @@ TFilterRead JudgeFilter(const TFilterWords& Words) {
         return QStringLiteral("the filter type is %1, but the fit takes only PK (or Modal), "
                               "LS/LSC and HS/HSC")
             .arg(QuotedLine(Words.Type));
-    if (Words.TypeSlopeDb && *Kind == TSourceKind::Peaking)
+    if (Words.TypeSlopeDb && *Kind == ESourceKind::Peaking)
         return QStringLiteral("a peak has no slope in dB per octave");
     if (!Words.Fc || !Words.Gain)
         return QStringLiteral("the %1 is missing")
@@ -256,14 +256,14 @@ class TFitSourceJudge {
 public:
     // False once the file is refused.
     bool Take(const TFilterLine& Line, const TIncludeContext& Place) {
-        if (Line.Kind == TLineKind::Channel)
+        if (Line.Kind == ELineKind::Channel)
             return TakeChannel(Line.Name);
-        if (Line.Kind == TLineKind::Filter || Line.Kind == TLineKind::Graphic)
+        if (Line.Kind == ELineKind::Filter || Line.Kind == ELineKind::Graphic)
             FAnyFilter = true;
         if (!FUsed)
             return true;
         switch (Line.Kind) {
-        case TLineKind::Filter: {
+        case ELineKind::Filter: {
             const TFilterRead Filter = JudgeFilter(Line.Filter);
             if (const auto* Fault = std::get_if<TFault>(&Filter))
                 return Refuse(Line, Place, *Fault);
@@ -271,14 +271,14 @@ public:
                 FSource.Filters.push_back(*Taken);
             return true;
         }
-        case TLineKind::Preamp:
+        case ELineKind::Preamp:
             FSource.PreampDb += Line.Db.Value;
             return true;
-        case TLineKind::Graphic:
+        case ELineKind::Graphic:
             return TakeGraphic(Line, Place);
-        case TLineKind::Include:
+        case ELineKind::Include:
             return TakeInclude(Line, Place);
-        case TLineKind::Channel:
+        case ELineKind::Channel:
             break;
         }
         return true;

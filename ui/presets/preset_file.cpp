@@ -1,7 +1,7 @@
 #include "ui/presets/preset_file.h"
 
 #include "dsp/equalizer_numbers.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 #include "ui/files/user_files.h"
 #include "ui/presets/filter_lines.h"
 #include "ui/presets/preset_text.h"
@@ -199,19 +199,19 @@ public:
     // False once the file is refused.
     bool Take(const TFilterLine& Line) {
         switch (Line.Kind) {
-        case TLineKind::Filter:
+        case ELineKind::Filter:
             return TakeFilter(Line.Number, Line.Filter);
-        case TLineKind::Preamp:
+        case ELineKind::Preamp:
             if (!ToDecimal(Line.Db.Text).IsZero())
                 return Refuse(Line.Number, QStringLiteral("there is a preamp other than 0 dB, but "
                                                           "the board has none"));
             return true;
-        case TLineKind::Channel:
+        case ELineKind::Channel:
             return TakeChannel(Line.Number, Line.Name);
-        case TLineKind::Graphic:
+        case ELineKind::Graphic:
             return Refuse(Line.Number,
                           QStringLiteral("a graphic curve is not one of the board's bands"));
-        case TLineKind::Include:
+        case ELineKind::Include:
             return Refuse(Line.Number,
                           QStringLiteral("a preset of the board's bands includes no other file"));
         }
@@ -325,16 +325,16 @@ std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     const TFileRead File = ReadRegularFile(Path, MaxPresetSize);
     const auto Refused = [](const QString& Reason) { return TPresetError{0, Reason, {}}; };
     switch (File.Fault) {
-    case TReadFault::None:
+    case EReadFault::None:
         return File.Bytes;
-    case TReadFault::Folder:
+    case EReadFault::Folder:
         return Refused(QStringLiteral("this is a folder, not a file"));
-    case TReadFault::NotRegular:
+    case EReadFault::NotRegular:
         return Refused(QStringLiteral("this is not a regular file"));
-    case TReadFault::TooLarge:
+    case EReadFault::TooLarge:
         return Refused(QStringLiteral("the file is larger than %1 KiB, more than any preset")
                            .arg(MaxPresetSize / 1024));
-    case TReadFault::System:
+    case EReadFault::System:
         break;
     }
     return Refused(AsContinuation(File.Reason));

@@ -4,7 +4,7 @@
 // read it, its source curve on the grid and the exhaustive search's answer.
 
 #include "dsp/band_fit.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 
 #include <array>
 #include <string>
@@ -18,7 +18,7 @@ struct TFitCase {
     std::string Channel;
     std::vector<TSourceFilter> Filters;
     std::vector<TCurvePoint> Points;
-    TFitObjective Objective;
+    EFitObjective Objective;
     std::array<int, 3> Tenths;
     double LevelDb; // m, the mean of (bands - source); 0 with the level
     TFitError Mid;

@@ -333,10 +333,10 @@ def case_text(name, source, curve, tenths, tables, level):
     m = float(np.mean(cascade - curve)) if level else 0.0
     mid = errors(curve + m, cascade, 100.0, 10000.0)
     full = errors(curve + m, cascade, 0.0, 1e9)
-    kinds = {"PK": "TSourceKind::Peaking", "LS": "TSourceKind::LowShelf", "HS": "TSourceKind::HighShelf"}
+    kinds = {"PK": "ESourceKind::Peaking", "LS": "ESourceKind::LowShelf", "HS": "ESourceKind::HighShelf"}
     filters = ", ".join("{%s, %r, %r, %r}" % (kinds[k], f, g, q) for k, f, g, q in source["filters"])
     points = ", ".join("{%r, %r}" % p for p in (source["curve"] or []))
-    objective = "TFitObjective::WithoutLevel" if level else "TFitObjective::WithLevel"
+    objective = "EFitObjective::WithoutLevel" if level else "EFitObjective::WithLevel"
     return ("{\"%s\", %r, \"%s\",\n {%s},\n {%s},\n %s, {%d, %d, %d}, %r, {%r, %r}, {%r, %r},\n {%s}},"
             % (name, source["preamp"], source["channel"], filters, points, objective, *tenths,
                m, *mid, *full, numbers(curve)))
