@@ -25,7 +25,7 @@ TFitVerdict JudgeFit(std::span<const double> TargetDb, std::span<const double> C
     for (std::size_t N = 0; N < Points; ++N) {
         if (!Off[N])
             continue;
-        if (!Runs.empty() && N - Runs.back().second <= JoinedGapPoints)
+        if (!Runs.empty() && N - Runs.back().second - 1 <= JoinedGapPoints)
             Runs.back().second = N;
         else
             Runs.push_back({N, N});

@@ -15,9 +15,9 @@ inline constexpr double CloseDb = 1.0;
 // The share of grid points that may lie beyond it in a close fit.
 inline constexpr double CloseShare = 0.05;
 
-// Stretches of the grid beyond CloseDb closer than this many points are one
-// (a tenth of a decade is about 7 points), and one shorter than the least
-// is not named.
+// Stretches of the grid beyond CloseDb with at most this many points between
+// them are one (7 points are about a third of an octave), and a stretch of
+// fewer points than the least, not at an end of the grid, is not named.
 inline constexpr std::size_t JoinedGapPoints = 7;
 inline constexpr std::size_t LeastStretchPoints = 3;
 

@@ -136,6 +136,12 @@ TEST(FilterLines, TheFitRefusesWhatNoFilterCanBe) {
         {"Filter 1: ON PK Fc 100 Hz Gain 6 dB S 1",
          "on line 1 (\"Filter 1: ON PK Fc 100 Hz Gain 6 dB S 1\"), a peak has a Q or a "
          "bandwidth, not a slope"},
+        {"Filter 1: ON PK Fc 1000 Hz Gain 6 dB BW Oct 12",
+         "on line 1 (\"Filter 1: ON PK Fc 1000 Hz Gain 6 dB BW Oct 12\"), BW Oct 12 gives Q "
+         "0.0156288, which is not between 0.02 and 200"},
+        {"Filter 1: ON Modal Fc 60 Hz Gain -6 dB T60 1e9 ms",
+         "on line 1 (\"Filter 1: ON Modal Fc 60 Hz Gain -6 dB T60 1e9 ms\"), T60 1000000000 ms "
+         "gives Q 2.72875e+07, which is not between 0.02 and 200"},
         {"Filter 1: ON Modal Fc 60 Hz Gain -6 dB T60 0 ms",
          "on line 1 (\"Filter 1: ON Modal Fc 60 Hz Gain -6 dB T60 0 ms\"), T60 0 ms is no decay "
          "time; it is above 0"},

@@ -95,8 +95,8 @@ TEST_F(ProgramApply, AFitGivesTheFittedGainsAndARefusedOneNothing) {
                                            testing::ThreeBands(Gain(0), Gain(1), Gain(2))));
     EXPECT_NE(Output.find("headphone_correction.txt, fitted to the three bands:\n"
                           "  300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB\n"
-                          "  Rough: the three bands cannot follow the curve below 110 Hz, in 5 "
-                          "stretches between 160 Hz and 7.1 kHz and above 9 kHz\n"
+                          "  Rough: the three bands cannot follow the curve below 110 Hz, in 3 "
+                          "stretches between 160 Hz and 3.6 kHz and above 4.7 kHz\n"
                           "  100 Hz to 10 kHz: RMS 1.30 dB, at most 4.89 dB off\n"),
               std::string::npos)
         << Output;

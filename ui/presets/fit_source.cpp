@@ -84,8 +84,9 @@ QString Number(double Value) {
 }
 
 // Frequency, gain and Q held to what a filter at 48 kHz can be: beyond
-// them the curve is nothing a tool plays, or not a number at all.
-std::optional<TFault> OutOfRange(const TSourceFilter& Filter) {
+// them the curve is nothing a tool plays, or not a number at all. Width:
+// how the file gave the Q, when not as a Q.
+std::optional<TFault> OutOfRange(const TSourceFilter& Filter, const QString& Width = {}) {
     if (!(Filter.FreqHz >= MinSourceHz && Filter.FreqHz < NyquistHz))
         return QStringLiteral("the frequency %1 Hz is not between %2 and %3 Hz")
             .arg(Number(Filter.FreqHz))
@@ -94,7 +95,9 @@ std::optional<TFault> OutOfRange(const TSourceFilter& Filter) {
     if (!(std::abs(Filter.GainDb) <= MaxSourceGainDb))
         return QStringLiteral("the gain %1 dB is beyond +-60 dB").arg(Number(Filter.GainDb));
     if (!(Filter.Q >= MinSourceQ && Filter.Q <= MaxSourceQ))
-        return QStringLiteral("the Q %1 is not between %2 and %3")
+        return (Width.isEmpty()
+                    ? QStringLiteral("the Q %1 is not between %2 and %3")
+                    : Width + QStringLiteral(" gives Q %1, which is not between %2 and %3"))
             .arg(Number(Filter.Q))
             .arg(MinSourceQ)
             .arg(MaxSourceQ);
@@ -124,42 +127,56 @@ QString Said(const char* Name, const TWrittenNumber& Number) {
     return QStringLiteral("%1 %2").arg(QLatin1StringView(Name), QuotedLine(Number.Text));
 }
 
+// A width as its Q, and how the file put it when it was not a Q.
+struct TWidthQ {
+    double Q = 0.0;
+    QString Said; // "BW Oct 12", "S 3", "T60 300 ms"; empty for a Q
+};
+
 // The Q of a filter as the tools mean its width.
-std::variant<double, TFault> WidthToQ(const TFilterWords& Words, ESourceKind Kind, double FreqHz,
-                                      double GainDb) {
+std::variant<TWidthQ, TFault> WidthToQ(const TFilterWords& Words, ESourceKind Kind, double FreqHz,
+                                       double GainDb) {
     const bool Shelf = Kind != ESourceKind::Peaking;
     if (Words.Q)
-        return Words.Q->Value;
+        return TWidthQ{Words.Q->Value, {}};
     if (Words.Octaves || Words.Sixtieths) {
         const TWrittenNumber& Width = Words.Octaves ? *Words.Octaves : *Words.Sixtieths;
         const QString Text = Said(Words.Octaves ? "BW Oct" : "BW/60", Width);
         const double Octaves = Width.Value / (Words.Octaves ? 1.0 : 60.0);
         if (!(Octaves > 0.0))
             return QStringLiteral("%1 is no bandwidth; a bandwidth is above 0").arg(Text);
-        return OctavesToQ(Octaves);
+        return TWidthQ{OctavesToQ(Octaves), Text};
     }
     if (Words.DecayMs) {
+        const QString Text = Said("T60", *Words.DecayMs) + QStringLiteral(" ms");
         if (Shelf)
             return QStringLiteral("a shelf has a Q or a slope, not a decay time");
         if (!(Words.DecayMs->Value > 0.0))
-            return QStringLiteral("%1 ms is no decay time; it is above 0")
-                .arg(Said("T60", *Words.DecayMs));
-        return DecayToQ(FreqHz, Words.DecayMs->Value);
+            return QStringLiteral("%1 is no decay time; it is above 0").arg(Text);
+        return TWidthQ{DecayToQ(FreqHz, Words.DecayMs->Value), Text};
     }
     if (Words.Slope && Words.TypeSlopeDb)
         return QStringLiteral("the slope is given twice, in the type and as S");
+    std::optional<double> Slope;
+    QString Text;
     if (Words.Slope) {
         if (!Shelf)
             return QStringLiteral("a peak has a Q or a bandwidth, not a slope");
-        return ShelfQ(Words.Slope->Value, GainDb, Said("S", *Words.Slope));
+        Slope = Words.Slope->Value;
+        Text = Said("S", *Words.Slope);
+    } else if (Words.TypeSlopeDb) {
+        Slope = *Words.TypeSlopeDb / ShelfDbPerOctave;
+        Text = QStringLiteral("the slope of %1 dB per octave").arg(Number(*Words.TypeSlopeDb));
+    } else if (Shelf) {
+        return TWidthQ{ShelfSlopeToQ(1.0, GainDb), {}};
+    } else {
+        return QStringLiteral(
+            "the Q is missing (a peak needs Q, BW Oct, BW/60 or, for a mode, T60)");
     }
-    if (Words.TypeSlopeDb)
-        return ShelfQ(
-            *Words.TypeSlopeDb / ShelfDbPerOctave, GainDb,
-            QStringLiteral("the slope of %1 dB per octave").arg(Number(*Words.TypeSlopeDb)));
-    if (Shelf)
-        return ShelfSlopeToQ(1.0, GainDb);
-    return QStringLiteral("the Q is missing (a peak needs Q, BW Oct, BW/60 or, for a mode, T60)");
+    const auto Q = ShelfQ(*Slope, GainDb, Text);
+    if (const auto* Fault = std::get_if<TFault>(&Q))
+        return *Fault;
+    return TWidthQ{std::get<double>(Q), Text};
 }
 
 // "ON PK Fc 47.5 Hz Gain -8.6 dB Q 4.1" and its kin: nothing for a filter
@@ -182,11 +199,11 @@ TFilterRead JudgeFilter(const TFilterWords& Words) {
         return QStringLiteral("the %1 is missing")
             .arg(Words.Fc ? QStringLiteral("gain") : QStringLiteral("frequency"));
     TSourceFilter Filter{*Kind, Words.Fc->Value, Words.Gain->Value, 0.0};
-    const auto Q = WidthToQ(Words, *Kind, Filter.FreqHz, Filter.GainDb);
-    if (const auto* Fault = std::get_if<TFault>(&Q))
+    const auto Width = WidthToQ(Words, *Kind, Filter.FreqHz, Filter.GainDb);
+    if (const auto* Fault = std::get_if<TFault>(&Width))
         return *Fault;
-    Filter.Q = std::get<double>(Q);
-    if (const auto Fault = OutOfRange(Filter))
+    Filter.Q = std::get<TWidthQ>(Width).Q;
+    if (const auto Fault = OutOfRange(Filter, std::get<TWidthQ>(Width).Said))
         return *Fault;
     return Filter;
 }
