@@ -207,8 +207,10 @@ protected:
 };
 
 TEST_F(FilterLinesInclude, IsFollowedInsideTheFolderTwoLevelsDeep) {
+    // Each file's includes are looked for in its own folder.
     Write("eq/room.txt", "Preamp: -2 dB\nInclude: more.txt\n");
-    Write("more.txt", "Filter 1: ON PK Fc 500 Hz Gain 3 dB Q 1\n");
+    Write("eq/more.txt", "Filter 1: ON PK Fc 500 Hz Gain 3 dB Q 1\n");
+    Write("more.txt", "Filter 1: ON PK Fc 900 Hz Gain 3 dB Q 1\n");
     const QString Main =
         Write("main.txt", "Filter 1: ON PK Fc 100 Hz Gain 2 dB Q 1\nInclude: eq/room.txt\n");
     const TFitSourceRead Read = ReadFitSourceFile(Main);

@@ -232,7 +232,7 @@ QString PreampLeftOut(double Db) {
 // Where an included file's lines are read: the folder they may come from,
 // how deep the includes go, and how a message names the place.
 struct TIncludeContext {
-    QString Folder; // the first file's folder; empty when there is no file
+    QString Folder; // the folder of the file the lines are in; empty for no file
     int Depth = 0;  // 0 for the file itself
     QString Within; // "room.txt, included on line 2", for a message
 };
@@ -259,7 +259,7 @@ std::variant<TIncludedFile, TFault> IncludedPath(const QString& Folder, const QS
     QString Path = Folder;
     for (const QString& Part : Parts) {
         Path += u'/' + Part;
-        if (QFileInfo(Path).isSymLink())
+        if (const QFileInfo Info(Path); Info.isSymLink() || Info.isJunction())
             return QStringLiteral("the included file \"%1\" is reached through a link, which "
                                   "the fit does not follow")
                 .arg(Quoted);
@@ -347,13 +347,14 @@ private:
         const auto Path = IncludedPath(Place.Folder, Line.Name);
         if (const auto* Fault = std::get_if<TFault>(&Path))
             return Refuse(Line, Place, *Fault);
+        const QString File = std::get<TIncludedFile>(Path).Path;
         const TIncludeContext Inner{
-            Place.Folder, Place.Depth + 1,
+            FolderOf(File), Place.Depth + 1,
             QStringLiteral("%1, included on line %2%3")
                 .arg(QuotedLine(Line.Name))
                 .arg(Line.Number)
                 .arg(Place.Within.isEmpty() ? QString() : QStringLiteral(" of ") + Place.Within)};
-        const auto Bytes = ReadPresetBytes(std::get<TIncludedFile>(Path).Path);
+        const auto Bytes = ReadPresetBytes(File);
         if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
             return Refuse(Line, Place,
                           QStringLiteral("the included file \"%1\" cannot be read: %2")
