@@ -128,9 +128,15 @@ std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given,
             Own[B][S] = FEnergy[B][S] - double(Points) * MeanOf(B, S) * MeanOf(B, S) -
                         2.0 * Dot(TargetDb.data(), Response(B, int(S)));
     }
-    const std::vector<double> C01 = Centre ? Centred(FCross01, FMean[0], FMean[1]) : FCross01;
-    const std::vector<double> C02 = Centre ? Centred(FCross02, FMean[0], FMean[2]) : FCross02;
-    const std::vector<double> C12 = Centre ? Centred(FCross12, FMean[1], FMean[2]) : FCross12;
+    std::array<std::vector<double>, 3> Moved; // the cross products without the means
+    if (Centre) {
+        Moved[0] = Centred(FCross01, FMean[0], FMean[1]);
+        Moved[1] = Centred(FCross02, FMean[0], FMean[2]);
+        Moved[2] = Centred(FCross12, FMean[1], FMean[2]);
+    }
+    const std::vector<double>& C01 = Centre ? Moved[0] : FCross01;
+    const std::vector<double>& C02 = Centre ? Moved[1] : FCross02;
+    const std::vector<double>& C12 = Centre ? Moved[2] : FCross12;
     const double Scale = Dot(TargetDb.data(), TargetDb.data()) +
                          *std::max_element(FEnergy[0].begin(), FEnergy[0].end()) +
                          *std::max_element(FEnergy[1].begin(), FEnergy[1].end()) +
