@@ -51,9 +51,10 @@ TEST(FilterLines, BothReadersRefuseWhatBreaksTheGrammarAlike) {
          "on line 1, expected Oct after BW, found \"1\""},
         {"Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41 Loud 3",
          "on line 1, there is an unexpected \"Loud\""},
-        // A tab is a blank: the message never shows it raw.
-        {"Filter 1:\tON\tPK\tFc\t300\tHz\tGain\t1\tdB\tWidth\t2",
+        // A tab or a form feed is a blank: the message never shows it raw.
+        {"Filter 1:\tON\tPK\tFc\t300\tHz\tGain\t1\tdB\tWidth\f2",
          "on line 1, there is an unexpected \"Width\""},
+        {"Eval:\tx\fy", "on line 1, \"Eval: x y\" is not a filter line"},
         {"Preamp: -1 dB loud", "on line 1, there is an unexpected \"loud\" after the preamp"},
         {"GraphicEQ: 20 1; 40", "on line 1, \"40\" is not a frequency and a gain"},
         {"Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41\nEval: x",

@@ -370,7 +370,9 @@ public:
     bool Take(int Number, QString Text) {
         if (const qsizetype Comment = Text.indexOf(u'#'); Comment >= 0)
             Text.truncate(Comment);
+        // Tabs and form feeds are blanks: a message never shows them raw.
         Text.replace(u'\t', u' ');
+        Text.replace(u'\f', u' ');
         Text = Text.trimmed();
         if (Text.isEmpty())
             return true;
