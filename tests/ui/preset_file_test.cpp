@@ -257,6 +257,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "on line 2, a preset of the board's bands includes no other file"},
         TBadFile{"OtherLine", Band1 + "Eval: room.txt\n", 2,
                  "on line 2, \"Eval: room.txt\" is not a filter line"},
+        // Each line end counts one line, whichever an editor wrote.
+        TBadFile{"OtherTextAfterCrCrLf",
+                 QByteArray(Band1).replace("\n", "\r\r\n") + "\r\r\nEval: room.txt\r\r\n", 3,
+                 "on line 3, \"Eval: room.txt\" is not a filter line"},
+        TBadFile{"OtherTextAfterCrLf",
+                 QByteArray(Band1).replace("\n", "\r\n") + "\r\nEval: room.txt\r\n", 3,
+                 "on line 3, \"Eval: room.txt\" is not a filter line"},
+        TBadFile{"OtherTextAfterCr", QByteArray(Band1).replace("\n", "\r") + "\rEval: room.txt\r",
+                 3, "on line 3, \"Eval: room.txt\" is not a filter line"},
         // A quote is at most 80 characters, so that the box fits the screen.
         TBadFile{
             "LongLineQuotedShort", Band1 + "Eval: " + QByteArray(100, 'x') + "\n", 2,
