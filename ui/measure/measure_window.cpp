@@ -141,6 +141,9 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
 }
 
 void TMeasureWindow::ShowBesideMain() {
+    // The start's gains may have come before the window followed them.
+    if (!FMeasurement)
+        ShowPredicted();
     const QScreen* Screen = FMain.screen();
     if (!FPlaced && Screen != nullptr) {
         FPlaced = true;
