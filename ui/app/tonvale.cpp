@@ -1,6 +1,7 @@
 // Tonvale: a three-band equalizer for the FPGA audio processor on a serial line.
 
 #include "ui/app/board_apply.h"
+#include "ui/app/board_commands.h"
 #include "ui/app/command_line.h"
 #include "ui/app/console.h"
 #include "ui/app/display_check.h"
@@ -32,6 +33,12 @@ int main(int argc, char* argv[]) {
     tonvale::TStartOptions Start;
     if (const auto Exit = tonvale::HandleCommandLine(argc, argv, Start))
         return *Exit; // --help, --version or a wrong option: no window
+    if (Start.ListBoards || !Start.NameBoard.isEmpty() || !Start.ForgetBoard.isEmpty()) {
+        const QCoreApplication Application(argc, argv);
+        return tonvale::RunBoardCommand(Start).value_or(0);
+    }
+    if (const auto Exit = tonvale::FindNamedBoard(Start))
+        return *Exit; // --board names no board that is plugged in
     if (Start.Apply)
         return Apply(argc, argv, Start);
     // A window of ours holds the port: it takes what we were asked for.

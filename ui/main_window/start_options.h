@@ -20,6 +20,13 @@ struct TStartOptions {
     bool Apply = false;                // --apply: set the board up and exit, no window
     bool Mute = false;                 // with --apply: mute after the start-up
     int WindowNumber = 0;              // the user's windows open before this one
+    QString Board;                     // --board: the named board, found wherever it is
+    // The board commands, each of which runs alone and exits.
+    QString NameBoard;                  // --name-board NAME, the device on Port
+    QString ForgetBoard;                // --forget-board NAME
+    std::optional<int> MostBoostTenths; // --most-boost, with --name-board
+    bool ListBoards = false;            // --list-boards
+    bool Identify = false;              // --identify: three mute pulses on the board
 };
 
 } // namespace tonvale
