@@ -22,8 +22,8 @@ namespace {
 int Apply(int argc, char* argv[], const tonvale::TStartOptions& Start) {
     QCoreApplication Application(argc, argv);
     if (const auto Exit = tonvale::HandOverToWindow(Start))
-        return *Exit; // a window of ours holds the port and did it
-    return tonvale::ApplyToBoard(Start);
+        return *Exit; // a window of ours holds the device and did it
+    return Start.Identify ? tonvale::IdentifyBoard(Start) : tonvale::ApplyToBoard(Start);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     }
     if (const auto Exit = tonvale::FindNamedBoard(Start))
         return *Exit; // --board names no board that is plugged in
-    if (Start.Apply)
+    if (Start.Apply || Start.Identify)
         return Apply(argc, argv, Start);
     // A window of ours holds the port: it takes what we were asked for.
     if (const auto Exit = tonvale::HandOverToWindow(Start))
@@ -57,10 +57,9 @@ int main(int argc, char* argv[]) {
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
     if (!Start.FitPath.isEmpty())
         Start.Gains = tonvale::LoadStartFit(Start.FitPath); // prints the fit
-    if (Start.PresetPath.isEmpty() && Start.FitPath.isEmpty())
-        Start.Gains = tonvale::LastGainsForStart(); // when ticked; else 0 dB
-    tonvale::TfrmMain frmMain(
-        Start); // asks for the port unless --port names it, and sets the board up
+    // Asks for the port unless --port names it, and sets the board up: with
+    // the start's gains, else the board's own when its starts take them.
+    tonvale::TfrmMain frmMain(Start);
     frmMain.show();
     return QApplication::exec();
 }

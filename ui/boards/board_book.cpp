@@ -47,6 +47,16 @@ QString BoardBookPath() {
     return QDir(Config).filePath(QStringLiteral("tonvale/boards.json"));
 }
 
+std::optional<QString> ChangeBoard(const QString& Name,
+                                   const std::function<void(TBoardRecord&)>& Change) {
+    TBoardBook Book = TBoardBook::Load();
+    TBoardRecord* Board = Book.Find(Name);
+    if (Board == nullptr)
+        return QObject::tr("no board is named %1 any more").arg(Name);
+    Change(*Board);
+    return Book.Save();
+}
+
 TBoardBook TBoardBook::Load() {
     const QString Path = BoardBookPath();
     TBoardBook Book;

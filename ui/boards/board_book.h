@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,12 @@ namespace tonvale {
 
 // Where the book is read and written.
 QString BoardBookPath();
+
+class TBoardBook;
+// Loads the book, lets Change change the board Name and saves it; nullopt
+// once saved, otherwise why not (no such board, or the save's reason).
+std::optional<QString> ChangeBoard(const QString& Name,
+                                   const std::function<void(TBoardRecord&)>& Change);
 
 class TBoardBook {
 public:

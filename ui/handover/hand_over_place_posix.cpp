@@ -46,14 +46,14 @@ bool Answers(const QByteArray& Path) {
 
 } // namespace
 
-std::optional<QString> HandOverName(std::uint8_t Port, QString& Why) {
+std::optional<QString> HandOverName(const QString& Device, QString& Why) {
     const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
     const QString Folder = Runtime != nullptr && Runtime[0] == '/'
                                ? QFile::decodeName(Runtime)
                                : QStringLiteral("/run/user/%1").arg(::geteuid());
     if (!PrivateFolder(Folder, Why))
         return std::nullopt;
-    return QStringLiteral("%1/tonvale-COM%2").arg(Folder).arg(Port);
+    return QStringLiteral("%1/tonvale-%2").arg(Folder, Device);
 }
 
 bool FreeHandOverPlace(const QString& Name, QString& Why) {

@@ -26,27 +26,26 @@ THandOverServer::THandOverServer(QObject* Parent, THandler Handler)
     connect(FServer, &QLocalServer::newConnection, this, &THandOverServer::Accept);
 }
 
-void THandOverServer::Serve(std::uint8_t Port) {
-    if (Port == FPort && (Port == 0 || FServer->isListening()))
+void THandOverServer::Serve(const QString& Device) {
+    if (Device == FDevice && (Device.isEmpty() || FServer->isListening()))
         return;
     FServer->close();
-    FPort = Port;
-    if (Port != 0)
-        Listen(Port);
+    FDevice = Device;
+    if (!Device.isEmpty())
+        Listen(Device);
 }
 
 // A socket left by a window that was killed answers nobody: it is replaced.
 // One that answers belongs to a window that is still there, and anything
 // else at the name is not ours to remove.
-void THandOverServer::Listen(std::uint8_t Port) {
+void THandOverServer::Listen(const QString& Device) {
     QString Why;
-    const auto Name = HandOverName(Port, Why);
+    const auto Name = HandOverName(Device, Why);
     if (Name && FreeHandOverPlace(*Name, Why) && FServer->listen(*Name))
         return;
     if (Why.isEmpty())
         Why = FServer->errorString();
-    qCWarning(lcHandOver).noquote()
-        << "COM" + QString::number(Port) + ": no hand-over from a second start:" << Why;
+    qCWarning(lcHandOver).noquote() << "no hand-over from a second start:" << Why;
 }
 
 void THandOverServer::Accept() {

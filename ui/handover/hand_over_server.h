@@ -1,7 +1,8 @@
 #pragma once
 
-// The window's end of the hand-over: while the window holds COMn it listens
-// where a second start for COMn looks (hand_over_place.h), takes one request
+// The window's end of the hand-over: while the window holds a device it
+// listens where a second start for that device looks (hand_over_place.h), whatever its COM
+// number, takes one request
 // per connection, checks it and answers once it has been carried out.
 // Anything malformed, too long, of another version or from another user is
 // dropped with one log line (category tonvale.handover) and changes nothing.
@@ -27,18 +28,18 @@ public:
 
     THandOverServer(QObject* Parent, THandler Handler);
 
-    // Listens for Port from now on; 0 stops listening.
-    void Serve(std::uint8_t Port);
+    // Listens for Device (HandOverDevice) from now on; empty stops listening.
+    void Serve(const QString& Device);
 
 private:
-    void Listen(std::uint8_t Port);
+    void Listen(const QString& Device);
     void Accept();
     void Read(QLocalSocket* Client);
     void Drop(QLocalSocket* Client, const QString& Why);
 
     QLocalServer* const FServer;
     THandler FHandler;
-    std::uint8_t FPort = 0;
+    QString FDevice;
 };
 
 } // namespace tonvale

@@ -37,12 +37,20 @@ TBandTenths TTuningModel::AllTenths() const {
 void TTuningModel::SetTenths(std::size_t Band, int Tenths) {
     if (Band >= BandFrequencies.size())
         return;
-    const float Gain = GainOfTenths(std::clamp(Tenths, -MaxGainTenths, MaxGainTenths));
+    const int Kept = std::clamp(Tenths, -MaxGainTenths, std::min(MaxGainTenths, FMostBoost));
+    if (Kept < Tenths && Tenths <= MaxGainTenths)
+        emit BoostHeld(static_cast<int>(Band), Tenths);
+    const float Gain = GainOfTenths(Kept);
     float& Field = GainOf(Band);
     if (Field == Gain)
         return;
     Field = Gain;
     emit GainChanged(static_cast<int>(Band));
+}
+
+void TTuningModel::SetMostBoost(int Tenths) {
+    FMostBoost = std::clamp(Tenths, 0, MaxGainTenths);
+    SetAllTenths(AllTenths()); // a band above it is held there now
 }
 
 void TTuningModel::SetAllTenths(const TBandTenths& Tenths) {
