@@ -6,8 +6,9 @@
 #include "dsp/equalizer_numbers.h"
 #include "ui/app/console.h"
 #include "ui/boards/board_place.h"
-#include "ui/boards/board_state.h"
-#include "ui/main_window/line_status.h"
+#include "ui/boards/most_boost.h"
+#include "ui/line/line_status.h"
+#include "ui/presets/board_start.h"
 #include "ui/presets/start_gains.h"
 
 #include <chrono>

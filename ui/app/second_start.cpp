@@ -3,7 +3,7 @@
 #include "device/simple232.h"
 #include "ui/app/console.h"
 #include "ui/boards/board_place.h"
-#include "ui/boards/board_state.h"
+#include "ui/boards/most_boost.h"
 #include "ui/handover/hand_over_client.h"
 #include "ui/presets/start_gains.h"
 

@@ -63,11 +63,11 @@ TBoardBook TBoardBook::Load() {
     if (!QFileInfo::exists(Path))
         return Book;
     const TFileRead Read = ReadRegularFile(Path, MaxBookSize);
-    if (Read.Fault != TReadFault::None) {
+    if (Read.Fault != EReadFault::None) {
         Book.Unreadable =
             QObject::tr("the board records in %1 cannot be read: %2")
                 .arg(QDir::toNativeSeparators(Path),
-                     Read.Fault == TReadFault::TooLarge ? QObject::tr("larger than 1 MiB")
+                     Read.Fault == EReadFault::TooLarge ? QObject::tr("larger than 1 MiB")
                      : Read.Reason.isEmpty()            ? QObject::tr("not a regular file")
                                                         : Read.Reason);
         qCWarning(lcBoards).noquote() << Book.Unreadable;

@@ -42,11 +42,11 @@ std::optional<int> Tenths(const QJsonValue& Value, int Lowest, int Highest) {
     return static_cast<int>(Number);
 }
 
-std::optional<TPresetGains> GainsOf(const QJsonValue& Value) {
+std::optional<TBandTenths> GainsOf(const QJsonValue& Value) {
     const QJsonArray Array = Value.toArray();
     if (!Value.isArray() || Array.size() != 3)
         return std::nullopt;
-    TPresetGains Gains{};
+    TBandTenths Gains{};
     for (qsizetype Band = 0; Band < 3; ++Band) {
         const auto Gain = Tenths(Array[Band], -MaxGainTenths, MaxGainTenths);
         if (!Gain)

@@ -6,7 +6,7 @@
 
 #include "device/simple232.h"
 #include "dsp/equalizer_numbers.h"
-#include "ui/presets/preset_file.h"
+#include "ui/tuning/tuning_model.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -28,8 +28,8 @@ struct TBoardRecord {
     // The same for people: "0403:6001 A50285BI", or "a terminal of user
     // ann, known by COM3 alone".
     QString IdentityText;
-    std::uint8_t LastPort = 0;         // where it was last seen, 0 before
-    std::optional<TPresetGains> Gains; // what it was last sent, in tenths of a dB
+    std::uint8_t LastPort = 0;        // where it was last seen, 0 before
+    std::optional<TBandTenths> Gains; // what it was last sent, in tenths of a dB
     bool Muted = false;
     bool StartWithLast = false;
     QString StartPreset;                 // a preset file its starts send, if any

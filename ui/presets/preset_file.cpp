@@ -1,7 +1,7 @@
 #include "ui/presets/preset_file.h"
 
 #include "dsp/equalizer_numbers.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 #include "ui/files/user_files.h"
 #include "ui/presets/preset_text.h"
 
@@ -478,16 +478,16 @@ std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     const TFileRead File = ReadRegularFile(Path, MaxPresetSize);
     const auto Refused = [](const QString& Reason) { return TPresetError{0, Reason, {}}; };
     switch (File.Fault) {
-    case TReadFault::None:
+    case EReadFault::None:
         return File.Bytes;
-    case TReadFault::Folder:
+    case EReadFault::Folder:
         return Refused(QStringLiteral("this is a folder, not a file"));
-    case TReadFault::NotRegular:
+    case EReadFault::NotRegular:
         return Refused(QStringLiteral("this is not a regular file"));
-    case TReadFault::TooLarge:
+    case EReadFault::TooLarge:
         return Refused(QStringLiteral("the file is larger than %1 KiB, more than any preset")
                            .arg(MaxPresetSize / 1024));
-    case TReadFault::System:
+    case EReadFault::System:
         break;
     }
     return Refused(AsContinuation(File.Reason));
