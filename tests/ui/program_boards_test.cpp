@@ -157,6 +157,18 @@ TEST_F(ProgramBoards, TheMostBoostHoldsEveryBandThatAsksForMore) {
                                              testing::ThreeBands(3, -6, 3)));
 }
 
+// One rule for every board: a device that is no named board gets nothing.
+TEST_F(ProgramBoards, OnlyKnownSendsNothingToADeviceThatIsNoNamedBoard) {
+    ASSERT_EQ(Run({"--name-board", "Desk", "--port", "COM2"}), 0) << Output;
+    EXPECT_EQ(Run({"--apply", "--port", "COM1", "--only-known"}), 0) << Output;
+    EXPECT_EQ(Output, "tonvale: the device on COM1 is no named board; nothing was sent\n");
+    EXPECT_EQ(Line.ReadAvailable(), "");
+    EXPECT_EQ(Run({"--apply", "--port", "COM2", "--only-known"}), 0) << Output;
+    EXPECT_EQ(Output, "tonvale: the board Desk on COM2 is set up\n");
+    EXPECT_EQ(Second.ReadAvailable(), Joined(testing::Startup()));
+    EXPECT_EQ(Run({"--only-known", "--port", "COM2"}), 2);
+}
+
 // Three pulses of mute, then the mute the board was last sent.
 TEST_F(ProgramBoards, IdentifySendsThreeMutePulsesAndThenTheMuteItHad) {
     ASSERT_EQ(Run({"--name-board", "Kitchen", "--port", "COM1"}), 0) << Output;

@@ -93,6 +93,12 @@ int ApplyToBoard(const TStartOptions& Start) {
     if (!Named.FitReport.isEmpty())
         PrintText(stdout, Named.FitReport);
     const auto Board = BoardOfStart(Start);
+    if (!Board && Start.OnlyKnown) {
+        PrintLine(stdout, QStringLiteral("the device on %1 is no named board; nothing was sent")
+                              .arg(QString::fromStdString(
+                                  ComPortName(static_cast<std::uint8_t>(Start.Port)))));
+        return Applied;
+    }
     TPresetGains Gains = Named.Gains.value_or(TPresetGains{});
     bool Muted = Start.Mute;
     if (Board && !Named.Gains) {

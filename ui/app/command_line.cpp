@@ -253,6 +253,11 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         QObject::tr("Pulses the mute of the board on --port or --board\n"
                     "three times, so that you hear which it is, and exits."));
     Parser.addOption(Identify);
+    const QCommandLineOption OnlyKnown(
+        QStringLiteral("only-known"),
+        QObject::tr("With --apply: sends nothing unless the device is a\n"
+                    "named board (for one rule that serves every board)."));
+    Parser.addOption(OnlyKnown);
     // Qt's own options (-platform xcb, -style fusion, -reverse, ...) are
     // accepted here and left for QApplication.
     for (const char* Name : QtValueOptions)
@@ -308,6 +313,9 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         return UsageFailure(*Problem);
     if (Start.Apply && Start.Port == 0 && Start.Board.isEmpty())
         return UsageFailure(QStringLiteral("--apply needs --port COMn or --board NAME"));
+    Start.OnlyKnown = Parser.isSet(OnlyKnown);
+    if (Start.OnlyKnown && !Start.Apply)
+        return UsageFailure(QObject::tr("--only-known goes with --apply"));
     if (Start.Mute && !Start.Apply)
         return UsageFailure(QStringLiteral("--mute goes with --apply"));
     return std::nullopt;

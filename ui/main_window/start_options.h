@@ -27,6 +27,7 @@ struct TStartOptions {
     std::optional<int> MostBoostTenths; // --most-boost, with --name-board
     bool ListBoards = false;            // --list-boards
     bool Identify = false;              // --identify: three mute pulses on the board
+    bool OnlyKnown = false;             // --only-known: --apply to a named board only
 };
 
 } // namespace tonvale
