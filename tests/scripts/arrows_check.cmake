@@ -81,6 +81,6 @@ file(REMOVE_RECURSE "${SCRATCH}")
 file(WRITE "${SCRATCH}/check_arrows.cmake" "${Circled}")
 execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SCRATCH} -P ${SCRATCH}/check_arrows.cmake
                 RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
-if(Result EQUAL 0 OR NOT Output MATCHES "circle: tuning -> presets -> (boards -> )?tuning")
+if(Result EQUAL 0 OR NOT Output MATCHES "closes a circle: [^\n]*tuning")
   message(FATAL_ERROR "a table with a circle passed the check:\n${Output}")
 endif()

@@ -6,6 +6,7 @@
 #include "dsp/equalizer_numbers.h"
 #include "ui/app/console.h"
 #include "ui/boards/board_place.h"
+#include "ui/boards/identify_pulses.h"
 #include "ui/boards/most_boost.h"
 #include "ui/line/line_status.h"
 #include "ui/presets/board_start.h"
@@ -18,9 +19,6 @@ namespace tonvale {
 namespace {
 
 constexpr int Applied = 0;
-// Identify: mute on, a pause, mute off, a pause, three times.
-constexpr int IdentifyPulses = 3;
-constexpr std::chrono::milliseconds IdentifyPause{300};
 constexpr int NotApplied = 1;
 
 int Failed(const QString& Text) {

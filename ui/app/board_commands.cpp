@@ -2,6 +2,7 @@
 
 #include "device/platform/com_port_name.h"
 #include "ui/app/console.h"
+#include "ui/boards/board_naming.h"
 #include "ui/boards/board_place.h"
 
 #include <QObject>
@@ -27,7 +28,7 @@ QString DeviceText(const TPortDevice& Found, std::uint8_t Port) {
                                         BoardIdentityText(Found, Port));
 }
 
-int NameBoard(const TStartOptions& Start) {
+int NameBoardOnPort(const TStartOptions& Start) {
     const auto Port = static_cast<std::uint8_t>(Start.Port);
     // A board in a window's hands is busy, and still the board.
     if (const TComError Probe = ProbeComPort(Port);
@@ -37,27 +38,15 @@ int NameBoard(const TStartOptions& Start) {
     const auto Found = IdentifyComPort(Port);
     if (!Found)
         return Failed(QObject::tr("%1 leads to no device; nothing was named").arg(PortText(Port)));
-    TBoardBook Book = TBoardBook::Load();
-    if (!Book.Unreadable.isEmpty())
-        return Failed(Book.Unreadable);
-    const QString Identity = BoardIdentityOf(*Found, Port);
-    TBoardRecord* Board = Book.OfIdentity(Identity);
-    if (const QString Problem = BoardNameProblem(Start.NameBoard, Book.Boards, Board);
-        !Problem.isEmpty())
+    TBoardNaming Naming;
+    Naming.Name = Start.NameBoard;
+    Naming.MostBoostTenths = Start.MostBoostTenths;
+    QString Problem;
+    const auto Named = NameBoard(*Found, Port, Naming, Problem);
+    if (!Named)
         return Failed(Problem);
-    const QString Before = Board != nullptr ? Board->Name : QString();
-    if (Board == nullptr) {
-        Book.Boards.emplace_back();
-        Board = &Book.Boards.back();
-        Board->Identity = Identity;
-    }
-    Board->Name = Start.NameBoard;
-    Board->IdentityText = BoardIdentityText(*Found, Port);
-    Board->LastPort = Port;
-    if (Start.MostBoostTenths)
-        Board->MostBoostTenths = *Start.MostBoostTenths;
-    if (const auto Fault = Book.Save())
-        return Failed(QObject::tr("the board was not named: %1").arg(*Fault));
+    const TBoardRecord* Board = &Named->Board;
+    const QString Before = Named->Before;
     const QString Device = DeviceText(*Found, Port);
     const QString Boost =
         Board->MostBoostTenths < MaxGainTenths
@@ -112,7 +101,7 @@ int ListBoards() {
 
 std::optional<int> RunBoardCommand(const TStartOptions& Start) {
     if (!Start.NameBoard.isEmpty())
-        return NameBoard(Start);
+        return NameBoardOnPort(Start);
     if (!Start.ForgetBoard.isEmpty())
         return ForgetBoard(Start);
     if (Start.ListBoards)

@@ -1,6 +1,8 @@
 #include "ui/main_window/tonvale_main.h"
 
+#include "ui/boards/board_naming.h"
 #include "ui/boards/board_place.h"
+#include "ui/boards/identify_pulses.h"
 #include "ui/boards/most_boost.h"
 #include "ui/line/line_status.h"
 #include "ui/main_window/gain_slider.h"
@@ -58,9 +60,6 @@ constexpr int FlatRightGap = ClientWidth - (282 + 75);
 constexpr int LabelGap = 4; // kept between a widened gain label and the next
 
 const QString MuteCaption = QStringLiteral("Mute");
-// Identify: mute on, a pause, mute off, a pause, three times.
-constexpr int IdentifyPulses = 3;
-constexpr int IdentifyPulseMs = 300;
 const QString UnmuteCaption = QStringLiteral("Unmute");
 const QString MoveCaption = QStringLiteral("Move It !");
 const QString StopCaption = QStringLiteral("Stop");
@@ -412,27 +411,12 @@ void TfrmMain::NameBoardClick(QObject* /*Sender*/) {
                                                QLineEdit::Normal, FBoard, &Ok);
     if (!Ok)
         return;
-    const TPortDevice Held = FLink->Port().HeldDevice();
-    TBoardBook Book = TBoardBook::Load();
-    const QString Identity = BoardIdentityOf(Held, Status.Port);
-    TBoardRecord* Board = Book.OfIdentity(Identity);
-    QString Problem = Book.Unreadable;
-    if (Problem.isEmpty())
-        Problem = BoardNameProblem(Name, Book.Boards, Board);
-    if (Problem.isEmpty()) {
-        if (Board == nullptr) {
-            Book.Boards.emplace_back();
-            Board = &Book.Boards.back();
-            Board->Identity = Identity;
-            Board->Gains = Tuning->AllTenths();
-            Board->Muted = Tuning->Muted();
-        }
-        Board->Name = Name;
-        Board->IdentityText = BoardIdentityText(Held, Status.Port);
-        Board->LastPort = Status.Port;
-        Problem = Book.Save().value_or(QString());
-    }
-    if (!Problem.isEmpty()) {
+    TBoardNaming Naming;
+    Naming.Name = Name;
+    Naming.Gains = Tuning->AllTenths();
+    Naming.Muted = Tuning->Muted();
+    QString Problem;
+    if (!NameBoard(FLink->Port().HeldDevice(), Status.Port, Naming, Problem)) {
         QMessageBox::warning(this, WindowCaption, tr("The board was not named: %1.").arg(Problem));
         return;
     }
@@ -441,12 +425,8 @@ void TfrmMain::NameBoardClick(QObject* /*Sender*/) {
 }
 
 void TfrmMain::IdentifyClick(QObject* /*Sender*/) {
-    const bool Was = Tuning->Muted();
-    for (int Pulse = 0; Pulse < IdentifyPulses * 2; ++Pulse)
-        QTimer::singleShot(IdentifyPulseMs * Pulse, this,
-                           [this, Pulse] { FSession->SetMute(Pulse % 2 == 0); });
-    QTimer::singleShot(IdentifyPulseMs * IdentifyPulses * 2, this,
-                       [this, Was] { FSession->SetMute(Was); });
+    PulseMute(
+        *this, [this](bool Muted) { FSession->SetMute(Muted); }, Tuning->Muted());
 }
 
 // The start-up sends the bands once, so the tuning takes the gains without
