@@ -37,9 +37,10 @@ TBandTenths TTuningModel::AllTenths() const {
 void TTuningModel::SetTenths(std::size_t Band, int Tenths) {
     if (Band >= BandFrequencies.size())
         return;
-    const int Kept = std::clamp(Tenths, -MaxGainTenths, std::min(MaxGainTenths, FMostBoost));
-    if (Kept < Tenths && Tenths <= MaxGainTenths)
-        emit BoostHeld(static_cast<int>(Band), Tenths);
+    const int Asked = std::clamp(Tenths, -MaxGainTenths, MaxGainTenths);
+    const int Kept = std::min(Asked, FMostBoost);
+    if (Kept < Asked)
+        emit BoostHeld(static_cast<int>(Band), Asked);
     const float Gain = GainOfTenths(Kept);
     float& Field = GainOf(Band);
     if (Field == Gain)
