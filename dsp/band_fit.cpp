@@ -85,7 +85,10 @@ double TBandFitter::SquaredError(std::span<const double> TargetDb,
 // target's part precomputed. Each (i, j) then needs only a pass over k. The
 // expansion rounds differently from the direct sum, so every point within a
 // margin far above that rounding is kept and the direct sum decides.
-TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
+TFitResult TBandFitter::Fit(std::span<const double> TargetDb, int MostBoostTenths) const {
+    // The steps from -12.0 dB up to the most boost.
+    const std::size_t Allowed =
+        std::size_t(std::clamp(MostBoostTenths, -MaxGainTenths, MaxGainTenths) + MaxGainTenths) + 1;
     std::array<std::vector<double>, 3> Own;
     for (std::size_t B = 0; B < 3; ++B) {
         Own[B].resize(Steps);
@@ -101,18 +104,18 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
     double Best = std::numeric_limits<double>::infinity();
     std::vector<std::pair<double, std::array<int, 3>>> Near;
     std::vector<double> Third(Steps);
-    for (std::size_t I = 0; I < Steps; ++I) {
-        for (std::size_t K = 0; K < Steps; ++K)
+    for (std::size_t I = 0; I < Allowed; ++I) {
+        for (std::size_t K = 0; K < Allowed; ++K)
             Third[K] = Own[2][K] + FCross02[I * Steps + K];
-        for (std::size_t J = 0; J < Steps; ++J) {
+        for (std::size_t J = 0; J < Allowed; ++J) {
             const double Base = Own[0][I] + Own[1][J] + FCross01[I * Steps + J];
             const double* Cross = &FCross12[J * Steps];
             double Low = std::numeric_limits<double>::infinity();
-            for (std::size_t K = 0; K < Steps; ++K)
+            for (std::size_t K = 0; K < Allowed; ++K)
                 Low = std::min(Low, Third[K] + Cross[K]);
             if (Base + Low > Best + Margin)
                 continue;
-            for (std::size_t K = 0; K < Steps; ++K)
+            for (std::size_t K = 0; K < Allowed; ++K)
                 if (Base + Third[K] + Cross[K] <= Best + Margin)
                     Near.push_back({Base + Third[K] + Cross[K], {int(I), int(J), int(K)}});
             Best = std::min(Best, Base + Low);

@@ -44,8 +44,10 @@ class TBandFitter {
 public:
     explicit TBandFitter(const std::array<TFitBand, 3>& Bands);
 
-    // TargetDb on FitFrequencies(), one value per grid point.
-    TFitResult Fit(std::span<const double> TargetDb) const;
+    // TargetDb on FitFrequencies(), one value per grid point. No band goes
+    // above MostBoostTenths (for speakers that more would damage): the
+    // optimum over the gains that remain, exactly.
+    TFitResult Fit(std::span<const double> TargetDb, int MostBoostTenths = MaxGainTenths) const;
     // The bands' cascade on the grid at gains in tenths of a dB.
     std::vector<double> CascadeOf(const std::array<int, 3>& Tenths) const;
 

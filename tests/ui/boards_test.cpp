@@ -14,8 +14,9 @@
 #include "ui/line/line_status.h"
 
 #include <QFile>
-#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -47,17 +48,21 @@ TEST(BoardName, OneToFortyCharactersOfAnyScriptUniqueWithoutCase) {
     };
     const TCase Cases[] = {
         {QString(), QStringLiteral("a board's name has 1 to 40 characters, not 0")},
-        {QString(41, QLatin1Char('x')), QStringLiteral("a board's name has 1 to 40 characters, not 41")},
+        {QString(41, QLatin1Char('x')),
+         QStringLiteral("a board's name has 1 to 40 characters, not 41")},
         {QString(40, QLatin1Char('x')), {}},
         // Forty characters outside the basic plane are eighty UTF-16 units.
         {QString::fromUtf8("🎵").repeated(40), {}},
-        {QString::fromUtf8("🎵").repeated(41), QStringLiteral("a board's name has 1 to 40 characters, not 41")},
+        {QString::fromUtf8("🎵").repeated(41),
+         QStringLiteral("a board's name has 1 to 40 characters, not 41")},
         {QString::fromUtf8("台所"), {}},
-        {QStringLiteral("KITCHEN"), QStringLiteral("the name KITCHEN is taken by another board (Kitchen)")},
+        {QStringLiteral("KITCHEN"),
+         QStringLiteral("the name KITCHEN is taken by another board (Kitchen)")},
         {QString::fromUtf8("ΚΟΥΖΊΝΑ"),
          QString::fromUtf8("the name ΚΟΥΖΊΝΑ is taken by another board (κουζίνα)")},
         {QStringLiteral("Desk\tA"), QStringLiteral("a board's name has no control characters")},
-        {QStringLiteral(" Desk"), QStringLiteral("a board's name neither begins nor ends with a space")},
+        {QStringLiteral(" Desk"),
+         QStringLiteral("a board's name neither begins nor ends with a space")},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name.toStdString());

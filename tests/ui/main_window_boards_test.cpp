@@ -107,7 +107,8 @@ TEST(PortDialogBoards, ListsTheNamedBoardsFirstByName) {
     EXPECT_EQ(Form.cbComPort->itemData(0, Qt::AccessibleDescriptionRole).toString(),
               QStringLiteral("known by COM2 alone"));
     EXPECT_EQ(Form.cbComPort->itemText(1), QStringLiteral("COM1"));
-    EXPECT_TRUE(Form.acNameBoard != nullptr && Form.cbComPort->actions().contains(Form.acNameBoard));
+    EXPECT_TRUE(Form.acNameBoard != nullptr &&
+                Form.cbComPort->actions().contains(Form.acNameBoard));
     QFile::remove(BoardBookPath());
 }
 

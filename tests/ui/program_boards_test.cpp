@@ -3,6 +3,7 @@
 // own last gains by --apply --board, the most boost held, and --identify's
 // bytes, all against the tests' own reference bytes.
 
+#include "dsp/reference/fit_cases.h"
 #include "expected_bytes.h"
 #include "program_fixture.h"
 
@@ -118,8 +119,7 @@ TEST_F(ProgramBoards, ApplyRestoresEachBoardsOwnLastGains) {
     ASSERT_EQ(Run({"--name-board", "Desk", "--port", "COM2"}), 0) << Output;
     ASSERT_EQ(Run({"--apply", "--port", "COM1", "--preset", Preset("k.txt", Tuned), "--mute"}), 0)
         << Output;
-    ASSERT_EQ(Run({"--apply", "--board", "Desk", "--preset", Preset("d.txt", Other)}), 0)
-        << Output;
+    ASSERT_EQ(Run({"--apply", "--board", "Desk", "--preset", Preset("d.txt", Other)}), 0) << Output;
     EXPECT_EQ(Output, "tonvale: the board Desk on COM2 is set up\n");
     Line.ReadAvailable();
     Second.ReadAvailable();
@@ -144,8 +144,7 @@ TEST_F(ProgramBoards, ApplyRestoresEachBoardsOwnLastGains) {
 // A preset that asks for more boost than the board takes gets each such band
 // held at the most boost, and says so on standard error, band by band.
 TEST_F(ProgramBoards, TheMostBoostHoldsEveryBandThatAsksForMore) {
-    ASSERT_EQ(Run({"--name-board", "Desk", "--port", "COM2", "--most-boost", "3.0"}), 0)
-        << Output;
+    ASSERT_EQ(Run({"--name-board", "Desk", "--port", "COM2", "--most-boost", "3.0"}), 0) << Output;
     EXPECT_EQ(Output, "tonvale: Desk is the board on COM2 (" + Second.SlavePath() + ", " +
                           Terminal("COM2") + "), most boost +3.0 dB\n");
     EXPECT_EQ(Run({"--apply", "--port", "COM2", "--preset", Preset("t.txt", Tuned)}), 0) << Output;
@@ -155,6 +154,25 @@ TEST_F(ProgramBoards, TheMostBoostHoldsEveryBandThatAsksForMore) {
         << Output;
     EXPECT_EQ(Second.ReadAvailable(), Joined(testing::CodecSetup() + testing::ProgramLoad() +
                                              testing::ThreeBands(3, -6, 3)));
+}
+
+// A fit for a board with a most boost searches only the gains up to it: the
+// reference's optimum over them, not the free optimum held afterwards.
+TEST_F(ProgramBoards, AFitForABoardSearchesOnlyTheAllowedGains) {
+    const test::TBoundedFitCase& Case = test::BoundedFitCases().front();
+    ASSERT_EQ(Run({"--name-board", "Desk", "--port", "COM2", "--most-boost",
+                   std::to_string(Case.MostBoostTenths / 10) + "." +
+                       std::to_string(Case.MostBoostTenths % 10)}),
+              0)
+        << Output;
+    EXPECT_EQ(Run({"--apply", "--board", "Desk", "--fit", TONVALE_FIT_FILES "/" + Case.File}), 0)
+        << Output;
+    EXPECT_EQ(Output.find("held at"), std::string::npos) << Output;
+    const auto Db = [](int Tenths) { return static_cast<float>(Tenths) / 10.0f; };
+    EXPECT_EQ(Second.ReadAvailable(),
+              Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                     testing::ThreeBands(Db(Case.Tenths[0]), Db(Case.Tenths[1]),
+                                         Db(Case.Tenths[2]))));
 }
 
 // One rule for every board: a device that is no named board gets nothing.

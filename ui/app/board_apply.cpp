@@ -85,12 +85,13 @@ void KeepSent(const TBoardRecord& Board, const TPresetGains& Gains, bool Muted, 
 }
 
 int ApplyToBoard(const TStartOptions& Start) {
-    const TStartGains Named = ReadStartGains(Start.PresetPath, Start.FitPath);
+    const auto Board = BoardOfStart(Start);
+    const TStartGains Named = ReadStartGains(Start.PresetPath, Start.FitPath,
+                                             Board ? Board->MostBoostTenths : MaxGainTenths);
     if (!Named.Refusal.isEmpty())
         return Failed(Named.Refusal);
     if (!Named.FitReport.isEmpty())
         PrintText(stdout, Named.FitReport);
-    const auto Board = BoardOfStart(Start);
     if (!Board && Start.OnlyKnown) {
         PrintLine(stdout, QStringLiteral("the device on %1 is no named board; nothing was sent")
                               .arg(QString::fromStdString(

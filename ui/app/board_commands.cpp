@@ -110,9 +110,13 @@ std::optional<int> RunBoardCommand(const TStartOptions& Start) {
 }
 
 std::optional<int> FindNamedBoard(TStartOptions& Start) {
-    if (Start.Board.isEmpty())
-        return std::nullopt;
     const TBoardBook Book = TBoardBook::Load();
+    if (Start.Board.isEmpty()) {
+        const auto Port = static_cast<std::uint8_t>(Start.Port);
+        if (const TBoardRecord* Board = Port != 0 ? BoardOnPort(Book, Port) : nullptr)
+            Start.BoardMostBoost = Board->MostBoostTenths;
+        return std::nullopt;
+    }
     const TBoardRecord* Board = Book.Find(Start.Board);
     if (Board == nullptr)
         return Failed(QObject::tr("no board is named %1; known boards: %2")
@@ -127,6 +131,7 @@ std::optional<int> FindNamedBoard(TStartOptions& Start) {
     }
     Start.Port = *Port;
     Start.Board = Board->Name;
+    Start.BoardMostBoost = Board->MostBoostTenths;
     return std::nullopt;
 }
 

@@ -14,7 +14,8 @@ namespace tonvale {
 // after its lines.
 std::optional<int> RunBoardCommand(const TStartOptions& Start);
 
-// Sets Start.Port to the port that the board of --board is on now. nullopt:
+// Sets Start.Port to the port that the board of --board is on now, and
+// Start.BoardMostBoost to the most boost of the board started. nullopt:
 // go on; otherwise the exit status (1) after a line that names the boards
 // known, for a board that is unknown or not plugged in.
 std::optional<int> FindNamedBoard(TStartOptions& Start);

@@ -42,7 +42,7 @@ std::optional<int> HandOverToWindow(const TStartOptions& Start) {
     HandOver.Request = Start.Identify ? EHandOverRequest::Identify
                        : Start.Apply  ? EHandOverRequest::SetUp
                                       : EHandOverRequest::Raise;
-    const TStartGains Named = ReadStartGains(Start.PresetPath, Start.FitPath);
+    const TStartGains Named = ReadStartGains(Start.PresetPath, Start.FitPath, Start.BoardMostBoost);
     if (!Named.Refusal.isEmpty()) {
         PrintLine(stderr, Named.Refusal);
         return 1;

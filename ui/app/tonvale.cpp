@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
     if (!Start.PresetPath.isEmpty())
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
     if (!Start.FitPath.isEmpty())
-        Start.Gains = tonvale::LoadStartFit(Start.FitPath); // prints the fit
+        Start.Gains = tonvale::LoadStartFit(Start.FitPath, Start.BoardMostBoost); // prints it
     // Asks for the port unless --port names it, and sets the board up: with
     // the start's gains, else the board's own when its starts take them.
     tonvale::TfrmMain frmMain(Start);

@@ -3,6 +3,7 @@
 // How the program was asked to start: from the command line, for the main
 // window.
 
+#include "dsp/equalizer_numbers.h"
 #include "ui/presets/preset_file.h"
 
 #include <QString>
@@ -28,6 +29,7 @@ struct TStartOptions {
     bool ListBoards = false;            // --list-boards
     bool Identify = false;              // --identify: three mute pulses on the board
     bool OnlyKnown = false;             // --only-known: --apply to a named board only
+    int BoardMostBoost = MaxGainTenths; // of the named board started, for its fit
 };
 
 } // namespace tonvale

@@ -24,7 +24,7 @@ const TBandFitter& BoardFitter() {
     return Fitter;
 }
 
-std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes) {
+std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes, int MostBoostTenths) {
     TFitImport Import;
     if (const TPresetRead Preset = ParsePreset(Bytes); Preset.Gains) {
         Import.Exact = true;
@@ -38,15 +38,15 @@ std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes) {
         return Read.Error;
     Import.Source = std::move(*Read.Source);
     Import.SourceDb = FitSourceDb(Import.Source);
-    Import.Result = BoardFitter().Fit(Import.SourceDb);
+    Import.Result = BoardFitter().Fit(Import.SourceDb, MostBoostTenths);
     return Import;
 }
 
-std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path) {
+std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path, int MostBoostTenths) {
     const auto Bytes = ReadPresetBytes(Path);
     if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
         return *Fault;
-    return ImportAndFit(std::get<QByteArray>(Bytes));
+    return ImportAndFit(std::get<QByteArray>(Bytes), MostBoostTenths);
 }
 
 QString FitReport(const QString& Path, const TFitImport& Import) {

@@ -27,8 +27,11 @@ struct TFitImport {
 // The fitter of the board's three bands, built on first use.
 const TBandFitter& BoardFitter();
 
-std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes);
-std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path);
+// A board's most boost bounds the fit: the optimum over the gains up to it.
+std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes,
+                                                    int MostBoostTenths = MaxGainTenths);
+std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path,
+                                                        int MostBoostTenths = MaxGainTenths);
 
 // The gains, the figures and what was left out, a line each, as the preview
 // and the command line show them.
