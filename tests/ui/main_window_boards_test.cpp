@@ -83,7 +83,8 @@ TEST_F(MainWindowBoard, ItsLastGainsGoToItsOwnRecord) {
     Window->History->ApplyGains(QStringLiteral("Set gains"), {25, -40, 0});
     Window->Tuning->SetMuted(true);
     ASSERT_TRUE(Window->LastGains->WriteNow());
-    const TBoardRecord* Board = TBoardBook::Load().Find(QStringLiteral("kitchen"));
+    const TBoardBook Book = TBoardBook::Load();
+    const TBoardRecord* Board = Book.Find(QStringLiteral("kitchen"));
     ASSERT_NE(Board, nullptr);
     EXPECT_EQ(Board->Gains, (TBandTenths{25, -40, 0}));
     EXPECT_TRUE(Board->Muted);

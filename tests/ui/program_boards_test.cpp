@@ -36,10 +36,8 @@ protected:
     int Run(const std::vector<std::string>& Args) {
         std::vector<std::string> Command{TONVALE_PROGRAM_EXE};
         Command.insert(Command.end(), Args.begin(), Args.end());
-        std::vector<std::string> Both = Environment("");
-        std::erase_if(Both, [](const std::string& V) { return V.starts_with("TONVALE_COM2="); });
-        Both.push_back("TONVALE_COM2=" + (SecondGone ? std::string() : Second.SlavePath()));
-        TChild Program(Command, Both);
+        TChild Program(
+            Command, Pointing(Environment(""), 2, SecondGone ? std::string() : Second.SlavePath()));
         const int Status = ExitStatus(Program);
         Output = Program.Output();
         return Status;
@@ -169,10 +167,10 @@ TEST_F(ProgramBoards, AFitForABoardSearchesOnlyTheAllowedGains) {
         << Output;
     EXPECT_EQ(Output.find("held at"), std::string::npos) << Output;
     const auto Db = [](int Tenths) { return static_cast<float>(Tenths) / 10.0f; };
-    EXPECT_EQ(Second.ReadAvailable(),
-              Joined(testing::CodecSetup() + testing::ProgramLoad() +
-                     testing::ThreeBands(Db(Case.Tenths[0]), Db(Case.Tenths[1]),
-                                         Db(Case.Tenths[2]))));
+    EXPECT_EQ(
+        Second.ReadAvailable(),
+        Joined(testing::CodecSetup() + testing::ProgramLoad() +
+               testing::ThreeBands(Db(Case.Tenths[0]), Db(Case.Tenths[1]), Db(Case.Tenths[2]))));
 }
 
 // One rule for every board: a device that is no named board gets nothing.

@@ -327,9 +327,7 @@ TEST_F(ProgramHandOver, AnythingElseAtTheSocketsNameIsLeftAlone) {
 
 TEST_F(ProgramHandOver, EachPortHasItsWindowAndAHandOverGoesToThePortNamed) {
     PtyPair Second;
-    std::vector<std::string> Both = Environment();
-    std::erase_if(Both, [](const std::string& V) { return V.starts_with("TONVALE_COM2="); });
-    Both.push_back("TONVALE_COM2=" + Second.SlavePath());
+    const std::vector<std::string> Both = Pointing(Environment(), 2, Second.SlavePath());
     StartWindow(Line, Both, 1);
     StartWindow(Second, Both, 2);
     TChild Program({TONVALE_PROGRAM_EXE, "--apply", "--port", "COM2", "--mute"}, Both);
@@ -346,9 +344,7 @@ TEST_F(ProgramHandOver, EachPortHasItsWindowAndAHandOverGoesToThePortNamed) {
 TEST_F(ProgramHandOver, ASecondStartForAnotherDeviceOfTheSameNumberActsItself) {
     StartWindow();
     PtyPair Other;
-    std::vector<std::string> OtherAsCom1 = Environment("");
-    std::erase_if(OtherAsCom1, [](const std::string& V) { return V.starts_with("TONVALE_COM1="); });
-    OtherAsCom1.push_back("TONVALE_COM1=" + Other.SlavePath());
+    const std::vector<std::string> OtherAsCom1 = Pointing(Environment(""), 1, Other.SlavePath());
     const std::string Path = Preset("g.txt", "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n");
     TChild Program({TONVALE_PROGRAM_EXE, "--apply", "--port", "COM1", "--preset", Path},
                    OtherAsCom1);
@@ -364,9 +360,7 @@ TEST_F(ProgramHandOver, ASecondStartForAnotherDeviceOfTheSameNumberActsItself) {
 // number it is given under, reaches the window that holds that device.
 TEST_F(ProgramHandOver, TwoWindowsOnTwoDevicesAreEachReachedByTheirOwnDevice) {
     PtyPair Second;
-    std::vector<std::string> Both = Environment();
-    std::erase_if(Both, [](const std::string& V) { return V.starts_with("TONVALE_COM2="); });
-    Both.push_back("TONVALE_COM2=" + Second.SlavePath());
+    const std::vector<std::string> Both = Pointing(Environment(), 2, Second.SlavePath());
     StartWindow(Line, Both, 1);
     StartWindow(Second, Both, 2);
     struct TCase {
@@ -375,10 +369,8 @@ TEST_F(ProgramHandOver, TwoWindowsOnTwoDevicesAreEachReachedByTheirOwnDevice) {
     };
     for (const TCase& Case : {TCase{Line, Second}, TCase{Second, Line}}) {
         // The device meant is COM5 for this start.
-        std::vector<std::string> Renumbered = Environment("");
-        std::erase_if(Renumbered,
-                      [](const std::string& V) { return V.starts_with("TONVALE_COM5="); });
-        Renumbered.push_back("TONVALE_COM5=" + Case.Meant.SlavePath());
+        const std::vector<std::string> Renumbered =
+            Pointing(Environment(""), 5, Case.Meant.SlavePath());
         TChild Program({TONVALE_PROGRAM_EXE, "--apply", "--port", "COM5", "--mute"}, Renumbered);
         EXPECT_EQ(ExitStatus(Program), 0) << Program.Output();
         EXPECT_EQ(Program.Output(), "tonvale: COM5 is held by a Tonvale window: the window set the "

@@ -50,7 +50,8 @@ std::optional<int> HandOverToWindow(const TStartOptions& Start) {
     if (Named.Gains) {
         HandOver.Request = EHandOverRequest::Gains;
         HandOver.Gains = *Named.Gains;
-        if (const TBoardRecord* Board = BoardOfDevice(TBoardBook::Load(), *Found, Port)) {
+        const TBoardBook Book = TBoardBook::Load();
+        if (const TBoardRecord* Board = BoardOfDevice(Book, *Found, Port)) {
             QStringList Held;
             HandOver.Gains =
                 HoldAtMostBoost(HandOver.Gains, Board->MostBoostTenths, Board->Name, Held);

@@ -132,19 +132,19 @@ std::optional<QString> TBoardBook::Save() const {
     return SaveFileAtomically(Path, ToBytes());
 }
 
-TBoardRecord* TBoardBook::Find(const QString& Name) {
+TBoardRecord* TBoardBook::Find(const QString& Name) & {
     return FindIn(*this, Name);
 }
 
-const TBoardRecord* TBoardBook::Find(const QString& Name) const {
+const TBoardRecord* TBoardBook::Find(const QString& Name) const& {
     return FindIn(*this, Name);
 }
 
-TBoardRecord* TBoardBook::OfIdentity(const QString& Identity) {
+TBoardRecord* TBoardBook::OfIdentity(const QString& Identity) & {
     return OfIdentityIn(*this, Identity);
 }
 
-const TBoardRecord* TBoardBook::OfIdentity(const QString& Identity) const {
+const TBoardRecord* TBoardBook::OfIdentity(const QString& Identity) const& {
     return OfIdentityIn(*this, Identity);
 }
 

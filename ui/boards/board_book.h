@@ -39,10 +39,13 @@ public:
     // nullopt once saved; otherwise why not, for the user.
     std::optional<QString> Save() const;
 
-    TBoardRecord* Find(const QString& Name);
-    const TBoardRecord* Find(const QString& Name) const;
-    TBoardRecord* OfIdentity(const QString& Identity);
-    const TBoardRecord* OfIdentity(const QString& Identity) const;
+    // Pointers into the book: never asked of a book that is about to go.
+    TBoardRecord* Find(const QString& Name) &;
+    const TBoardRecord* Find(const QString& Name) const&;
+    const TBoardRecord* Find(const QString& Name) const&& = delete;
+    TBoardRecord* OfIdentity(const QString& Identity) &;
+    const TBoardRecord* OfIdentity(const QString& Identity) const&;
+    const TBoardRecord* OfIdentity(const QString& Identity) const&& = delete;
     // Removes the board; false when none has the name.
     bool Forget(const QString& Name);
     // "Kitchen, Desk", or "none" when the book is empty: what an error names.

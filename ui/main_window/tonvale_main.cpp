@@ -348,7 +348,8 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
 std::optional<TPresetGains> TfrmMain::BoardStartGains() {
     if (FBoard.isEmpty())
         return LastGainsForStart(); // the unnamed board's, when ticked
-    const TBoardRecord* Board = TBoardBook::Load().Find(FBoard);
+    const TBoardBook Book = TBoardBook::Load();
+    const TBoardRecord* Board = Book.Find(FBoard);
     if (Board == nullptr)
         return std::nullopt;
     const TBoardStart Start = BoardStartState(*Board, Board->StartWithLast);

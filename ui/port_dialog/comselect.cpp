@@ -146,7 +146,8 @@ void TfrmComSelect::NameBoardClick() {
     bool Ok = false;
     TBoardNaming Naming;
     if (Found) {
-        const TBoardRecord* Board = BoardOnPort(TBoardBook::Load(), Port);
+        const TBoardBook Book = TBoardBook::Load();
+        const TBoardRecord* Board = BoardOnPort(Book, Port);
         Naming.Name = QInputDialog::getText(
             this, tr("Name this board"),
             tr("Name of the board on %1:").arg(QString::fromStdString(ComPortName(Port))),
@@ -178,7 +179,8 @@ void TfrmComSelect::IdentifyClick() {
         return;
     }
     Run->Dap.SetAddress(DapAddress);
-    const TBoardRecord* Board = BoardOnPort(TBoardBook::Load(), Port);
+    const TBoardBook Book = TBoardBook::Load();
+    const TBoardRecord* Board = BoardOnPort(Book, Port);
     btOK->setEnabled(false);
     acIdentify->setEnabled(false);
     PulseMute(

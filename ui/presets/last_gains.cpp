@@ -62,7 +62,8 @@ TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Res
     connect(acRestore, &QAction::triggered, this, [this, Restore, RestoreGains] {
         if (FBoard.isEmpty())
             return Restore(LastGainsPath());
-        const TBoardRecord* Board = TBoardBook::Load().Find(FBoard);
+        const TBoardBook Book = TBoardBook::Load();
+        const TBoardRecord* Board = Book.Find(FBoard);
         if (Board != nullptr && Board->Gains)
             RestoreGains(*Board->Gains);
     });
@@ -97,7 +98,8 @@ void TLastGains::SetBoard(const QString& Board) {
         return;
     WriteNow(); // what the board before was last sent stays its own
     FBoard = Board;
-    const TBoardRecord* Record = Board.isEmpty() ? nullptr : TBoardBook::Load().Find(Board);
+    const TBoardBook Book = TBoardBook::Load();
+    const TBoardRecord* Record = Book.Find(Board);
     const QSignalBlocker Quiet(acStartWithLast);
     acStartWithLast->setChecked(Record != nullptr ? Record->StartWithLast : StartsWithLastGains());
     if (!Board.isEmpty())
