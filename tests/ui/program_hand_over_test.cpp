@@ -337,6 +337,21 @@ TEST_F(ProgramHandOver, EachPortHasItsWindowAndAHandOverGoesToThePortNamed) {
     EXPECT_EQ(Line.Read(1, 300ms), "") << "COM1's window took COM2's hand-over";
 }
 
+// --identify beside the window: the window pulses its own board's mute and
+// ends with the mute it shows.
+TEST_F(ProgramHandOver, IdentifyGoesToTheWindowThatHoldsTheBoard) {
+    StartWindow();
+    EXPECT_EQ(SecondStart({"--identify", "--port", "COM1"}), 0) << Output;
+    EXPECT_EQ(Output, "tonvale: COM1 is held by a Tonvale window: the window pulsed the board's "
+                      "mute three times\n");
+    const ByteString Expected =
+        Joined(testing::Mute(true) + testing::Mute(false) + testing::Mute(true) +
+               testing::Mute(false) + testing::Mute(true) + testing::Mute(false) +
+               testing::Mute(false));
+    EXPECT_EQ(Line.Read(Expected.size(), 10s), Expected);
+    EXPECT_EQ(Line.Read(1, 300ms), "");
+}
+
 // The fault this guards against: a window on COM1 took a second start's
 // preset for another device that was also called COM1, and the second start
 // said it was done. A second start reaches only the window that holds its
