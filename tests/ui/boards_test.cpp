@@ -13,7 +13,9 @@
 #include "ui/boards/most_boost.h"
 #include "ui/line/line_status.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -188,6 +190,39 @@ TEST_F(BoardPlace, AReopenFollowsTheBoardToItsNewNodeAndRefusesAStranger) {
         EXPECT_EQ(A.ReadAvailable(), "");
         Port.Close();
     }
+}
+
+// The whole link: the board is pulled from COM1 and comes back on another
+// node as COM2. The link reopens it there, its status names COM2, and the
+// window's log says which board came back where.
+TEST_F(BoardPlace, ALinkFollowsTheBoardAndTheLogSaysWhereItIsBack) {
+    Record(A, FtdiA);
+    Number(A, B);
+    TFPGACOMBase Link;
+    ASSERT_TRUE(Link.Open(1));
+    const auto Until = [&](ELineState State) {
+        for (int Turn = 0; Turn < 400 && Link.Status().State != State; ++Turn) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        return Link.Status().State == State;
+    };
+    A.CloseMaster();
+    ASSERT_TRUE(Until(ELineState::Gone));
+    Devices.RemoveTty(fs::path(A.SlavePath()).filename().string());
+    Record(B, FtdiA);
+    ASSERT_TRUE(Until(ELineState::Ready)) << Link.Status().Reason;
+    EXPECT_EQ(Link.Status().Port, 2);
+    Link.Send(ByteString("\x1B\x01", 2));
+    EXPECT_EQ(B.Read(2, std::chrono::seconds(2)), ByteString("\x1B\x01", 2));
+
+    static QStringList Logged;
+    Logged.clear();
+    const QtMessageHandler Before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& Text) { Logged << Text; });
+    LogLineStatus(Link.Status(), ELineState::Gone, QStringLiteral("Kitchen"));
+    qInstallMessageHandler(Before);
+    EXPECT_EQ(Logged, QStringList{"Kitchen is back on COM2; the board got the whole start-up"});
 }
 
 // A record that cannot be read is skipped and kept as it was; a file that
