@@ -139,6 +139,30 @@ TEST_F(ProgramBoards, ApplyRestoresEachBoardsOwnLastGains) {
     EXPECT_EQ(Second.ReadAvailable(), "");
 }
 
+// A start preset comes before the last gains; a preset named for the start
+// wins over both; one that cannot be read is refused when it is named.
+TEST_F(ProgramBoards, AStartPresetComesBeforeTheLastGains) {
+    const std::string Bad = Preset("bad.txt", "Filter 1: ON LS Fc 300 Hz Gain 6.0 dB Q 1.41\n");
+    EXPECT_EQ(Run({"--name-board", "Kitchen", "--port", "COM1", "--start-preset", Bad}), 1);
+    EXPECT_NE(Output.find("tonvale: The preset " + Bad + " was not loaded"), std::string::npos)
+        << Output;
+    ASSERT_EQ(Run({"--name-board", "Kitchen", "--port", "COM1", "--start-preset",
+                   Preset("start.txt", Tuned)}),
+              0)
+        << Output;
+    ASSERT_EQ(Run({"--apply", "--board", "Kitchen", "--preset", Preset("o.txt", Other)}), 0);
+    Line.ReadAvailable();
+    const auto StartUp = [](float G1, float G2, float G3) {
+        return Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                      testing::ThreeBands(G1, G2, G3));
+    };
+    EXPECT_EQ(Run({"--apply", "--board", "Kitchen"}), 0) << Output;
+    EXPECT_EQ(Line.ReadAvailable(), StartUp(6, -6, 4.5f));
+    ASSERT_EQ(Run({"--name-board", "Kitchen", "--port", "COM1", "--start-preset", ""}), 0);
+    EXPECT_EQ(Run({"--apply", "--board", "Kitchen"}), 0) << Output;
+    EXPECT_EQ(Line.ReadAvailable(), StartUp(6, -6, 4.5f)) << "the last gains sent";
+}
+
 // A preset that asks for more boost than the board takes gets each such band
 // held at the most boost, and says so on standard error, band by band.
 TEST_F(ProgramBoards, TheMostBoostHoldsEveryBandThatAsksForMore) {

@@ -4,7 +4,9 @@
 #include "ui/app/console.h"
 #include "ui/boards/board_naming.h"
 #include "ui/boards/board_place.h"
+#include "ui/presets/start_gains.h"
 
+#include <QFileInfo>
 #include <QObject>
 
 namespace tonvale {
@@ -41,6 +43,15 @@ int NameBoardOnPort(const TStartOptions& Start) {
     TBoardNaming Naming;
     Naming.Name = Start.NameBoard;
     Naming.MostBoostTenths = Start.MostBoostTenths;
+    if (Start.StartPreset && !Start.StartPreset->isEmpty()) {
+        // Checked now: a start preset that cannot be read would send nothing.
+        const TStartGains Read = ReadStartGains(*Start.StartPreset, {});
+        if (!Read.Refusal.isEmpty())
+            return Failed(Read.Refusal);
+        Naming.StartPreset = QFileInfo(*Start.StartPreset).absoluteFilePath();
+    } else if (Start.StartPreset) {
+        Naming.StartPreset = QString();
+    }
     QString Problem;
     const auto Named = NameBoard(*Found, Port, Naming, Problem);
     if (!Named)

@@ -134,6 +134,7 @@ struct TBoardOptions {
     const QCommandLineOption* NameBoard;
     const QCommandLineOption* ForgetBoard;
     const QCommandLineOption* MostBoost;
+    const QCommandLineOption* StartPreset;
     const QCommandLineOption* ListBoards;
     const QCommandLineOption* Identify;
 };
@@ -158,6 +159,11 @@ std::optional<QString> ReadBoardOptions(const QCommandLineParser& Parser,
         if (!Start.MostBoostTenths)
             return QObject::tr("--most-boost '%1' is not from 0.0 to 12.0 dB in tenths")
                 .arg(Parser.value(*Options.MostBoost));
+    }
+    if (Parser.isSet(*Options.StartPreset)) {
+        if (!Parser.isSet(*Options.NameBoard))
+            return QObject::tr("--start-preset goes with --name-board");
+        Start.StartPreset = Parser.value(*Options.StartPreset);
     }
     if (Parser.isSet(*Options.NameBoard) && Start.Port == 0)
         return QObject::tr("--name-board needs --port COMn");
@@ -239,6 +245,12 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         QObject::tr("With --name-board: the board's most boost, 0.0 to 12.0."),
         QStringLiteral("DB"));
     Parser.addOption(MostBoost);
+    const QCommandLineOption StartPreset(
+        QStringLiteral("start-preset"),
+        QObject::tr("With --name-board: the preset FILE that the board's\n"
+                    "starts send; \"\" for none."),
+        QStringLiteral("FILE"));
+    Parser.addOption(StartPreset);
     const QCommandLineOption ForgetBoard(QStringLiteral("forget-board"),
                                          QObject::tr("Forgets the board named NAME and exits."),
                                          QStringLiteral("NAME"));
@@ -309,7 +321,9 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
     Start.Apply = Parser.isSet(Apply);
     Start.Mute = Parser.isSet(Mute);
     if (const auto Problem = ReadBoardOptions(
-            Parser, {&Board, &NameBoard, &ForgetBoard, &MostBoost, &ListBoards, &Identify}, Start))
+            Parser,
+            {&Board, &NameBoard, &ForgetBoard, &MostBoost, &StartPreset, &ListBoards, &Identify},
+            Start))
         return UsageFailure(*Problem);
     if (Start.Apply && Start.Port == 0 && Start.Board.isEmpty())
         return UsageFailure(QStringLiteral("--apply needs --port COMn or --board NAME"));

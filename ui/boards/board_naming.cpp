@@ -32,6 +32,8 @@ std::optional<TNamedBoard> NameBoard(const TPortDevice& Found, std::uint8_t Port
     Board->LastPort = Port;
     if (Naming.MostBoostTenths)
         Board->MostBoostTenths = *Naming.MostBoostTenths;
+    if (Naming.StartPreset)
+        Board->StartPreset = *Naming.StartPreset;
     Named.Board = *Board;
     if (const auto Fault = Book.Save()) {
         Problem = *Fault;

@@ -15,6 +15,7 @@ namespace tonvale {
 struct TBoardNaming {
     QString Name;
     std::optional<int> MostBoostTenths; // nullopt keeps the board's own
+    std::optional<QString> StartPreset; // likewise; "" for none
     // What a new record starts with: the state the board has now.
     std::optional<TBandTenths> Gains;
     bool Muted = false;

@@ -26,6 +26,7 @@ struct TStartOptions {
     QString NameBoard;                  // --name-board NAME, the device on Port
     QString ForgetBoard;                // --forget-board NAME
     std::optional<int> MostBoostTenths; // --most-boost, with --name-board
+    std::optional<QString> StartPreset; // --start-preset, with --name-board; "" for none
     bool ListBoards = false;            // --list-boards
     bool Identify = false;              // --identify: three mute pulses on the board
     bool OnlyKnown = false;             // --only-known: --apply to a named board only
