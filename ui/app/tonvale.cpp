@@ -53,10 +53,14 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
     const tonvale::TWindowNumberLock WindowNumber; // a second window opens beside the first
     Start.WindowNumber = WindowNumber.Number();
-    if (!Start.PresetPath.isEmpty())
+    if (!Start.PresetPath.isEmpty()) {
+        tonvale::SayLastGainsPassedOver(QStringLiteral("--preset"), Start.PresetPath);
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
-    if (!Start.FitPath.isEmpty())
+    }
+    if (!Start.FitPath.isEmpty()) {
+        tonvale::SayLastGainsPassedOver(QStringLiteral("--fit"), Start.FitPath);
         Start.Gains = tonvale::LoadStartFit(Start.FitPath, Start.BoardMostBoost); // prints it
+    }
     // Asks for the port unless --port names it, and sets the board up: with
     // the start's gains, else the board's own when its starts take them.
     tonvale::TfrmMain frmMain(Start);
