@@ -344,10 +344,9 @@ TEST_F(ProgramHandOver, IdentifyGoesToTheWindowThatHoldsTheBoard) {
     EXPECT_EQ(SecondStart({"--identify", "--port", "COM1"}), 0) << Output;
     EXPECT_EQ(Output, "tonvale: COM1 is held by a Tonvale window: the window pulsed the board's "
                       "mute three times\n");
-    const ByteString Expected =
-        Joined(testing::Mute(true) + testing::Mute(false) + testing::Mute(true) +
-               testing::Mute(false) + testing::Mute(true) + testing::Mute(false) +
-               testing::Mute(false));
+    const ByteString Expected = Joined(
+        testing::Mute(true) + testing::Mute(false) + testing::Mute(true) + testing::Mute(false) +
+        testing::Mute(true) + testing::Mute(false) + testing::Mute(false));
     EXPECT_EQ(Line.Read(Expected.size(), 10s), Expected);
     EXPECT_EQ(Line.Read(1, 300ms), "");
 }
