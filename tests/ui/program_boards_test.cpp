@@ -8,6 +8,7 @@
 #include "program_fixture.h"
 
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <string>
@@ -176,6 +177,24 @@ TEST_F(ProgramBoards, TheMostBoostHoldsEveryBandThatAsksForMore) {
         << Output;
     EXPECT_EQ(Second.ReadAvailable(), Joined(testing::CodecSetup() + testing::ProgramLoad() +
                                              testing::ThreeBands(3, -6, 3)));
+}
+
+// A window started for the board with a preset: the start-up holds the
+// bands at the most boost, and the log says so, band by band.
+TEST_F(ProgramBoards, AWindowsStartHoldsThePresetAtTheMostBoost) {
+    ASSERT_EQ(Run({"--name-board", "Desk", "--port", "COM2", "--most-boost", "3"}), 0) << Output;
+    TChild Window({TONVALE_PROGRAM_EXE, "--board", "Desk", "--preset", Preset("t.txt", Tuned)},
+                  Pointing(Environment(), 2, Second.SlavePath()));
+    const ByteString Expected =
+        Joined(testing::CodecSetup() + testing::ProgramLoad() + testing::ThreeBands(3, -6, 3));
+    EXPECT_EQ(Second.Read(Expected.size(), 20s), Expected);
+    Window.Signal(SIGTERM);
+    EXPECT_EQ(ExitStatus(Window), 0);
+    const std::string Log = Window.Output();
+    EXPECT_NE(Log.find("300 Hz +6.0 dB held at Desk's most boost, +3.0 dB"), std::string::npos)
+        << Log;
+    EXPECT_NE(Log.find("3 kHz +4.5 dB held at Desk's most boost, +3.0 dB"), std::string::npos)
+        << Log;
 }
 
 // A fit for a board with a most boost searches only the gains up to it: the

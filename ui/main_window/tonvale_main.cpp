@@ -339,8 +339,10 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FAnimStep2 = 0.15f;
     FAnimPos3 = -3.0f;
     FAnimStep3 = 0.075f;
-    if (const auto Gains = FStart.Gains ? FStart.Gains : BoardStartGains())
+    if (const auto Gains = FStart.Gains ? FStart.Gains : BoardStartGains()) {
+        TellHeld(*Gains); // the start's own gains are taken without signals
         ShowStartGains(*Gains);
+    }
     // The one start-up that every way of setting a board up sends: codecs,
     // program, the bands.
     FSession->StartUp(Tuning->Gains(), false);
@@ -385,14 +387,17 @@ void TfrmMain::FindBoard() {
 // One box for all the bands that one action asked too much of, and a line
 // of the log for each.
 void TfrmMain::SayBoostHeld(int Band, int Asked) {
+    TellHeld({Band == 0 ? Asked : 0, Band == 1 ? Asked : 0, Band == 2 ? Asked : 0});
+}
+
+void TfrmMain::TellHeld(const TPresetGains& Asked) {
     QStringList Held;
-    HoldAtMostBoost({Band == 0 ? Asked : 0, Band == 1 ? Asked : 0, Band == 2 ? Asked : 0},
-                    FMostBoostTenths, FBoard.isEmpty() ? tr("this board") : FBoard, Held);
+    HoldAtMostBoost(Asked, FMostBoostTenths, FBoard.isEmpty() ? tr("this board") : FBoard, Held);
     for (const QString& Line : Held)
         qCWarning(lcBoost).noquote() << Line;
     const bool First = FHeldBoosts.isEmpty();
     FHeldBoosts << Held;
-    if (First)
+    if (First && !Held.isEmpty())
         QTimer::singleShot(0, this, [this] {
             const QString Text = FHeldBoosts.join(QLatin1Char('\n'));
             FHeldBoosts.clear();
@@ -423,7 +428,7 @@ void TfrmMain::NameBoardClick(QObject* /*Sender*/) {
         return;
     }
     FindBoard();
-    ShowLineStatus(Status);
+    setWindowTitle(LineCaption(Status, FBoard));
 }
 
 void TfrmMain::IdentifyClick(QObject* /*Sender*/) {
@@ -540,7 +545,7 @@ void TfrmMain::SelectPortClick(QObject* /*Sender*/) {
     else
         FSession->KeepPort();
     FindBoard();
-    ShowLineStatus(FLink->Status());
+    setWindowTitle(LineCaption(FLink->Status(), FBoard));
     activateWindow();
 }
 

@@ -142,6 +142,8 @@ private:
     void IdentifyClick(QObject* Sender);
     void NameBoardClick(QObject* Sender);
     void SayBoostHeld(int Band, int Asked);
+    // Says, once, which of the Asked gains the most boost holds.
+    void TellHeld(const TPresetGains& Asked);
 
     const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;
