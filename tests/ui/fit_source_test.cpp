@@ -146,6 +146,11 @@ TEST(FitSource, RefusesWhatPeaksAndShelvesCannotStandFor) {
         {"Filter 1: ON PK Fc 30000 Hz Gain 2 dB Q 1",
          "on line 1 (\"Filter 1: ON PK Fc 30000 Hz Gain 2 dB Q 1\"), the frequency 30000 Hz is "
          "not between 0 and 24000 Hz"},
+        {"Filter 1: ON PK Fc 300 Hz Gain 2 dB Q 0",
+         "on line 1 (\"Filter 1: ON PK Fc 300 Hz Gain 2 dB Q 0\"), the Q must be above 0"},
+        {"Filter 1: ON PK Fc 300 Hz Gain 70 dB Q 1",
+         "on line 1 (\"Filter 1: ON PK Fc 300 Hz Gain 70 dB Q 1\"), the gain 70 dB is beyond "
+         "+-60 dB"},
         {"Filter 1: ON VLS Fc 300 Hz Gain 2 dB Q 1",
          "on line 1 (\"Filter 1: ON VLS Fc 300 Hz Gain 2 dB Q 1\"), the filter type is VLS, but "
          "the fit takes only PK, LS/LSC and HS/HSC"},

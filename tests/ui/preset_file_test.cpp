@@ -237,6 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "the file holds no filter line"},
         TBadFile{"OtherText", Band1 + "Include: room.txt\n", 2,
                  "on line 2, \"Include: room.txt\" is not a filter line"},
+        // Each line end counts one line, whichever an editor wrote.
+        TBadFile{"OtherTextAfterCrCrLf",
+                 QByteArray(Band1).replace("\n", "\r\r\n") + "\r\r\nInclude: room.txt\r\r\n", 3,
+                 "on line 3, \"Include: room.txt\" is not a filter line"},
+        TBadFile{"OtherTextAfterCrLf",
+                 QByteArray(Band1).replace("\n", "\r\n") + "\r\nInclude: room.txt\r\n", 3,
+                 "on line 3, \"Include: room.txt\" is not a filter line"},
+        TBadFile{"OtherTextAfterCr",
+                 QByteArray(Band1).replace("\n", "\r") + "\rInclude: room.txt\r", 3,
+                 "on line 3, \"Include: room.txt\" is not a filter line"},
         // A quote is at most 80 characters, so that the box fits the screen.
         TBadFile{
             "LongLineQuotedShort", Band1 + "Eval: " + QByteArray(100, 'x') + "\n", 2,

@@ -10,13 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -163,18 +160,8 @@ TEST_F(ProgramApply, ARefusedPresetSendsNothingAtAll) {
 // A line whose reader has stopped and whose buffer is full takes nothing:
 // after the stall time the program says what went out and what did not.
 TEST_F(ProgramApply, AStalledLineIsReportedWithWhatWasSentAndWhatWasNot) {
-    // Raw, as the program sets the line, so that the buffer fills as it would.
-    termios Raw = Line.SlaveSettings();
-    ::cfmakeraw(&Raw);
-    ASSERT_EQ(::tcsetattr(Line.Slave(), TCSANOW, &Raw), 0);
-    const int Flags = ::fcntl(Line.Slave(), F_GETFL);
-    ASSERT_EQ(::fcntl(Line.Slave(), F_SETFL, Flags | O_NONBLOCK), 0);
-    // Full once no room has come for a while: the driver moves what was
-    // written into the reader's buffer behind the writer's back.
-    const std::string Filler(4096, 'x');
-    for (pollfd Room{Line.Slave(), POLLOUT, 0}; ::poll(&Room, 1, 200) > 0;)
-        while (::write(Line.Slave(), Filler.data(), Filler.size()) > 0) {
-        }
+    FillLine();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Apply({"--port", "COM1"}), 1);
     // Without std::regex, which GCC 12 warns about in the sanitizer build.
     const std::string Before = "tonvale: COM1 is not taking data (the line took no data for one "
