@@ -69,11 +69,13 @@ TMeasureVerdict JudgeMeasurement(std::span<const double> MeasuredGridDb,
     }
     Verdict.RmsDb = std::sqrt(Sum / double(Count));
 
-    const TFitResult Fit = Fitter.Fit(FitTarget(MeasuredGridDb, Verdict.PredictedDb, Hz));
+    // A measured curve that is not a number everywhere has no fitted gains,
+    // and is not within.
+    const auto Fit = Fitter.Fit(FitTarget(MeasuredGridDb, Verdict.PredictedDb, Hz));
     const double AllowedTenths = ToleranceDb * TenthsPerDb + 1e-9;
-    Verdict.Within = Verdict.LargestDb <= ToleranceDb;
+    Verdict.Within = Fit && Verdict.LargestDb <= ToleranceDb;
     for (std::size_t B = 0; B < 3; ++B) {
-        Verdict.Bands[B] = {BandFrequencies[B], SentTenths[B], Fit.Tenths[B]};
+        Verdict.Bands[B] = {BandFrequencies[B], SentTenths[B], Fit ? Fit->Tenths[B] : 0};
         if (std::abs(Verdict.Bands[B].OffTenths()) > AllowedTenths)
             Verdict.Within = false;
     }

@@ -92,14 +92,25 @@ TEST_F(ProgramApply, AFitGivesTheFittedGainsAndARefusedOneNothing) {
                                            testing::ThreeBands(Gain(0), Gain(1), Gain(2))));
     EXPECT_NE(Output.find("headphone_correction.txt, fitted to the three bands:\n"
                           "  300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB\n"
+                          "  Rough: the three bands cannot follow the curve below 110 Hz, in 3 "
+                          "stretches between 160 Hz and 3.6 kHz and above 4.7 kHz\n"
                           "  100 Hz to 10 kHz: RMS 1.30 dB, at most 4.89 dB off\n"),
               std::string::npos)
         << Output;
-    const std::string Empty = Preset("empty.txt", "");
-    EXPECT_EQ(Apply({"--port", "COM1", "--fit", Empty}), 1);
-    EXPECT_EQ(Output, "tonvale: " + Empty +
-                          " was not fitted to the three bands: the file holds no filter line\n");
-    EXPECT_EQ(Line.Read(1, 200ms), "");
+    // Nothing to fit, or a curve that is no number: refused, never flat or -12 dB.
+    const std::pair<std::string, std::string> Refused[] = {
+        {Preset("empty.txt", ""), "the file holds no filter line"},
+        {Preset("no-bands.json", R"({"bands": []})"), "the JSON's equalizer has no bands"},
+        {Preset("tiny-q.txt", "Filter 1: ON PK Fc 1000 Hz Gain 6 dB Q 1e-155\n"),
+         "on line 1 (\"Filter 1: ON PK Fc 1000 Hz Gain 6 dB Q 1e-155\"), the Q 1e-155 is not "
+         "between 0.02 and 200"},
+    };
+    for (const auto& [Path, Reason] : Refused) {
+        EXPECT_EQ(Apply({"--port", "COM1", "--fit", Path}), 1);
+        EXPECT_EQ(Output,
+                  "tonvale: " + Path + " was not fitted to the three bands: " + Reason + "\n");
+        EXPECT_EQ(Line.Read(1, 200ms), "");
+    }
 }
 
 TEST_F(ProgramApply, AFailureIsOneLineNamingThePortAndTheReasonWithStatusOne) {
@@ -153,7 +164,7 @@ TEST_F(ProgramApply, ARefusedPresetSendsNothingAtAll) {
     EXPECT_EQ(Apply({"--port", "COM1", "--preset", Path}), 1);
     EXPECT_EQ(Output, "tonvale: The preset " + Path +
                           " was not loaded: on line 2, the gain \"-6,0\" has a decimal comma; "
-                          "presets write -6.0\n");
+                          "write -6.0\n");
     EXPECT_EQ(Line.Read(1, 300ms), "") << "a refused preset must not give a flat board";
 }
 
