@@ -109,8 +109,8 @@ double TBandFitter::SquaredError(std::span<const double> TargetDb, const std::ar
 // margin far above that rounding is kept and the direct sum decides.
 // Without the level, the target and every response have their means taken
 // out, which changes only the energies and the cross products.
-std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given,
-                                           EFitObjective Objective, int MostBoostTenths) const {
+std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given, EFitObjective Objective,
+                                           int MostBoostTenths) const {
     if (Given.size() != Points ||
         !std::all_of(Given.begin(), Given.end(), [](double V) { return std::isfinite(V); }))
         return std::nullopt;
