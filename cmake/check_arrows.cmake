@@ -14,11 +14,11 @@ set(Folders dsp device ui board)
 
 # The rooms of ui/, from the leaves up: what each may include besides itself.
 set(Room_widgets "")
-set(Room_files "")
+set(Room_files widgets)
 set(Room_line widgets)
 set(Room_port_dialog boards files line widgets)
 set(Room_tuning files widgets)
-set(Room_boards files tuning)
+set(Room_boards files tuning widgets)
 set(Room_presets boards files line tuning widgets)
 set(Room_response presets tuning widgets)
 set(Room_handover files presets)

@@ -339,14 +339,27 @@ void TSimple232::UpdateTimer() {
         FTimer->start(static_cast<int>(Interval.count()));
 }
 
-TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
-    TComResult Opened = OpenComPort(Port);
+namespace {
+
+// A device that does not hold the line settings once they are set and read
+// back is no line of ours (a console, a terminal of another kind): it is
+// closed before any byte reaches it.
+TComResult Configured(const TComResult& Opened, std::int32_t Baud) {
     if (!Opened)
         return Opened;
+    TComResult Settings = ConfigureComPort(Baud);
+    if (Settings)
+        return Settings;
+    CloseComPort();
+    Settings.Error.Text = "its line settings could not be applied: " + Settings.Error.Text;
+    return Settings;
+}
+
+} // namespace
+
+TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
     FBaud = Baud;
-    // A port whose settings cannot be applied still works with the driver's.
-    FSettings = ConfigureComPort(Baud);
-    return Opened;
+    return Configured(OpenComPort(Port), Baud);
 }
 
 namespace {
@@ -383,9 +396,7 @@ TComResult TSimple232::Reopen() {
                 Module.ComDevice = Moved->Device;
         }
     }
-    if (Opened)
-        FSettings = ConfigureComPort(FBaud);
-    return Opened;
+    return Configured(Opened, FBaud);
 }
 
 std::uint8_t TSimple232::PortNumber() const {

@@ -5,6 +5,7 @@
 #include "ui/boards/board_naming.h"
 #include "ui/boards/board_place.h"
 #include "ui/presets/start_gains.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QFileInfo>
 #include <QObject>
@@ -26,7 +27,7 @@ int Failed(const QString& Text) {
 
 // What the name-board line says of the device: its path, and what tells it.
 QString DeviceText(const TPortDevice& Found, std::uint8_t Port) {
-    return QStringLiteral("%1, %2").arg(QString::fromStdString(Found.Device),
+    return QStringLiteral("%1, %2").arg(Escaped(QString::fromStdString(Found.Device)),
                                         BoardIdentityText(Found, Port));
 }
 
@@ -79,7 +80,7 @@ int ForgetBoard(const TStartOptions& Start) {
     const TBoardRecord* Board = Book.Find(Start.ForgetBoard);
     if (Board == nullptr)
         return Failed(QObject::tr("no board is named %1; known boards: %2")
-                          .arg(Start.ForgetBoard, Book.KnownNames()));
+                          .arg(EscapedCut(Start.ForgetBoard), Book.KnownNames()));
     const QString Name = Board->Name;
     Book.Forget(Name);
     if (const auto Fault = Book.Save())
@@ -98,7 +99,7 @@ int ListBoards() {
     for (const TBoardRecord& Board : Book.Boards) {
         const auto Port = PortOfBoard(Board);
         Lines += QStringList{Board.Name, Port ? PortText(*Port) : QStringLiteral("-"),
-                             Board.IdentityText,
+                             Escaped(Board.IdentityText),
                              Port ? QStringLiteral("present") : QStringLiteral("absent")}
                      .join(QLatin1Char('\t')) +
                  QLatin1Char('\n');
@@ -131,7 +132,7 @@ std::optional<int> FindNamedBoard(TStartOptions& Start) {
     const TBoardRecord* Board = Book.Find(Start.Board);
     if (Board == nullptr)
         return Failed(QObject::tr("no board is named %1; known boards: %2")
-                          .arg(Start.Board, Book.KnownNames()));
+                          .arg(EscapedCut(Start.Board), Book.KnownNames()));
     const auto Port = PortOfBoard(*Board);
     if (!Port) {
         const QString Seen = Board->LastPort != 0

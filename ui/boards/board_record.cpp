@@ -1,6 +1,7 @@
 #include "ui/boards/board_record.h"
 
 #include "device/platform/com_port_name.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -88,12 +89,11 @@ QString BoardIdentityOf(const TPortDevice& Found, std::uint8_t Port) {
 QString BoardIdentityText(const TPortDevice& Found, std::uint8_t Port) {
     if (!Found.Identity.Distinct && Found.Identity.Label.empty())
         return QObject::tr("known by %1 alone").arg(PortText(Port));
+    // A USB adapter names itself: its serial number may hold anything.
+    const QString Label = Escaped(QString::fromStdString(Found.Identity.Label));
     if (!Found.Identity.Distinct)
-        return QObject::tr("%1, known by %2 alone")
-            .arg(QString::fromStdString(Found.Identity.Label), PortText(Port));
-    if (!Found.Identity.Label.empty())
-        return QString::fromStdString(Found.Identity.Label);
-    return QString::fromStdString(Found.Identity.Key);
+        return QObject::tr("%1, known by %2 alone").arg(Label, PortText(Port));
+    return Label.isEmpty() ? Escaped(QString::fromStdString(Found.Identity.Key)) : Label;
 }
 
 QString BoostText(int Tenths) {

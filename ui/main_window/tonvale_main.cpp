@@ -541,7 +541,7 @@ void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
         FServedDevice = HandOverDevice(FLink->Port().HeldDevice());
     if (!Held)
         FServedDevice.clear();
-    FHandOver->Serve(FServedDevice);
+    FHandOver->Serve(FServedDevice, Status.Port);
     if (NewlyLost)
         ExplainLostPort(Status);
 }

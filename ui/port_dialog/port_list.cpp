@@ -2,6 +2,7 @@
 
 #include "device/simple232.h"
 #include "ui/widgets/accessibility.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -112,10 +113,11 @@ void TPortComboBox::AddPort(std::uint8_t Port, const QString& Board, const QStri
     const QString Name = QString::fromStdString(ComPortName(Port));
     addItem(Board.isEmpty() ? Name : tr("%1 - %2").arg(Board, Name), int{Port});
     const int Index = count() - 1;
-    setItemData(Index, QString::fromStdString(ComPortDevice(Port)), DeviceRole);
-    setItemData(Index, Board.isEmpty() ? PopupText(Index) : Identity, Qt::ToolTipRole);
+    // A USB adapter names itself: its product string may hold anything.
+    setItemData(Index, Escaped(QString::fromStdString(ComPortDevice(Port))), DeviceRole);
+    setItemData(Index, Board.isEmpty() ? PopupText(Index) : Escaped(Identity), Qt::ToolTipRole);
     if (!Board.isEmpty())
-        setItemData(Index, Identity, Qt::AccessibleDescriptionRole);
+        setItemData(Index, Escaped(Identity), Qt::AccessibleDescriptionRole);
 }
 
 QString TPortComboBox::PopupText(int Index) const {

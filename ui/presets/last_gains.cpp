@@ -4,6 +4,7 @@
 #include "ui/files/user_files.h"
 #include "ui/files/user_settings.h"
 #include "ui/tuning/tuning_model.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QAction>
 #include <QDir>
@@ -47,7 +48,7 @@ std::optional<TPresetGains> LastGainsForStart() {
     const TPresetRead Read = ReadPresetFile(LastGainsPath());
     if (!Read.Gains)
         Say(QStringLiteral("the last gains in %1 were not used: %2")
-                .arg(QDir::toNativeSeparators(LastGainsPath()), Read.Error.Text()));
+                .arg(ShownPath(LastGainsPath()), Read.Error.Text()));
     return Read.Gains;
 }
 
@@ -144,7 +145,7 @@ bool TLastGains::WriteNow() {
     const auto Fault = SaveFileAtomically(Path, FormatPreset(FTuning.AllTenths()));
     if (Fault && *Fault != FLastFault)
         Say(QStringLiteral("the last gains could not be kept in %1: %2")
-                .arg(QDir::toNativeSeparators(Path), *Fault));
+                .arg(ShownPath(Path), *Fault));
     FLastFault = Fault.value_or(QString());
     FWaiting = Fault.has_value(); // tried again after the next change, or at exit
     return !Fault;

@@ -6,6 +6,7 @@
 #include "ui/files/user_files.h"
 #include "ui/presets/filter_lines.h"
 #include "ui/presets/preset_text.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QDir>
 
@@ -281,8 +282,7 @@ QString TPresetError::Text() const {
 }
 
 QString PresetNotLoadedText(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("The preset %1 was not loaded: %2")
-        .arg(QDir::toNativeSeparators(Path), Error.Text());
+    return QStringLiteral("The preset %1 was not loaded: %2").arg(ShownPath(Path), Error.Text());
 }
 
 QByteArray FormatPreset(const TPresetGains& Gains) {
