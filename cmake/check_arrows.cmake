@@ -22,7 +22,7 @@ set(Room_boards files tuning widgets)
 set(Room_presets boards files line tuning widgets)
 set(Room_response presets tuning widgets)
 set(Room_handover files presets)
-set(Room_measure files presets tuning)
+set(Room_measure files presets response tuning)
 set(Room_main_window boards files handover line measure port_dialog presets response tuning widgets)
 set(Room_app boards files handover line main_window measure port_dialog presets response tuning
     widgets)
