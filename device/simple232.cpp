@@ -358,8 +358,10 @@ TComResult Configured(const TComResult& Opened, std::int32_t Baud) {
 } // namespace
 
 TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
-    FBaud = Baud;
-    return Configured(OpenComPort(Port), Baud);
+    const TComResult Opened = OpenComPort(Port);
+    if (Opened)
+        FBaud = Baud; // the rate of the device that Reopen opens again
+    return Configured(Opened, Baud);
 }
 
 namespace {

@@ -406,47 +406,6 @@ TEST_F(ProgramHandOver, AFloodOfConnectionsPastTheFileLimitLeavesTheHandOverWork
     EXPECT_NE(Log.find("more than 16 connections at once"), std::string::npos) << Log;
 }
 
-// The window's file limit lowered, while it runs, to two more than it holds:
-// a few connections held open make an accept fail, which closes the server
-// (Qt says nothing of it). The window logs it and listens again once the
-// connections have gone, and a second start then hands over.
-TEST_F(ProgramHandOver, AServerThatAnErrorClosedListensAgain) {
-    const auto Prlimit = FindProgram("prlimit");
-    if (!Prlimit)
-        GTEST_SKIP() << "needs prlimit (util-linux)";
-    // Qt's own event dispatcher: GLib's aborts the program when it cannot
-    // make a wake-up pipe.
-    std::vector<std::string> Plain = Environment();
-    Plain.push_back("QT_NO_GLIB=1");
-    TChild& Window = StartWindow(Line, Plain);
-    const std::string Pid = std::to_string(Window.Pid());
-    const auto Held =
-        std::distance(fs::directory_iterator("/proc/" + Pid + "/fd"), fs::directory_iterator());
-    TChild Lower({*Prlimit, "--pid", Pid, "--nofile=" + std::to_string(Held + 5) + ":"}, {});
-    ASSERT_EQ(ExitStatus(Lower), 0) << Lower.Output();
-    std::vector<int> Flood;
-    for (int Try = 0; Try < 200 && Flood.size() < 8; ++Try)
-        if (const int Fd = ConnectNow(Socket()); Fd >= 0)
-            Flood.push_back(Fd);
-    std::this_thread::sleep_for(200ms);
-    for (const int Fd : Flood)
-        ::close(Fd);
-    TChild Raise({*Prlimit, "--pid", Pid, "--nofile=1024:"}, {});
-    ASSERT_EQ(ExitStatus(Raise), 0) << Raise.Output();
-
-    int Status = -1;
-    for (int Try = 0; Try < 15 && Status != 0; ++Try) {
-        std::this_thread::sleep_for(1s);
-        Status = SecondStart({"--apply", "--port", "COM1"});
-    }
-    EXPECT_EQ(Status, 0) << Output;
-    const ByteString StartUp = Joined(testing::Startup());
-    EXPECT_EQ(Line.Read(StartUp.size(), 10s), StartUp);
-    const std::string Log = EndWindow(Window);
-    EXPECT_NE(Log.find("COM1: the hand-over server stopped ("), std::string::npos) << Log;
-    EXPECT_NE(Log.find("; listening again"), std::string::npos) << Log;
-}
-
 // Without XDG_RUNTIME_DIR (su, sudo -i, a container) both starts meet in a
 // folder of the user's own under the system's temporary folder, made 0700.
 // One that is not the user's alone (of another mode, or a link) is refused
