@@ -51,9 +51,10 @@ bool Answers(const QString& Name) {
 
 TEST(HandOverServer, AServerThatAFailedAcceptClosedSaysSoAndListensAgain) {
     THandOverServer Server(nullptr, [](const THandOver&) { return QString(); });
-    Server.Serve(7);
+    const QString Device = QStringLiteral("test-device");
+    Server.Serve(Device, 7);
     QString Why;
-    const auto Name = HandOverName(7, Why);
+    const auto Name = HandOverName(Device, Why);
     ASSERT_TRUE(Name.has_value()) << Why.toStdString();
     ASSERT_TRUE(Answers(*Name));
     RunUntil([] { return false; }, 100); // the check connection comes and goes
@@ -94,7 +95,7 @@ TEST(HandOverServer, AServerThatAFailedAcceptClosedSaysSoAndListensAgain) {
     EXPECT_TRUE(Back) << "the server did not listen again";
     EXPECT_TRUE(Logged.filter(QStringLiteral("COM7: the hand-over server stopped (")).size() == 1)
         << Logged.join(u'\n').toStdString();
-    Server.Serve(0);
+    Server.Serve(QString(), 0);
 }
 
 } // namespace
