@@ -51,8 +51,7 @@ bool Answers(const QString& Name) {
 
 TEST(HandOverServer, AServerThatAFailedAcceptClosedSaysSoAndListensAgain) {
     THandOverServer Server(nullptr, [](const THandOver&) { return QString(); });
-    // The device the window holds, on COM7 as the log names it.
-    const QString Device = QString(32, QLatin1Char('7'));
+    const QString Device = QStringLiteral("test-device");
     Server.Serve(Device, 7);
     QString Why;
     const auto Name = HandOverName(Device, Why);
@@ -96,7 +95,7 @@ TEST(HandOverServer, AServerThatAFailedAcceptClosedSaysSoAndListensAgain) {
     EXPECT_TRUE(Back) << "the server did not listen again";
     EXPECT_TRUE(Logged.filter(QStringLiteral("COM7: the hand-over server stopped (")).size() == 1)
         << Logged.join(u'\n').toStdString();
-    Server.Serve({}, 0);
+    Server.Serve(QString(), 0);
 }
 
 } // namespace
