@@ -8,8 +8,14 @@
 #include "ui/main_window/line_status.h"
 #include "ui/presets/start_gains.h"
 
+#include <QCoreApplication>
+
 namespace tonvale {
 namespace {
+
+struct TApplyText {
+    Q_DECLARE_TR_FUNCTIONS(BoardApply)
+};
 
 constexpr int Applied = 0;
 constexpr int NotApplied = 1;
@@ -31,16 +37,16 @@ QString LineTrouble(const TFPGACOMBase& Link) {
     const TFPGACOMBase::TSendCount& Sent = Link.Sent();
     const QString What =
         Sent.Taken < Sent.Given
-            ? QStringLiteral("%1 of the %2 bytes of the start-up went to the driver, the rest "
+            ? TApplyText::tr("%1 of the %2 bytes of the start-up went to the driver, the rest "
                              "was not sent")
                   .arg(Sent.Taken)
                   .arg(Sent.Given)
-            : QStringLiteral("all %1 bytes of the start-up went to the driver, which did not "
+            : TApplyText::tr("all %1 bytes of the start-up went to the driver, which did not "
                              "hand them all to the line")
                   .arg(Sent.Given);
     if (Status.State == ELineState::Stalled)
-        return QStringLiteral("%1 is not taking data (%2): %3.").arg(Port, Reason, What);
-    return QStringLiteral("%1 went away (%2): %3.").arg(Port, Reason, What);
+        return TApplyText::tr("%1 is not taking data (%2): %3.").arg(Port, Reason, What);
+    return TApplyText::tr("%1 went away (%2): %3.").arg(Port, Reason, What);
 }
 
 } // namespace
@@ -63,7 +69,7 @@ int ApplyToBoard(const TStartOptions& Start) {
         return Failed(LineTrouble(Link));
     if (!Link.Status().Reason.empty())
         return Failed(PortProblemText(Link.Status()));
-    PrintLine(stdout, QStringLiteral("the board on %1 is set up").arg(PortName(Link.Status())));
+    PrintLine(stdout, TApplyText::tr("the board on %1 is set up").arg(PortName(Link.Status())));
     return Applied;
 }
 

@@ -12,11 +12,15 @@ namespace tonvale {
 
 namespace {
 
+struct THelpText {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
 constexpr int UsageError = 2;
 
 // "COM1 to COM255".
 QString PortRange() {
-    return QStringLiteral("%1 to %2")
+    return THelpText::tr("%1 to %2")
         .arg(QString::fromStdString(ComPortName(FirstComPort)),
              QString::fromStdString(ComPortName(LastComPort)));
 }
@@ -68,7 +72,7 @@ QString Escaped(const QString& Text) {
 // Every mistake on the command line reads alike, in both programs; what the
 // user typed is in it with its control characters escaped.
 int UsageFailure(const QString& Problem) {
-    Print(stderr, QStringLiteral("tonvale: %1; see --help\n").arg(Escaped(Problem)));
+    Print(stderr, THelpText::tr("tonvale: %1; see --help\n").arg(Escaped(Problem)));
     return UsageError;
 }
 
@@ -86,7 +90,7 @@ QString AsTyped(const QStringList& Arguments, const QString& Name) {
 QString ParseProblem(const QCommandLineParser& Parser, const QStringList& Arguments) {
     const QStringList Unknown = Parser.unknownOptionNames();
     if (!Unknown.isEmpty())
-        return QStringLiteral("unknown option '%1'").arg(AsTyped(Arguments, Unknown.first()));
+        return THelpText::tr("unknown option '%1'").arg(AsTyped(Arguments, Unknown.first()));
     QString Text = Parser.errorText();
     if (Text.endsWith(QLatin1Char('.')))
         Text.chop(1);
@@ -102,7 +106,7 @@ QString QtOptionsHelp() {
         Names << QStringLiteral("-%1 <value>").arg(QLatin1String(Name));
     for (const char* Name : QtFlagOptions)
         Names << QStringLiteral("-%1").arg(QLatin1String(Name));
-    QString Text = QStringLiteral("\nQt's own options, passed on to Qt:\n");
+    QString Text = THelpText::tr("\nQt's own options, passed on to Qt:\n");
     QString Line;
     for (const QString& Name : Names) {
         if (Line.size() + 2 + Name.size() > 78) {
@@ -125,42 +129,41 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
 
     QCommandLineParser Parser;
     Parser.setApplicationDescription(
-        QStringLiteral("Three-band equalizer for the FPGA audio processor on a serial port.\n"
-                       "Asks for the COM port at start unless --port names it;\n"
-                       "TONVALE_COMn=PATH names the device of COMn. While a window\n"
-                       "holds COMn, a second start for COMn hands it its preset's\n"
-                       "gains (or, with --apply, the set-up again) and ends."));
+        THelpText::tr("Three-band equalizer for the FPGA audio processor on a serial port.\n"
+                      "Asks for the COM port at start unless --port names it;\n"
+                      "TONVALE_COMn=PATH names the device of COMn. While a window\n"
+                      "holds COMn, a second start for COMn hands it its preset's\n"
+                      "gains (or, with --apply, the set-up again) and ends."));
     // Qt's own help option would offer --help-all, which needs an
     // application object to list Qt's options.
     const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays this help and exits."));
+                                  THelpText::tr("Displays this help and exits."));
     Parser.addOption(Help);
     const QCommandLineOption Version = Parser.addVersionOption();
     const QCommandLineOption Port(
         QStringLiteral("port"),
-        QStringLiteral("Opens COMn at start without asking (%1).").arg(PortRange()),
+        THelpText::tr("Opens COMn at start without asking (%1).").arg(PortRange()),
         QStringLiteral("COMn"));
     Parser.addOption(Port);
     const QCommandLineOption Preset(QStringLiteral("preset"),
-                                    QStringLiteral("Starts with the band gains of preset FILE."),
+                                    THelpText::tr("Starts with the band gains of preset FILE."),
                                     QStringLiteral("FILE"));
     Parser.addOption(Preset);
     const QCommandLineOption Fit(
         QStringLiteral("fit"),
-        QStringLiteral("Starts with the band gains fitted to another tool's\n"
-                       "equalizer FILE (filter lines, a graphic curve or a\n"
-                       "JSON preset); prints the gains and how close they come."),
+        THelpText::tr("Starts with the band gains fitted to another tool's\n"
+                      "equalizer FILE (filter lines, a graphic curve or a\n"
+                      "JSON preset); prints the gains and how close they come."),
         QStringLiteral("FILE"));
     Parser.addOption(Fit);
     const QCommandLineOption Apply(
         QStringLiteral("apply"),
-        QStringLiteral("Sets the board on --port up and exits, with no window:\n"
-                       "the start-up with the preset's gains, or 0 dB. A window\n"
-                       "that holds the port is asked to do it instead."));
+        THelpText::tr("Sets the board on --port up and exits, with no window:\n"
+                      "the start-up with the preset's gains, or 0 dB. A window\n"
+                      "that holds the port is asked to do it instead."));
     Parser.addOption(Apply);
     const QCommandLineOption Mute(
-        QStringLiteral("mute"),
-        QStringLiteral("With --apply: mutes the board after its start-up."));
+        QStringLiteral("mute"), THelpText::tr("With --apply: mutes the board after its start-up."));
     Parser.addOption(Mute);
     // Qt's own options (-platform xcb, -style fusion, -reverse, ...) are
     // accepted here and left for QApplication.
@@ -175,7 +178,7 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         // Qt takes the name from an application object, which does not
         // exist yet.
         const QString Text = Parser.helpText();
-        Print(stdout, QStringLiteral("Usage: tonvale [options]") + Text.mid(Text.indexOf('\n')) +
+        Print(stdout, THelpText::tr("Usage: tonvale [options]") + Text.mid(Text.indexOf('\n')) +
                           QtOptionsHelp());
         return 0;
     }
@@ -185,26 +188,26 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
     }
     if (!Parser.positionalArguments().isEmpty())
         return UsageFailure(
-            QStringLiteral("unexpected argument '%1'").arg(Parser.positionalArguments().first()));
+            THelpText::tr("unexpected argument '%1'").arg(Parser.positionalArguments().first()));
     for (const QCommandLineOption* Once : {&Port, &Preset})
         if (Parser.values(*Once).size() > 1)
             return UsageFailure(
-                QStringLiteral("--%1 is given more than once").arg(Once->names().constFirst()));
+                THelpText::tr("--%1 is given more than once").arg(Once->names().constFirst()));
     if (Parser.isSet(Port)) {
         const QString Name = Parser.value(Port);
         const auto Number = ComPortNumber(Name.toStdString());
         if (!Number)
             return UsageFailure(
-                QStringLiteral("--port '%1' is not a port name: %2").arg(Name, PortRange()));
+                THelpText::tr("--port '%1' is not a port name: %2").arg(Name, PortRange()));
         Start.Port = *Number;
     }
     for (const QCommandLineOption* Named : {&Preset, &Fit})
         if (Parser.isSet(*Named) && Parser.value(*Named).isEmpty())
             return UsageFailure(
-                QStringLiteral("--%1 needs a file name").arg(Named->names().constFirst()));
+                THelpText::tr("--%1 needs a file name").arg(Named->names().constFirst()));
     if (Parser.isSet(Preset) && Parser.isSet(Fit))
-        return UsageFailure(QStringLiteral("--preset and --fit both give the start's gains; "
-                                           "name one"));
+        return UsageFailure(THelpText::tr("--preset and --fit both give the start's gains; "
+                                          "name one"));
     if (Parser.isSet(Preset))
         Start.PresetPath = Parser.value(Preset);
     if (Parser.isSet(Fit))
@@ -212,9 +215,9 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
     Start.Apply = Parser.isSet(Apply);
     Start.Mute = Parser.isSet(Mute);
     if (Start.Apply && Start.Port == 0)
-        return UsageFailure(QStringLiteral("--apply needs --port COMn"));
+        return UsageFailure(THelpText::tr("--apply needs --port COMn"));
     if (Start.Mute && !Start.Apply)
-        return UsageFailure(QStringLiteral("--mute goes with --apply"));
+        return UsageFailure(THelpText::tr("--mute goes with --apply"));
     return std::nullopt;
 }
 

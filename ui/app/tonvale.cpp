@@ -6,6 +6,7 @@
 #include "ui/app/display_check.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/second_start.h"
+#include "ui/app/translations.h"
 #include "ui/app/window_slot.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/presets/last_gains.h"
@@ -20,9 +21,19 @@ namespace {
 // --apply needs no display and makes no widget.
 int Apply(int argc, char* argv[], const tonvale::TStartOptions& Start) {
     QCoreApplication Application(argc, argv);
+    const tonvale::TTranslations Language;
     if (const auto Exit = tonvale::HandOverToWindow(Start))
         return *Exit; // a window of ours holds the port and did it
     return tonvale::ApplyToBoard(Start);
+}
+
+// The command line is read, and --help printed, in the user's language
+// before any display is asked for.
+std::optional<int> ReadCommandLine(int argc, char* argv[], tonvale::TStartOptions& Start) {
+    int Count = argc;
+    QCoreApplication Reading(Count, argv);
+    const tonvale::TTranslations Language;
+    return tonvale::HandleCommandLine(argc, argv, Start);
 }
 
 } // namespace
@@ -30,7 +41,7 @@ int Apply(int argc, char* argv[], const tonvale::TStartOptions& Start) {
 int main(int argc, char* argv[]) {
     tonvale::AttachParentConsole(); // Windows: the messages reach the console we came from
     tonvale::TStartOptions Start;
-    if (const auto Exit = tonvale::HandleCommandLine(argc, argv, Start))
+    if (const auto Exit = ReadCommandLine(argc, argv, Start))
         return *Exit; // --help, --version or a wrong option: no window
     if (Start.Apply)
         return Apply(argc, argv, Start);
@@ -40,6 +51,7 @@ int main(int argc, char* argv[]) {
     tonvale::BeginDisplayCheck("tonvale"); // no display: one line and status 1
     QApplication Application(argc, argv);
     tonvale::EndDisplayCheck();
+    const tonvale::TTranslations Language;
     tonvale::QuitOnSignals(Application); // SIGTERM and the like close the window
     QApplication::setWindowIcon(tonvale::ProgramIcon());
     // Lets the desktop match the window to tonvale.desktop and its icon.

@@ -2,9 +2,14 @@
 
 #include "ui/files/user_files_platform.h"
 
-namespace tonvale {
+#include <QCoreApplication>
 
+namespace tonvale {
 namespace {
+
+struct TFileText {
+    Q_DECLARE_TR_FUNCTIONS(UserFiles)
+};
 
 const QString TemporaryMark = QStringLiteral(".tonvale-save-");
 
@@ -30,7 +35,7 @@ std::optional<qint64> SaverOfLeftover(const QString& Name, const QString& Entry)
 }
 
 QString FolderNotWritableReason() {
-    return QStringLiteral(
+    return TFileText::tr(
         "Tonvale saves through a temporary file in the same folder, and that folder is not "
         "writable");
 }

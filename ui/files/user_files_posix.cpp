@@ -3,6 +3,7 @@
 
 #include "ui/files/user_files_platform.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -17,8 +18,11 @@
 #include <utility>
 
 namespace tonvale {
-
 namespace {
+
+struct TFileText {
+    Q_DECLARE_TR_FUNCTIONS(UserFiles)
+};
 
 // Enough for any chain of links a person makes; the kernel allows 40.
 constexpr int MaxLinks = 40;
@@ -61,14 +65,14 @@ TPlace PlaceOf(const QString& Path) {
 
 QString KindOf(mode_t Mode) {
     if (S_ISDIR(Mode))
-        return QStringLiteral("a folder");
+        return TFileText::tr("a folder");
     if (S_ISFIFO(Mode))
-        return QStringLiteral("a FIFO");
+        return TFileText::tr("a FIFO");
     if (S_ISCHR(Mode) || S_ISBLK(Mode))
-        return QStringLiteral("a device");
+        return TFileText::tr("a device");
     if (S_ISSOCK(Mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
+        return TFileText::tr("a socket");
+    return TFileText::tr("not a regular file");
 }
 
 TFileRead Refused(TReadFault Fault, const QString& Reason = {}) {
@@ -194,10 +198,10 @@ std::optional<QString> NotAbsentOrRegular(const QString& Path) {
     if (::stat(Encoded(Path).constData(), &Info) != 0)
         return errno == ENOENT
                    ? std::nullopt
-                   : std::optional(QStringLiteral("cannot be checked: ") + SystemReason(errno));
+                   : std::optional(TFileText::tr("cannot be checked: %1").arg(SystemReason(errno)));
     if (S_ISREG(Info.st_mode))
         return std::nullopt;
-    return QStringLiteral("is ") + KindOf(Info.st_mode);
+    return TFileText::tr("is %1").arg(KindOf(Info.st_mode));
 }
 
 TSaveTarget SaveTargetOf(const QString& Path) {
@@ -212,8 +216,8 @@ TSaveTarget SaveTargetOf(const QString& Path) {
             return {{}, SystemReason(errno)};
         if (!MayFollow(Link, Folder))
             return {{},
-                    QStringLiteral("%1 is a link that another user made in a folder that everyone "
-                                   "may write; Tonvale does not save through it")
+                    TFileText::tr("%1 is a link that another user made in a folder that everyone "
+                                  "may write; Tonvale does not save through it")
                         .arg(Current)};
         QByteArray Target(PATH_MAX, '\0');
         const ssize_t Length =
@@ -236,7 +240,7 @@ std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Byte
     struct stat Old {};
     const bool Exists = ::fstatat(Folder.Get(), Name.constData(), &Old, AT_SYMLINK_NOFOLLOW) == 0;
     if (Exists && !S_ISREG(Old.st_mode))
-        return QStringLiteral("%1 is %2").arg(Path, KindOf(Old.st_mode));
+        return TFileText::tr("%1 is %2").arg(Path, KindOf(Old.st_mode));
 
     const QByteArray Temporary = Encoded(TemporaryNameOf(Place.Name, ::getpid()));
     TNewFile Created = CreateNewFile(Folder.Get(), Temporary);

@@ -3,21 +3,25 @@
 #include "ui/files/user_files.h"
 #include "ui/files/user_files_platform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
 #include <utility>
 
 namespace tonvale {
-
 namespace {
+
+struct TSettingsText {
+    Q_DECLARE_TR_FUNCTIONS(UserSettings)
+};
 
 void SayNoSettings(const QString& Path, const QString& Found) {
     static bool Said = false;
     if (std::exchange(Said, true))
         return;
-    std::fputs(QStringLiteral("tonvale: the settings file %1 %2; running without stored "
-                              "settings\n")
+    std::fputs(TSettingsText::tr("tonvale: the settings file %1 %2; running without stored "
+                                 "settings\n")
                    .arg(QDir::toNativeSeparators(Path), Found)
                    .toLocal8Bit()
                    .constData(),

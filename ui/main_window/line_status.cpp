@@ -1,10 +1,17 @@
 #include "ui/main_window/line_status.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcSerial, "tonvale.serial", QtInfoMsg)
 
 namespace tonvale {
+
+namespace {
+struct TLineText {
+    Q_DECLARE_TR_FUNCTIONS(LineStatus)
+};
+} // namespace
 
 QString PortName(const TLineStatus& Status) {
     return QString::fromStdString(ComPortName(Status.Port));
@@ -12,8 +19,8 @@ QString PortName(const TLineStatus& Status) {
 
 QString PortProblemText(const TLineStatus& Status) {
     const QString What = Status.State == ELineState::NoPort
-                             ? QStringLiteral("%1 could not be opened.\n\n%2")
-                             : QStringLiteral("%1 is open, but %2.");
+                             ? TLineText::tr("%1 could not be opened.\n\n%2")
+                             : TLineText::tr("%1 is open, but %2.");
     return What.arg(PortName(Status), QString::fromStdString(Status.Reason));
 }
 
@@ -22,20 +29,20 @@ QString LineCaption(const TLineStatus& Status) {
     case ELineState::Ready:
         break;
     case ELineState::NoPort:
-        return WindowCaption + QStringLiteral(" - no port");
+        return TLineText::tr("%1 - no port").arg(WindowCaption);
     case ELineState::Stalled:
-        return WindowCaption + QStringLiteral(" - %1 not taking data").arg(PortName(Status));
+        return TLineText::tr("%1 - %2 not taking data").arg(WindowCaption, PortName(Status));
     case ELineState::Gone:
-        return WindowCaption + QStringLiteral(" - %1 gone, waiting for it").arg(PortName(Status));
+        return TLineText::tr("%1 - %2 gone, waiting for it").arg(WindowCaption, PortName(Status));
     case ELineState::Lost:
-        return WindowCaption + QStringLiteral(" - %1 lost, choose a port").arg(PortName(Status));
+        return TLineText::tr("%1 - %2 lost, choose a port").arg(WindowCaption, PortName(Status));
     }
     return WindowCaption;
 }
 
 QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKeys) {
-    return QStringLiteral("%1 went away for good: %2.\n\nChoose a port again with Select port... "
-                          "(%3).")
+    return TLineText::tr("%1 went away for good: %2.\n\nChoose a port again with Select port... "
+                         "(%3).")
         .arg(PortName(Status), QString::fromStdString(Status.Reason),
              SelectPortKeys.toString(QKeySequence::NativeText));
 }

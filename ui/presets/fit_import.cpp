@@ -4,15 +4,19 @@
 #include "ui/main_window/gain_scale.h"
 #include "ui/tuning/band_names.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace tonvale {
-
 namespace {
 
-QString Figures(const char* Range, const TFitError& Error) {
-    return QStringLiteral("%1: RMS %2 dB, at most %3 dB off")
-        .arg(QLatin1StringView(Range))
+struct TFitText {
+    Q_DECLARE_TR_FUNCTIONS(FitImport)
+};
+
+QString Figures(const QString& Range, const TFitError& Error) {
+    return TFitText::tr("%1: RMS %2 dB, at most %3 dB off")
+        .arg(Range)
         .arg(Error.RmsDb, 0, 'f', 2)
         .arg(Error.MaxDb, 0, 'f', 2);
 }
@@ -50,7 +54,7 @@ std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path) {
 }
 
 QString FitReport(const QString& Path, const TFitImport& Import) {
-    return QStringLiteral("%1, fitted to the three bands:\n  %2")
+    return TFitText::tr("%1, fitted to the three bands:\n  %2")
         .arg(QDir::toNativeSeparators(Path), FitSummary(Import).join(QStringLiteral("\n  ")));
 }
 
@@ -62,17 +66,15 @@ QStringList FitSummary(const TFitImport& Import) {
                      .arg(SpokenGain(PositionOfTenths(Import.Result.Tenths[Band])));
     QStringList Lines{Gains.join(QStringLiteral(", "))};
     if (Import.Exact) {
-        Lines << QStringLiteral(
-            "A preset of the board's own bands: loaded as it stands, not fitted");
+        Lines << TFitText::tr("A preset of the board's own bands: loaded as it stands, not fitted");
         return Lines;
     }
-    Lines << Figures("100 Hz to 10 kHz", Import.Result.Mid)
-          << Figures("20 Hz to 20 kHz", Import.Result.Full);
+    Lines << Figures(TFitText::tr("100 Hz to 10 kHz"), Import.Result.Mid)
+          << Figures(TFitText::tr("20 Hz to 20 kHz"), Import.Result.Full);
     if (!Import.Source.Channel.isEmpty())
-        Lines << QStringLiteral("Channel used: %1").arg(Import.Source.Channel);
+        Lines << TFitText::tr("Channel used: %1").arg(Import.Source.Channel);
     if (!Import.Source.LeftOut.isEmpty())
-        Lines
-            << QStringLiteral("Left out: %1").arg(Import.Source.LeftOut.join(QStringLiteral("; ")));
+        Lines << TFitText::tr("Left out: %1").arg(Import.Source.LeftOut.join(QStringLiteral("; ")));
     return Lines;
 }
 

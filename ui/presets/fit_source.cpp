@@ -2,6 +2,7 @@
 
 #include "ui/presets/preset_text.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,8 +14,11 @@
 #include <variant>
 
 namespace tonvale {
-
 namespace {
+
+struct TFitSourceText {
+    Q_DECLARE_TR_FUNCTIONS(FitSource)
+};
 
 constexpr double NyquistHz = 24000.0;
 constexpr double MaxSourceGainDb = 60.0;
@@ -25,15 +29,26 @@ using TFault = QString; // what is wrong with a line or a value
 // tools give them, with the article a message needs.
 std::optional<QString> UnfittableKind(const QString& Type) {
     static const std::pair<const char*, const char*> Kinds[] = {
-        {"LP", "a low-pass"},        {"LPQ", "a low-pass"},       {"LP1", "a low-pass"},
-        {"HP", "a high-pass"},       {"HPQ", "a high-pass"},      {"HP1", "a high-pass"},
-        {"BP", "a band-pass"},       {"NO", "a notch"},           {"AP", "an all-pass"},
-        {"Lo-pass", "a low-pass"},   {"lowpass", "a low-pass"},   {"Hi-pass", "a high-pass"},
-        {"highpass", "a high-pass"}, {"Bandpass", "a band-pass"}, {"Notch", "a notch"},
-        {"Allpass", "an all-pass"},  {"All-pass", "an all-pass"}};
+        {"LP", QT_TRANSLATE_NOOP("FitSource", "a low-pass")},
+        {"LPQ", QT_TRANSLATE_NOOP("FitSource", "a low-pass")},
+        {"LP1", QT_TRANSLATE_NOOP("FitSource", "a low-pass")},
+        {"HP", QT_TRANSLATE_NOOP("FitSource", "a high-pass")},
+        {"HPQ", QT_TRANSLATE_NOOP("FitSource", "a high-pass")},
+        {"HP1", QT_TRANSLATE_NOOP("FitSource", "a high-pass")},
+        {"BP", QT_TRANSLATE_NOOP("FitSource", "a band-pass")},
+        {"NO", QT_TRANSLATE_NOOP("FitSource", "a notch")},
+        {"AP", QT_TRANSLATE_NOOP("FitSource", "an all-pass")},
+        {"Lo-pass", QT_TRANSLATE_NOOP("FitSource", "a low-pass")},
+        {"lowpass", QT_TRANSLATE_NOOP("FitSource", "a low-pass")},
+        {"Hi-pass", QT_TRANSLATE_NOOP("FitSource", "a high-pass")},
+        {"highpass", QT_TRANSLATE_NOOP("FitSource", "a high-pass")},
+        {"Bandpass", QT_TRANSLATE_NOOP("FitSource", "a band-pass")},
+        {"Notch", QT_TRANSLATE_NOOP("FitSource", "a notch")},
+        {"Allpass", QT_TRANSLATE_NOOP("FitSource", "an all-pass")},
+        {"All-pass", QT_TRANSLATE_NOOP("FitSource", "an all-pass")}};
     for (const auto& [Name, Kind] : Kinds)
         if (Type.compare(QLatin1StringView(Name), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(Kind);
+            return TFitSourceText::tr(Kind);
     return std::nullopt;
 }
 
@@ -54,31 +69,31 @@ std::optional<TSourceKind> FittableKind(const QString& Type) {
 }
 
 QString CannotFit(const QString& Type, const QString& Kind) {
-    return QStringLiteral("%1 filter (%2) cannot be made of the three peaking bands")
+    return TFitSourceText::tr("%1 filter (%2) cannot be made of the three peaking bands")
         .arg(Kind, Type);
 }
 
 std::variant<double, TFault> ToNumber(const QString& Text, const QString& What) {
     const QString Given = QuotedLine(Text);
     if (Text.contains(u','))
-        return QStringLiteral("%1 \"%2\" has a decimal comma; write %3")
+        return TFitSourceText::tr("%1 \"%2\" has a decimal comma; write %3")
             .arg(What, Given, QString(Given).replace(u',', u'.'));
     bool Ok = false;
     const double Value = QLocale::c().toDouble(Text, &Ok);
     if (!Ok || !std::isfinite(Value))
-        return QStringLiteral("%1 \"%2\" is not a number").arg(What, Given);
+        return TFitSourceText::tr("%1 \"%2\" is not a number").arg(What, Given);
     return Value;
 }
 
 // Frequency, gain and Q held to what the cookbook designs take at 48 kHz.
 std::optional<TFault> OutOfRange(const TSourceFilter& Filter) {
     if (!(Filter.FreqHz > 0.0 && Filter.FreqHz < NyquistHz))
-        return QStringLiteral("the frequency %1 Hz is not between 0 and 24000 Hz")
+        return TFitSourceText::tr("the frequency %1 Hz is not between 0 and 24000 Hz")
             .arg(Filter.FreqHz);
     if (std::abs(Filter.GainDb) > MaxSourceGainDb)
-        return QStringLiteral("the gain %1 dB is beyond +-60 dB").arg(Filter.GainDb);
+        return TFitSourceText::tr("the gain %1 dB is beyond +-60 dB").arg(Filter.GainDb);
     if (!(Filter.Q > 0.0) || !std::isfinite(Filter.Q))
-        return QStringLiteral("the Q must be above 0");
+        return TFitSourceText::tr("the Q must be above 0");
     return std::nullopt;
 }
 
@@ -100,21 +115,21 @@ std::variant<TFilterFields, TFault> ReadFields(const QStringList& Words) {
         std::optional<double>* Slot = nullptr;
         double PerUnit = 1.0;
         const char* Unit = nullptr;
-        const char* Name = "the bandwidth";
+        const char* Name = QT_TRANSLATE_NOOP("FitSource", "the bandwidth");
         if (Is(Key, "Fc")) {
             Slot = &Fields.Fc;
             Unit = "Hz";
-            Name = "the frequency";
+            Name = QT_TRANSLATE_NOOP("FitSource", "the frequency");
         } else if (Is(Key, "Gain")) {
             Slot = &Fields.Gain;
             Unit = "dB";
-            Name = "the gain";
+            Name = QT_TRANSLATE_NOOP("FitSource", "the gain");
         } else if (Is(Key, "Q")) {
             Slot = &Fields.Q;
-            Name = "the Q";
+            Name = QT_TRANSLATE_NOOP("FitSource", "the Q");
         } else if (Is(Key, "S")) {
             Slot = &Fields.Slope;
-            Name = "the slope";
+            Name = QT_TRANSLATE_NOOP("FitSource", "the slope");
         } else if (Is(Key, "BW/60")) {
             Slot = &Fields.Octaves;
             PerUnit = 60.0;
@@ -122,11 +137,11 @@ std::variant<TFilterFields, TFault> ReadFields(const QStringList& Words) {
             Slot = &Fields.Octaves;
             ++I;
         } else {
-            return QStringLiteral("there is an unexpected \"%1\"").arg(QuotedLine(Key));
+            return TFitSourceText::tr("there is an unexpected \"%1\"").arg(QuotedLine(Key));
         }
         if (I >= Words.size())
-            return QStringLiteral("a number is missing after %1").arg(Key);
-        const auto Value = ToNumber(Words[I++], QString::fromLatin1(Name));
+            return TFitSourceText::tr("a number is missing after %1").arg(Key);
+        const auto Value = ToNumber(Words[I++], TFitSourceText::tr(Name));
         if (const auto* Fault = std::get_if<TFault>(&Value))
             return *Fault;
         *Slot = std::get<double>(Value) / PerUnit;
@@ -144,9 +159,9 @@ TFilterRead ReadFilterWords(const QStringList& Words) {
     if (Words.isEmpty() || Words[0].compare(QLatin1StringView("OFF"), Qt::CaseInsensitive) == 0)
         return std::monostate{};
     if (Words[0].compare(QLatin1StringView("ON"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("expected ON or OFF, found \"%1\"").arg(QuotedLine(Words[0]));
+        return TFitSourceText::tr("expected ON or OFF, found \"%1\"").arg(QuotedLine(Words[0]));
     if (Words.size() < 2)
-        return QStringLiteral("the filter type is missing");
+        return TFitSourceText::tr("the filter type is missing");
     const QString& Type = Words[1];
     if (Type.compare(QLatin1StringView("None"), Qt::CaseInsensitive) == 0)
         return std::monostate{};
@@ -154,7 +169,8 @@ TFilterRead ReadFilterWords(const QStringList& Words) {
         return CannotFit(Type, *Kind);
     const auto Kind = FittableKind(Type);
     if (!Kind)
-        return QStringLiteral("the filter type is %1, but the fit takes only PK, LS/LSC and HS/HSC")
+        return TFitSourceText::tr(
+                   "the filter type is %1, but the fit takes only PK, LS/LSC and HS/HSC")
             .arg(QuotedLine(Type));
 
     const auto Read = ReadFields(Words);
@@ -162,8 +178,8 @@ TFilterRead ReadFilterWords(const QStringList& Words) {
         return *Fault;
     const TFilterFields& Fields = std::get<TFilterFields>(Read);
     if (!Fields.Fc || !Fields.Gain)
-        return QStringLiteral("the %1 is missing")
-            .arg(Fields.Fc ? QStringLiteral("gain") : QStringLiteral("frequency"));
+        return Fields.Fc ? TFitSourceText::tr("the gain is missing")
+                         : TFitSourceText::tr("the frequency is missing");
     TSourceFilter Filter{*Kind, *Fields.Fc, *Fields.Gain, 0.0};
     if (Fields.Q)
         Filter.Q = *Fields.Q;
@@ -172,7 +188,7 @@ TFilterRead ReadFilterWords(const QStringList& Words) {
     else if (*Kind != TSourceKind::Peaking)
         Filter.Q = ShelfSlopeToQ(Fields.Slope.value_or(1.0), Filter.GainDb);
     else
-        return QStringLiteral("the Q is missing");
+        return TFitSourceText::tr("the Q is missing");
     if (const auto Fault = OutOfRange(Filter))
         return *Fault;
     return Filter;
@@ -184,28 +200,28 @@ std::variant<std::vector<TCurvePoint>, TFault> ReadGraphic(const QString& Text) 
         if (Numbers.isEmpty())
             continue;
         if (Numbers.size() != 2)
-            return QStringLiteral("\"%1\" is not a frequency and a gain").arg(QuotedLine(Pair));
-        const auto Hz = ToNumber(Numbers[0], QStringLiteral("the frequency"));
+            return TFitSourceText::tr("\"%1\" is not a frequency and a gain").arg(QuotedLine(Pair));
+        const auto Hz = ToNumber(Numbers[0], TFitSourceText::tr("the frequency"));
         if (const auto* Fault = std::get_if<TFault>(&Hz))
             return *Fault;
-        const auto Db = ToNumber(Numbers[1], QStringLiteral("the gain"));
+        const auto Db = ToNumber(Numbers[1], TFitSourceText::tr("the gain"));
         if (const auto* Fault = std::get_if<TFault>(&Db))
             return *Fault;
         const TCurvePoint Point{std::get<double>(Hz), std::get<double>(Db)};
         if (!(Point.FreqHz > 0.0) || (!Points.empty() && Point.FreqHz <= Points.back().FreqHz))
-            return QStringLiteral("the frequency %1 Hz does not come after the one before it")
+            return TFitSourceText::tr("the frequency %1 Hz does not come after the one before it")
                 .arg(Point.FreqHz);
         if (std::abs(Point.GainDb) > MaxSourceGainDb)
-            return QStringLiteral("the gain %1 dB is beyond +-60 dB").arg(Point.GainDb);
+            return TFitSourceText::tr("the gain %1 dB is beyond +-60 dB").arg(Point.GainDb);
         Points.push_back(Point);
     }
     if (Points.empty())
-        return QStringLiteral("the curve has no points");
+        return TFitSourceText::tr("the curve has no points");
     return Points;
 }
 
 QString PreampLeftOut(double Db) {
-    return QStringLiteral("the preamp of %1 dB (the board has none)").arg(Db);
+    return TFitSourceText::tr("the preamp of %1 dB (the board has none)").arg(Db);
 }
 
 // Filter lines, a curve, a preamp and channel blocks, line by line.
@@ -240,14 +256,15 @@ public:
             FAnyFilter = true;
             return !FUsed || TakeGraphic(Number, Line, Rest);
         }
-        return Refuse(Number, QStringLiteral("\"%1\" is not a filter line").arg(QuotedLine(Line)));
+        return Refuse(Number,
+                      TFitSourceText::tr("\"%1\" is not a filter line").arg(QuotedLine(Line)));
     }
 
     TFitSourceRead Result() {
         if (!FRead.Error.Reason.isEmpty())
             return FRead;
         if (!FAnyFilter)
-            return {std::nullopt, {0, QStringLiteral("the file holds no filter line"), {}}};
+            return {std::nullopt, {0, TFitSourceText::tr("the file holds no filter line"), {}}};
         if (FSource.PreampDb != 0.0)
             FSource.LeftOut.prepend(PreampLeftOut(FSource.PreampDb));
         FRead.Source = std::move(FSource);
@@ -270,8 +287,8 @@ private:
             Words[1].compare(QLatin1StringView("dB"), Qt::CaseInsensitive) == 0)
             Words.removeLast();
         if (Words.size() != 1)
-            return Refuse(Number, QStringLiteral("the preamp is not a gain in dB"), Line);
-        const auto Db = ToNumber(Words[0], QStringLiteral("the preamp"));
+            return Refuse(Number, TFitSourceText::tr("the preamp is not a gain in dB"), Line);
+        const auto Db = ToNumber(Words[0], TFitSourceText::tr("the preamp"));
         if (const auto* Fault = std::get_if<TFault>(&Db))
             return Refuse(Number, *Fault);
         FSource.PreampDb += std::get<double>(Db);
@@ -280,7 +297,7 @@ private:
 
     bool TakeGraphic(int Number, const QString& Line, const QString& Rest) {
         if (!FSource.Points.empty())
-            return Refuse(Number, QStringLiteral("there is a second graphic curve"));
+            return Refuse(Number, TFitSourceText::tr("there is a second graphic curve"));
         auto Points = ReadGraphic(Rest);
         if (const auto* Fault = std::get_if<TFault>(&Points))
             return Refuse(Number, *Fault, Line);
@@ -298,7 +315,7 @@ private:
             FSource.Channel = Names;
         FUsed = Names == FSource.Channel;
         const QString Other =
-            QStringLiteral("channel %1 (the fit uses channel %2)").arg(Names, FSource.Channel);
+            TFitSourceText::tr("channel %1 (the fit uses channel %2)").arg(Names, FSource.Channel);
         if (!FUsed && !FSource.LeftOut.contains(Other))
             FSource.LeftOut.append(Other);
         return true;
@@ -323,8 +340,8 @@ std::variant<double, TFault> JsonNumber(const QJsonValue& Value, const QString& 
     if (Value.isDouble())
         return Value.toDouble();
     if (Value.isString())
-        return ToNumber(Value.toString().trimmed(), QStringLiteral("the ") + What);
-    return QStringLiteral("the %1 is missing or not a number").arg(What);
+        return ToNumber(Value.toString().trimmed(), TFitSourceText::tr("the %1").arg(What));
+    return TFitSourceText::tr("the %1 is missing or not a number").arg(What);
 }
 
 // The object that holds the bands: the first one, depth first, with "left"
@@ -371,7 +388,8 @@ std::variant<std::monostate, TSourceFilter, TFault> ReadJsonBand(const QJsonObje
         return CannotFit(Type, *Kind);
     const auto Kind = FittableKind(Type);
     if (!Kind)
-        return QStringLiteral("the band type is \"%1\", but the fit takes only bells and shelves")
+        return TFitSourceText::tr(
+                   "the band type is \"%1\", but the fit takes only bells and shelves")
             .arg(QuotedLine(Type));
     TSourceFilter Filter{*Kind, 0.0, 0.0, 0.0};
     const std::pair<const char*, double*> Fields[] = {
@@ -409,14 +427,14 @@ TFitSourceRead ParseJson(QByteArrayView Bytes) {
     if (Document.isNull())
         return {std::nullopt,
                 {0,
-                 QStringLiteral("the JSON is not valid at byte %1 (%2)")
+                 TFitSourceText::tr("the JSON is not valid at byte %1 (%2)")
                      .arg(Error.offset)
                      .arg(Error.errorString()),
                  {}}};
     const auto Equalizer = FindEqualizer(Document.isObject() ? QJsonValue(Document.object())
                                                              : QJsonValue(Document.array()));
     if (!Equalizer)
-        return {std::nullopt, {0, QStringLiteral("the JSON holds no equalizer bands"), {}}};
+        return {std::nullopt, {0, TFitSourceText::tr("the JSON holds no equalizer bands"), {}}};
     TFitSource Source;
     const bool Split = Equalizer->contains(QLatin1StringView("left"));
     const QJsonValue Left = Equalizer->value(QLatin1StringView(Split ? "left" : "bands"));
@@ -426,7 +444,7 @@ TFitSourceRead ParseJson(QByteArrayView Bytes) {
         const auto Read = ReadJsonBand(Band.toObject());
         if (const auto* Fault = std::get_if<TFault>(&Read))
             return {std::nullopt,
-                    {0, QStringLiteral("in band %1, %2").arg(Number).arg(*Fault), {}}};
+                    {0, TFitSourceText::tr("in band %1, %2").arg(Number).arg(*Fault), {}}};
         if (const auto* Filter = std::get_if<TSourceFilter>(&Read))
             Source.Filters.push_back(*Filter);
     }
@@ -434,7 +452,7 @@ TFitSourceRead ParseJson(QByteArrayView Bytes) {
         Source.Channel = QStringLiteral("left");
         const QJsonValue Right = Equalizer->value(QLatin1StringView("right"));
         if (!Right.isUndefined() && Right != Left)
-            Source.LeftOut.append(QStringLiteral("the right channel (the fit uses the left)"));
+            Source.LeftOut.append(TFitSourceText::tr("the right channel (the fit uses the left)"));
     }
     Source.PreampDb = JsonPreamp(*Equalizer, Document.object());
     if (Source.PreampDb != 0.0)

@@ -5,6 +5,7 @@
 #include "ui/tuning/tuning_model.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -14,8 +15,11 @@
 #include <cstdio>
 
 namespace tonvale {
-
 namespace {
+
+struct TLastGainsText {
+    Q_DECLARE_TR_FUNCTIONS(LastGains)
+};
 
 const QString StartKey = QStringLiteral("StartWithLastGains");
 
@@ -41,15 +45,15 @@ std::optional<TPresetGains> LastGainsForStart() {
         return std::nullopt;
     const TPresetRead Read = ReadPresetFile(LastGainsPath());
     if (!Read.Gains)
-        Say(QStringLiteral("the last gains in %1 were not used: %2")
+        Say(TLastGainsText::tr("the last gains in %1 were not used: %2")
                 .arg(QDir::toNativeSeparators(LastGainsPath()), Read.Error.Text()));
     return Read.Gains;
 }
 
 TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Restore)
-    : QObject(&Window), acRestore(new QAction(QStringLiteral("Restore last gains"), &Window)),
-      acStartWithLast(new QAction(QStringLiteral("Start with the last gains"), &Window)),
-      FTuning(Tuning), FDelay(new QTimer(this)) {
+    : QObject(&Window), acRestore(new QAction(tr("Restore last gains"), &Window)),
+      acStartWithLast(new QAction(tr("Start with the last gains"), &Window)), FTuning(Tuning),
+      FDelay(new QTimer(this)) {
     acRestore->setObjectName(QStringLiteral("acRestoreLastGains"));
     acStartWithLast->setObjectName(QStringLiteral("acStartWithLastGains"));
     acStartWithLast->setCheckable(true);
@@ -81,7 +85,7 @@ bool TLastGains::WriteNow() {
     QDir().mkpath(QFileInfo(Path).absolutePath());
     const auto Fault = SaveFileAtomically(Path, FormatPreset(FTuning.AllTenths()));
     if (Fault && *Fault != FLastFault)
-        Say(QStringLiteral("the last gains could not be kept in %1: %2")
+        Say(TLastGainsText::tr("the last gains could not be kept in %1: %2")
                 .arg(QDir::toNativeSeparators(Path), *Fault));
     FLastFault = Fault.value_or(QString());
     FWaiting = Fault.has_value(); // tried again after the next change, or at exit

@@ -5,6 +5,7 @@
 #include "ui/files/user_files.h"
 #include "ui/presets/preset_text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -12,8 +13,11 @@
 #include <variant>
 
 namespace tonvale {
-
 namespace {
+
+struct TPresetFileText {
+    Q_DECLARE_TR_FUNCTIONS(PresetFile)
+};
 
 // The one Q of every band, as the files write it.
 const QString BandQ = QString::number(EqualizerQ);
@@ -163,25 +167,25 @@ TNumber ReadNumber(TScanner& Line, const QString& What) {
     const QStringView Text = Line.Number();
     if (Text.isEmpty()) {
         const QString Next = Line.Next();
-        return Next.isEmpty() ? QStringLiteral("%1 is missing").arg(What)
-                              : QStringLiteral("%1 \"%2\" is not a number").arg(What, Next);
+        return Next.isEmpty() ? TPresetFileText::tr("%1 is missing").arg(What)
+                              : TPresetFileText::tr("%1 \"%2\" is not a number").arg(What, Next);
     }
     const QString Given = QuotedLine(Text.toString());
     if (Text.contains(u',')) {
         QString Dotted = Given;
         Dotted.replace(u',', u'.');
-        return QStringLiteral("%1 \"%2\" has a decimal comma; presets write %3")
+        return TPresetFileText::tr("%1 \"%2\" has a decimal comma; presets write %3")
             .arg(What, Given, Dotted);
     }
     if (const auto Number = ToDecimal(Text))
         return *Number;
-    return QStringLiteral("%1 \"%2\" is not a number").arg(What, Given);
+    return TPresetFileText::tr("%1 \"%2\" is not a number").arg(What, Given);
 }
 
 QString Expected(TScanner& Line, const QString& What) {
     const QString Next = Line.Next();
-    return Next.isEmpty() ? QStringLiteral("%1 is missing at the end of the line").arg(What)
-                          : QStringLiteral("expected %1, found \"%2\"").arg(What, Next);
+    return Next.isEmpty() ? TPresetFileText::tr("%1 is missing at the end of the line").arg(What)
+                          : TPresetFileText::tr("expected %1, found \"%2\"").arg(What, Next);
 }
 
 // A peak's width as the tools write it: "Q 1.414", "BW Oct 1.0" or
@@ -199,29 +203,32 @@ constexpr double QTolerance = 0.01 + 1e-9;
 TWidth ReadWidth(TScanner& Line) {
     double PerOctave = 0.0; // 0 for a Q
     QString Name = QStringLiteral("Q");
+    QString What = TPresetFileText::tr("the Q");
     if (Line.Word(QLatin1StringView("BW/60"))) {
         PerOctave = 60.0;
         Name = QStringLiteral("BW/60");
+        What = TPresetFileText::tr("the BW/60");
     } else if (Line.Word(QLatin1StringView("BW"))) {
         if (!Line.Word(QLatin1StringView("Oct")))
-            return Expected(Line, QStringLiteral("Oct after BW"));
+            return Expected(Line, TPresetFileText::tr("Oct after BW"));
         PerOctave = 1.0;
         Name = QStringLiteral("BW Oct");
+        What = TPresetFileText::tr("the BW Oct");
     } else if (!Line.Word(QLatin1StringView("Q"))) {
         return Expected(Line, QStringLiteral("Q"));
     }
-    const TNumber Value = ReadNumber(Line, QStringLiteral("the ") + Name);
+    const TNumber Value = ReadNumber(Line, What);
     if (const auto* Fault = std::get_if<QString>(&Value))
         return *Fault;
     const TDecimal& Number = std::get<TDecimal>(Value);
     const double Given = Number.Text().toDouble();
     const QString Written = QuotedLine(Number.Text());
     if (PerOctave == 0.0)
-        return TBandWidth{Given, QStringLiteral("the Q is %1").arg(Written)};
+        return TBandWidth{Given, TPresetFileText::tr("the Q is %1").arg(Written)};
     if (!(Given > 0.0))
-        return QStringLiteral("%1 %2 is no bandwidth").arg(Name, Written);
+        return TPresetFileText::tr("%1 %2 is no bandwidth").arg(Name, Written);
     const double Q = OctavesToQ(Given / PerOctave);
-    return TBandWidth{Q, QStringLiteral("%1 %2 is Q %3").arg(Name, Written).arg(Q, 0, 'f', 3)};
+    return TBandWidth{Q, TPresetFileText::tr("%1 %2 is Q %3").arg(Name, Written).arg(Q, 0, 'f', 3)};
 }
 
 // "Fc 300 Hz Gain 6.0 dB", as every filter starts behind its type.
@@ -234,18 +241,18 @@ using THead = std::variant<TFilterHead, QString>; // the head, or what is wrong
 THead ReadHead(TScanner& Line) {
     if (!Line.Word(QLatin1StringView("Fc")))
         return Expected(Line, QStringLiteral("Fc"));
-    const TNumber Fc = ReadNumber(Line, QStringLiteral("the frequency"));
+    const TNumber Fc = ReadNumber(Line, TPresetFileText::tr("the frequency"));
     if (const auto* Fault = std::get_if<QString>(&Fc))
         return *Fault;
     if (!Line.Word(QLatin1StringView("Hz")))
-        return Expected(Line, QStringLiteral("Hz after the frequency"));
+        return Expected(Line, TPresetFileText::tr("Hz after the frequency"));
     if (!Line.Word(QLatin1StringView("Gain")))
         return Expected(Line, QStringLiteral("Gain"));
-    const TNumber Gain = ReadNumber(Line, QStringLiteral("the gain"));
+    const TNumber Gain = ReadNumber(Line, TPresetFileText::tr("the gain"));
     if (const auto* Fault = std::get_if<QString>(&Gain))
         return *Fault;
     if (!Line.Word(QLatin1StringView("dB")))
-        return Expected(Line, QStringLiteral("dB after the gain"));
+        return Expected(Line, TPresetFileText::tr("dB after the gain"));
     return TFilterHead{std::get<TDecimal>(Fc), std::get<TDecimal>(Gain)};
 }
 
@@ -261,7 +268,7 @@ bool IsFlatShelf(TScanner Line) {
     if (Filter == nullptr || !Filter->Gain.IsZero())
         return false;
     if (Line.Word(QLatin1StringView("S")))
-        return std::holds_alternative<TDecimal>(ReadNumber(Line, QStringLiteral("the slope"))) &&
+        return std::holds_alternative<TDecimal>(ReadNumber(Line, TPresetFileText::tr("the slope"))) &&
                Line.AtEnd();
     return Line.AtEnd() || (std::holds_alternative<TBandWidth>(ReadWidth(Line)) && Line.AtEnd());
 }
@@ -282,7 +289,7 @@ TFilterResult ReadPeakFilter(TScanner& Line) {
     if (const auto* Fault = std::get_if<QString>(&Width))
         return *Fault;
     if (!Line.AtEnd())
-        return QStringLiteral("there is an unexpected \"%1\" after the Q").arg(Line.Next());
+        return TPresetFileText::tr("there is an unexpected \"%1\" after the Q").arg(Line.Next());
     // Flat wherever it sits: it changes nothing the board plays.
     if (Gain.IsZero())
         return std::monostate{};
@@ -292,17 +299,17 @@ TFilterResult ReadPeakFilter(TScanner& Line) {
            !Frequency.Equals(QString::number(BandHz(Filter.Band))))
         ++Filter.Band;
     if (Filter.Band == BandFrequencies.size())
-        return QStringLiteral("there is no band at %1 Hz; the bands are at %2, %3 and %4 Hz")
+        return TPresetFileText::tr("there is no band at %1 Hz; the bands are at %2, %3 and %4 Hz")
             .arg(QuotedLine(Frequency.Text()))
             .arg(BandHz(0))
             .arg(BandHz(1))
             .arg(BandHz(2));
     const TBandWidth& Given = std::get<TBandWidth>(Width);
     if (std::abs(Given.Q - EqualizerQ) > QTolerance)
-        return QStringLiteral("%1, but every band has Q %2").arg(Given.Text, BandQ);
+        return TPresetFileText::tr("%1, but every band has Q %2").arg(Given.Text, BandQ);
     const auto Tenths = TenthsOf(Gain);
     if (!Tenths)
-        return QStringLiteral("the gain %1 dB is outside -%2 to +%2 dB")
+        return TPresetFileText::tr("the gain %1 dB is outside -%2 to +%2 dB")
             .arg(QuotedLine(Gain.Text()))
             .arg(MaxGainDb);
     Filter.Tenths = *Tenths;
@@ -315,14 +322,14 @@ TFilterResult ReadFilter(QStringView Text) {
     if (Line.Word(QLatin1StringView("OFF")))
         return std::monostate{};
     if (!Line.Word(QLatin1StringView("ON")))
-        return Expected(Line, QStringLiteral("ON or OFF"));
+        return Expected(Line, TPresetFileText::tr("ON or OFF"));
     if (Line.Word(QLatin1StringView("None")) || IsFlatShelf(Line))
         return std::monostate{};
     if (!Line.Word(QLatin1StringView("PK"))) {
         const QString Type = Line.Next();
         if (Type.isEmpty())
-            return QStringLiteral("the filter type is missing");
-        return QStringLiteral("the filter type is %1, but the board has only peaking (PK) filters")
+            return TPresetFileText::tr("the filter type is missing");
+        return TPresetFileText::tr("the filter type is %1, but the board has only peaking (PK) filters")
             .arg(Type);
     }
     return ReadPeakFilter(Line);
@@ -331,15 +338,15 @@ TFilterResult ReadFilter(QStringView Text) {
 // "Preamp: 0 dB"; nullopt when it is fine.
 std::optional<QString> ReadPreamp(QStringView Text) {
     TScanner Line(Text.mid(Text.indexOf(u':') + 1));
-    const TNumber Gain = ReadNumber(Line, QStringLiteral("the preamp"));
+    const TNumber Gain = ReadNumber(Line, TPresetFileText::tr("the preamp"));
     if (const auto* Fault = std::get_if<QString>(&Gain))
         return *Fault;
     if (!Line.Word(QLatin1StringView("dB")))
-        return Expected(Line, QStringLiteral("dB after the preamp"));
+        return Expected(Line, TPresetFileText::tr("dB after the preamp"));
     if (!Line.AtEnd())
-        return QStringLiteral("there is an unexpected \"%1\" after the preamp").arg(Line.Next());
+        return TPresetFileText::tr("there is an unexpected \"%1\" after the preamp").arg(Line.Next());
     if (!std::get<TDecimal>(Gain).IsZero())
-        return QStringLiteral("there is a preamp other than 0 dB, but the board has none");
+        return TPresetFileText::tr("there is a preamp other than 0 dB, but the board has none");
     return std::nullopt;
 }
 
@@ -374,14 +381,14 @@ public:
                 return Refuse(Number, *Fault);
             return true;
         }
-        return Refuse(Number, QStringLiteral("\"%1\" is not a filter line").arg(QuotedLine(Text)));
+        return Refuse(Number, TPresetFileText::tr("\"%1\" is not a filter line").arg(QuotedLine(Text)));
     }
 
     TPresetRead Result() {
         if (!FResult.Error.Reason.isEmpty())
             return FResult;
         if (!FAnyFilter) {
-            FResult.Error = {0, QStringLiteral("the file holds no filter line"), {}};
+            FResult.Error = {0, TPresetFileText::tr("the file holds no filter line"), {}};
             return FResult;
         }
         FResult.Gains = FGains;
@@ -399,8 +406,8 @@ private:
         if (Names == FChannel)
             return true;
         return Refuse(Number,
-                      QStringLiteral("there is a second channel, %1, after %2, but the board "
-                                     "plays one")
+                      TPresetFileText::tr("there is a second channel, %1, after %2, but the board "
+                                      "plays one")
                           .arg(QuotedLine(Names), QuotedLine(FChannel)));
     }
 
@@ -415,10 +422,10 @@ private:
             return true;
         int& First = FBandLine[Peak->Band];
         if (First != 0)
-            return Refuse(
-                Number, QStringLiteral("there is a second filter at %1 Hz; the first is on line %2")
-                            .arg(BandHz(Peak->Band))
-                            .arg(First));
+            return Refuse(Number, TPresetFileText::tr(
+                                      "there is a second filter at %1 Hz; the first is on line %2")
+                                      .arg(BandHz(Peak->Band))
+                                      .arg(First));
         First = Number;
         FGains[Peak->Band] = Peak->Tenths;
         return true;
@@ -442,14 +449,14 @@ private:
 QString TPresetError::Text() const {
     if (Line == 0)
         return Reason;
-    const QString Where = QStringLiteral("on line %1").arg(Line);
+    const QString Where = TPresetFileText::tr("on line %1").arg(Line);
     if (Quote.isEmpty())
-        return Where + QStringLiteral(", ") + Reason;
-    return QStringLiteral("%1 (\"%2\"), %3").arg(Where, QuotedLine(Quote), Reason);
+        return TPresetFileText::tr("%1, %2").arg(Where, Reason);
+    return TPresetFileText::tr("%1 (\"%2\"), %3").arg(Where, QuotedLine(Quote), Reason);
 }
 
 QString PresetNotLoadedText(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("The preset %1 was not loaded: %2")
+    return TPresetFileText::tr("The preset %1 was not loaded: %2")
         .arg(QDir::toNativeSeparators(Path), Error.Text());
 }
 
@@ -481,11 +488,11 @@ std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     case TReadFault::None:
         return File.Bytes;
     case TReadFault::Folder:
-        return Refused(QStringLiteral("this is a folder, not a file"));
+        return Refused(TPresetFileText::tr("this is a folder, not a file"));
     case TReadFault::NotRegular:
-        return Refused(QStringLiteral("this is not a regular file"));
+        return Refused(TPresetFileText::tr("this is not a regular file"));
     case TReadFault::TooLarge:
-        return Refused(QStringLiteral("the file is larger than %1 KiB, more than any preset")
+        return Refused(TPresetFileText::tr("the file is larger than %1 KiB, more than any preset")
                            .arg(MaxPresetSize / 1024));
     case TReadFault::System:
         break;

@@ -16,6 +16,11 @@ namespace {
 const QString RecentKey = QStringLiteral("RecentPresets");
 const QString FolderKey = QStringLiteral("PresetFolder");
 
+// Ctrl+1 for the newest, in every language.
+QKeySequence RecentKeys(int Index) {
+    return QKeySequence(Qt::CTRL | (Qt::Key_1 + Index));
+}
+
 // The same file, however the path was written.
 QString Canonical(const QString& Path) {
     return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
@@ -66,9 +71,9 @@ void RememberPresetFolder(const QString& Folder) {
 }
 
 TRecentPresets::TRecentPresets(QWidget& Window, TLoad Load)
-    : QObject(&Window), acRecent(new QAction(QStringLiteral("Recent presets"), &Window)),
-      acRemoveMissing(new QAction(QStringLiteral("Remove missing files"), &Window)),
-      FMenu(new QMenu(&Window)), FLoad(std::move(Load)) {
+    : QObject(&Window), acRecent(new QAction(tr("Recent presets"), &Window)),
+      acRemoveMissing(new QAction(tr("Remove missing files"), &Window)), FMenu(new QMenu(&Window)),
+      FLoad(std::move(Load)) {
     acRecent->setObjectName(QStringLiteral("acRecent"));
     acRecent->setMenu(FMenu);
     Window.addAction(acRecent);
@@ -84,7 +89,7 @@ TRecentPresets::TRecentPresets(QWidget& Window, TLoad Load)
     // The keys work with the menu closed: shortcuts of the window's own,
     // shown in the menu beside each entry.
     for (int Index = 0; Index < KeptRecentPresets; ++Index) {
-        auto* Key = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + Index)), &Window);
+        auto* Key = new QShortcut(RecentKeys(Index), &Window);
         connect(Key, &QShortcut::activated, this, [this, Index] { Open(Index); });
     }
     // A file may go or come back while the menu is closed.
@@ -100,8 +105,8 @@ void TRecentPresets::Refresh() {
         const QString& File = FFiles.at(Index);
         const bool There = QFileInfo::exists(File);
         AnyMissing = AnyMissing || !There;
-        QAction* Entry = FMenu->addAction(
-            QStringLiteral("%1\tCtrl+%2").arg(QFileInfo(File).fileName()).arg(Index + 1));
+        QAction* Entry = FMenu->addAction(QStringLiteral("%1\t%2").arg(
+            QFileInfo(File).fileName(), RecentKeys(Index).toString(QKeySequence::NativeText)));
         Entry->setToolTip(QDir::toNativeSeparators(File));
         Entry->setStatusTip(QDir::toNativeSeparators(File));
         Entry->setEnabled(There);

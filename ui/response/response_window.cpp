@@ -89,7 +89,7 @@ TResponseWindow::TResponseWindow(QWidget& Main, const TTuningModel& Tuning,
         emit FitApplied(Tenths);
     });
     connect(pnFit, &TFitPanel::Cancelled, this, &TResponseWindow::EndPreview);
-    setWindowTitle(QStringLiteral("Response - Tonvale"));
+    setWindowTitle(TResponseWindow::tr("Response - Tonvale"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(sizeHint());
     connect(&Tuning, &TTuningModel::GainChanged, this, &TResponseWindow::TuningChanged);
@@ -136,13 +136,13 @@ void TResponseWindow::ShowFitPreview(const TFitImport& Import, const QString& Na
     FPreview =
         TPreview{Import.Result.Tenths, Import.SourceDb, CalcResponse(Coeffs, CurveFrequencies()),
                  CascadePeak(Coeffs, LowHz, HighHz)};
-    QStringList Lines{QStringLiteral("Dashed: %1 as its own tool plays it; solid: the three "
-                                     "bands fitted to it. Nothing is sent before Apply.")
+    QStringList Lines{TResponseWindow::tr("Dashed: %1 as its own tool plays it; solid: the three "
+                                          "bands fitted to it. Nothing is sent before Apply.")
                           .arg(Name)};
     Lines << FitSummary(Import);
     pnFit->ShowSummary(Lines);
     pnFit->show();
-    setWindowTitle(QStringLiteral("Fit preview - Tonvale"));
+    setWindowTitle(TResponseWindow::tr("Fit preview - Tonvale"));
     ShowBesideMain();
     // Room for the whole summary under a plot of its least size.
     const int Least = minimumSizeHint().height();
@@ -167,7 +167,7 @@ void TResponseWindow::EndPreview() {
         return;
     FPreview.reset();
     pnFit->hide();
-    setWindowTitle(QStringLiteral("Response - Tonvale"));
+    setWindowTitle(TResponseWindow::tr("Response - Tonvale"));
     PlaceChildren();
     RefreshStrip();
     update();
@@ -403,7 +403,7 @@ void TResponseWindow::DrawMuteBanner(QPainter& Painter) const {
     Painter.save();
     Painter.setFont(Bold(font()));
     Painter.setPen(Qt::white);
-    Painter.drawText(Banner, Qt::AlignCenter, QStringLiteral("Muted"));
+    Painter.drawText(Banner, Qt::AlignCenter, TResponseWindow::tr("Muted"));
     Painter.restore();
 }
 

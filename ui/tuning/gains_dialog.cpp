@@ -17,7 +17,7 @@ namespace {
 QDoubleSpinBox* NewGainBox(QWidget* Parent, std::size_t Band, int Tenths) {
     auto* Box = new QDoubleSpinBox(Parent);
     Box->setObjectName(QStringLiteral("sbGain%1").arg(Band + 1));
-    Box->setAccessibleName(BandName(Band) + QStringLiteral(" gain"));
+    Box->setAccessibleName(TGainsDialog::tr("%1 gain").arg(BandName(Band)));
     Box->setDecimals(1);
     Box->setSingleStep(0.1);
     Box->setRange(-MaxGainDb, MaxGainDb);
@@ -30,7 +30,7 @@ QDoubleSpinBox* NewGainBox(QWidget* Parent, std::size_t Band, int Tenths) {
 
 TGainsDialog::TGainsDialog(QWidget* Parent, const TBandTenths& Gains) : QDialog(Parent) {
     setObjectName(QStringLiteral("dlgSetGains"));
-    setWindowTitle(QStringLiteral("Set gains"));
+    setWindowTitle(tr("Set gains"));
     auto* Form = new QFormLayout(this);
     for (std::size_t Band = 0; Band < Boxes.size(); ++Band) {
         Boxes[Band] = NewGainBox(this, Band, Gains[Band]);
