@@ -76,6 +76,18 @@ QString SliderStep(std::size_t Band, EGainInput Input) {
                                             : TfrmMain::tr("%1 slider").arg(BandName(Band));
 }
 
+// Widens Button, up to MaxRight, to what the style needs for each caption.
+void FitCaptions(QPushButton& Button, const QStringList& Captions, int MaxRight) {
+    const QString Shown = Button.text();
+    int Needed = Button.width();
+    for (const QString& Caption : Captions) {
+        Button.setText(Caption);
+        Needed = std::max(Needed, Button.sizeHint().width());
+    }
+    Button.setText(Shown);
+    Button.resize(std::min(Needed, MaxRight - Button.x()), Button.height());
+}
+
 // Desktop themes may add mnemonic markers to button texts; the captions that
 // hold state are compared without them.
 QString CaptionOf(const QPushButton& Button) {
@@ -193,6 +205,9 @@ void TfrmMain::PlaceButtons() {
     Button(btMute, "btMute", MuteCaption(), 89);
     Button(btMove, "btMove", MoveCaption(), 201);
     Button(btFlat, "btFlat", tr("Flat"), 282);
+    // A translation's longer caption widens Mute to the right, into the room
+    // before Move It !.
+    FitCaptions(*btMute, {MuteCaption(), UnmuteCaption()}, btMove->x() - 2 * LabelGap);
     PressOnReturn({btReset, btMute, btMove, btFlat});
 }
 

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
     <name>BoardApply</name>
@@ -36,12 +37,12 @@
 </translation>
     </message>
     <message>
-        <source>unknown option '%1'</source>
-        <translation>unbekannte Option '%1'</translation>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>unbekannte Option &apos;%1&apos;</translation>
     </message>
     <message>
         <source>
-Qt's own options, passed on to Qt:
+Qt&apos;s own options, passed on to Qt:
 </source>
         <translation>
 Qts eigene Optionen, an Qt weitergereicht:
@@ -51,7 +52,7 @@ Qts eigene Optionen, an Qt weitergereicht:
         <source>Three-band equalizer for the FPGA audio processor on a serial port.
 Asks for the COM port at start unless --port names it;
 TONVALE_COMn=PATH names the device of COMn. While a window
-holds COMn, a second start for COMn hands it its preset's
+holds COMn, a second start for COMn hands it its preset&apos;s
 gains (or, with --apply, the set-up again) and ends.</source>
         <translation>Dreiband-Equalizer für den FPGA-Audioprozessor an einer seriellen
 Schnittstelle. Fragt beim Start nach dem COM-Anschluss, sofern
@@ -73,7 +74,7 @@ Start für COMn die Verstärkungen seines Presets (oder, mit
         <translation>Startet mit den Verstärkungen aus dem Preset FILE.</translation>
     </message>
     <message>
-        <source>Starts with the band gains fitted to another tool's
+        <source>Starts with the band gains fitted to another tool&apos;s
 equalizer FILE (filter lines, a graphic curve or a
 JSON preset); prints the gains and how close they come.</source>
         <translation>Startet mit den Verstärkungen, angepasst an den Equalizer
@@ -82,7 +83,7 @@ Kurve oder JSON-Preset); gibt sie und die Abweichung aus.</translation>
     </message>
     <message>
         <source>Sets the board on --port up and exits, with no window:
-the start-up with the preset's gains, or 0 dB. A window
+the start-up with the preset&apos;s gains, or 0 dB. A window
 that holds the port is asked to do it instead.</source>
         <translation>Richtet das Board an --port ein und endet, ohne Fenster:
 Einrichtung mit den Verstärkungen des Presets, sonst 0 dB.
@@ -97,23 +98,23 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <translation>Aufruf: tonvale [Optionen]</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'</source>
-        <translation>unerwartetes Argument '%1'</translation>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument &apos;%1&apos;</translation>
     </message>
     <message>
         <source>--%1 is given more than once</source>
         <translation>--%1 ist mehr als einmal angegeben</translation>
     </message>
     <message>
-        <source>--port '%1' is not a port name: %2</source>
-        <translation>--port '%1' ist kein Anschlussname: %2</translation>
+        <source>--port &apos;%1&apos; is not a port name: %2</source>
+        <translation>--port &apos;%1&apos; ist kein Anschlussname: %2</translation>
     </message>
     <message>
         <source>--%1 needs a file name</source>
         <translation>--%1 braucht einen Dateinamen</translation>
     </message>
     <message>
-        <source>--preset and --fit both give the start's gains; name one</source>
+        <source>--preset and --fit both give the start&apos;s gains; name one</source>
         <translation>--preset und --fit geben beide die Verstärkungen für den Start an; nennen Sie eines</translation>
     </message>
     <message>
@@ -138,7 +139,7 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
   %2</translation>
     </message>
     <message>
-        <source>A preset of the board's own bands: loaded as it stands, not fitted</source>
+        <source>A preset of the board&apos;s own bands: loaded as it stands, not fitted</source>
         <translation>Ein Preset mit den Bändern des Boards: so geladen, wie es ist, nicht angepasst</translation>
     </message>
     <message>
@@ -185,11 +186,11 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <translation>%1 (%2) lässt sich nicht aus den drei Glockenfiltern bilden</translation>
     </message>
     <message>
-        <source>%1 "%2" has a decimal comma; write %3</source>
+        <source>%1 &quot;%2&quot; has a decimal comma; write %3</source>
         <translation>%1 „%2“ hat ein Dezimalkomma; schreiben Sie %3</translation>
     </message>
     <message>
-        <source>%1 "%2" is not a number</source>
+        <source>%1 &quot;%2&quot; is not a number</source>
         <translation>%1 „%2“ ist keine Zahl</translation>
     </message>
     <message>
@@ -225,7 +226,7 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <translation>die Flankensteilheit</translation>
     </message>
     <message>
-        <source>there is an unexpected "%1"</source>
+        <source>there is an unexpected &quot;%1&quot;</source>
         <translation>da steht ein unerwartetes „%1“</translation>
     </message>
     <message>
@@ -233,7 +234,7 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <translation>nach %1 fehlt eine Zahl</translation>
     </message>
     <message>
-        <source>expected ON or OFF, found "%1"</source>
+        <source>expected ON or OFF, found &quot;%1&quot;</source>
         <translation>erwartet war ON oder OFF, gefunden „%1“</translation>
     </message>
     <message>
@@ -257,7 +258,7 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <translation>die Güte Q fehlt</translation>
     </message>
     <message>
-        <source>"%1" is not a frequency and a gain</source>
+        <source>&quot;%1&quot; is not a frequency and a gain</source>
         <translation>„%1“ ist nicht Frequenz und Verstärkung</translation>
     </message>
     <message>
@@ -273,7 +274,7 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <translation>die Vorverstärkung von %1 dB (das Board hat keine)</translation>
     </message>
     <message>
-        <source>"%1" is not a filter line</source>
+        <source>&quot;%1&quot; is not a filter line</source>
         <translation>„%1“ ist keine Filterzeile</translation>
     </message>
     <message>
@@ -305,7 +306,7 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <translation>„%1“ fehlt oder ist keine Zahl</translation>
     </message>
     <message>
-        <source>the band type is "%1", but the fit takes only bells and shelves</source>
+        <source>the band type is &quot;%1&quot;, but the fit takes only bells and shelves</source>
         <translation>der Bandtyp ist „%1“, die Anpassung nimmt aber nur Glocken- und Kuhschwanzfilter</translation>
     </message>
     <message>
@@ -360,15 +361,15 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <translation>gains sind nicht drei Zehntel-dB-Werte von -120 bis 120</translation>
     </message>
     <message>
-        <source>the window's answer is %1</source>
+        <source>the window&apos;s answer is %1</source>
         <translation>die Antwort des Fensters lautet %1</translation>
     </message>
     <message>
-        <source>%1 is not a folder of this user's that only it may enter</source>
+        <source>%1 is not a folder of this user&apos;s that only it may enter</source>
         <translation>%1 ist kein Ordner dieses Benutzers, den nur er betreten darf</translation>
     </message>
     <message>
-        <source>%1 is not a socket of this user's; left alone</source>
+        <source>%1 is not a socket of this user&apos;s; left alone</source>
         <translation>%1 ist kein Socket dieses Benutzers; unberührt gelassen</translation>
     </message>
     <message>
@@ -453,11 +454,11 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <translation>%1 fehlt</translation>
     </message>
     <message>
-        <source>%1 "%2" is not a number</source>
+        <source>%1 &quot;%2&quot; is not a number</source>
         <translation>%1 „%2“ ist keine Zahl</translation>
     </message>
     <message>
-        <source>%1 "%2" has a decimal comma; presets write %3</source>
+        <source>%1 &quot;%2&quot; has a decimal comma; presets write %3</source>
         <translation>%1 „%2“ hat ein Dezimalkomma; Presets schreiben %3</translation>
     </message>
     <message>
@@ -465,7 +466,7 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <translation>%1 fehlt am Ende der Zeile</translation>
     </message>
     <message>
-        <source>expected %1, found "%2"</source>
+        <source>expected %1, found &quot;%2&quot;</source>
         <translation>erwartet war %1, gefunden „%2“</translation>
     </message>
     <message>
@@ -517,7 +518,7 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <translation>die Flankensteilheit</translation>
     </message>
     <message>
-        <source>there is an unexpected "%1" after the Q</source>
+        <source>there is an unexpected &quot;%1&quot; after the Q</source>
         <translation>nach der Güte Q steht ein unerwartetes „%1“</translation>
     </message>
     <message>
@@ -553,7 +554,7 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <translation>dB nach der Vorverstärkung</translation>
     </message>
     <message>
-        <source>there is an unexpected "%1" after the preamp</source>
+        <source>there is an unexpected &quot;%1&quot; after the preamp</source>
         <translation>nach der Vorverstärkung steht ein unerwartetes „%1“</translation>
     </message>
     <message>
@@ -561,7 +562,7 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <translation>da ist eine Vorverstärkung ungleich 0 dB, das Board hat aber keine</translation>
     </message>
     <message>
-        <source>"%1" is not a filter line</source>
+        <source>&quot;%1&quot; is not a filter line</source>
         <translation>„%1“ ist keine Filterzeile</translation>
     </message>
     <message>
@@ -585,7 +586,7 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>%1 ("%2"), %3</source>
+        <source>%1 (&quot;%2&quot;), %3</source>
         <translation>%1 („%2“): %3</translation>
     </message>
     <message>
@@ -608,7 +609,7 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
 <context>
     <name>SecondStart</name>
     <message>
-        <source>the window took the preset's gains</source>
+        <source>the window took the preset&apos;s gains</source>
         <translation>das Fenster hat die Verstärkungen des Presets übernommen</translation>
     </message>
     <message>
@@ -917,7 +918,7 @@ An die drei Bänder anpassen?</translation>
     </message>
     <message>
         <source>COM Port</source>
-        <translation>COM-Anschluss</translation>
+        <translation>Anschluss</translation>
     </message>
     <message>
         <source>Baudrate</source>
