@@ -2,7 +2,7 @@
 // tables at every gain (once per program), and one fit on them.
 
 #include "dsp/band_fit.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -15,10 +15,10 @@ constexpr const std::array<TFitBand, 3>& Board = BoardFitBands;
 
 // A headphone correction: shelves at both ends, peaks between the bands.
 std::vector<double> Target() {
-    const std::vector<TSourceFilter> Filters{{TSourceKind::LowShelf, 105.0, 6.0, 0.7},
-                                             {TSourceKind::Peaking, 1350.0, 3.1, 1.73},
-                                             {TSourceKind::Peaking, 3150.0, -4.4, 2.58},
-                                             {TSourceKind::HighShelf, 10000.0, -3.5, 0.7}};
+    const std::vector<TSourceFilter> Filters{{ESourceKind::LowShelf, 105.0, 6.0, 0.7},
+                                             {ESourceKind::Peaking, 1350.0, 3.1, 1.73},
+                                             {ESourceKind::Peaking, 3150.0, -4.4, 2.58},
+                                             {ESourceKind::HighShelf, 10000.0, -3.5, 0.7}};
     return SourceResponseDb(Filters, FitFrequencies());
 }
 

@@ -9,6 +9,7 @@
 #include "ui/presets/last_gains.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/presets/preset_file.h"
+#include "ui/presets/preset_folder.h"
 #include "ui/presets/recent_presets.h"
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_model.h"

@@ -7,7 +7,7 @@
 #include "ui/app/quit_signals.h"
 #include "ui/app/second_start.h"
 #include "ui/app/translations.h"
-#include "ui/app/window_slot.h"
+#include "ui/app/window_number_lock.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/presets/last_gains.h"
 #include "ui/presets/preset_actions.h"
@@ -56,8 +56,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(tonvale::ProgramIcon());
     // Lets the desktop match the window to tonvale.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
-    const tonvale::TWindowSlot Slot; // a second window opens beside the first
-    Start.WindowNumber = Slot.Number();
+    const tonvale::TWindowNumberLock WindowNumber; // a second window opens beside the first
+    Start.WindowNumber = WindowNumber.Number();
     if (!Start.PresetPath.isEmpty())
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
     if (!Start.FitPath.isEmpty())

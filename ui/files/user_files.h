@@ -15,7 +15,7 @@
 namespace tonvale {
 
 // Why a file was not read.
-enum class TReadFault {
+enum class EReadFault {
     None,
     Folder,     // the path names a folder
     NotRegular, // a FIFO, a device, a socket: nothing a program keeps
@@ -25,7 +25,7 @@ enum class TReadFault {
 
 struct TFileRead {
     QByteArray Bytes; // the whole file when Fault is None
-    TReadFault Fault = TReadFault::None;
+    EReadFault Fault = EReadFault::None;
     QString Reason;
 };
 

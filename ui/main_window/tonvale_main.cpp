@@ -1,8 +1,7 @@
 #include "ui/main_window/tonvale_main.h"
 
-#include "ui/main_window/gain_scale.h"
+#include "ui/line/line_status.h"
 #include "ui/main_window/gain_slider.h"
-#include "ui/main_window/line_status.h"
 #include "ui/main_window/sweep.h"
 #include "ui/port_dialog/comselect.h"
 #include "ui/port_dialog/last_port.h"
@@ -13,6 +12,7 @@
 #include "ui/tuning/band_names.h"
 #include "ui/tuning/compare_actions.h"
 #include "ui/tuning/compare_slots.h"
+#include "ui/tuning/gain_scale.h"
 #include "ui/tuning/gains_dialog.h"
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_history.h"

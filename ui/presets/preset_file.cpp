@@ -1,7 +1,7 @@
 #include "ui/presets/preset_file.h"
 
 #include "dsp/equalizer_numbers.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 #include "ui/files/user_files.h"
 #include "ui/presets/preset_text.h"
 
@@ -268,7 +268,8 @@ bool IsFlatShelf(TScanner Line) {
     if (Filter == nullptr || !Filter->Gain.IsZero())
         return false;
     if (Line.Word(QLatin1StringView("S")))
-        return std::holds_alternative<TDecimal>(ReadNumber(Line, TPresetFileText::tr("the slope"))) &&
+        return std::holds_alternative<TDecimal>(
+                   ReadNumber(Line, TPresetFileText::tr("the slope"))) &&
                Line.AtEnd();
     return Line.AtEnd() || (std::holds_alternative<TBandWidth>(ReadWidth(Line)) && Line.AtEnd());
 }
@@ -329,7 +330,8 @@ TFilterResult ReadFilter(QStringView Text) {
         const QString Type = Line.Next();
         if (Type.isEmpty())
             return TPresetFileText::tr("the filter type is missing");
-        return TPresetFileText::tr("the filter type is %1, but the board has only peaking (PK) filters")
+        return TPresetFileText::tr(
+                   "the filter type is %1, but the board has only peaking (PK) filters")
             .arg(Type);
     }
     return ReadPeakFilter(Line);
@@ -344,7 +346,8 @@ std::optional<QString> ReadPreamp(QStringView Text) {
     if (!Line.Word(QLatin1StringView("dB")))
         return Expected(Line, TPresetFileText::tr("dB after the preamp"));
     if (!Line.AtEnd())
-        return TPresetFileText::tr("there is an unexpected \"%1\" after the preamp").arg(Line.Next());
+        return TPresetFileText::tr("there is an unexpected \"%1\" after the preamp")
+            .arg(Line.Next());
     if (!std::get<TDecimal>(Gain).IsZero())
         return TPresetFileText::tr("there is a preamp other than 0 dB, but the board has none");
     return std::nullopt;
@@ -381,7 +384,8 @@ public:
                 return Refuse(Number, *Fault);
             return true;
         }
-        return Refuse(Number, TPresetFileText::tr("\"%1\" is not a filter line").arg(QuotedLine(Text)));
+        return Refuse(Number,
+                      TPresetFileText::tr("\"%1\" is not a filter line").arg(QuotedLine(Text)));
     }
 
     TPresetRead Result() {
@@ -407,7 +411,7 @@ private:
             return true;
         return Refuse(Number,
                       TPresetFileText::tr("there is a second channel, %1, after %2, but the board "
-                                      "plays one")
+                                          "plays one")
                           .arg(QuotedLine(Names), QuotedLine(FChannel)));
     }
 
@@ -485,16 +489,16 @@ std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     const TFileRead File = ReadRegularFile(Path, MaxPresetSize);
     const auto Refused = [](const QString& Reason) { return TPresetError{0, Reason, {}}; };
     switch (File.Fault) {
-    case TReadFault::None:
+    case EReadFault::None:
         return File.Bytes;
-    case TReadFault::Folder:
+    case EReadFault::Folder:
         return Refused(TPresetFileText::tr("this is a folder, not a file"));
-    case TReadFault::NotRegular:
+    case EReadFault::NotRegular:
         return Refused(TPresetFileText::tr("this is not a regular file"));
-    case TReadFault::TooLarge:
+    case EReadFault::TooLarge:
         return Refused(TPresetFileText::tr("the file is larger than %1 KiB, more than any preset")
                            .arg(MaxPresetSize / 1024));
-    case TReadFault::System:
+    case EReadFault::System:
         break;
     }
     return Refused(AsContinuation(File.Reason));

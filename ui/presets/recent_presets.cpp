@@ -14,7 +14,6 @@ namespace tonvale {
 namespace {
 
 const QString RecentKey = QStringLiteral("RecentPresets");
-const QString FolderKey = QStringLiteral("PresetFolder");
 
 // Ctrl+1 for the newest, in every language.
 QKeySequence RecentKeys(int Index) {
@@ -57,17 +56,6 @@ void ForgetRecentPresets(const QStringList& Gone) {
         Files.removeAll(File);
     if (const auto Settings = OpenUserSettings())
         Settings->setValue(RecentKey, Files);
-}
-
-QString LastPresetFolder() {
-    const auto Settings = OpenUserSettings();
-    const QString Folder = Settings ? Settings->value(FolderKey).toString() : QString();
-    return !Folder.isEmpty() && QFileInfo(Folder).isDir() ? Folder : QString();
-}
-
-void RememberPresetFolder(const QString& Folder) {
-    if (const auto Settings = OpenUserSettings())
-        Settings->setValue(FolderKey, Folder);
 }
 
 TRecentPresets::TRecentPresets(QWidget& Window, TLoad Load)
