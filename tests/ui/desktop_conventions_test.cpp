@@ -26,8 +26,8 @@
 #include <QToolTip>
 
 #include <gtest/gtest.h>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>

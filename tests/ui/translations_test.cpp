@@ -6,7 +6,10 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <map>
 #include <memory>
@@ -82,6 +85,46 @@ TEST(GermanWindow, KeepsEveryShortcutAndWritesNumbersInItsForm) {
         << InEnglish.GainLabel.toStdString();
     QString Expected = InEnglish.GainLabel;
     EXPECT_EQ(InGerman.GainLabel, Expected.replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+// The captions and labels of a window whose text does not fit, by name; a
+// hidden one (the response window's slot before A/B) shows nothing.
+QStringList CutTexts(const QWidget& Window) {
+    QStringList Cut;
+    for (const QPushButton* Button : Window.findChildren<QPushButton*>()) {
+        QStyleOptionButton Option;
+        Option.initFrom(Button);
+        const QRect Room =
+            Button->style()->subElementRect(QStyle::SE_PushButtonContents, &Option, Button);
+        if (Button->isVisibleTo(Button->window()) &&
+            Button->fontMetrics().horizontalAdvance(Button->text()) > Room.width())
+            Cut << Button->objectName() + QStringLiteral(": ") + Button->text();
+    }
+    for (const QLabel* Label : Window.findChildren<QLabel*>())
+        if (Label->isVisibleTo(Label->window()) && !Label->wordWrap() &&
+            Label->fontMetrics().horizontalAdvance(Label->text()) > Label->contentsRect().width())
+            Cut << Label->objectName() + QStringLiteral(": ") + Label->text();
+    return Cut;
+}
+
+TEST(GermanWindow, CutsNoCaptionOfTheDialogOrTheWindow) {
+    QLocale::setDefault(German);
+    const TTranslations Texts(German);
+    const ComEnvironment Ports;
+    RecordingBackend Backend;
+    QStringList InDialog;
+    const DialogAnswer Ok([&](QWidget& Dialog) {
+        InDialog = CutTexts(Dialog);
+        testing::PressOk();
+    });
+    TfrmMain Window;
+    ASSERT_TRUE(Ok.Answered());
+    EXPECT_EQ(InDialog, QStringList{});
+    EXPECT_EQ(CutTexts(Window), QStringList{});
+    Window.btMute->click(); // the other caption of Mute
+    EXPECT_EQ(Window.btMute->text(), QString::fromUtf8("Ton an"));
+    EXPECT_EQ(CutTexts(Window), QStringList{});
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST(GermanWindow, EnglishIsTheFallbackForALanguageWithoutTranslation) {

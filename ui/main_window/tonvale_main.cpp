@@ -31,6 +31,8 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <array>
@@ -76,15 +78,17 @@ QString SliderStep(std::size_t Band, EGainInput Input) {
                                             : TfrmMain::tr("%1 slider").arg(BandName(Band));
 }
 
-// Widens Button, up to MaxRight, to what the style needs for each caption.
+// Widens Button, up to MaxRight, where a caption would not fit into the
+// room the style leaves for its text; the design's width otherwise.
 void FitCaptions(QPushButton& Button, const QStringList& Captions, int MaxRight) {
-    const QString Shown = Button.text();
+    QStyleOptionButton Option;
+    Option.initFrom(&Button);
+    const QRect Room =
+        Button.style()->subElementRect(QStyle::SE_PushButtonContents, &Option, &Button);
+    const int Frame = Button.width() - Room.width();
     int Needed = Button.width();
-    for (const QString& Caption : Captions) {
-        Button.setText(Caption);
-        Needed = std::max(Needed, Button.sizeHint().width());
-    }
-    Button.setText(Shown);
+    for (const QString& Caption : Captions)
+        Needed = std::max(Needed, Button.fontMetrics().horizontalAdvance(Caption) + Frame);
     Button.resize(std::min(Needed, MaxRight - Button.x()), Button.height());
 }
 
