@@ -1,6 +1,7 @@
 #include "ui/app/command_line.h"
 
 #include "device/platform/com_port_name.h"
+#include "ui/app/console.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -38,11 +39,6 @@ QCommandLineOption HiddenOption(const char* Name, const QString& ValueName) {
     return Option;
 }
 
-void Print(std::FILE* Stream, const QString& Text) {
-    std::fputs(Text.toLocal8Bit().constData(), Stream);
-    std::fflush(Stream);
-}
-
 // Control characters as C writes them, so that what was typed shows and
 // cannot move the cursor, clear the screen or fake another line.
 QString Escaped(const QString& Text) {
@@ -72,7 +68,7 @@ QString Escaped(const QString& Text) {
 // Every mistake on the command line reads alike, in both programs; what the
 // user typed is in it with its control characters escaped.
 int UsageFailure(const QString& Problem) {
-    Print(stderr, THelpText::tr("tonvale: %1; see --help\n").arg(Escaped(Problem)));
+    WriteText(stderr, THelpText::tr("tonvale: %1; see --help\n").arg(Escaped(Problem)));
     return UsageError;
 }
 
@@ -178,12 +174,13 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         // Qt takes the name from an application object, which does not
         // exist yet.
         const QString Text = Parser.helpText();
-        Print(stdout, THelpText::tr("Usage: tonvale [options]") + Text.mid(Text.indexOf('\n')) +
-                          QtOptionsHelp());
+        WriteText(stdout, THelpText::tr("Usage: tonvale [options]") + Text.mid(Text.indexOf('\n')) +
+                              QtOptionsHelp());
         return 0;
     }
     if (Parser.isSet(Version)) {
-        Print(stdout, QStringLiteral("tonvale %1\n").arg(QCoreApplication::applicationVersion()));
+        WriteText(stdout,
+                  QStringLiteral("tonvale %1\n").arg(QCoreApplication::applicationVersion()));
         return 0;
     }
     if (!Parser.positionalArguments().isEmpty())

@@ -3,15 +3,13 @@
 namespace tonvale {
 
 void PrintText(std::FILE* Stream, const QString& Text) {
-    std::fputs((Text + u'\n').toLocal8Bit().constData(), Stream);
-    std::fflush(Stream);
+    WriteText(Stream, Text + u'\n');
 }
 
 void PrintLine(std::FILE* Stream, const QString& Text) {
     QString Line = Text;
     Line.replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), ' ');
-    std::fputs(QStringLiteral("tonvale: %1\n").arg(Line).toLocal8Bit().constData(), Stream);
-    std::fflush(Stream);
+    WriteText(Stream, QStringLiteral("tonvale: %1\n").arg(Line));
 }
 
 } // namespace tonvale

@@ -19,5 +19,9 @@ void AttachParentConsole();
 void PrintLine(std::FILE* Stream, const QString& Text);
 // Text as it stands, lines and all, with a line end behind it.
 void PrintText(std::FILE* Stream, const QString& Text);
+// Text as it stands, flushed: on a Windows console as its characters (any
+// language's letters whatever the console's code page), elsewhere in the
+// system's encoding. One file per system.
+void WriteText(std::FILE* Stream, const QString& Text);
 
 } // namespace tonvale
