@@ -15,7 +15,7 @@ struct TFitText {
 };
 
 QString Figures(const QString& Range, const TFitError& Error) {
-    return TFitText::tr("%1: RMS %2 dB, at most %3 dB off")
+    return TFitText::tr("%1: RMS %L2 dB, at most %L3 dB off")
         .arg(Range)
         .arg(Error.RmsDb, 0, 'f', 2)
         .arg(Error.MaxDb, 0, 'f', 2);

@@ -129,10 +129,6 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
 <context>
     <name>FitImport</name>
     <message>
-        <source>%1: RMS %2 dB, at most %3 dB off</source>
-        <translation>%1: RMS %2 dB, höchstens %3 dB daneben</translation>
-    </message>
-    <message>
         <source>%1, fitted to the three bands:
   %2</source>
         <translation>%1, an die drei Bänder angepasst:
@@ -157,6 +153,10 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
     <message>
         <source>Left out: %1</source>
         <translation>Weggelassen: %1</translation>
+    </message>
+    <message>
+        <source>%1: RMS %L2 dB, at most %L3 dB off</source>
+        <translation>%1: RMS %L2 dB, höchstens %L3 dB daneben</translation>
     </message>
 </context>
 <context>
