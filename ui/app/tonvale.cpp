@@ -58,10 +58,14 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
     const tonvale::TWindowNumberLock WindowNumber; // a second window opens beside the first
     Start.WindowNumber = WindowNumber.Number();
-    if (!Start.PresetPath.isEmpty())
+    if (!Start.PresetPath.isEmpty()) {
+        tonvale::SayLastGainsPassedOver(QStringLiteral("--preset"), Start.PresetPath);
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
-    if (!Start.FitPath.isEmpty())
+    }
+    if (!Start.FitPath.isEmpty()) {
+        tonvale::SayLastGainsPassedOver(QStringLiteral("--fit"), Start.FitPath);
         Start.Gains = tonvale::LoadStartFit(Start.FitPath); // prints the fit
+    }
     if (Start.PresetPath.isEmpty() && Start.FitPath.isEmpty())
         Start.Gains = tonvale::LastGainsForStart(); // when ticked; else 0 dB
     tonvale::TfrmMain frmMain(

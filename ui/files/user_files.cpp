@@ -3,6 +3,7 @@
 #include "ui/files/user_files_platform.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace tonvale {
 namespace {
@@ -14,6 +15,10 @@ struct TFileText {
 const QString TemporaryMark = QStringLiteral(".tonvale-save-");
 
 } // namespace
+
+bool IsRegularFile(const QString& Path) {
+    return QFileInfo::exists(Path) && !NotAbsentOrRegular(Path);
+}
 
 // ".preset.txt.tonvale-save-1234": one per process and file, since the
 // program saves one file at a time.

@@ -34,6 +34,10 @@ struct TFileRead {
 // between the check and the open is refused, not read.
 TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize);
 
+// Whether ReadRegularFile finds a file it would read at Path: a regular
+// file, a link followed; not a folder, a FIFO or a device.
+bool IsRegularFile(const QString& Path);
+
 // nullopt when nothing is at Path or a regular file is (a link is followed);
 // otherwise what is there instead, for a message: "is a FIFO".
 std::optional<QString> NotAbsentOrRegular(const QString& Path);

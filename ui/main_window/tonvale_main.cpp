@@ -111,8 +111,9 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
       lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
       Tuning(new TTuningModel(this)), Compare(new TCompareSlots(*Tuning, this)),
-      History(new TTuningHistory(*Tuning, *Compare, this)),
-      Undo(new THistoryActions(*this, *History, [this] { StopSweep(); })),
+      History(new TTuningHistory(
+          *Tuning, *Compare, [this] { StopSweep(); }, this)),
+      Undo(new THistoryActions(*this, *History)),
       CompareActions(new TCompareActions(*this, *Compare, *History, {tbEQ1, tbEQ2, tbEQ3})),
       acSetGains(new QAction(tr("Set gains..."), this)),
       acSelectPort(new QAction(tr("Select port..."), this)),
@@ -513,9 +514,10 @@ void TfrmMain::StopSweep() {
         btMoveClick(btMove);
 }
 
-// Band by band: each band that really changes sends the three.
+// Band by band: each band that really changes sends the three. While the
+// sweep runs, Flat is part of its step, and its next tick moves them back.
 void TfrmMain::btFlatClick(QObject* /*Sender*/) {
-    History->ApplyGains(tr("Flat"), {0, 0, 0});
+    History->Step(tr("Flat"), [this] { Tuning->SetAllTenths({0, 0, 0}); });
 }
 
 void TfrmMain::Timer1Timer(QObject* /*Sender*/) {

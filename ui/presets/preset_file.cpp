@@ -1,6 +1,7 @@
 #include "ui/presets/preset_file.h"
 
 #include "dsp/equalizer_numbers.h"
+#include "dsp/gain_decimal.h"
 #include "dsp/other_tool_curves.h"
 #include "ui/files/user_files.h"
 #include "ui/presets/preset_text.h"
@@ -73,20 +74,10 @@ std::optional<TDecimal> ToDecimal(QStringView Text) {
 // The gain in tenths of a dB, rounded half away from zero; nullopt beyond
 // +-12 dB.
 std::optional<int> TenthsOf(const TDecimal& Gain) {
-    if (Gain.Whole.size() > 2)
+    const TDecimalGain Taken = TenthsOfDecimal(Gain.Text().toStdString());
+    if (Taken.Result != EDecimalGain::Taken)
         return std::nullopt;
-    const int Whole = Gain.Whole.isEmpty() ? 0 : Gain.Whole.toInt();
-    if (Whole * TenthsPerDb > MaxGainTenths ||
-        (Whole * TenthsPerDb == MaxGainTenths && !Gain.Fraction.isEmpty()))
-        return std::nullopt;
-    int Tenths = Whole * TenthsPerDb;
-    if (!Gain.Fraction.isEmpty())
-        Tenths += Gain.Fraction[0].digitValue();
-    // Trailing zeros are gone, so anything behind the tenths that starts
-    // with 5 is at least halfway.
-    if (Gain.Fraction.size() > 1 && Gain.Fraction[1] >= u'5')
-        ++Tenths;
-    return Gain.Negative ? -Tenths : Tenths;
+    return Taken.Tenths;
 }
 
 QString GainText(int Tenths) {

@@ -1,5 +1,6 @@
 #include "ui/presets/recent_presets.h"
 
+#include "ui/files/user_files.h"
 #include "ui/files/user_settings.h"
 
 #include <QAction>
@@ -69,7 +70,7 @@ TRecentPresets::TRecentPresets(QWidget& Window, TLoad Load)
     connect(acRemoveMissing, &QAction::triggered, this, [this] {
         QStringList Gone;
         for (const QString& File : FFiles)
-            if (!QFileInfo::exists(File))
+            if (!IsRegularFile(File)) // a folder or a FIFO is as good as gone
                 Gone << File;
         ForgetRecentPresets(Gone);
         Refresh();
@@ -91,7 +92,8 @@ void TRecentPresets::Refresh() {
     bool AnyMissing = false;
     for (int Index = 0; Index < FFiles.size(); ++Index) {
         const QString& File = FFiles.at(Index);
-        const bool There = QFileInfo::exists(File);
+        // As the loader judges it: a folder or a FIFO cannot be loaded.
+        const bool There = IsRegularFile(File);
         AnyMissing = AnyMissing || !There;
         QAction* Entry = FMenu->addAction(QStringLiteral("%1\t%2").arg(
             QFileInfo(File).fileName(), RecentKeys(Index).toString(QKeySequence::NativeText)));

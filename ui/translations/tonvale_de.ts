@@ -738,6 +738,33 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
     </message>
 </context>
 <context>
+    <name>tonvale::TGainBox</name>
+    <message>
+        <source>Taken as %1</source>
+        <translation>Übernommen als %1</translation>
+    </message>
+    <message>
+        <source>Type a gain in dB</source>
+        <translation>Verstärkung in dB eingeben</translation>
+    </message>
+    <message>
+        <source>Not a number</source>
+        <translation>Keine Zahl</translation>
+    </message>
+    <message>
+        <source>Not a number: the decimal sign is &quot;%1&quot;</source>
+        <translation>Keine Zahl: Das Dezimalzeichen ist „%1“</translation>
+    </message>
+    <message>
+        <source>Unclear: write the decimal sign as &quot;%1&quot;</source>
+        <translation>Unklar: Schreiben Sie das Dezimalzeichen als „%1“</translation>
+    </message>
+    <message>
+        <source>Outside %1 to %2 dB</source>
+        <translation>Außerhalb von %1 bis %2 dB</translation>
+    </message>
+</context>
+<context>
     <name>tonvale::TGainsDialog</name>
     <message>
         <source>%1 gain</source>
