@@ -21,9 +21,10 @@ set(Room_tuning files widgets)
 set(Room_presets files line tuning widgets)
 set(Room_response presets tuning widgets)
 set(Room_handover files presets)
-set(Room_main_window files handover line port_dialog presets response tuning widgets)
-set(Room_app files handover line main_window port_dialog presets response tuning widgets)
-set(Rooms widgets files line port_dialog tuning presets response handover main_window app)
+set(Room_measure files presets tuning)
+set(Room_main_window files handover line measure port_dialog presets response tuning widgets)
+set(Room_app files handover line main_window measure port_dialog presets response tuning widgets)
+set(Rooms widgets files line port_dialog tuning presets response handover measure main_window app)
 
 # A room's rows, followed through: a room reached again closes a circle.
 function(refuse_circles Room Path)

@@ -42,12 +42,31 @@ std::vector<double> TwiceCross(const std::vector<double>& A, const std::vector<d
     return Cross;
 }
 
+double Mean(const double* A) {
+    double Sum = 0.0;
+    for (std::size_t N = 0; N < Points; ++N)
+        Sum += A[N];
+    return Sum / double(Points);
+}
+
+// The cross products of two bands' responses with their means taken out:
+// sum (Ri - mi)(Rj - mj) = sum Ri Rj - N mi mj.
+std::vector<double> Centred(const std::vector<double>& Cross, const std::vector<double>& MeanA,
+                            const std::vector<double>& MeanB) {
+    std::vector<double> Out(Cross.size());
+    for (std::size_t I = 0; I < Steps; ++I)
+        for (std::size_t J = 0; J < Steps; ++J)
+            Out[I * Steps + J] = Cross[I * Steps + J] - 2.0 * double(Points) * MeanA[I] * MeanB[J];
+    return Out;
+}
+
 } // namespace
 
 TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(FitFrequencies()) {
     for (std::size_t B = 0; B < 3; ++B) {
         FResponses[B].resize(Steps * Points);
         FEnergy[B].resize(Steps);
+        FMean[B].resize(Steps);
         for (std::size_t S = 0; S < Steps; ++S) {
             TBiquadCoeffs Coeffs;
             CalcPeakingFilter(Coeffs, Bands[B].Freq, Bands[B].Q,
@@ -56,6 +75,7 @@ TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(Fi
             for (std::size_t N = 0; N < Points; ++N)
                 Row[N] = BandResponseDb(Coeffs, FFrequencies[N]);
             FEnergy[B][S] = Dot(Row, Row);
+            FMean[B][S] = Mean(Row);
         }
     }
     FCross01 = TwiceCross(FResponses[0], FResponses[1]);
@@ -67,14 +87,16 @@ const double* TBandFitter::Response(std::size_t Band, int Step) const {
     return &FResponses[Band][std::size_t(Step) * Points];
 }
 
-double TBandFitter::SquaredError(std::span<const double> TargetDb,
-                                 const std::array<int, 3>& StepOf) const {
+// Offset: subtracted from the cascade at every point (the bands' means when
+// the level is left out).
+double TBandFitter::SquaredError(std::span<const double> TargetDb, const std::array<int, 3>& StepOf,
+                                 double Offset) const {
     const double* R0 = Response(0, StepOf[0]);
     const double* R1 = Response(1, StepOf[1]);
     const double* R2 = Response(2, StepOf[2]);
     double Sum = 0.0;
     for (std::size_t N = 0; N < Points; ++N) {
-        const double Diff = TargetDb[N] - (((0.0 + R0[N]) + R1[N]) + R2[N]);
+        const double Diff = TargetDb[N] - ((((0.0 + R0[N]) + R1[N]) + R2[N]) - Offset);
         Sum += Diff * Diff;
     }
     return Sum;
@@ -85,13 +107,36 @@ double TBandFitter::SquaredError(std::span<const double> TargetDb,
 // target's part precomputed. Each (i, j) then needs only a pass over k. The
 // expansion rounds differently from the direct sum, so every point within a
 // margin far above that rounding is kept and the direct sum decides.
-TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
+// Without the level, the target and every response have their means taken
+// out, which changes only the energies and the cross products.
+std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given,
+                                           EFitObjective Objective) const {
+    if (Given.size() != Points ||
+        !std::all_of(Given.begin(), Given.end(), [](double V) { return std::isfinite(V); }))
+        return std::nullopt;
+    const bool Centre = Objective == EFitObjective::WithoutLevel;
+    std::vector<double> Target(Given.begin(), Given.end());
+    const double TargetMean = Centre ? Mean(Target.data()) : 0.0;
+    for (double& V : Target)
+        V -= TargetMean;
+    const std::span<const double> TargetDb(Target);
+    const auto MeanOf = [&](std::size_t B, std::size_t S) { return Centre ? FMean[B][S] : 0.0; };
     std::array<std::vector<double>, 3> Own;
     for (std::size_t B = 0; B < 3; ++B) {
         Own[B].resize(Steps);
         for (std::size_t S = 0; S < Steps; ++S)
-            Own[B][S] = FEnergy[B][S] - 2.0 * Dot(TargetDb.data(), Response(B, int(S)));
+            Own[B][S] = FEnergy[B][S] - double(Points) * MeanOf(B, S) * MeanOf(B, S) -
+                        2.0 * Dot(TargetDb.data(), Response(B, int(S)));
     }
+    std::array<std::vector<double>, 3> Moved; // the cross products without the means
+    if (Centre) {
+        Moved[0] = Centred(FCross01, FMean[0], FMean[1]);
+        Moved[1] = Centred(FCross02, FMean[0], FMean[2]);
+        Moved[2] = Centred(FCross12, FMean[1], FMean[2]);
+    }
+    const std::vector<double>& C01 = Centre ? Moved[0] : FCross01;
+    const std::vector<double>& C02 = Centre ? Moved[1] : FCross02;
+    const std::vector<double>& C12 = Centre ? Moved[2] : FCross12;
     const double Scale = Dot(TargetDb.data(), TargetDb.data()) +
                          *std::max_element(FEnergy[0].begin(), FEnergy[0].end()) +
                          *std::max_element(FEnergy[1].begin(), FEnergy[1].end()) +
@@ -103,10 +148,10 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
     std::vector<double> Third(Steps);
     for (std::size_t I = 0; I < Steps; ++I) {
         for (std::size_t K = 0; K < Steps; ++K)
-            Third[K] = Own[2][K] + FCross02[I * Steps + K];
+            Third[K] = Own[2][K] + C02[I * Steps + K];
         for (std::size_t J = 0; J < Steps; ++J) {
-            const double Base = Own[0][I] + Own[1][J] + FCross01[I * Steps + J];
-            const double* Cross = &FCross12[J * Steps];
+            const double Base = Own[0][I] + Own[1][J] + C01[I * Steps + J];
+            const double* Cross = &C12[J * Steps];
             double Low = std::numeric_limits<double>::infinity();
             for (std::size_t K = 0; K < Steps; ++K)
                 Low = std::min(Low, Third[K] + Cross[K]);
@@ -119,24 +164,34 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
         }
     }
 
-    std::array<int, 3> Chosen{};
+    // Only a triple weighed by the direct sum can be the answer.
+    std::optional<std::array<int, 3>> Chosen;
     double Least = std::numeric_limits<double>::infinity();
     for (const auto& [Expanded, StepOf] : Near) {
         if (Expanded > Best + Margin)
             continue;
-        const double Direct = SquaredError(TargetDb, StepOf);
-        if (Direct < Least) {
+        const double Offset = MeanOf(0, std::size_t(StepOf[0])) +
+                              MeanOf(1, std::size_t(StepOf[1])) + MeanOf(2, std::size_t(StepOf[2]));
+        const double Direct = SquaredError(TargetDb, StepOf, Offset);
+        if (!Chosen || Direct < Least) {
             Least = Direct;
             Chosen = StepOf;
         }
     }
+    if (!Chosen || !std::isfinite(Least))
+        return std::nullopt;
 
     TFitResult Result;
     for (std::size_t B = 0; B < 3; ++B)
-        Result.Tenths[B] = Chosen[B] - MaxGainTenths;
+        Result.Tenths[B] = (*Chosen)[B] - MaxGainTenths;
     Result.CascadeDb = CascadeOf(Result.Tenths);
-    Result.Mid = FitErrorBetween(TargetDb, Result.CascadeDb, 100.0, 10000.0);
-    Result.Full = FitErrorBetween(TargetDb, Result.CascadeDb, 0.0, 1e9);
+    if (Centre)
+        Result.LevelDb = Mean(Result.CascadeDb.data()) - TargetMean;
+    std::vector<double> Shifted(Given.begin(), Given.end());
+    for (double& V : Shifted)
+        V += Result.LevelDb;
+    Result.Mid = FitErrorBetween(Shifted, Result.CascadeDb, 100.0, 10000.0);
+    Result.Full = FitErrorBetween(Shifted, Result.CascadeDb, 0.0, 1e9);
     return Result;
 }
 

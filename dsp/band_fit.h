@@ -8,6 +8,7 @@
 #include "dsp/equalizer_numbers.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,10 +32,17 @@ struct TFitError {
     double MaxDb = 0.0; // the largest absolute difference
 };
 
+// What the fit minimises: the RMS of (bands - target) over the grid, or,
+// for a curve that holds its own level (a graphic curve with the preamp
+// inside it), of (bands - target - m) with m the mean of (bands - target):
+// the level is left out as the board has no preamp to play it.
+enum class EFitObjective { WithLevel, WithoutLevel };
+
 struct TFitResult {
     std::array<int, 3> Tenths{};   // gains in tenths of a dB, band by band
     std::vector<double> CascadeDb; // the fitted bands on the grid
-    TFitError Mid;                 // 100 Hz to 10 kHz
+    double LevelDb = 0.0;          // m: the mean of (bands - target); 0 with the level
+    TFitError Mid;                 // 100 Hz to 10 kHz, against target + m
     TFitError Full;                // 20 Hz to 20 kHz, what the fit minimises
 };
 
@@ -44,8 +52,10 @@ class TBandFitter {
 public:
     explicit TBandFitter(const std::array<TFitBand, 3>& Bands);
 
-    // TargetDb on FitFrequencies(), one value per grid point.
-    TFitResult Fit(std::span<const double> TargetDb) const;
+    // TargetDb on FitFrequencies(), one value per grid point. Nothing when
+    // a value is not finite: no gains are closest to such a curve.
+    std::optional<TFitResult> Fit(std::span<const double> TargetDb,
+                                  EFitObjective Objective = EFitObjective::WithLevel) const;
     // The bands' cascade on the grid at gains in tenths of a dB.
     std::vector<double> CascadeOf(const std::array<int, 3>& Tenths) const;
 
@@ -54,10 +64,12 @@ private:
     using TCross = std::vector<double>; // [step of one band][step of another]
 
     const double* Response(std::size_t Band, int Step) const;
-    double SquaredError(std::span<const double> TargetDb, const std::array<int, 3>& Steps) const;
+    double SquaredError(std::span<const double> TargetDb, const std::array<int, 3>& Steps,
+                        double Offset) const;
 
     std::array<TTable, 3> FResponses;
     std::array<std::vector<double>, 3> FEnergy; // per step: the response squared, summed
+    std::array<std::vector<double>, 3> FMean;   // per step: the response's mean
     TCross FCross01, FCross02, FCross12;        // twice the dot products
     std::vector<double> FFrequencies;
 };

@@ -10,13 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -95,14 +92,25 @@ TEST_F(ProgramApply, AFitGivesTheFittedGainsAndARefusedOneNothing) {
                                            testing::ThreeBands(Gain(0), Gain(1), Gain(2))));
     EXPECT_NE(Output.find("headphone_correction.txt, fitted to the three bands:\n"
                           "  300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB\n"
+                          "  Rough: the three bands cannot follow the curve below 110 Hz, in 3 "
+                          "stretches between 160 Hz and 3.6 kHz and above 4.7 kHz\n"
                           "  100 Hz to 10 kHz: RMS 1.30 dB, at most 4.89 dB off\n"),
               std::string::npos)
         << Output;
-    const std::string Empty = Preset("empty.txt", "");
-    EXPECT_EQ(Apply({"--port", "COM1", "--fit", Empty}), 1);
-    EXPECT_EQ(Output, "tonvale: " + Empty +
-                          " was not fitted to the three bands: the file holds no filter line\n");
-    EXPECT_EQ(Line.Read(1, 200ms), "");
+    // Nothing to fit, or a curve that is no number: refused, never flat or -12 dB.
+    const std::pair<std::string, std::string> Refused[] = {
+        {Preset("empty.txt", ""), "the file holds no filter line"},
+        {Preset("no-bands.json", R"({"bands": []})"), "the JSON's equalizer has no bands"},
+        {Preset("tiny-q.txt", "Filter 1: ON PK Fc 1000 Hz Gain 6 dB Q 1e-155\n"),
+         "on line 1 (\"Filter 1: ON PK Fc 1000 Hz Gain 6 dB Q 1e-155\"), the Q 1e-155 is not "
+         "between 0.02 and 200"},
+    };
+    for (const auto& [Path, Reason] : Refused) {
+        EXPECT_EQ(Apply({"--port", "COM1", "--fit", Path}), 1);
+        EXPECT_EQ(Output,
+                  "tonvale: " + Path + " was not fitted to the three bands: " + Reason + "\n");
+        EXPECT_EQ(Line.Read(1, 200ms), "");
+    }
 }
 
 TEST_F(ProgramApply, AFailureIsOneLineNamingThePortAndTheReasonWithStatusOne) {
@@ -156,25 +164,15 @@ TEST_F(ProgramApply, ARefusedPresetSendsNothingAtAll) {
     EXPECT_EQ(Apply({"--port", "COM1", "--preset", Path}), 1);
     EXPECT_EQ(Output, "tonvale: The preset " + Path +
                           " was not loaded: on line 2, the gain \"-6,0\" has a decimal comma; "
-                          "presets write -6.0\n");
+                          "write -6.0\n");
     EXPECT_EQ(Line.Read(1, 300ms), "") << "a refused preset must not give a flat board";
 }
 
 // A line whose reader has stopped and whose buffer is full takes nothing:
 // after the stall time the program says what went out and what did not.
 TEST_F(ProgramApply, AStalledLineIsReportedWithWhatWasSentAndWhatWasNot) {
-    // Raw, as the program sets the line, so that the buffer fills as it would.
-    termios Raw = Line.SlaveSettings();
-    ::cfmakeraw(&Raw);
-    ASSERT_EQ(::tcsetattr(Line.Slave(), TCSANOW, &Raw), 0);
-    const int Flags = ::fcntl(Line.Slave(), F_GETFL);
-    ASSERT_EQ(::fcntl(Line.Slave(), F_SETFL, Flags | O_NONBLOCK), 0);
-    // Full once no room has come for a while: the driver moves what was
-    // written into the reader's buffer behind the writer's back.
-    const std::string Filler(4096, 'x');
-    for (pollfd Room{Line.Slave(), POLLOUT, 0}; ::poll(&Room, 1, 200) > 0;)
-        while (::write(Line.Slave(), Filler.data(), Filler.size()) > 0) {
-        }
+    FillLine();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Apply({"--port", "COM1"}), 1);
     // Without std::regex, which GCC 12 warns about in the sanitizer build.
     const std::string Before = "tonvale: COM1 is not taking data (the line took no data for one "

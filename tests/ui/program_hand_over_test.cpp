@@ -183,6 +183,31 @@ TEST_F(ProgramHandOver, ARefusedPresetIsReportedAndHandsNothingOver) {
     EXPECT_EQ(Line.Read(1, 300ms), "");
 }
 
+// A window whose line takes no data takes the gains, but answers that its
+// line is not ready: the second start reports the hand-over as failed.
+TEST_F(ProgramHandOver, AWindowWhoseLineTakesNoDataSaysSoAndTheSecondStartFails) {
+    StartWindow();
+    FillLine();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string Path = Preset("f.txt", "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n");
+    EXPECT_EQ(SecondStart({"--port", "COM1", "--preset", Path}), 1);
+    EXPECT_EQ(Output, "tonvale: COM1 is held by a Tonvale window, and the hand-over to it failed: "
+                      "the window took it, but its line is not ready: Tonvale - COM1 not taking "
+                      "data\n");
+}
+
+// A window whose port is gone for good holds no port: it stops listening, so
+// that nothing is handed to a window without a board.
+TEST_F(ProgramHandOver, AWindowWhosePortIsLostStopsTakingHandOvers) {
+    StartWindow();
+    ASSERT_TRUE(Exchange(Socket(), "", 100ms)) << "the window does not listen";
+    Line.CloseMaster();
+    const auto Deadline = std::chrono::steady_clock::now() + 10s;
+    while (Exchange(Socket(), "", 100ms) && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(Exchange(Socket(), "", 100ms)) << "a window whose port is lost still listens";
+}
+
 // Every one dropped with one line of the window's log, and nothing sent;
 // a good request afterwards still works.
 TEST_F(ProgramHandOver, AnythingButARequestOfThisVersionChangesNothing) {

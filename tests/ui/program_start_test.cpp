@@ -70,11 +70,14 @@ TEST_F(ProgramStart, PortAndFitGiveTheStartUpWithTheFittedGains) {
     EXPECT_EQ(Line.Read(1, 300ms), "") << "more than the start-up";
     EndsCleanly(Program);
     const std::string Output = Program.Output();
-    EXPECT_NE(Output.find(Path + ", fitted to the three bands:\n"
-                                 "  300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB\n"
-                                 "  100 Hz to 10 kHz: RMS 1.30 dB, at most 4.89 dB off\n"
-                                 "  20 Hz to 20 kHz: RMS 2.82 dB, at most 5.91 dB off\n"
-                                 "  Left out: the preamp of -6.1 dB (the board has none)\n"),
+    EXPECT_NE(Output.find(Path +
+                          ", fitted to the three bands:\n"
+                          "  300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB\n"
+                          "  Rough: the three bands cannot follow the curve below 110 Hz, in 3 "
+                          "stretches between 160 Hz and 3.6 kHz and above 4.7 kHz\n"
+                          "  100 Hz to 10 kHz: RMS 1.30 dB, at most 4.89 dB off\n"
+                          "  20 Hz to 20 kHz: RMS 2.82 dB, at most 5.91 dB off\n"
+                          "  Left out: the preamp of -6.1 dB (the board has none)\n"),
               std::string::npos)
         << Output;
 }

@@ -149,6 +149,33 @@ TEST(SavedFile, KeepsTheOldFilesPermissions) {
     EXPECT_EQ(ReadAll(Path), New);
 }
 
+// What is not a regular file at the name (a FIFO, a folder) is refused and
+// stays as it was: a save never puts a file in its place.
+TEST(SavedFile, AFifoOrAFolderAtTheNameIsRefusedAndLeftAsItWas) {
+    TSharedFolder Folder(0700);
+    ASSERT_TRUE(Folder.Made());
+    const std::string Fifo = Folder.File("fifo.txt");
+    const std::string Sub = Folder.File("folder.txt");
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(Sub.c_str(), 0700), 0);
+    struct TCase {
+        std::string Path;
+        QString Said;
+        bool (*IsStill)(mode_t);
+    };
+    const TCase Cases[] = {
+        {Fifo, Q(Fifo) + " is a FIFO", [](mode_t M) { return S_ISFIFO(M); }},
+        {Sub, Q(Sub) + " is a folder", [](mode_t M) { return S_ISDIR(M); }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Path);
+        EXPECT_EQ(SaveFileAtomically(Q(Case.Path), New), Case.Said);
+        struct stat Info {};
+        ASSERT_EQ(::lstat(Case.Path.c_str(), &Info), 0);
+        EXPECT_TRUE(Case.IsStill(Info.st_mode));
+    }
+}
+
 // ---- Links at the name saved to ----------------------------------------
 
 struct TLinkCase {

@@ -30,6 +30,7 @@ class TCompareSlots;
 class THistoryActions;
 class TPresetActions;
 class TResponseWindow;
+class TMeasureWindow;
 class TTuningHistory;
 class TTuningModel;
 enum class EGainInput;
@@ -100,6 +101,10 @@ public:
     // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
     QAction* const acShowResponse;
     TResponseWindow* const frmResponse;
+    // "Measure the board...", in the context menu and on Ctrl+M, shows
+    // frmMeasure; both null where the measurement is not built.
+    QAction* const acMeasure;
+    TMeasureWindow* const frmMeasure;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

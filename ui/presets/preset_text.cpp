@@ -1,14 +1,10 @@
 #include "ui/presets/preset_text.h"
 
-#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace tonvale {
-namespace {
 
-struct TPresetTextText {
-    Q_DECLARE_TR_FUNCTIONS(PresetFile)
-};
+namespace {
 
 constexpr QByteArrayView Utf16LeBom("\xFF\xFE");
 constexpr QByteArrayView Utf16BeBom("\xFE\xFF");
@@ -52,32 +48,19 @@ QStringList SplitLines(QString Text) {
     return Text.split(u'\n');
 }
 
-// A code page's text is taken only where its characters do not matter: in
-// comments, which are skipped whatever they say.
-int FirstLineWithForeignText(const QStringList& Lines) {
-    for (qsizetype N = 0; N < Lines.size(); ++N) {
-        const QString& Line = Lines[N];
-        const qsizetype Comment = Line.indexOf(u'#');
-        for (qsizetype I = 0; I < (Comment < 0 ? Line.size() : Comment); ++I)
-            if (Line[I].unicode() > 0x7F)
-                return int(N) + 1;
-    }
-    return 0;
-}
-
 TPresetText Refused(int Line, const QString& Reason) {
     return {{}, {Line, Reason, {}}};
 }
 
 TPresetText BinaryAt(qsizetype Byte) {
-    return Refused(0, TPresetTextText::tr("the file holds binary data at byte %1").arg(Byte));
+    return Refused(0, QStringLiteral("the file holds binary data at byte %1").arg(Byte));
 }
 
 TPresetText FromUtf16(QByteArrayView Bytes, QStringDecoder::Encoding Encoding) {
     bool Failed = false;
     const QString Text = Decode(Encoding, Bytes.sliced(2), Failed);
     if (Failed)
-        return Refused(0, TPresetTextText::tr("the file starts as UTF-16 but is not"));
+        return Refused(0, QStringLiteral("the file starts as UTF-16 but is not"));
     for (qsizetype I = 0; I < Text.size(); ++I)
         if (IsControl(Text[I].unicode()))
             return BinaryAt(2 + 2 * I);
@@ -94,18 +77,14 @@ TPresetText DecodePresetText(QByteArrayView Bytes) {
     Bytes = WithoutUtf8Bom(Bytes);
     if (const auto Binary = FirstBinaryByte(Bytes)) {
         if (LooksLikeBareUtf16(Bytes))
-            return Refused(0, TPresetTextText::tr("the file is UTF-16 without a byte-order mark"));
+            return Refused(0, QStringLiteral("the file is UTF-16 without a byte-order mark"));
         return BinaryAt(*Binary);
     }
     bool Failed = false;
     const QString Text = Decode(QStringDecoder::Utf8, Bytes, Failed);
     if (!Failed)
         return {SplitLines(Text), {}};
-    QStringList Lines = SplitLines(QString::fromLatin1(Bytes));
-    if (const int Line = FirstLineWithForeignText(Lines))
-        return Refused(
-            Line, TPresetTextText::tr("there are characters that are not UTF-8 outside a comment"));
-    return {std::move(Lines), {}};
+    return {SplitLines(QString::fromLatin1(Bytes)), {}, true};
 }
 
 QByteArrayView WithoutUtf8Bom(QByteArrayView Bytes) {
@@ -121,18 +100,6 @@ QStringDecoder PresetDecoder(QStringDecoder::Encoding Encoding) {
 QString QuotedLine(const QString& Line) {
     const QString Text = Line.trimmed();
     return Text.size() <= MaxQuoted ? Text : Text.left(MaxQuoted - 3) + QStringLiteral("...");
-}
-
-bool TSettingsHeader::Skips(QStringView Line) {
-    if (FIn)
-        return true;
-    if (!FPast &&
-        Line.compare(QLatin1StringView("Filter Settings file"), Qt::CaseInsensitive) == 0) {
-        FIn = true;
-        return true;
-    }
-    FPast = true;
-    return false;
 }
 
 } // namespace tonvale
