@@ -28,7 +28,7 @@ def messages(ts_path):
 
 def marks(text):
     """What a translation must keep: placeholders, mnemonics, the key part."""
-    places = collections.Counter(re.findall(r"%L?\d+", text))
+    places = collections.Counter(re.findall(r"%L?(?:\d+|n)", text))
     mnemonics = len(re.findall(r"&(?!&)", text))
     key = text.split("\t", 1)[1] if "\t" in text else None
     return places, mnemonics, key
@@ -53,13 +53,15 @@ def main():
         problems.append(f"in {ts_file}, gone from the sources: {key}")
     for (context, source), translation in sorted(committed.items()):
         where = f"{context}: {source!r}"
-        text = translation.text or ""
-        if translation.get("type") in ("unfinished", "vanished", "obsolete") or not text:
+        # A text with a count has one form per plural of the language.
+        forms = [f.text or "" for f in translation.iter("numerusform")] or [translation.text or ""]
+        if translation.get("type") in ("unfinished", "vanished", "obsolete") or not all(forms):
             problems.append(f"no finished translation for {where}")
             continue
-        if marks(text) != marks(source):
-            problems.append(f"the translation {text!r} does not keep the placeholders, "
-                            f"mnemonics or key of {where}")
+        for text in forms:
+            if marks(text) != marks(source):
+                problems.append(f"the translation {text!r} does not keep the placeholders, "
+                                f"mnemonics or key of {where}")
     if not committed:
         problems.append(f"{ts_file} holds no text at all")
     for problem in problems:

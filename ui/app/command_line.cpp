@@ -124,39 +124,39 @@ QString QtOptionsHelp() {
 // The measurement's options, which make a run of their own with no window.
 struct TMeasureOptions {
     QCommandLineOption Signal{QStringLiteral("measure-signal"),
-                              QStringLiteral("Writes the measurement's sweep to FILE (WAV) and "
-                                             "exits."),
+                              THelpText::tr("Writes the measurement's sweep to FILE (WAV) and "
+                                            "exits."),
                               QStringLiteral("FILE")};
     QCommandLineOption Seconds{QStringLiteral("seconds"),
-                               QStringLiteral("The sweep's length, 3 to 60 s (10)."),
+                               THelpText::tr("The sweep's length, 3 to 60 s (10)."),
                                QStringLiteral("N")};
     QCommandLineOption Analyse{QStringLiteral("analyse"),
-                               QStringLiteral("Measures the board from REC, a recording of the\n"
-                                              "sweep through it, against --preset or --gains;\n"
-                                              "exits 0 within --tolerance, 1 outside it."),
+                               THelpText::tr("Measures the board from REC, a recording of the\n"
+                                             "sweep through it, against --preset or --gains;\n"
+                                             "exits 0 within --tolerance, 1 outside it."),
                                QStringLiteral("REC")};
     QCommandLineOption Reference{QStringLiteral("reference"),
-                                 QStringLiteral("With --analyse: the recording made with the "
-                                                "board flat."),
+                                 THelpText::tr("With --analyse: the recording made with the "
+                                               "board flat."),
                                  QStringLiteral("FLAT")};
     QCommandLineOption Gains{QStringLiteral("gains"),
-                             QStringLiteral("With --analyse: the gains sent, in dB."),
+                             THelpText::tr("With --analyse: the gains sent, in dB."),
                              QStringLiteral("G1,G2,G3")};
     QCommandLineOption Tolerance{QStringLiteral("tolerance"),
-                                 QStringLiteral("With --analyse: the dB allowed (0.5)."),
+                                 THelpText::tr("With --analyse: the dB allowed (0.5)."),
                                  QStringLiteral("DB")};
     QCommandLineOption Channel{QStringLiteral("channel"),
-                               QStringLiteral("With --analyse: the channel to read, from 1 "
-                                              "(the louder)."),
+                               THelpText::tr("With --analyse: the channel to read, from 1 "
+                                             "(the louder)."),
                                QStringLiteral("N")};
     QCommandLineOption Json{QStringLiteral("json"),
-                            QStringLiteral("With --analyse: the result as JSON.")};
+                            THelpText::tr("With --analyse: the result as JSON.")};
     QCommandLineOption SaveCurve{QStringLiteral("save-curve"),
-                                 QStringLiteral("With --analyse: saves the measured curve as a\n"
-                                                "graphic curve that --fit reads."),
+                                 THelpText::tr("With --analyse: saves the measured curve as a\n"
+                                               "graphic curve that --fit reads."),
                                  QStringLiteral("FILE")};
     QCommandLineOption SaveCsv{QStringLiteral("save-csv"),
-                               QStringLiteral("With --analyse: saves the curves as CSV."),
+                               THelpText::tr("With --analyse: saves the curves as CSV."),
                                QStringLiteral("FILE")};
 
     void AddTo(QCommandLineParser& Parser) const {
@@ -198,25 +198,24 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
          {&M.Reference, &M.Gains, &M.Tolerance, &M.Channel, &M.Json, &M.SaveCurve, &M.SaveCsv})
         if (Parser.isSet(*Option) && !Analyse)
             return UsageFailure(
-                QStringLiteral("--%1 goes with --analyse").arg(Option->names().constFirst()));
+                THelpText::tr("--%1 goes with --analyse").arg(Option->names().constFirst()));
     if (Parser.isSet(M.Seconds) && !Signal && !Analyse)
-        return UsageFailure(QStringLiteral("--seconds goes with --measure-signal or --analyse"));
+        return UsageFailure(THelpText::tr("--seconds goes with --measure-signal or --analyse"));
     if (!Signal && !Analyse)
         return std::nullopt;
     if (Signal && Analyse)
-        return UsageFailure(
-            QStringLiteral("--measure-signal and --analyse are two runs; name one"));
+        return UsageFailure(THelpText::tr("--measure-signal and --analyse are two runs; name one"));
     double Seconds = DefaultSweepSeconds;
     if (Parser.isSet(M.Seconds)) {
         const auto Value = NumberIn(Parser.value(M.Seconds), MinSweepSeconds, MaxSweepSeconds);
         if (!Value)
             return UsageFailure(
-                QStringLiteral("--seconds '%1' is not 3 to 60").arg(Parser.value(M.Seconds)));
+                THelpText::tr("--seconds '%1' is not 3 to 60").arg(Parser.value(M.Seconds)));
         Seconds = *Value;
     }
     if (Signal) {
         if (Parser.value(M.Signal).isEmpty())
-            return UsageFailure(QStringLiteral("--measure-signal needs a file name"));
+            return UsageFailure(THelpText::tr("--measure-signal needs a file name"));
         return RunMeasureSignal(Parser.value(M.Signal), Seconds);
     }
     TAnalyseRequest Request;
@@ -227,14 +226,14 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
     Request.CurvePath = Parser.value(M.SaveCurve);
     Request.CsvPath = Parser.value(M.SaveCsv);
     if (Request.Recording.isEmpty() || (Parser.isSet(M.Reference) && Request.Reference.isEmpty()))
-        return UsageFailure(QStringLiteral("--analyse and --reference need a file name"));
+        return UsageFailure(THelpText::tr("--analyse and --reference need a file name"));
     if (Parser.isSet(Preset) == Parser.isSet(M.Gains))
-        return UsageFailure(QStringLiteral("--analyse needs the gains that were sent: "
-                                           "--preset FILE or --gains G1,G2,G3"));
+        return UsageFailure(THelpText::tr("--analyse needs the gains that were sent: "
+                                          "--preset FILE or --gains G1,G2,G3"));
     if (Parser.isSet(M.Gains)) {
         const auto Gains = GainsIn(Parser.value(M.Gains));
         if (!Gains)
-            return UsageFailure(QStringLiteral("--gains '%1' is not three gains from -12 to 12 dB")
+            return UsageFailure(THelpText::tr("--gains '%1' is not three gains from -12 to 12 dB")
                                     .arg(Parser.value(M.Gains)));
         Request.SentTenths = *Gains;
     } else {
@@ -248,15 +247,15 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
     if (Parser.isSet(M.Tolerance)) {
         const auto Value = NumberIn(Parser.value(M.Tolerance), 0.0, 24.0);
         if (!Value)
-            return UsageFailure(QStringLiteral("--tolerance '%1' is not 0 to 24 dB")
-                                    .arg(Parser.value(M.Tolerance)));
+            return UsageFailure(
+                THelpText::tr("--tolerance '%1' is not 0 to 24 dB").arg(Parser.value(M.Tolerance)));
         Request.ToleranceDb = *Value;
     }
     if (Parser.isSet(M.Channel)) {
         bool Ok = false;
         Request.Channel = Parser.value(M.Channel).toInt(&Ok);
         if (!Ok || Request.Channel < 1)
-            return UsageFailure(QStringLiteral("--channel '%1' is not a channel from 1")
+            return UsageFailure(THelpText::tr("--channel '%1' is not a channel from 1")
                                     .arg(Parser.value(M.Channel)));
     }
     return RunAnalyse(Request);

@@ -22,9 +22,10 @@ namespace {
 // Time for the board to take the new bands before the sweep starts.
 constexpr int SettleMs = 300;
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("TSoundCardRun", Text);
-}
+// Its texts, found by lupdate.
+struct TSoundCardText {
+    Q_DECLARE_TR_FUNCTIONS(TSoundCardRun)
+};
 
 QAudioFormat SignalFormat() {
     QAudioFormat Format;
@@ -64,7 +65,7 @@ TSoundCardRun::~TSoundCardRun() {
 
 void TSoundCardRun::Start() {
     if (!FOutput.isFormatSupported(SignalFormat()) || !FInput.isFormatSupported(SignalFormat())) {
-        emit Failed(Tr("The sound card does not take 48 kHz mono samples."));
+        emit Failed(TSoundCardText::tr("The sound card does not take 48 kHz mono samples."));
         return;
     }
     FTake = 0;
@@ -74,7 +75,7 @@ void TSoundCardRun::Start() {
 
 void TSoundCardRun::Cancel() {
     Stop();
-    emit Failed(Tr("The measurement was cancelled."));
+    emit Failed(TSoundCardText::tr("The measurement was cancelled."));
 }
 
 void TSoundCardRun::Stop() {
@@ -102,7 +103,7 @@ void TSoundCardRun::BeginTake() {
     FIncoming = FSource->start();
     if (FIncoming == nullptr) {
         Stop();
-        emit Failed(Tr("The input %1 cannot record.").arg(FInput.description()));
+        emit Failed(TSoundCardText::tr("The input %1 cannot record.").arg(FInput.description()));
         return;
     }
     connect(FIncoming, &QIODevice::readyRead, this, &TSoundCardRun::TakeSamples);
@@ -112,7 +113,7 @@ void TSoundCardRun::BeginTake() {
     FSink->start(FPlaying);
     if (FSink->error() != QAudio::NoError) {
         Stop();
-        emit Failed(Tr("The output %1 cannot play.").arg(FOutput.description()));
+        emit Failed(TSoundCardText::tr("The output %1 cannot play.").arg(FOutput.description()));
     }
 }
 

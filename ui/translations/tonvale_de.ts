@@ -2,6 +2,44 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>AudioFile</name>
+    <message numerus="yes">
+        <source>%1 has %n channel(s): there is no channel %2</source>
+        <translation>
+            <numerusform>%1 hat %n Kanal: Es gibt keinen Kanal %2</numerusform>
+            <numerusform>%1 hat %n Kanäle: Es gibt keinen Kanal %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a recording</source>
+        <translation>%1 ist ein Ordner, keine Aufnahme</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MiB</source>
+        <translation>%1 ist größer als %2 MiB</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not an audio file that can be read: %2</source>
+        <translation>%1 ist keine lesbare Audiodatei: %2</translation>
+    </message>
+    <message>
+        <source>%1 is longer than %2 seconds</source>
+        <translation>%1 ist länger als %2 Sekunden</translation>
+    </message>
+    <message>
+        <source>%1 ends before its %2 samples: %3</source>
+        <translation>%1 endet vor seinen %2 Samples: %3</translation>
+    </message>
+</context>
+<context>
     <name>BoardApply</name>
     <message>
         <source>%1 of the %2 bytes of the start-up went to the driver, the rest was not sent</source>
@@ -22,6 +60,65 @@
     <message>
         <source>the board on %1 is set up</source>
         <translation>das Board an %1 ist eingerichtet</translation>
+    </message>
+</context>
+<context>
+    <name>BoardMeasurement</name>
+    <message>
+        <source>it is shorter than the sweep</source>
+        <translation>sie ist kürzer als der Sweep</translation>
+    </message>
+    <message>
+        <source>it stays below %1 dBFS</source>
+        <translation>sie bleibt unter %1 dBFS</translation>
+    </message>
+    <message>
+        <source>it clips: turn the level down</source>
+        <translation>sie übersteuert: Pegel verringern</translation>
+    </message>
+    <message>
+        <source>no sweep of this length was found in it</source>
+        <translation>darin wurde kein Sweep dieser Länge gefunden</translation>
+    </message>
+    <message>
+        <source>The %1 cannot be measured: %2</source>
+        <translation>Die %1 kann nicht gemessen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 kHz</source>
+        <translation>%1 kHz</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>recording</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>reference</source>
+        <translation>Referenz</translation>
+    </message>
+    <message>
+        <source>from %1 to %2</source>
+        <translation>von %1 bis %2</translation>
+    </message>
+    <message>
+        <source>The board plays what it was sent: within %1 dB %2</source>
+        <translation>Das Board spielt, was es bekam: innerhalb %1 dB %2</translation>
+    </message>
+    <message>
+        <source>%1 measures %2 dB where %3 dB was sent: %4 dB short</source>
+        <translation>%1 misst %2 dB, wo %3 dB gesendet wurden: %4 dB zu wenig</translation>
+    </message>
+    <message>
+        <source>%1 measures %2 dB where %3 dB was sent: %4 dB over</source>
+        <translation>%1 misst %2 dB, wo %3 dB gesendet wurden: %4 dB zu viel</translation>
+    </message>
+    <message>
+        <source>The board does not play what it was sent: %1 dB off at %2</source>
+        <translation>Das Board spielt nicht, was es bekam: %1 dB daneben bei %2</translation>
     </message>
 </context>
 <context>
@@ -125,9 +222,250 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <source>--mute goes with --apply</source>
         <translation>--mute gehört zu --apply</translation>
     </message>
+    <message>
+        <source>Writes the measurement&apos;s sweep to FILE (WAV) and exits.</source>
+        <translation>Schreibt den Sweep der Messung in FILE (WAV) und endet.</translation>
+    </message>
+    <message>
+        <source>The sweep&apos;s length, 3 to 60 s (10).</source>
+        <translation>Die Länge des Sweeps, 3 bis 60 s (10).</translation>
+    </message>
+    <message>
+        <source>Measures the board from REC, a recording of the
+sweep through it, against --preset or --gains;
+exits 0 within --tolerance, 1 outside it.</source>
+        <translation>Misst das Board aus REC, einer Aufnahme des Sweeps
+durch es, gegen --preset oder --gains; endet mit 0
+innerhalb von --tolerance, sonst mit 1.</translation>
+    </message>
+    <message>
+        <source>With --analyse: the recording made with the board flat.</source>
+        <translation>Mit --analyse: die Aufnahme mit linearem Board.</translation>
+    </message>
+    <message>
+        <source>With --analyse: the gains sent, in dB.</source>
+        <translation>Mit --analyse: die gesendeten Verstärkungen, in dB.</translation>
+    </message>
+    <message>
+        <source>With --analyse: the dB allowed (0.5).</source>
+        <translation>Mit --analyse: die erlaubte Abweichung in dB (0.5).</translation>
+    </message>
+    <message>
+        <source>With --analyse: the channel to read, from 1 (the louder).</source>
+        <translation>Mit --analyse: der zu lesende Kanal, ab 1 (der lautere).</translation>
+    </message>
+    <message>
+        <source>With --analyse: the result as JSON.</source>
+        <translation>Mit --analyse: das Ergebnis als JSON.</translation>
+    </message>
+    <message>
+        <source>With --analyse: saves the measured curve as a
+graphic curve that --fit reads.</source>
+        <translation>Mit --analyse: speichert die gemessene Kurve als
+grafische Kurve, die --fit liest.</translation>
+    </message>
+    <message>
+        <source>With --analyse: saves the curves as CSV.</source>
+        <translation>Mit --analyse: speichert die Kurven als CSV.</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --analyse</source>
+        <translation>--%1 gehört zu --analyse</translation>
+    </message>
+    <message>
+        <source>--seconds goes with --measure-signal or --analyse</source>
+        <translation>--seconds gehört zu --measure-signal oder --analyse</translation>
+    </message>
+    <message>
+        <source>--measure-signal and --analyse are two runs; name one</source>
+        <translation>--measure-signal und --analyse sind zwei Läufe; nennen Sie einen</translation>
+    </message>
+    <message>
+        <source>--seconds &apos;%1&apos; is not 3 to 60</source>
+        <translation>--seconds &apos;%1&apos; liegt nicht zwischen 3 und 60</translation>
+    </message>
+    <message>
+        <source>--measure-signal needs a file name</source>
+        <translation>--measure-signal braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--analyse and --reference need a file name</source>
+        <translation>--analyse und --reference brauchen einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--analyse needs the gains that were sent: --preset FILE or --gains G1,G2,G3</source>
+        <translation>--analyse braucht die gesendeten Verstärkungen: --preset FILE oder --gains G1,G2,G3</translation>
+    </message>
+    <message>
+        <source>--gains &apos;%1&apos; is not three gains from -12 to 12 dB</source>
+        <translation>--gains &apos;%1&apos; sind nicht drei Verstärkungen von -12 bis 12 dB</translation>
+    </message>
+    <message>
+        <source>--tolerance &apos;%1&apos; is not 0 to 24 dB</source>
+        <translation>--tolerance &apos;%1&apos; liegt nicht zwischen 0 und 24 dB</translation>
+    </message>
+    <message>
+        <source>--channel &apos;%1&apos; is not a channel from 1</source>
+        <translation>--channel &apos;%1&apos; ist kein Kanal ab 1</translation>
+    </message>
 </context>
 <context>
-    <name>FitImport</name>
+    <name>FilterLines</name>
+    <message>
+        <source>%1 &quot;%2&quot; has a decimal comma; write %3</source>
+        <translation>%1 „%2“ hat ein Dezimalkomma; schreiben Sie %3</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number</source>
+        <translation>%1 „%2“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number a filter can have</source>
+        <translation>%1 „%2“ ist keine Zahl, die ein Filter haben kann</translation>
+    </message>
+    <message>
+        <source>%1 is missing at the end of the line</source>
+        <translation>%1 fehlt am Ende der Zeile</translation>
+    </message>
+    <message>
+        <source>expected %1, found &quot;%2&quot;</source>
+        <translation>erwartet war %1, gefunden „%2“</translation>
+    </message>
+    <message>
+        <source>the frequency</source>
+        <translation>die Frequenz</translation>
+    </message>
+    <message>
+        <source>the gain</source>
+        <translation>die Verstärkung</translation>
+    </message>
+    <message>
+        <source>the Q</source>
+        <translation>die Güte Q</translation>
+    </message>
+    <message>
+        <source>the BW/60</source>
+        <translation>die Bandbreite BW/60</translation>
+    </message>
+    <message>
+        <source>the BW Oct</source>
+        <translation>die Bandbreite BW Oct</translation>
+    </message>
+    <message>
+        <source>the slope</source>
+        <translation>die Flankensteilheit</translation>
+    </message>
+    <message>
+        <source>the decay time</source>
+        <translation>die Abklingzeit</translation>
+    </message>
+    <message>
+        <source>%1 is given twice</source>
+        <translation>%1 ist zweimal angegeben</translation>
+    </message>
+    <message>
+        <source>there is an unexpected &quot;%1&quot;</source>
+        <translation>da steht ein unerwartetes „%1“</translation>
+    </message>
+    <message>
+        <source>%1 after %2</source>
+        <translation>%1 nach %2</translation>
+    </message>
+    <message>
+        <source>the filter has both %1 and %2, where one width is all it takes</source>
+        <translation>das Filter hat %1 und %2, wo eine Breite genügt</translation>
+    </message>
+    <message>
+        <source>ON or OFF</source>
+        <translation>ON oder OFF</translation>
+    </message>
+    <message>
+        <source>the filter type &quot;%1&quot; is not a name</source>
+        <translation>der Filtertyp „%1“ ist kein Name</translation>
+    </message>
+    <message>
+        <source>the filter type is missing</source>
+        <translation>der Filtertyp fehlt</translation>
+    </message>
+    <message>
+        <source>the shelf&apos;s slope</source>
+        <translation>die Flankensteilheit des Kuhschwanzfilters</translation>
+    </message>
+    <message>
+        <source>the preamp</source>
+        <translation>die Vorverstärkung</translation>
+    </message>
+    <message>
+        <source>there is an unexpected &quot;%1&quot; after the preamp</source>
+        <translation>nach der Vorverstärkung steht ein unerwartetes „%1“</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a frequency and a gain</source>
+        <translation>„%1“ ist nicht Frequenz und Verstärkung</translation>
+    </message>
+    <message>
+        <source>there are characters that are not UTF-8 outside a comment</source>
+        <translation>außerhalb eines Kommentars stehen Zeichen, die kein UTF-8 sind</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a filter line</source>
+        <translation>„%1“ ist keine Filterzeile</translation>
+    </message>
+</context>
+<context>
+    <name>Fit</name>
+    <message>
+        <source>Close: within 1 dB almost everywhere</source>
+        <translation>Nah: fast überall innerhalb 1 dB</translation>
+    </message>
+    <message>
+        <source>below %1</source>
+        <translation>unter %1</translation>
+    </message>
+    <message>
+        <source>in %1 stretches between %2 and %3</source>
+        <translation>in %1 Abschnitten zwischen %2 und %3</translation>
+    </message>
+    <message>
+        <source>between %1 and %2</source>
+        <translation>zwischen %1 und %2</translation>
+    </message>
+    <message>
+        <source>above %1</source>
+        <translation>über %1</translation>
+    </message>
+    <message>
+        <source>Rough: more than 1 dB off in many short stretches</source>
+        <translation>Grob: in vielen kurzen Abschnitten mehr als 1 dB daneben</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>Rough: the three bands cannot follow the curve %1</source>
+        <translation>Grob: die drei Bänder können der Kurve %1 nicht folgen</translation>
+    </message>
+    <message>
+        <source>%1; and %2 more</source>
+        <translation>%1; und %2 weitere</translation>
+    </message>
+    <message>
+        <source>, level left out: %1 dB (the board has no preamp)</source>
+        <translation>, Pegel weggelassen: %1 dB (das Board hat keine Vorverstärkung)</translation>
+    </message>
+    <message>
+        <source>%1: RMS %L2 dB, at most %L3 dB off</source>
+        <translation>%1: RMS %L2 dB, höchstens %L3 dB daneben</translation>
+    </message>
+    <message>
+        <source>the file&apos;s curve is not a number at %1 Hz, so nothing can be fitted to it</source>
+        <translation>die Kurve der Datei ist bei %1 Hz keine Zahl, daher lässt sich nichts an sie anpassen</translation>
+    </message>
+    <message>
+        <source>no gains of the three bands could be fitted to the file&apos;s curve</source>
+        <translation>an die Kurve der Datei ließen sich keine Verstärkungen der drei Bänder anpassen</translation>
+    </message>
     <message>
         <source>%1, fitted to the three bands:
   %2</source>
@@ -153,10 +491,6 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
     <message>
         <source>Left out: %1</source>
         <translation>Weggelassen: %1</translation>
-    </message>
-    <message>
-        <source>%1: RMS %L2 dB, at most %L3 dB off</source>
-        <translation>%1: RMS %L2 dB, höchstens %L3 dB daneben</translation>
     </message>
 </context>
 <context>
@@ -194,56 +528,60 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <translation>%1 „%2“ ist keine Zahl</translation>
     </message>
     <message>
-        <source>the frequency %1 Hz is not between 0 and 24000 Hz</source>
-        <translation>die Frequenz %1 Hz liegt nicht zwischen 0 und 24000 Hz</translation>
+        <source>the frequency %1 Hz is not between %2 and %3 Hz</source>
+        <translation>die Frequenz %1 Hz liegt nicht zwischen %2 und %3 Hz</translation>
     </message>
     <message>
         <source>the gain %1 dB is beyond +-60 dB</source>
         <translation>die Verstärkung %1 dB liegt jenseits von +-60 dB</translation>
     </message>
     <message>
-        <source>the Q must be above 0</source>
-        <translation>die Güte Q muss größer als 0 sein</translation>
+        <source>the Q %1 is not between %2 and %3</source>
+        <translation>die Güte Q %1 liegt nicht zwischen %2 und %3</translation>
     </message>
     <message>
-        <source>the bandwidth</source>
-        <translation>die Bandbreite</translation>
+        <source>%1 gives Q %2, which is not between %3 and %4</source>
+        <translation>%1 ergibt Q %2, was nicht zwischen %3 und %4 liegt</translation>
     </message>
     <message>
-        <source>the frequency</source>
-        <translation>die Frequenz</translation>
+        <source>%1 is no slope; a shelf&apos;s slope is above 0</source>
+        <translation>%1 ist keine Flankensteilheit; die eines Kuhschwanzfilters ist größer als 0</translation>
     </message>
     <message>
-        <source>the gain</source>
-        <translation>die Verstärkung</translation>
+        <source>%1 is steeper than a shelf of %2 dB can be (below S %3)</source>
+        <translation>%1 ist steiler, als ein Kuhschwanzfilter von %2 dB sein kann (unter S %3)</translation>
     </message>
     <message>
-        <source>the Q</source>
-        <translation>die Güte Q</translation>
+        <source>%1 is no bandwidth; a bandwidth is above 0</source>
+        <translation>%1 ist keine Bandbreite; eine Bandbreite ist größer als 0</translation>
     </message>
     <message>
-        <source>the slope</source>
-        <translation>die Flankensteilheit</translation>
+        <source>a shelf has a Q or a slope, not a decay time</source>
+        <translation>ein Kuhschwanzfilter hat eine Güte oder eine Flankensteilheit, keine Abklingzeit</translation>
     </message>
     <message>
-        <source>there is an unexpected &quot;%1&quot;</source>
-        <translation>da steht ein unerwartetes „%1“</translation>
+        <source>%1 is no decay time; it is above 0</source>
+        <translation>%1 ist keine Abklingzeit; sie ist größer als 0</translation>
     </message>
     <message>
-        <source>a number is missing after %1</source>
-        <translation>nach %1 fehlt eine Zahl</translation>
+        <source>the slope is given twice, in the type and as S</source>
+        <translation>die Flankensteilheit ist zweimal angegeben, im Typ und als S</translation>
     </message>
     <message>
-        <source>expected ON or OFF, found &quot;%1&quot;</source>
-        <translation>erwartet war ON oder OFF, gefunden „%1“</translation>
+        <source>a peak has a Q or a bandwidth, not a slope</source>
+        <translation>ein Glockenfilter hat eine Güte oder eine Bandbreite, keine Flankensteilheit</translation>
     </message>
     <message>
-        <source>the filter type is missing</source>
-        <translation>der Filtertyp fehlt</translation>
+        <source>the slope of %1 dB per octave</source>
+        <translation>die Flankensteilheit von %1 dB pro Oktave</translation>
     </message>
     <message>
-        <source>the filter type is %1, but the fit takes only PK, LS/LSC and HS/HSC</source>
-        <translation>der Filtertyp ist %1, die Anpassung nimmt aber nur PK, LS/LSC und HS/HSC</translation>
+        <source>the filter type is %1, but the fit takes only PK (or Modal), LS/LSC and HS/HSC</source>
+        <translation>der Filtertyp ist %1, die Anpassung nimmt aber nur PK (oder Modal), LS/LSC und HS/HSC</translation>
+    </message>
+    <message>
+        <source>a peak has no slope in dB per octave</source>
+        <translation>ein Glockenfilter hat keine Flankensteilheit in dB pro Oktave</translation>
     </message>
     <message>
         <source>the gain is missing</source>
@@ -252,14 +590,6 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
     <message>
         <source>the frequency is missing</source>
         <translation>die Frequenz fehlt</translation>
-    </message>
-    <message>
-        <source>the Q is missing</source>
-        <translation>die Güte Q fehlt</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a frequency and a gain</source>
-        <translation>„%1“ ist nicht Frequenz und Verstärkung</translation>
     </message>
     <message>
         <source>the frequency %1 Hz does not come after the one before it</source>
@@ -274,24 +604,48 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <translation>die Vorverstärkung von %1 dB (das Board hat keine)</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a filter line</source>
-        <translation>„%1“ ist keine Filterzeile</translation>
+        <source>the Include: line names no file</source>
+        <translation>die Include:-Zeile nennt keine Datei</translation>
+    </message>
+    <message>
+        <source>the included file &quot;%1&quot; is not inside the folder of the file that includes it</source>
+        <translation>die eingebundene Datei „%1“ liegt nicht im Ordner der Datei, die sie einbindet</translation>
+    </message>
+    <message>
+        <source>the included file &quot;%1&quot; is reached through a link, which the fit does not follow</source>
+        <translation>die eingebundene Datei „%1“ wird über einen Link erreicht, dem die Anpassung nicht folgt</translation>
+    </message>
+    <message>
+        <source>a JSON document cannot be included</source>
+        <translation>ein JSON-Dokument kann nicht eingebunden werden</translation>
     </message>
     <message>
         <source>the file holds no filter line</source>
         <translation>die Datei enthält keine Filterzeile</translation>
     </message>
     <message>
-        <source>the preamp is not a gain in dB</source>
-        <translation>die Vorverstärkung ist keine Angabe in dB</translation>
-    </message>
-    <message>
-        <source>the preamp</source>
-        <translation>die Vorverstärkung</translation>
-    </message>
-    <message>
         <source>there is a second graphic curve</source>
         <translation>da ist eine zweite grafische Kurve</translation>
+    </message>
+    <message>
+        <source>an included file is read only from a file</source>
+        <translation>eine eingebundene Datei wird nur aus einer Datei gelesen</translation>
+    </message>
+    <message>
+        <source>the includes go deeper than %1 levels</source>
+        <translation>die Einbindungen gehen tiefer als %1 Ebenen</translation>
+    </message>
+    <message>
+        <source>%1, included on line %2</source>
+        <translation>%1, eingebunden in Zeile %2</translation>
+    </message>
+    <message>
+        <source>%1, included on line %2 of %3</source>
+        <translation>%1, eingebunden in Zeile %2 von %3</translation>
+    </message>
+    <message>
+        <source>the included file &quot;%1&quot; cannot be read: %2</source>
+        <translation>die eingebundene Datei „%1“ kann nicht gelesen werden: %2</translation>
     </message>
     <message>
         <source>channel %1 (the fit uses channel %2)</source>
@@ -304,6 +658,10 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
     <message>
         <source>the %1 is missing or not a number</source>
         <translation>„%1“ fehlt oder ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>the slope &quot;%1&quot; is not x1, x2, x3 or x4 (the band run that many times)</source>
+        <translation>die Flankensteilheit „%1“ ist nicht x1, x2, x3 oder x4 (das Band so oft hintereinander)</translation>
     </message>
     <message>
         <source>the band type is &quot;%1&quot;, but the fit takes only bells and shelves</source>
@@ -320,6 +678,10 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
     <message>
         <source>in band %1, %2</source>
         <translation>in Band %1: %2</translation>
+    </message>
+    <message>
+        <source>the JSON&apos;s equalizer has no bands</source>
+        <translation>der Equalizer des JSON hat keine Bänder</translation>
     </message>
     <message>
         <source>the right channel (the fit uses the left)</source>
@@ -434,58 +796,6 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
 <context>
     <name>PresetFile</name>
     <message>
-        <source>the file holds binary data at byte %1</source>
-        <translation>die Datei enthält Binärdaten bei Byte %1</translation>
-    </message>
-    <message>
-        <source>the file starts as UTF-16 but is not</source>
-        <translation>die Datei beginnt als UTF-16, ist es aber nicht</translation>
-    </message>
-    <message>
-        <source>the file is UTF-16 without a byte-order mark</source>
-        <translation>die Datei ist UTF-16 ohne Byte-Order-Mark</translation>
-    </message>
-    <message>
-        <source>there are characters that are not UTF-8 outside a comment</source>
-        <translation>außerhalb eines Kommentars stehen Zeichen, die kein UTF-8 sind</translation>
-    </message>
-    <message>
-        <source>%1 is missing</source>
-        <translation>%1 fehlt</translation>
-    </message>
-    <message>
-        <source>%1 &quot;%2&quot; is not a number</source>
-        <translation>%1 „%2“ ist keine Zahl</translation>
-    </message>
-    <message>
-        <source>%1 &quot;%2&quot; has a decimal comma; presets write %3</source>
-        <translation>%1 „%2“ hat ein Dezimalkomma; Presets schreiben %3</translation>
-    </message>
-    <message>
-        <source>%1 is missing at the end of the line</source>
-        <translation>%1 fehlt am Ende der Zeile</translation>
-    </message>
-    <message>
-        <source>expected %1, found &quot;%2&quot;</source>
-        <translation>erwartet war %1, gefunden „%2“</translation>
-    </message>
-    <message>
-        <source>the Q</source>
-        <translation>die Güte Q</translation>
-    </message>
-    <message>
-        <source>the BW/60</source>
-        <translation>die Bandbreite BW/60</translation>
-    </message>
-    <message>
-        <source>Oct after BW</source>
-        <translation>Oct nach BW</translation>
-    </message>
-    <message>
-        <source>the BW Oct</source>
-        <translation>die Bandbreite BW Oct</translation>
-    </message>
-    <message>
         <source>the Q is %1</source>
         <translation>die Güte Q ist %1</translation>
     </message>
@@ -498,28 +808,24 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <translation>%1 %2 ist Q %3</translation>
     </message>
     <message>
-        <source>the frequency</source>
-        <translation>die Frequenz</translation>
+        <source>a peak has a Q or a bandwidth, not a slope</source>
+        <translation>ein Glockenfilter hat eine Güte oder eine Bandbreite, keine Flankensteilheit</translation>
     </message>
     <message>
-        <source>Hz after the frequency</source>
-        <translation>Hz nach der Frequenz</translation>
+        <source>a peak has a Q or a bandwidth, not a decay time</source>
+        <translation>ein Glockenfilter hat eine Güte oder eine Bandbreite, keine Abklingzeit</translation>
     </message>
     <message>
-        <source>the gain</source>
-        <translation>die Verstärkung</translation>
+        <source>the Q is missing</source>
+        <translation>die Güte Q fehlt</translation>
     </message>
     <message>
-        <source>dB after the gain</source>
-        <translation>dB nach der Verstärkung</translation>
+        <source>the frequency is missing</source>
+        <translation>die Frequenz fehlt</translation>
     </message>
     <message>
-        <source>the slope</source>
-        <translation>die Flankensteilheit</translation>
-    </message>
-    <message>
-        <source>there is an unexpected &quot;%1&quot; after the Q</source>
-        <translation>nach der Güte Q steht ein unerwartetes „%1“</translation>
+        <source>the gain is missing</source>
+        <translation>die Verstärkung fehlt</translation>
     </message>
     <message>
         <source>there is no band at %1 Hz; the bands are at %2, %3 and %4 Hz</source>
@@ -534,36 +840,20 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <translation>die Verstärkung %1 dB liegt außerhalb von -%2 bis +%2 dB</translation>
     </message>
     <message>
-        <source>ON or OFF</source>
-        <translation>ON oder OFF</translation>
-    </message>
-    <message>
-        <source>the filter type is missing</source>
-        <translation>der Filtertyp fehlt</translation>
-    </message>
-    <message>
         <source>the filter type is %1, but the board has only peaking (PK) filters</source>
         <translation>der Filtertyp ist %1, das Board hat aber nur Glockenfilter (PK)</translation>
-    </message>
-    <message>
-        <source>the preamp</source>
-        <translation>die Vorverstärkung</translation>
-    </message>
-    <message>
-        <source>dB after the preamp</source>
-        <translation>dB nach der Vorverstärkung</translation>
-    </message>
-    <message>
-        <source>there is an unexpected &quot;%1&quot; after the preamp</source>
-        <translation>nach der Vorverstärkung steht ein unerwartetes „%1“</translation>
     </message>
     <message>
         <source>there is a preamp other than 0 dB, but the board has none</source>
         <translation>da ist eine Vorverstärkung ungleich 0 dB, das Board hat aber keine</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a filter line</source>
-        <translation>„%1“ ist keine Filterzeile</translation>
+        <source>a graphic curve is not one of the board&apos;s bands</source>
+        <translation>eine grafische Kurve ist keines der Bänder des Boards</translation>
+    </message>
+    <message>
+        <source>a preset of the board&apos;s bands includes no other file</source>
+        <translation>ein Preset mit den Bändern des Boards bindet keine andere Datei ein</translation>
     </message>
     <message>
         <source>the file holds no filter line</source>
@@ -578,8 +868,16 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <translation>bei %1 Hz steht ein zweites Filter; das erste steht in Zeile %2</translation>
     </message>
     <message>
+        <source>in %1, %2</source>
+        <translation>in %1: %2</translation>
+    </message>
+    <message>
         <source>on line %1</source>
         <translation>in Zeile %1</translation>
+    </message>
+    <message>
+        <source>on line %1 of %2</source>
+        <translation>in Zeile %1 von %2</translation>
     </message>
     <message>
         <source>%1, %2</source>
@@ -594,6 +892,10 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <translation>Das Preset %1 wurde nicht geladen: %2</translation>
     </message>
     <message>
+        <source>the file is a JSON document, not filter lines</source>
+        <translation>die Datei ist ein JSON-Dokument, keine Filterzeilen</translation>
+    </message>
+    <message>
         <source>this is a folder, not a file</source>
         <translation>das ist ein Ordner, keine Datei</translation>
     </message>
@@ -604,6 +906,18 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
     <message>
         <source>the file is larger than %1 KiB, more than any preset</source>
         <translation>die Datei ist größer als %1 KiB, mehr als jedes Preset</translation>
+    </message>
+    <message>
+        <source>the file holds binary data at byte %1</source>
+        <translation>die Datei enthält Binärdaten bei Byte %1</translation>
+    </message>
+    <message>
+        <source>the file starts as UTF-16 but is not</source>
+        <translation>die Datei beginnt als UTF-16, ist es aber nicht</translation>
+    </message>
+    <message>
+        <source>the file is UTF-16 without a byte-order mark</source>
+        <translation>die Datei ist UTF-16 ohne Byte-Order-Mark</translation>
     </message>
 </context>
 <context>
@@ -634,6 +948,160 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
     <message>
         <source>%1 was not fitted to the three bands: %2</source>
         <translation>%1 wurde nicht an die drei Bänder angepasst: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TMeasureWindow</name>
+    <message>
+        <source>Audio files (*.wav *.flac *.aiff *.aif);;All files (*)</source>
+        <translation>Audiodateien (*.wav *.flac *.aiff *.aif);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Save signal...</source>
+        <translation>Signal speichern...</translation>
+    </message>
+    <message>
+        <source>Open flat reference...</source>
+        <translation>Lineare Referenz öffnen...</translation>
+    </message>
+    <message>
+        <source>Open recording...</source>
+        <translation>Aufnahme öffnen...</translation>
+    </message>
+    <message>
+        <source>Save curve...</source>
+        <translation>Kurve speichern...</translation>
+    </message>
+    <message>
+        <source>Save CSV...</source>
+        <translation>CSV speichern...</translation>
+    </message>
+    <message>
+        <source>Play and record</source>
+        <translation>Abspielen und aufnehmen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Measure the board - Tonvale</source>
+        <translation>Board messen - Tonvale</translation>
+    </message>
+    <message>
+        <source>No reference: the chain&apos;s own response is measured too.</source>
+        <translation>Keine Referenz: der Frequenzgang der Kette wird mitgemessen.</translation>
+    </message>
+    <message>
+        <source>Play the signal into the board, record its output, and open the recording.</source>
+        <translation>Spielen Sie das Signal in das Board, nehmen Sie seinen Ausgang auf und öffnen Sie die Aufnahme.</translation>
+    </message>
+    <message>
+        <source>Output into the board</source>
+        <translation>Ausgang ins Board</translation>
+    </message>
+    <message>
+        <source>Input from the board</source>
+        <translation>Eingang vom Board</translation>
+    </message>
+    <message>
+        <source>Input level</source>
+        <translation>Eingangspegel</translation>
+    </message>
+    <message>
+        <source>%v dBFS</source>
+        <translation>%v dBFS</translation>
+    </message>
+    <message>
+        <source>Output:</source>
+        <translation>Ausgang:</translation>
+    </message>
+    <message>
+        <source>Input:</source>
+        <translation>Eingang:</translation>
+    </message>
+    <message>
+        <source>Relative to the flat reference %1</source>
+        <translation>Relativ zur linearen Referenz %1</translation>
+    </message>
+    <message>
+        <source>Sent %1, %2, %3 dB; measured %4, %5, %6 dB. From 50 Hz to 16 kHz: RMS %7 dB, largest %8 dB.</source>
+        <translation>Gesendet %1, %2, %3 dB; gemessen %4, %5, %6 dB. Von 50 Hz bis 16 kHz: RMS %7 dB, größte %8 dB.</translation>
+    </message>
+    <message>
+        <source>Connect the output to the board&apos;s input and the board&apos;s output to the input; Play and record sends the board flat, records, sends the gains and records again.</source>
+        <translation>Verbinden Sie den Ausgang mit dem Eingang des Boards und den Ausgang des Boards mit dem Eingang; „Abspielen und aufnehmen“ stellt das Board linear, nimmt auf, sendet die Verstärkungen und nimmt erneut auf.</translation>
+    </message>
+    <message>
+        <source>No audio device to play and record with: save the signal, play and record it with any recorder, then open the recordings below.</source>
+        <translation>Kein Audiogerät zum Abspielen und Aufnehmen: Speichern Sie das Signal, spielen und nehmen Sie es mit einem beliebigen Rekorder auf und öffnen Sie dann die Aufnahmen unten.</translation>
+    </message>
+    <message>
+        <source>Relative to the flat reference just recorded</source>
+        <translation>Relativ zur eben aufgenommenen linearen Referenz</translation>
+    </message>
+    <message>
+        <source>Playing and recording...</source>
+        <translation>Abspielen und Aufnehmen...</translation>
+    </message>
+    <message>
+        <source>Save signal</source>
+        <translation>Signal speichern</translation>
+    </message>
+    <message>
+        <source>The signal was not saved to %1: %2</source>
+        <translation>Das Signal wurde nicht unter %1 gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>Open flat reference</source>
+        <translation>Lineare Referenz öffnen</translation>
+    </message>
+    <message>
+        <source>Now send the gains to measure, play the signal again, record the board&apos;s output and open the recording.</source>
+        <translation>Senden Sie nun die zu messenden Verstärkungen, spielen Sie das Signal erneut, nehmen Sie den Ausgang des Boards auf und öffnen Sie die Aufnahme.</translation>
+    </message>
+    <message>
+        <source>Open recording</source>
+        <translation>Aufnahme öffnen</translation>
+    </message>
+    <message>
+        <source>Save CSV</source>
+        <translation>CSV speichern</translation>
+    </message>
+    <message>
+        <source>Save curve</source>
+        <translation>Kurve speichern</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Graphic curves (*.txt)</source>
+        <translation>Grafische Kurven (*.txt)</translation>
+    </message>
+    <message>
+        <source>The measured curve was not saved to %1: %2</source>
+        <translation>Die gemessene Kurve wurde nicht unter %1 gespeichert: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TSoundCardRun</name>
+    <message>
+        <source>The sound card does not take 48 kHz mono samples.</source>
+        <translation>Die Soundkarte nimmt keine 48-kHz-Mono-Samples an.</translation>
+    </message>
+    <message>
+        <source>The measurement was cancelled.</source>
+        <translation>Die Messung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The input %1 cannot record.</source>
+        <translation>Der Eingang %1 kann nicht aufnehmen.</translation>
+    </message>
+    <message>
+        <source>The output %1 cannot play.</source>
+        <translation>Der Ausgang %1 kann nicht abspielen.</translation>
     </message>
 </context>
 <context>
@@ -818,6 +1286,17 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
     <message>
         <source>Start with the last gains</source>
         <translation>Mit den letzten Verstärkungen starten</translation>
+    </message>
+</context>
+<context>
+    <name>tonvale::TMeasurePlot</name>
+    <message>
+        <source>sent</source>
+        <translation>gesendet</translation>
+    </message>
+    <message>
+        <source>measured</source>
+        <translation>gemessen</translation>
     </message>
 </context>
 <context>
@@ -1037,6 +1516,10 @@ An die drei Bänder anpassen?</translation>
     <message>
         <source>Sweep</source>
         <translation>Wobbeln</translation>
+    </message>
+    <message>
+        <source>Measure the board...</source>
+        <translation>Board messen...</translation>
     </message>
 </context>
 </TS>
