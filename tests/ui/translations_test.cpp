@@ -88,7 +88,8 @@ TEST(GermanWindow, KeepsEveryShortcutAndWritesNumbersInItsForm) {
 }
 
 // The captions and labels of a window whose text does not fit, by name; a
-// hidden one (the response window's slot before A/B) shows nothing.
+// hidden one (the response window's slot before A/B) shows nothing, and the
+// windows it owns (laid out when shown) are not its own.
 QStringList CutTexts(const QWidget& Window) {
     QStringList Cut;
     for (const QPushButton* Button : Window.findChildren<QPushButton*>()) {
@@ -96,12 +97,12 @@ QStringList CutTexts(const QWidget& Window) {
         Option.initFrom(Button);
         const QRect Room =
             Button->style()->subElementRect(QStyle::SE_PushButtonContents, &Option, Button);
-        if (Button->isVisibleTo(Button->window()) &&
+        if (Button->window() == &Window && Button->isVisibleTo(&Window) &&
             Button->fontMetrics().horizontalAdvance(Button->text()) > Room.width())
             Cut << Button->objectName() + QStringLiteral(": ") + Button->text();
     }
     for (const QLabel* Label : Window.findChildren<QLabel*>())
-        if (Label->isVisibleTo(Label->window()) && !Label->wordWrap() &&
+        if (Label->window() == &Window && Label->isVisibleTo(&Window) && !Label->wordWrap() &&
             Label->fontMetrics().horizontalAdvance(Label->text()) > Label->contentsRect().width())
             Cut << Label->objectName() + QStringLiteral(": ") + Label->text();
     return Cut;
