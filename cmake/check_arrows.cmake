@@ -14,7 +14,7 @@ set(Folders dsp device ui board)
 
 # The rooms of ui/, from the leaves up: what each may include besides itself.
 set(Room_widgets "")
-set(Room_files "")
+set(Room_files widgets)
 set(Room_line widgets)
 set(Room_port_dialog files widgets)
 set(Room_tuning files widgets)

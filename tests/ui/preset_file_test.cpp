@@ -277,15 +277,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "on line 3, \"Eval: room.txt\" is not a filter line"},
         TBadFile{"OtherTextAfterCr", QByteArray(Band1).replace("\n", "\r") + "\rEval: room.txt\r",
                  3, "on line 3, \"Eval: room.txt\" is not a filter line"},
-        // A quote is at most 80 characters, so that the box fits the screen.
-        TBadFile{
-            "LongLineQuotedShort", Band1 + "Eval: " + QByteArray(100, 'x') + "\n", 2,
-            "on line 2, \"Eval: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-            "xxxxxxxx...\" is not a filter line"},
+        // A quote is at most 80 characters and its length, so that the box
+        // fits the screen; its controls are escaped, so that no terminal
+        // takes a command from it.
+        TBadFile{"LongLineQuotedShort", Band1 + "Eval: " + QByteArray(100, 'x') + "\n", 2,
+                 "on line 2, \"Eval: "
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "... (106 characters)\" is not a filter line"},
+        TBadFile{"ControlsEscaped",
+                 Band1 + "\xC2\x9B"
+                         "2J\xC2\x9D"
+                         "0;x\n",
+                 2, "on line 2, \"\\x9b2J\\x9d0;x\" is not a filter line"},
         TBadFile{"LongWordQuotedShort",
                  "Filter 1: ON PK Fc 300 Hz Gain " + QByteArray(100, 'x') + " dB Q 1.41\n", 1,
-                 "on line 1, the gain \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                 "xxxxxxxxxxxxxxxxxxx...\" is not a number"},
+                 "on line 1, the gain \""
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "... (100 characters)\" is not a number"},
         TBadFile{"SecondChannel", "Channel: L\n" + Band1 + "Channel: R\n", 3,
                  "on line 3, there is a second channel, R, after L, but the board plays one"},
         TBadFile{"QJustOutside", "Filter 1: ON PK Fc 300 Hz Gain 3 dB Q 1.43\n", 1,
@@ -474,8 +484,8 @@ TEST(PresetError, FollowsTheFileNamingTheLineWhereThereIsOne) {
               "The preset /tmp/p.txt was not loaded: this is a folder, not a file");
     EXPECT_EQ((TPresetError{2, "there is an unexpected \"x\"", "Filter: ON PK " + QString(90, 'x')})
                   .Text(),
-              "on line 2 (\"Filter: ON PK " + QString(63, 'x') +
-                  "...\"), there is an unexpected \"x\"");
+              "on line 2 (\"Filter: ON PK " + QString(66, 'x') +
+                  "... (104 characters)\"), there is an unexpected \"x\"");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "dsp/reference/fit_cases.h"
 #include "expected_bytes.h"
 #include "program_fixture.h"
+#include "support/scratch_files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -166,6 +167,59 @@ TEST_F(ProgramApply, ARefusedPresetSendsNothingAtAll) {
                           " was not loaded: on line 2, the gain \"-6,0\" has a decimal comma; "
                           "write -6.0\n");
     EXPECT_EQ(Line.Read(1, 300ms), "") << "a refused preset must not give a flat board";
+}
+
+// A file name and a line from a file reach the terminal escaped: no ESC, BEL
+// or C1 control (CSI U+009B, OSC U+009D) can retitle, clear or steer it.
+TEST_F(ProgramApply, WhatCameFromOutsideIsPrintedEscaped) {
+    const std::string Name = "a\x1b]0;owned\x07\xc2\x9b"
+                             "2J.txt";
+    const std::string Shown = "a\\x1b]0;owned\\x07\\x9b2J.txt";
+    const std::string Path = Preset(Name, "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n"
+                                          "\xc2\x9d"
+                                          "0;owned\xc2\x9c\n");
+    const std::string Folder = Path.substr(0, Path.size() - Name.size());
+    const struct {
+        std::vector<std::string> Args;
+        std::string Said;
+    } Cases[] = {
+        {{"--preset", Path},
+         "tonvale: The preset " + Folder + Shown +
+             " was not loaded: on line 2, \"\\x9d0;owned\\x9c\" is not a filter line\n"},
+        {{"--preset", Path + ".gone"},
+         "tonvale: The preset " + Folder + Shown +
+             ".gone was not loaded: no such file or directory\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Said);
+        std::vector<std::string> Args{"--port", "COM1"};
+        Args.insert(Args.end(), Case.Args.begin(), Case.Args.end());
+        EXPECT_EQ(Apply(Args), 1);
+        EXPECT_EQ(Output, Case.Said);
+    }
+}
+
+// Root's --preset names a link that another user planted in a sticky folder
+// for all, to a file only root may read: the refusal names the link and
+// says nothing of the file, and nothing is sent.
+TEST_F(ProgramApply, APresetThroughAnotherUsersLinkIsRefusedWithoutItsContent) {
+    const auto Nobody = testing::NobodyIds();
+    if (::geteuid() != 0 || !Nobody)
+        GTEST_SKIP() << "needs root and the user nobody, for a link that another user made";
+    const std::string Secret = Preset("shadow", "root:$6$secret-hash:19000:0:99999:7:::\n");
+    ASSERT_EQ(::chmod(Secret.c_str(), 0600), 0);
+    const std::string Shared = (Scratch / "shared").string();
+    ASSERT_EQ(::mkdir(Shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(Shared.c_str(), 01777), 0);
+    const std::string Link = Shared + "/board.txt";
+    ASSERT_EQ(::symlink(Secret.c_str(), Link.c_str()), 0);
+    ASSERT_EQ(::lchown(Link.c_str(), Nobody->first, Nobody->second), 0);
+    EXPECT_EQ(Apply({"--port", "COM1", "--preset", Link}), 1);
+    EXPECT_EQ(Output, "tonvale: The preset " + Link + " was not loaded: " + Link +
+                          " is a link that another user made in a folder that everyone may "
+                          "write; Tonvale does not read through it\n");
+    EXPECT_EQ(Output.find("secret"), std::string::npos);
+    EXPECT_EQ(Line.Read(1, 300ms), "");
 }
 
 // A line whose reader has stopped and whose buffer is full takes nothing:

@@ -3,6 +3,7 @@
 #include "device/platform/com_port_name.h"
 #include "dsp/equalizer_numbers.h"
 #include "ui/app/console.h"
+#include "ui/widgets/shown_text.h"
 #ifdef TONVALE_MEASURE
 #include "ui/app/measure_commands.h"
 #include "ui/presets/preset_file.h"
@@ -45,34 +46,8 @@ QCommandLineOption HiddenOption(const char* Name, const QString& ValueName) {
     return Option;
 }
 
-// Control characters as C writes them, so that what was typed shows and
-// cannot move the cursor, clear the screen or fake another line.
-QString Escaped(const QString& Text) {
-    QString Shown;
-    for (const QChar C : Text) {
-        if (C.category() != QChar::Other_Control) {
-            Shown += C;
-            continue;
-        }
-        switch (C.unicode()) {
-        case u'\t':
-            Shown += QStringLiteral("\\t");
-            break;
-        case u'\n':
-            Shown += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            Shown += QStringLiteral("\\r");
-            break;
-        default:
-            Shown += QStringLiteral("\\x%1").arg(C.unicode(), 2, 16, QLatin1Char('0'));
-        }
-    }
-    return Shown;
-}
-
 // Every mistake on the command line reads alike, in both programs; what the
-// user typed is in it with its control characters escaped.
+// user typed is in it escaped, and each argument quoted is cut (EscapedCut).
 int UsageFailure(const QString& Problem) {
     WriteText(stderr, THelpText::tr("tonvale: %1; see --help\n").arg(Escaped(Problem)));
     return UsageError;
@@ -92,7 +67,8 @@ QString AsTyped(const QStringList& Arguments, const QString& Name) {
 QString ParseProblem(const QCommandLineParser& Parser, const QStringList& Arguments) {
     const QStringList Unknown = Parser.unknownOptionNames();
     if (!Unknown.isEmpty())
-        return THelpText::tr("unknown option '%1'").arg(AsTyped(Arguments, Unknown.first()));
+        return THelpText::tr("unknown option '%1'")
+            .arg(EscapedCut(AsTyped(Arguments, Unknown.first())));
     QString Text = Parser.errorText();
     if (Text.endsWith(QLatin1Char('.')))
         Text.chop(1);
@@ -336,8 +312,8 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         return 0;
     }
     if (!Parser.positionalArguments().isEmpty())
-        return UsageFailure(
-            THelpText::tr("unexpected argument '%1'").arg(Parser.positionalArguments().first()));
+        return UsageFailure(THelpText::tr("unexpected argument '%1'")
+                                .arg(EscapedCut(Parser.positionalArguments().first())));
 #ifdef TONVALE_MEASURE
     if (const auto Exit = RunMeasurement(Parser, Measure, Preset))
         return Exit;
@@ -350,8 +326,8 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         const QString Name = Parser.value(Port);
         const auto Number = ComPortNumber(Name.toStdString());
         if (!Number)
-            return UsageFailure(
-                THelpText::tr("--port '%1' is not a port name: %2").arg(Name, PortRange()));
+            return UsageFailure(THelpText::tr("--port '%1' is not a port name: %2")
+                                    .arg(EscapedCut(Name), PortRange()));
         Start.Port = *Number;
     }
     for (const QCommandLineOption* Named : {&Preset, &Fit})

@@ -6,6 +6,7 @@
 // started it, when there is one. One file per system for that part.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdio>
 
@@ -23,5 +24,8 @@ void PrintText(std::FILE* Stream, const QString& Text);
 // language's letters whatever the console's code page), elsewhere in the
 // system's encoding. One file per system.
 void WriteText(std::FILE* Stream, const QString& Text);
+// Every text in these lines and in the log comes out escaped (Escaped of
+// ui/widgets/shown_text.h): call EscapeLogLines first in main.
+void EscapeLogLines();
 
 } // namespace tonvale

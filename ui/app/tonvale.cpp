@@ -40,6 +40,7 @@ std::optional<int> ReadCommandLine(int argc, char* argv[], tonvale::TStartOption
 
 int main(int argc, char* argv[]) {
     tonvale::AttachParentConsole(); // Windows: the messages reach the console we came from
+    tonvale::EscapeLogLines();      // what came from outside cannot steer the terminal
     tonvale::TStartOptions Start;
     if (const auto Exit = ReadCommandLine(argc, argv, Start))
         return *Exit; // --help, --version or a wrong option: no window

@@ -1,6 +1,7 @@
 #include "ui/line/line_status.h"
 
 #include "ui/widgets/desktop_window.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -23,7 +24,7 @@ QString PortProblemText(const TLineStatus& Status) {
     const QString What = Status.State == ELineState::NoPort
                              ? TLineText::tr("%1 could not be opened.\n\n%2")
                              : TLineText::tr("%1 is open, but %2.");
-    return What.arg(PortName(Status), QString::fromStdString(Status.Reason));
+    return What.arg(PortName(Status), Escaped(QString::fromStdString(Status.Reason)));
 }
 
 QString LineCaption(const TLineStatus& Status) {
@@ -45,7 +46,7 @@ QString LineCaption(const TLineStatus& Status) {
 QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKeys) {
     return TLineText::tr("%1 went away for good: %2.\n\nChoose a port again with Select port... "
                          "(%3).")
-        .arg(PortName(Status), QString::fromStdString(Status.Reason),
+        .arg(PortName(Status), Escaped(QString::fromStdString(Status.Reason)),
              SelectPortKeys.toString(QKeySequence::NativeText));
 }
 

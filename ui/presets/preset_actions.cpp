@@ -7,6 +7,7 @@
 #include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
 #include "ui/widgets/desktop_window.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QAction>
 #include <QDir>
@@ -111,9 +112,9 @@ bool TPresetActions::SavePreset(const QString& Path) {
         Remember(Path);
         return true;
     }
-    QMessageBox::warning(&FWindow, WindowCaption,
-                         tr("The preset could not be saved to %1.\n\n%2")
-                             .arg(QDir::toNativeSeparators(Path), *Fault));
+    QMessageBox::warning(
+        &FWindow, WindowCaption,
+        tr("The preset could not be saved to %1.\n\n%2").arg(ShownPath(Path), *Fault));
     return false;
 }
 
@@ -123,7 +124,7 @@ bool TPresetActions::LoadPreset(const QString& Path) {
         OfferFit(Path, Read.Error);
         return false;
     }
-    FHistory.ApplyGains(tr("Load preset %1").arg(QFileInfo(Path).fileName()), *Read.Gains);
+    FHistory.ApplyGains(tr("Load preset %1").arg(Escaped(QFileInfo(Path).fileName())), *Read.Gains);
     Remember(Path);
     return true;
 }
@@ -138,7 +139,7 @@ bool TPresetActions::RestoreGains(const QString& Path, const QString& Step) {
     if (!Read.Gains) {
         QMessageBox::warning(&FWindow, WindowCaption,
                              tr("The gains in %1 could not be restored: %2")
-                                 .arg(QDir::toNativeSeparators(Path), Read.Error.Text()));
+                                 .arg(ShownPath(Path), Read.Error.Text()));
         return false;
     }
     FHistory.ApplyGains(Step, *Read.Gains);
@@ -165,7 +166,7 @@ void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) 
 }
 
 void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
-    FFitName = QFileInfo(Path).fileName();
+    FFitName = Escaped(QFileInfo(Path).fileName());
     emit FitImported(Import, FFitName);
 }
 

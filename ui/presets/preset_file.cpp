@@ -6,6 +6,7 @@
 #include "ui/files/user_files.h"
 #include "ui/presets/filter_lines.h"
 #include "ui/presets/preset_text.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -290,7 +291,7 @@ QString TPresetError::Text() const {
 
 QString PresetNotLoadedText(const QString& Path, const TPresetError& Error) {
     return TPresetFileText::tr("The preset %1 was not loaded: %2")
-        .arg(QDir::toNativeSeparators(Path), Error.Text());
+        .arg(ShownPath(Path), Error.Text());
 }
 
 QByteArray FormatPreset(const TPresetGains& Gains) {

@@ -1,5 +1,7 @@
 #include "ui/presets/preset_text.h"
 
+#include "ui/widgets/shown_text.h"
+
 #include <QCoreApplication>
 #include <QStringDecoder>
 
@@ -12,7 +14,6 @@ struct TPresetTextText {
 
 constexpr QByteArrayView Utf16LeBom("\xFF\xFE");
 constexpr QByteArrayView Utf16BeBom("\xFE\xFF");
-constexpr qsizetype MaxQuoted = 80;
 
 bool IsControl(char16_t C) {
     return (C < 0x20 && C != u'\t' && C != u'\n' && C != u'\r' && C != u'\f') || C == 0x7F;
@@ -102,8 +103,7 @@ QStringDecoder PresetDecoder(QStringDecoder::Encoding Encoding) {
 }
 
 QString QuotedLine(const QString& Line) {
-    const QString Text = Line.trimmed();
-    return Text.size() <= MaxQuoted ? Text : Text.left(MaxQuoted - 3) + QStringLiteral("...");
+    return EscapedCut(Line.trimmed());
 }
 
 } // namespace tonvale

@@ -31,8 +31,8 @@ QByteArrayView WithoutUtf8Bom(QByteArrayView Bytes);
 // character.
 QStringDecoder PresetDecoder(QStringDecoder::Encoding Encoding);
 
-// Line as a message quotes it: at most 80 characters, so the box fits the
-// screen.
+// Line as a message quotes it: escaped and cut (EscapedCut), so the box
+// fits the screen and the terminal takes no command from it.
 QString QuotedLine(const QString& Line);
 
 } // namespace tonvale

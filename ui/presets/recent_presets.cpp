@@ -2,6 +2,7 @@
 
 #include "ui/files/user_files.h"
 #include "ui/files/user_settings.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QAction>
 #include <QDir>
@@ -95,10 +96,11 @@ void TRecentPresets::Refresh() {
         // As the loader judges it: a folder or a FIFO cannot be loaded.
         const bool There = IsRegularFile(File);
         AnyMissing = AnyMissing || !There;
-        QAction* Entry = FMenu->addAction(QStringLiteral("%1\t%2").arg(
-            QFileInfo(File).fileName(), RecentKeys(Index).toString(QKeySequence::NativeText)));
-        Entry->setToolTip(QDir::toNativeSeparators(File));
-        Entry->setStatusTip(QDir::toNativeSeparators(File));
+        QAction* Entry = FMenu->addAction(
+            QStringLiteral("%1\t%2").arg(Escaped(QFileInfo(File).fileName()),
+                                         RecentKeys(Index).toString(QKeySequence::NativeText)));
+        Entry->setToolTip(ShownPath(File));
+        Entry->setStatusTip(ShownPath(File));
         Entry->setEnabled(There);
         // After the menu is done with the entry: opening rebuilds the menu.
         connect(Entry, &QAction::triggered, this, [this, Index] {

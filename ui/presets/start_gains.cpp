@@ -1,6 +1,7 @@
 #include "ui/presets/start_gains.h"
 
 #include "ui/presets/fit_import.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +18,7 @@ struct TStartGainsText {
 
 QString FitNotDoneText(const QString& Path, const TPresetError& Error) {
     return TStartGainsText::tr("%1 was not fitted to the three bands: %2")
-        .arg(QDir::toNativeSeparators(Path), Error.Text());
+        .arg(ShownPath(Path), Error.Text());
 }
 
 TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath) {
