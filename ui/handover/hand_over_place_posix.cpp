@@ -55,8 +55,8 @@ bool Answers(const QByteArray& Path) {
 std::optional<QString> HandOverName(std::uint8_t Port, QString& Why) {
     const QString Folder = UserRuntimeFolder();
     if (Folder.isEmpty()) {
-        Why = QStringLiteral("there is no runtime folder of this user's alone "
-                             "($XDG_RUNTIME_DIR or tonvale-UID in the temporary folder)");
+        Why = THandOverText::tr("there is no runtime folder of this user's alone "
+                                "($XDG_RUNTIME_DIR or tonvale-UID in the temporary folder)");
         return std::nullopt;
     }
     if (!PrivateFolder(Folder, Why))

@@ -742,6 +742,10 @@ grafische Kurve, die --fit liest.</translation>
         <source>USERNAME is not set</source>
         <translation>USERNAME ist nicht gesetzt</translation>
     </message>
+    <message>
+        <source>there is no runtime folder of this user&apos;s alone ($XDG_RUNTIME_DIR or tonvale-UID in the temporary folder)</source>
+        <translation>es gibt keinen Laufzeitordner, der diesem Benutzer allein gehört ($XDG_RUNTIME_DIR oder tonvale-UID im temporären Ordner)</translation>
+    </message>
 </context>
 <context>
     <name>LastGains</name>
@@ -1139,10 +1143,6 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <translation>ist %1</translation>
     </message>
     <message>
-        <source>%1 is a link that another user made in a folder that everyone may write; Tonvale does not save through it</source>
-        <translation>%1 ist ein Link, den ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat; Tonvale speichert nicht über ihn</translation>
-    </message>
-    <message>
         <source>%1 is %2</source>
         <translation>%1 ist %2</translation>
     </message>
@@ -1158,14 +1158,60 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <source>%1 is a folder</source>
         <translation>%1 ist ein Ordner</translation>
     </message>
+    <message>
+        <source>%1; Tonvale does not read through it</source>
+        <translation>%1; Tonvale liest nicht über ihn</translation>
+    </message>
+    <message>
+        <source>%1; Tonvale does not save through it</source>
+        <translation>%1; Tonvale speichert nicht über ihn</translation>
+    </message>
+    <message>
+        <source>%1; Tonvale does not keep a runtime folder through it</source>
+        <translation>%1; Tonvale legt über ihn keinen Laufzeitordner an</translation>
+    </message>
+    <message>
+        <source>is %1, not a folder</source>
+        <translation>ist %1, kein Ordner</translation>
+    </message>
+    <message>
+        <source>belongs to another user</source>
+        <translation>gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>has mode %1, not 0700</source>
+        <translation>hat die Rechte %1, nicht 0700</translation>
+    </message>
+    <message>
+        <source>XDG_RUNTIME_DIR is not set and %1 %2; no hand-over to this window and no window number</source>
+        <translation>XDG_RUNTIME_DIR ist nicht gesetzt und %1 %2; keine Übergabe an dieses Fenster und keine Fensternummer</translation>
+    </message>
 </context>
 <context>
     <name>UserSettings</name>
     <message>
-        <source>tonvale: the settings file %1 %2; running without stored settings
-</source>
-        <translation>tonvale: die Einstellungsdatei %1 %2; es geht ohne gespeicherte Einstellungen weiter
-</translation>
+        <source>the settings file %1 %2; running without stored settings</source>
+        <translation>die Einstellungsdatei %1 %2; es geht ohne gespeicherte Einstellungen weiter</translation>
+    </message>
+    <message>
+        <source>the settings could not be saved to %1: %2</source>
+        <translation>die Einstellungen konnten nicht unter %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>is larger than 1 MiB</source>
+        <translation>ist größer als 1 MiB</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>the settings were not used: no private copy could be made in %1</source>
+        <translation>die Einstellungen wurden nicht verwendet: in %1 ließ sich keine private Kopie anlegen</translation>
     </message>
 </context>
 <context>
