@@ -7,6 +7,7 @@
 #include "ui/measure/measure_plot.h"
 #include "ui/measure/measured_curve_file.h"
 #include "ui/measure/sound_card.h"
+#include "ui/response/response_window.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -50,7 +52,7 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
       btPlayRecord(new QPushButton(TMeasureWindowText::tr("Play and record"), this)),
       btCancel(new QPushButton(TMeasureWindowText::tr("Cancel"), this)),
       pbProgress(new QProgressBar(this)), pbLevel(new QProgressBar(this)),
-      lbSoundCard(new QLabel(this)), FTuning(Tuning), FSend(std::move(Send)) {
+      lbSoundCard(new QLabel(this)), FMain(Main), FTuning(Tuning), FSend(std::move(Send)) {
     setObjectName(QStringLiteral("frmMeasure"));
     setWindowTitle(TMeasureWindowText::tr("Measure the board - Tonvale"));
     btSaveSignal->setObjectName(QStringLiteral("btSaveSignal"));
@@ -63,6 +65,8 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
     lbFigures->setObjectName(QStringLiteral("lbFigures"));
     lbVerdict->setWordWrap(true);
     lbFigures->setWordWrap(true);
+    lbSoundCard->setWordWrap(true);
+    lbReference->setWordWrap(true);
     lbFigures->setMinimumHeight(2 * lbFigures->fontMetrics().lineSpacing());
     QFont Strong = lbVerdict->font();
     Strong.setBold(true);
@@ -138,6 +142,26 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
             ShowPredicted();
     });
     ShowPredicted();
+}
+
+void TMeasureWindow::ShowBesideMain() {
+    // The start's gains may have come before the window followed them.
+    if (!FMeasurement)
+        ShowPredicted();
+    const QScreen* Screen = FMain.screen();
+    if (!FPlaced && Screen != nullptr) {
+        FPlaced = true;
+        // As the response window: the main frame's decoration stands for ours.
+        const QSize Decoration = FMain.frameGeometry().size() - FMain.size();
+        const QRect Frame =
+            PlaceBeside(FMain.frameGeometry(), sizeHint() + Decoration,
+                        minimumSizeHint() + Decoration, Screen->availableGeometry());
+        resize(Frame.size() - Decoration);
+        move(Frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 QString TMeasureWindow::VerdictShown() const {

@@ -74,8 +74,14 @@ void TSoundCardRun::Start() {
 }
 
 void TSoundCardRun::Cancel() {
+    GiveUp(TSoundCardText::tr("The measurement was cancelled."));
+}
+
+// The board gets the window's gains back, whatever take it was in.
+void TSoundCardRun::GiveUp(const QString& Reason) {
     Stop();
-    emit Failed(TSoundCardText::tr("The measurement was cancelled."));
+    FSend(FTenths);
+    emit Failed(Reason);
 }
 
 void TSoundCardRun::Stop() {
@@ -102,8 +108,7 @@ void TSoundCardRun::BeginTake() {
     FSource = new QAudioSource(FInput, SignalFormat());
     FIncoming = FSource->start();
     if (FIncoming == nullptr) {
-        Stop();
-        emit Failed(TSoundCardText::tr("The input %1 cannot record.").arg(FInput.description()));
+        GiveUp(TSoundCardText::tr("The input %1 cannot record.").arg(FInput.description()));
         return;
     }
     connect(FIncoming, &QIODevice::readyRead, this, &TSoundCardRun::TakeSamples);
@@ -112,8 +117,7 @@ void TSoundCardRun::BeginTake() {
     FSink = new QAudioSink(FOutput, SignalFormat());
     FSink->start(FPlaying);
     if (FSink->error() != QAudio::NoError) {
-        Stop();
-        emit Failed(TSoundCardText::tr("The output %1 cannot play.").arg(FOutput.description()));
+        GiveUp(TSoundCardText::tr("The output %1 cannot play.").arg(FOutput.description()));
     }
 }
 

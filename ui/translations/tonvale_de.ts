@@ -308,6 +308,10 @@ grafische Kurve, die --fit liest.</translation>
         <source>--channel &apos;%1&apos; is not a channel from 1</source>
         <translation>--channel &apos;%1&apos; ist kein Kanal ab 1</translation>
     </message>
+    <message>
+        <source>--%1 goes with no measurement</source>
+        <translation>--%1 gehört zu keiner Messung</translation>
+    </message>
 </context>
 <context>
     <name>FilterLines</name>
@@ -795,6 +799,49 @@ Choose a port again with Select port... (%3).</source>
         <translation>%1 ist endgültig verschwunden: %2.
 
 Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
+    </message>
+</context>
+<context>
+    <name>MeasureCommands</name>
+    <message>
+        <source>%1: channel %2 of %3 at %4 Hz, the sweep from %5 s</source>
+        <translation>%1: Kanal %2 von %3 bei %4 Hz, der Sweep ab %5 s</translation>
+    </message>
+    <message>
+        <source>relative to the flat reference %1</source>
+        <translation>relativ zur linearen Referenz %1</translation>
+    </message>
+    <message>
+        <source>Band</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Measured</source>
+        <translation>Gemessen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Abweichung</translation>
+    </message>
+    <message>
+        <source>Measured minus sent from 50 Hz to 16 kHz: RMS %1 dB, largest %2 dB at %3 Hz</source>
+        <translation>Gemessen minus gesendet von 50 Hz bis 16 kHz: RMS %1 dB, größte %2 dB bei %3 Hz</translation>
+    </message>
+    <message>
+        <source>The signal was not written to %1: %2</source>
+        <translation>Das Signal wurde nicht nach %1 geschrieben: %2</translation>
+    </message>
+    <message>
+        <source>%1: a %2 s sweep from 20 Hz to 20 kHz at -12 dBFS between a second of silence before and after, 48 kHz, 24-bit</source>
+        <translation>%1: ein Sweep von %2 s von 20 Hz bis 20 kHz bei -12 dBFS zwischen je einer Sekunde Stille davor und danach, 48 kHz, 24 Bit</translation>
+    </message>
+    <message>
+        <source>The measured curve was not saved to %1: %2</source>
+        <translation>Die gemessene Kurve wurde nicht unter %1 gespeichert: %2</translation>
     </message>
 </context>
 <context>
