@@ -153,7 +153,7 @@ void TPresetActions::ApplyFit(const TPresetGains& Gains) {
 
 // Other frequencies, types, Q or a preamp: what the fit is for.
 void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) {
-    const auto Import = ImportAndFitFile(Path);
+    const auto Import = ImportAndFitFile(Path, FTuning.MostBoost());
     if (std::holds_alternative<TPresetError>(Import)) {
         QMessageBox::warning(&FWindow, WindowCaption, PresetNotLoadedText(Path, Refusal));
         return;
@@ -171,7 +171,7 @@ void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
 }
 
 bool TPresetActions::ImportFit(const QString& Path) {
-    const auto Import = ImportAndFitFile(Path);
+    const auto Import = ImportAndFitFile(Path, FTuning.MostBoost());
     if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
         QMessageBox::warning(&FWindow, WindowCaption, FitNotDoneText(Path, *Fault));
         return false;
@@ -188,8 +188,8 @@ std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     return std::nullopt;
 }
 
-std::optional<TPresetGains> LoadStartFit(const QString& Path) {
-    const auto Import = ImportAndFitFile(Path);
+std::optional<TPresetGains> LoadStartFit(const QString& Path, int MostBoostTenths) {
+    const auto Import = ImportAndFitFile(Path, MostBoostTenths);
     if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
         TellStartFailure(FitNotDoneText(Path, *Fault));
         return std::nullopt;

@@ -58,8 +58,28 @@
         <translation>%1 ist verschwunden (%2): %3.</translation>
     </message>
     <message>
-        <source>the board on %1 is set up</source>
-        <translation>das Board an %1 ist eingerichtet</translation>
+        <source>the board %1 on %2</source>
+        <translation>das Board %1 an %2</translation>
+    </message>
+    <message>
+        <source>the board on %1</source>
+        <translation>das Board an %1</translation>
+    </message>
+    <message>
+        <source>%1&apos;s last gains could not be kept: %2</source>
+        <translation>die letzten Verstärkungen von %1 konnten nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>the device on %1 is no named board; nothing was sent</source>
+        <translation>das Gerät an %1 ist kein benanntes Board; nichts wurde gesendet</translation>
+    </message>
+    <message>
+        <source>%1 is set up</source>
+        <translation>%1 ist eingerichtet</translation>
+    </message>
+    <message>
+        <source>%1 pulsed its mute three times</source>
+        <translation>%1 hat seine Stummschaltung dreimal gepulst</translation>
     </message>
 </context>
 <context>
@@ -215,10 +235,6 @@ Hält ein Fenster den Anschluss, erledigt es das.</translation>
         <translation>--preset und --fit geben beide die Verstärkungen für den Start an; nennen Sie eines</translation>
     </message>
     <message>
-        <source>--apply needs --port COMn</source>
-        <translation>--apply braucht --port COMn</translation>
-    </message>
-    <message>
         <source>--mute goes with --apply</source>
         <translation>--mute gehört zu --apply</translation>
     </message>
@@ -311,6 +327,10 @@ grafische Kurve, die --fit liest.</translation>
     <message>
         <source>--%1 goes with no measurement</source>
         <translation>--%1 gehört zu keiner Messung</translation>
+    </message>
+    <message>
+        <source>--apply needs --port COMn or --board NAME</source>
+        <translation>--apply braucht --port COMn oder --board NAME</translation>
     </message>
 </context>
 <context>
@@ -750,6 +770,10 @@ grafische Kurve, die --fit liest.</translation>
         <source>there is no runtime folder of this user&apos;s alone ($XDG_RUNTIME_DIR or tonvale-UID in the temporary folder)</source>
         <translation>es gibt keinen Laufzeitordner, der diesem Benutzer allein gehört ($XDG_RUNTIME_DIR oder tonvale-UID im temporären Ordner)</translation>
     </message>
+    <message>
+        <source>no device of 32 hex digits</source>
+        <translation>kein Gerät aus 32 Hexadezimalziffern</translation>
+    </message>
 </context>
 <context>
     <name>LastGains</name>
@@ -760,6 +784,14 @@ grafische Kurve, die --fit liest.</translation>
     <message>
         <source>the last gains could not be kept in %1: %2</source>
         <translation>die letzten Verstärkungen konnten nicht in %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>%1&apos;s start could not be kept: %2</source>
+        <translation>der Start von %1 konnte nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>%1&apos;s last gains could not be kept: %2</source>
+        <translation>die letzten Verstärkungen von %1 konnten nicht gespeichert werden: %2</translation>
     </message>
 </context>
 <context>
@@ -972,6 +1004,221 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>%1 cannot be named a board: %2</source>
+        <translation>%1 kann nicht als Board benannt werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 leads to no device; nothing was named</source>
+        <translation>%1 führt zu keinem Gerät; nichts wurde benannt</translation>
+    </message>
+    <message>
+        <source>, most boost %1</source>
+        <translation>, größte Anhebung %1</translation>
+    </message>
+    <message>
+        <source>the board %1 on %2 (%3) is now named %4%5</source>
+        <translation>das Board %1 an %2 (%3) heißt jetzt %4%5</translation>
+    </message>
+    <message>
+        <source>%1 is the board on %2 (%3)%4</source>
+        <translation>%1 ist das Board an %2 (%3)%4</translation>
+    </message>
+    <message>
+        <source>no board is named %1; known boards: %2</source>
+        <translation>kein Board heißt %1; bekannte Boards: %2</translation>
+    </message>
+    <message>
+        <source>%1 was not forgotten: %2</source>
+        <translation>%1 wurde nicht vergessen: %2</translation>
+    </message>
+    <message>
+        <source>%1 is forgotten</source>
+        <translation>%1 ist vergessen</translation>
+    </message>
+    <message>
+        <source>, last seen on %1</source>
+        <translation>, zuletzt gesehen an %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2%3) is not plugged in; known boards: %4</source>
+        <translation>%1 (%2%3) ist nicht angeschlossen; bekannte Boards: %4</translation>
+    </message>
+    <message>
+        <source>--port and --board both name the board; name one</source>
+        <translation>--port und --board nennen beide das Board; nennen Sie eines</translation>
+    </message>
+    <message>
+        <source>--%1 needs a board&apos;s name</source>
+        <translation>--%1 braucht den Namen eines Boards</translation>
+    </message>
+    <message>
+        <source>--most-boost goes with --name-board</source>
+        <translation>--most-boost gehört zu --name-board</translation>
+    </message>
+    <message>
+        <source>--most-boost &apos;%1&apos; is not from 0.0 to 12.0 dB in tenths</source>
+        <translation>--most-boost &apos;%1&apos; liegt nicht zwischen 0.0 und 12.0 dB in Zehnteln</translation>
+    </message>
+    <message>
+        <source>--start-preset goes with --name-board</source>
+        <translation>--start-preset gehört zu --name-board</translation>
+    </message>
+    <message>
+        <source>--name-board needs --port COMn</source>
+        <translation>--name-board braucht --port COMn</translation>
+    </message>
+    <message>
+        <source>--identify needs --port COMn or --board NAME</source>
+        <translation>--identify braucht --port COMn oder --board NAME</translation>
+    </message>
+    <message>
+        <source>--apply, --identify, --name-board, --forget-board and --list-boards each run alone; name one</source>
+        <translation>--apply, --identify, --name-board, --forget-board und --list-boards laufen jeweils allein; nennen Sie eines</translation>
+    </message>
+    <message>
+        <source>--preset and --fit go with a start or --apply</source>
+        <translation>--preset und --fit gehören zu einem Start oder zu --apply</translation>
+    </message>
+    <message>
+        <source>Reaches the board named NAME wherever it is plugged in,
+where --port would name its port.</source>
+        <translation>Erreicht das Board namens NAME, wo immer es angeschlossen
+ist, wo --port seinen Anschluss nennen würde.</translation>
+    </message>
+    <message>
+        <source>Names the board on --port COMn NAME and exits; with
+--most-boost DB its bands never go above DB.</source>
+        <translation>Benennt das Board an --port COMn als NAME und endet; mit
+--most-boost DB gehen seine Bänder nie über DB.</translation>
+    </message>
+    <message>
+        <source>With --name-board: the board&apos;s most boost, 0.0 to 12.0.</source>
+        <translation>Mit --name-board: die größte Anhebung des Boards, 0.0 bis 12.0.</translation>
+    </message>
+    <message>
+        <source>With --name-board: the preset FILE that the board&apos;s
+starts send; &quot;&quot; for none.</source>
+        <translation>Mit --name-board: das Preset FILE, das die Starts des
+Boards senden; &quot;&quot; für keines.</translation>
+    </message>
+    <message>
+        <source>Forgets the board named NAME and exits.</source>
+        <translation>Vergisst das Board namens NAME und endet.</translation>
+    </message>
+    <message>
+        <source>Lists the named boards, one a line, tab-separated:
+name, port or -, identity, present or absent.</source>
+        <translation>Listet die benannten Boards, eines je Zeile, durch Tabs getrennt:
+Name, Anschluss oder -, Identität, present oder absent.</translation>
+    </message>
+    <message>
+        <source>Pulses the mute of the board on --port or --board
+three times, so that you hear which it is, and exits.</source>
+        <translation>Pulst die Stummschaltung des Boards an --port oder --board
+dreimal, damit Sie hören, welches es ist, und endet.</translation>
+    </message>
+    <message>
+        <source>With --apply: sends nothing unless the device is a
+named board (for one rule that serves every board).</source>
+        <translation>Mit --apply: sendet nichts, wenn das Gerät kein
+benanntes Board ist (für eine Regel, die jedem Board dient).</translation>
+    </message>
+    <message>
+        <source>--only-known goes with --apply</source>
+        <translation>--only-known gehört zu --apply</translation>
+    </message>
+    <message>
+        <source>no board is named %1 any more</source>
+        <translation>kein Board heißt mehr %1</translation>
+    </message>
+    <message>
+        <source>the board records in %1 cannot be read: %2</source>
+        <translation>die Board-Einträge in %1 können nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>larger than 1 MiB</source>
+        <translation>größer als 1 MiB</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>a board record in %1 was skipped: %2</source>
+        <translation>ein Board-Eintrag in %1 wurde übersprungen: %2</translation>
+    </message>
+    <message>
+        <source>not a board book of version %1</source>
+        <translation>kein Board-Verzeichnis der Version %1</translation>
+    </message>
+    <message>
+        <source>not a JSON object</source>
+        <translation>kein JSON-Objekt</translation>
+    </message>
+    <message>
+        <source>the name %1 is there twice</source>
+        <translation>der Name %1 steht zweimal darin</translation>
+    </message>
+    <message>
+        <source>%1 has the identity of another board</source>
+        <translation>%1 hat die Identität eines anderen Boards</translation>
+    </message>
+    <message>
+        <source>%1; not writing over it</source>
+        <translation>%1; wird nicht überschrieben</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>a board&apos;s name has 1 to %1 characters, not %2</source>
+        <translation>der Name eines Boards hat 1 bis %1 Zeichen, nicht %2</translation>
+    </message>
+    <message>
+        <source>a board&apos;s name has no control characters</source>
+        <translation>der Name eines Boards hat keine Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>a board&apos;s name neither begins nor ends with a space</source>
+        <translation>der Name eines Boards beginnt und endet nicht mit einem Leerzeichen</translation>
+    </message>
+    <message>
+        <source>the name %1 is taken by another board (%2)</source>
+        <translation>der Name %1 gehört schon einem anderen Board (%2)</translation>
+    </message>
+    <message>
+        <source>known by %1 alone</source>
+        <translation>nur an %1 erkannt</translation>
+    </message>
+    <message>
+        <source>%1, known by %2 alone</source>
+        <translation>%1, nur an %2 erkannt</translation>
+    </message>
+    <message>
+        <source>%1 has no identity</source>
+        <translation>%1 hat keine Identität</translation>
+    </message>
+    <message>
+        <source>%1&apos;s last port is no port name</source>
+        <translation>der letzte Anschluss von %1 ist kein Anschlussname</translation>
+    </message>
+    <message>
+        <source>%1&apos;s gains are not three tenths of a dB from -120 to 120</source>
+        <translation>die Verstärkungen von %1 sind nicht drei Zehntel-dB-Werte von -120 bis 120</translation>
+    </message>
+    <message>
+        <source>%1&apos;s most boost is not from 0 to 120 tenths of a dB</source>
+        <translation>die größte Anhebung von %1 liegt nicht zwischen 0 und 120 Zehntel-dB</translation>
+    </message>
+    <message>
+        <source>%1 %2 held at %3&apos;s most boost, %4</source>
+        <translation>%1 %2 auf die größte Anhebung von %3 begrenzt, %4</translation>
+    </message>
+</context>
+<context>
     <name>SecondStart</name>
     <message>
         <source>the window took the preset&apos;s gains</source>
@@ -992,6 +1239,10 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
     <message>
         <source>%1 is held by a Tonvale window: %2</source>
         <translation>%1 wird von einem Tonvale-Fenster gehalten: %2</translation>
+    </message>
+    <message>
+        <source>the window pulsed the board&apos;s mute three times</source>
+        <translation>das Fenster hat die Stummschaltung des Boards dreimal gepulst</translation>
     </message>
 </context>
 <context>
@@ -1393,6 +1644,13 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
     </message>
 </context>
 <context>
+    <name>tonvale::TPortComboBox</name>
+    <message>
+        <source>%1 - %2</source>
+        <translation>%1 - %2</translation>
+    </message>
+</context>
+<context>
     <name>tonvale::TPresetActions</name>
     <message>
         <source>Presets (*.txt);;All files (*)</source>
@@ -1535,6 +1793,30 @@ An die drei Bänder anpassen?</translation>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Name this board...</source>
+        <translation>Dieses Board benennen...</translation>
+    </message>
+    <message>
+        <source>Identify board</source>
+        <translation>Board identifizieren</translation>
+    </message>
+    <message>
+        <source>%1 leads to no device</source>
+        <translation>%1 führt zu keinem Gerät</translation>
+    </message>
+    <message>
+        <source>Name this board</source>
+        <translation>Dieses Board benennen</translation>
+    </message>
+    <message>
+        <source>Name of the board on %1:</source>
+        <translation>Name des Boards an %1:</translation>
+    </message>
+    <message>
+        <source>The board was not named: %1.</source>
+        <translation>Das Board wurde nicht benannt: %1.</translation>
+    </message>
 </context>
 <context>
     <name>tonvale::TfrmMain</name>
@@ -1613,6 +1895,34 @@ An die drei Bänder anpassen?</translation>
     <message>
         <source>Measure the board...</source>
         <translation>Board messen...</translation>
+    </message>
+    <message>
+        <source>Name this board...</source>
+        <translation>Dieses Board benennen...</translation>
+    </message>
+    <message>
+        <source>Identify board</source>
+        <translation>Board identifizieren</translation>
+    </message>
+    <message>
+        <source>this board</source>
+        <translation>dieses Board</translation>
+    </message>
+    <message>
+        <source>Name this board</source>
+        <translation>Dieses Board benennen</translation>
+    </message>
+    <message>
+        <source>Name of the board on %1:</source>
+        <translation>Name des Boards an %1:</translation>
+    </message>
+    <message>
+        <source>The board was not named: %1.</source>
+        <translation>Das Board wurde nicht benannt: %1.</translation>
+    </message>
+    <message>
+        <source>this window holds another device</source>
+        <translation>dieses Fenster hält ein anderes Gerät</translation>
     </message>
 </context>
 </TS>
