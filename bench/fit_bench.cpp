@@ -22,6 +22,12 @@ std::vector<double> Target() {
     return SourceResponseDb(Filters, FitFrequencies());
 }
 
+void BandTables(benchmark::State& State) {
+    for (auto _ : State)
+        benchmark::DoNotOptimize(TBandFitter(Board));
+}
+BENCHMARK(BandTables)->Unit(benchmark::kMillisecond);
+
 void FitFromScratch(benchmark::State& State) {
     const std::vector<double> Db = Target();
     for (auto _ : State) {

@@ -6,7 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <numbers>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace tonvale {
 
@@ -15,28 +21,119 @@ namespace {
 constexpr std::size_t Steps = FitSteps;
 constexpr std::size_t Points = FitGridPoints;
 
+// In four sums, which the processor adds side by side.
 double Dot(const double* A, const double* B) {
-    double Sum = 0.0;
-    for (std::size_t N = 0; N < Points; ++N)
-        Sum += A[N] * B[N];
-    return Sum;
+    std::array<double, 4> Sum{};
+    std::size_t N = 0;
+    for (; N + 4 <= Points; N += 4)
+        for (std::size_t L = 0; L < 4; ++L)
+            Sum[L] += A[N + L] * B[N + L];
+    for (; N < Points; ++N)
+        Sum[0] += A[N] * B[N];
+    return (Sum[0] + Sum[1]) + (Sum[2] + Sum[3]);
 }
 
-// Twice every dot product of a row of A with a row of B, [row of A][row of
-// B]. B is walked transposed so that the inner loop runs over B's rows.
-std::vector<double> TwiceCross(const std::vector<double>& A, const std::vector<double>& B) {
-    std::vector<double> BT(Points * Steps);
-    for (std::size_t J = 0; J < Steps; ++J)
-        for (std::size_t N = 0; N < Points; ++N)
-            BT[N * Steps + J] = B[J * Points + N];
+// The least of A[K] + B[K] over every step, two lanes at once where the
+// processor has them: the same sums and the same least one either way.
+double LeastSum(const double* A, const double* B) {
+    double Least = std::numeric_limits<double>::infinity();
+    std::size_t K = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    __m128d Even = _mm_set1_pd(Least);
+    __m128d Odd = Even;
+    for (; K + 4 <= Steps; K += 4) {
+        Even = _mm_min_pd(Even, _mm_add_pd(_mm_loadu_pd(A + K), _mm_loadu_pd(B + K)));
+        Odd = _mm_min_pd(Odd, _mm_add_pd(_mm_loadu_pd(A + K + 2), _mm_loadu_pd(B + K + 2)));
+    }
+    double Lanes[2];
+    _mm_storeu_pd(Lanes, _mm_min_pd(Even, Odd));
+    Least = std::min(Lanes[0], Lanes[1]);
+#endif
+    for (; K < Steps; ++K)
+        Least = std::min(Least, A[K] + B[K]);
+    return Least;
+}
+
+// Three gains of a boost, spread over the range as Chebyshev points: with
+// the same of the other bands, a span that every row of every band lies
+// within a few hundredths of a dB of (a cut is nearly the boost of its size
+// negated).
+constexpr std::size_t NodesPerBand = 3;
+std::array<std::size_t, NodesPerBand> NodeSteps() {
+    std::array<std::size_t, NodesPerBand> Nodes{};
+    for (std::size_t M = 0; M < NodesPerBand; ++M) {
+        const double X = (1.0 - std::cos((double(M) + 0.5) * std::numbers::pi / NodesPerBand)) / 2;
+        Nodes[M] = std::size_t(MaxGainTenths + 1 + std::lround(X * (MaxGainTenths - 1)));
+    }
+    return Nodes;
+}
+
+// Each band's rows as coordinates in an orthonormal basis, [coordinate]
+// [step], and how far any row lies from the basis's span.
+struct TBandCoordinates {
+    std::vector<double> Of;
+    double Distance = 0.0;
+};
+
+// An orthonormal basis of the node rows of all three bands, [vector][grid
+// point], by Gram-Schmidt done twice, which keeps it orthonormal to
+// rounding; a row that adds nothing new is left out.
+std::vector<double> NodeBasis(const std::array<std::vector<double>, 3>& Tables) {
+    std::vector<double> Basis;
+    for (const std::vector<double>& Table : Tables)
+        for (const std::size_t Step : NodeSteps()) {
+            std::vector<double> V(Table.begin() + std::ptrdiff_t(Step * Points),
+                                  Table.begin() + std::ptrdiff_t((Step + 1) * Points));
+            const double Length = std::sqrt(Dot(V.data(), V.data()));
+            for (int Pass = 0; Pass < 2; ++Pass)
+                for (std::size_t Q = 0; Q < Basis.size(); Q += Points) {
+                    const double Along = Dot(&Basis[Q], V.data());
+                    for (std::size_t N = 0; N < Points; ++N)
+                        V[N] -= Along * Basis[Q + N];
+                }
+            const double Rest = std::sqrt(Dot(V.data(), V.data()));
+            if (Rest <= 1e-9 * Length)
+                continue;
+            for (const double X : V)
+                Basis.push_back(X / Rest);
+        }
+    return Basis;
+}
+
+// The rows of Table in Basis. A row's distance from the span is what its
+// coordinates leave of its energy, and a little more for the rounding of
+// both.
+TBandCoordinates CoordinatesIn(const std::vector<double>& Basis, const std::vector<double>& Table,
+                               const std::vector<double>& Energy) {
+    const std::size_t Count = Basis.size() / Points;
+    TBandCoordinates Result{std::vector<double>(Count * Steps)};
+    for (std::size_t S = 0; S < Steps; ++S) {
+        double Kept = 0.0;
+        for (std::size_t D = 0; D < Count; ++D) {
+            const double Along = Dot(&Basis[D * Points], &Table[S * Points]);
+            Result.Of[D * Steps + S] = Along;
+            Kept += Along * Along;
+        }
+        Result.Distance = std::max(Result.Distance,
+                                   std::sqrt(std::max(Energy[S] - Kept, 0.0) + 1e-12 * Energy[S]));
+    }
+    return Result;
+}
+
+// Twice the dot products of every row of band A with every row of band B,
+// [row of A][row of B], from their coordinates. What a row has outside the
+// span is orthogonal to all of it, so the one part left out is the dot
+// product of the two rows' rests, at most the product of their distances.
+std::vector<double> TwiceCross(const TBandCoordinates& A, const TBandCoordinates& B) {
+    const std::size_t Count = A.Of.size() / Steps;
     std::vector<double> Cross(Steps * Steps, 0.0);
     for (std::size_t I = 0; I < Steps; ++I) {
-        double* Row = &Cross[I * Steps];
-        for (std::size_t N = 0; N < Points; ++N) {
-            const double a = 2.0 * A[I * Points + N];
-            const double* Column = &BT[N * Steps];
+        double* const Row = &Cross[I * Steps];
+        for (std::size_t D = 0; D < Count; ++D) {
+            const double a = 2.0 * A.Of[D * Steps + I];
+            const double* const Other = &B.Of[D * Steps];
             for (std::size_t J = 0; J < Steps; ++J)
-                Row[J] += a * Column[J];
+                Row[J] += a * Other[J];
         }
     }
     return Cross;
@@ -45,6 +142,7 @@ std::vector<double> TwiceCross(const std::vector<double>& A, const std::vector<d
 } // namespace
 
 TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(FitFrequencies()) {
+    const THalfAngleGrid Grid = HalfAngleGrid(FFrequencies);
     for (std::size_t B = 0; B < 3; ++B) {
         FResponses[B].resize(Steps * Points);
         FEnergy[B].resize(Steps);
@@ -53,14 +151,19 @@ TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(Fi
             CalcPeakingFilter(Coeffs, Bands[B].Freq, Bands[B].Q,
                               GainOfTenths(int(S) - MaxGainTenths));
             double* Row = &FResponses[B][S * Points];
-            for (std::size_t N = 0; N < Points; ++N)
-                Row[N] = BandResponseDb(Coeffs, FFrequencies[N]);
+            BandResponsesDb(Coeffs, Grid, {Row, Points});
             FEnergy[B][S] = Dot(Row, Row);
         }
     }
-    FCross01 = TwiceCross(FResponses[0], FResponses[1]);
-    FCross02 = TwiceCross(FResponses[0], FResponses[2]);
-    FCross12 = TwiceCross(FResponses[1], FResponses[2]);
+    const std::vector<double> Basis = NodeBasis(FResponses);
+    std::array<TBandCoordinates, 3> In;
+    for (std::size_t B = 0; B < 3; ++B)
+        In[B] = CoordinatesIn(Basis, FResponses[B], FEnergy[B]);
+    FCross01 = TwiceCross(In[0], In[1]);
+    FCross02 = TwiceCross(In[0], In[2]);
+    FCross12 = TwiceCross(In[1], In[2]);
+    FCrossError = 2.0 * (In[0].Distance * In[1].Distance + In[0].Distance * In[2].Distance +
+                         In[1].Distance * In[2].Distance);
 }
 
 const double* TBandFitter::Response(std::size_t Band, int Step) const {
@@ -86,7 +189,7 @@ double TBandFitter::SquaredError(std::span<const double> TargetDb,
 // expansion rounds differently from the direct sum, so every point within a
 // margin far above that rounding is kept and the direct sum decides.
 TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
-    std::array<std::vector<double>, 3> Own;
+    TOwn Own;
     for (std::size_t B = 0; B < 3; ++B) {
         Own[B].resize(Steps);
         for (std::size_t S = 0; S < Steps; ++S)
@@ -96,9 +199,11 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
                          *std::max_element(FEnergy[0].begin(), FEnergy[0].end()) +
                          *std::max_element(FEnergy[1].begin(), FEnergy[1].end()) +
                          *std::max_element(FEnergy[2].begin(), FEnergy[2].end());
-    const double Margin = 1e-7 + 1e-11 * Scale;
+    // The true optimum's expansion lies within twice the crosses' error of
+    // the least expansion.
+    const double Margin = 1e-7 + 1e-11 * Scale + 2.0 * FCrossError;
 
-    double Best = std::numeric_limits<double>::infinity();
+    double Best = LocalLeast(Own);
     std::vector<std::pair<double, std::array<int, 3>>> Near;
     std::vector<double> Third(Steps);
     for (std::size_t I = 0; I < Steps; ++I) {
@@ -107,9 +212,7 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
         for (std::size_t J = 0; J < Steps; ++J) {
             const double Base = Own[0][I] + Own[1][J] + FCross01[I * Steps + J];
             const double* Cross = &FCross12[J * Steps];
-            double Low = std::numeric_limits<double>::infinity();
-            for (std::size_t K = 0; K < Steps; ++K)
-                Low = std::min(Low, Third[K] + Cross[K]);
+            const double Low = LeastSum(Third.data(), Cross);
             if (Base + Low > Best + Margin)
                 continue;
             for (std::size_t K = 0; K < Steps; ++K)
@@ -138,6 +241,34 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
     Result.Mid = FitErrorBetween(TargetDb, Result.CascadeDb, 100.0, 10000.0);
     Result.Full = FitErrorBetween(TargetDb, Result.CascadeDb, 0.0, 1e9);
     return Result;
+}
+
+// The expansion, summed as the search sums it.
+double TBandFitter::Expanded(const TOwn& Own, std::size_t I, std::size_t J, std::size_t K) const {
+    const double Base = Own[0][I] + Own[1][J] + FCross01[I * Steps + J];
+    return Base + ((Own[2][K] + FCross02[I * Steps + K]) + FCross12[J * Steps + K]);
+}
+
+// The expansion where moving one band alone no longer lowers it, from 0 dB:
+// a bound that the search starts from, so that it keeps few points on its
+// way down to the least.
+double TBandFitter::LocalLeast(const TOwn& Own) const {
+    std::array<std::size_t, 3> At{MaxGainTenths, MaxGainTenths, MaxGainTenths};
+    double Value = Expanded(Own, At[0], At[1], At[2]);
+    for (bool Moved = true; Moved;) {
+        Moved = false;
+        for (std::size_t B = 0; B < 3; ++B)
+            for (std::size_t S = 0; S < Steps; ++S) {
+                std::array<std::size_t, 3> Try = At;
+                Try[B] = S;
+                if (const double V = Expanded(Own, Try[0], Try[1], Try[2]); V < Value) {
+                    Value = V;
+                    At = Try;
+                    Moved = true;
+                }
+            }
+    }
+    return Value;
 }
 
 std::vector<double> TBandFitter::CascadeOf(const std::array<int, 3>& Tenths) const {

@@ -53,12 +53,18 @@ private:
     using TTable = std::vector<double>; // [gain step][grid point]
     using TCross = std::vector<double>; // [step of one band][step of another]
 
+    // Per band and step: its energy less twice its product with the target.
+    using TOwn = std::array<std::vector<double>, 3>;
+
     const double* Response(std::size_t Band, int Step) const;
+    double Expanded(const TOwn& Own, std::size_t I, std::size_t J, std::size_t K) const;
+    double LocalLeast(const TOwn& Own) const;
     double SquaredError(std::span<const double> TargetDb, const std::array<int, 3>& Steps) const;
 
     std::array<TTable, 3> FResponses;
     std::array<std::vector<double>, 3> FEnergy; // per step: the response squared, summed
     TCross FCross01, FCross02, FCross12;        // twice the dot products
+    double FCrossError = 0.0; // how far one expansion's three crosses may be off, at most
     std::vector<double> FFrequencies;
 };
 

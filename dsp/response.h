@@ -15,6 +15,20 @@ namespace tonvale {
 // (2^24 - A1 z^-1 - A2 z^-2). -infinity on a zero, +infinity on a pole.
 double BandResponseDb(const TBiquadCoeffs& Coeffs, double FreqHz);
 
+// sin^2(pi f / 48 kHz) at each of a set of frequencies, the one part of the
+// response that depends on the frequency alone, and its range.
+struct THalfAngleGrid {
+    std::vector<double> SinesSquared;
+    double Low = 0.0;
+    double High = 0.0;
+};
+THalfAngleGrid HalfAngleGrid(std::span<const double> Hz);
+
+// BandResponseDb of one record at each frequency of Grid: the same closed
+// form, with a logarithm that the compiler can vectorise, within a few units
+// in the last place of it.
+void BandResponsesDb(const TBiquadCoeffs& Coeffs, const THalfAngleGrid& Grid, std::span<double> Db);
+
 // Count frequencies from LowHz to HighHz, evenly spaced on a log scale, and
 // each of Exact that lies in that range, so that a curve passes through
 // those frequencies themselves.
