@@ -14,6 +14,7 @@
 #include "line_reader.h"
 #include "support/pty_pair.h"
 #include "support/scratch_settings.h"
+#include "ui/tuning/compare_slots.h"
 #include "ui/tuning/tuning_model.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/response/response_window.h"
@@ -95,26 +96,29 @@ bool FiguresAgree(const TResponseWindow& Window) {
     return Agree;
 }
 
-// What one change of all three bands costs, as the sweep moves them: the
-// program's own part (the sliders, the labels, the bands on the line), then
-// with the open window's figures, then with those and one repaint.
-void PrintChangeCosts(TfrmMain& Main) {
-    TResponseWindow& Window = *Main.frmResponse;
-    constexpr int Changes = 300;
-    const char* const What[] = {"the program's own part", "with the window's figures",
-                                "with the figures and one repaint"};
-    for (int Part = 0; Part < 3; ++Part) {
+// What one change of all three bands costs a response window of its own,
+// apart from the program and its line: its figures, and its figures with
+// the repaint that follows.
+void PrintChangeCosts() {
+    QWidget Main;
+    TTuningModel Tuning;
+    TCompareSlots Compare(Tuning, nullptr);
+    TResponseWindow Window(Main, Tuning, Compare);
+    Main.show();
+    Window.ShowBesideMain();
+    Settle(100);
+    constexpr int Changes = 500;
+    for (const bool Paint : {false, true}) {
         const double Cpu = ThreadCpuMs();
         for (int I = 0; I < Changes; ++I) {
             for (std::size_t Band = 0; Band < 3; ++Band)
-                Main.Tuning->SetTenths(Band, (I * int(3 + 2 * Band)) % 241 - 120);
-            if (Part == 1)
-                Window.Peak();
-            else if (Part == 2)
-                Window.repaint();
+                Tuning.SetTenths(Band, (I * int(3 + 2 * Band)) % 241 - 120);
+            Window.Peak();
+            if (Paint)
+                QApplication::processEvents();
         }
-        std::printf("one change of all three bands, %s: %.3f ms CPU\n", What[Part],
-                    (ThreadCpuMs() - Cpu) / Changes);
+        std::printf("one change of all three bands in the window, %s: %.3f ms CPU\n",
+                    Paint ? "its figures and repaint" : "its figures", (ThreadCpuMs() - Cpu) / Changes);
     }
 }
 
@@ -157,7 +161,7 @@ int main(int argc, char** argv) {
     // Once open and closed, so that no run pays for the window's first show.
     Main.acShowResponse->trigger();
     Settle(100);
-    Main.frmResponse->close();
+    Main.ResponseWindow().close();
     Settle(100);
 
     std::printf("%d sweep ticks a run, %d pairs, at %.0f B/s; CPU time of the GUI thread\n\n",
@@ -169,8 +173,8 @@ int main(int argc, char** argv) {
         Main.acShowResponse->trigger();
         Settle(100);
         const TRun Open = Sweep(Main, Ticks);
-        Agree = FiguresAgree(*Main.frmResponse) && Agree;
-        Main.frmResponse->close();
+        Agree = FiguresAgree(Main.ResponseWindow()) && Agree;
+        Main.ResponseWindow().close();
         Settle(100);
         Ratios.push_back(Open.CpuMs / Closed.CpuMs);
         std::printf("pair %d: closed %.0f ms CPU (%.1f ticks/s), open %.0f ms CPU (%.1f ticks/s): "
@@ -178,11 +182,8 @@ int main(int argc, char** argv) {
                     P, Closed.CpuMs, 1000.0 * Ticks / Closed.WallMs, Open.CpuMs,
                     1000.0 * Ticks / Open.WallMs, Ratios.back());
     }
-    Main.acShowResponse->trigger();
-    Settle(100);
     std::printf("\n");
-    PrintChangeCosts(Main);
-    Main.frmResponse->close();
+    PrintChangeCosts();
     const double Ratio = Median(Ratios);
     std::printf("\nresponse window open during the sweep: %.2fx the CPU of the window closed "
                 "(median of %d pairs; goal %.1fx)\n",

@@ -2,8 +2,10 @@
 
 #include "dsp/response.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace tonvale {
 
@@ -44,6 +46,10 @@ TResponsePeak Refine(std::span<const TBiquadCoeffs> Bands, double Low, double Hi
                              : TResponsePeak{std::exp(Right), RightDb};
 }
 
+// A cascade of three peaking filters has at most one maximum per band
+// between the range's ends; a few more allow for ends and ties.
+constexpr std::size_t MostMaxima = 6;
+
 } // namespace
 
 TResponsePeak CascadePeak(std::span<const TBiquadCoeffs> Bands, double LowHz, double HighHz) {
@@ -66,6 +72,36 @@ TResponsePeak CascadePeak(std::span<const TBiquadCoeffs> Bands, double LowHz, do
     const int After = Best < GridPoints - 1 ? Best + 1 : GridPoints - 1;
     const TResponsePeak Refined = Refine(Bands, std::log(HzAt(Before)), std::log(HzAt(After)));
     return Refined.Db > Peak.Db ? Refined : Peak;
+}
+
+TResponsePeak CurvePeak(std::span<const TBiquadCoeffs> Bands, const TResponseCurve& Curve) {
+    const std::vector<double>& Hz = Curve.Frequencies;
+    const std::vector<double>& Db = Curve.Cascade;
+    if (Db.empty())
+        return {};
+    // Where the curve rises to a point and does not rise after it: on a
+    // flat stretch, its first point.
+    std::vector<std::size_t> Maxima;
+    for (std::size_t I = 0; I < Db.size(); ++I)
+        if ((I == 0 || Db[I] > Db[I - 1]) && (I + 1 == Db.size() || Db[I] >= Db[I + 1]))
+            Maxima.push_back(I);
+    const auto Higher = [&](std::size_t A, std::size_t B) { return Db[A] > Db[B]; };
+    const std::size_t Kept = std::min(Maxima.size(), MostMaxima);
+    std::partial_sort(Maxima.begin(), Maxima.begin() + std::ptrdiff_t(Kept), Maxima.end(), Higher);
+    Maxima.resize(Kept);
+    std::sort(Maxima.begin(), Maxima.end());
+
+    TResponsePeak Peak{Hz[Maxima.front()], Db[Maxima.front()]};
+    for (const std::size_t I : Maxima) {
+        const std::size_t Before = I > 0 ? I - 1 : 0;
+        const std::size_t After = I + 1 < Db.size() ? I + 1 : I;
+        if (Db[I] > Peak.Db)
+            Peak = {Hz[I], Db[I]};
+        const TResponsePeak Refined = Refine(Bands, std::log(Hz[Before]), std::log(Hz[After]));
+        if (Refined.Db > Peak.Db)
+            Peak = Refined;
+    }
+    return Peak;
 }
 
 } // namespace tonvale

@@ -4,6 +4,7 @@
 // a setting leaves, from the very integers that are sent.
 
 #include "dsp/coeffs.h"
+#include "dsp/response.h"
 
 #include <span>
 
@@ -20,5 +21,10 @@ struct TResponsePeak {
 // a thousandth of a dB of the true maximum and its frequency within a
 // fraction of a percent. A flat stretch answers one of its points.
 TResponsePeak CascadePeak(std::span<const TBiquadCoeffs> Bands, double LowHz, double HighHz);
+
+// The same maximum over the range of a curve of Bands that has been computed
+// already (at a few hundred log frequencies or more, such as a plotted one):
+// the highest of its local maxima, each refined between its neighbours.
+TResponsePeak CurvePeak(std::span<const TBiquadCoeffs> Bands, const TResponseCurve& Curve);
 
 } // namespace tonvale

@@ -87,7 +87,7 @@ TEST_F(ResponseWindowTest, MenuEntryOpensItBesideTheMainWindowAndLeavesThatAsItW
         if (Child->window() == Window.get())
             Before[Child] = Child->geometry();
     const QRect MainBefore = Window->geometry();
-    TResponseWindow* Response = Window->frmResponse;
+    TResponseWindow* Response = &Window->ResponseWindow();
     EXPECT_FALSE(Response->isVisible());
 
     PressKey(Qt::Key_R, Qt::ControlModifier);
@@ -112,7 +112,7 @@ TEST_F(ResponseWindowTest, MenuEntryOpensItBesideTheMainWindowAndLeavesThatAsItW
 // With the response window in front, every shortcut of the main window
 // works as it does there, one added later too; what it opens is closed.
 TEST_F(ResponseWindowTest, TheMainWindowsShortcutsWorkWithTheResponseWindowInFront) {
-    TResponseWindow* Response = Window->frmResponse;
+    TResponseWindow* Response = &Window->ResponseWindow();
     Window->acShowResponse->trigger();
     auto* Later = new QAction(QStringLiteral("Later"), Window.get());
     Later->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -144,16 +144,16 @@ TEST_F(ResponseWindowTest, CurveReadsEachBandsGainAndTheirSum) {
     for (const Positions& P : Cases) {
         SCOPED_TRACE(::testing::Message() << P[0] << " " << P[1] << " " << P[2]);
         SetSliderPositions(P);
-        ExpectCurveReads(*Window->frmResponse, GainsOf(P));
+        ExpectCurveReads(Window->ResponseWindow(), GainsOf(P));
     }
     Window->btFlat->click();
-    ExpectCurveReads(*Window->frmResponse, {0, 0, 0});
+    ExpectCurveReads(Window->ResponseWindow(), {0, 0, 0});
 }
 
 // Every tick moves up to three sliders, each a change of its own; the window
 // shows the last and paints once for them.
 TEST_F(ResponseWindowTest, FollowsTheSweepWithOneRepaintATick) {
-    TResponseWindow* Response = Window->frmResponse;
+    TResponseWindow* Response = &Window->ResponseWindow();
     Window->acShowResponse->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Response));
     QCoreApplication::processEvents();
@@ -173,14 +173,14 @@ TEST_F(ResponseWindowTest, HiddenItKeepsUpAllTheSame) {
     Window->tbEQ2->setValue(-75);
     Window->btMute->click();
     Window->acShowResponse->trigger();
-    ExpectCurveReads(*Window->frmResponse, {0, 7.5, 0});
-    EXPECT_TRUE(Window->frmResponse->Muted());
+    ExpectCurveReads(Window->ResponseWindow(), {0, 7.5, 0});
+    EXPECT_TRUE(Window->ResponseWindow().Muted());
 }
 
 // Muted, a banner across the top of the plot says so; the curve stays as it
 // is and is drawn over it.
 TEST_F(ResponseWindowTest, MuteShowsABannerAndKeepsTheCurve) {
-    TResponseWindow* Response = Window->frmResponse;
+    TResponseWindow* Response = &Window->ResponseWindow();
     Window->tbEQ1->setValue(-90);
     Window->acShowResponse->trigger();
     const std::vector<double> Unmuted = Response->Curve().Cascade;
@@ -302,7 +302,7 @@ TEST_F(ResponseWindowTest, ShowsThePeakAndWarnsAboveSixDb) {
         {{0, -100, -120}, "peak +14.1 dB at 2.8 kHz", true},
         {{120, 120, 120}, "peak -0.1 dB at 20.0 kHz", false},
     };
-    TResponseWindow* Response = Window->frmResponse;
+    TResponseWindow* Response = &Window->ResponseWindow();
     THeadroomStrip* Strip = Response->pnHeadroom;
     Window->acShowResponse->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Response));
@@ -368,9 +368,9 @@ TEST(ResponsePeakText, RoundsAsItIsShown) {
 // Once a comparison has begun, the window says which slot plays, at every
 // switch; before it, and once undone back to before it, nothing.
 TEST_F(ResponseWindowTest, SaysWhichSlotPlaysOnceAComparisonHasBegun) {
-    QLabel* Playing = Window->frmResponse->pnHeadroom->lbPlaying;
+    QLabel* Playing = Window->ResponseWindow().pnHeadroom->lbPlaying;
     Window->acShowResponse->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window->frmResponse));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window->ResponseWindow()));
     EXPECT_EQ(Spoken(Playing), "");
     QAction* Compare = Window->CompareActions->acCompare;
     for (const char* Expected : {"Setting B playing", "Setting A playing", "Setting B playing"}) {
@@ -382,7 +382,7 @@ TEST_F(ResponseWindowTest, SaysWhichSlotPlaysOnceAComparisonHasBegun) {
     for (int I = 0; I < 3; ++I)
         Window->Undo->acUndo->trigger();
     EXPECT_FALSE(Playing->isVisible());
-    EXPECT_EQ(Window->frmResponse->windowTitle(), "Response - Tonvale");
+    EXPECT_EQ(Window->ResponseWindow().windowTitle(), "Response - Tonvale");
 }
 
 TEST(ResponseWindowPlace, GoesBesideTheMainWindowOnTheScreen) {

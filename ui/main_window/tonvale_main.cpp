@@ -100,8 +100,7 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
                                    Presets->RestoreGains(Path,
                                                          QStringLiteral("Restore last gains"));
                                })),
-      acShowResponse(new QAction(QStringLiteral("Show response"), this)),
-      frmResponse(new TResponseWindow(*this, *Tuning, *Compare)), FStart(Start),
+      acShowResponse(new QAction(QStringLiteral("Show response"), this)), FStart(Start),
       FHandOver(new THandOverServer(
           this, [this](const THandOver& HandOver) { return TakeHandOver(HandOver); })) {
     CreateLayout();
@@ -139,14 +138,22 @@ void TfrmMain::CreateLayout() {
     acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
     acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     ArrangeMenu();
-    // Every shortcut of the window works with the response window in front.
-    ShareActions(*this, *frmResponse);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     CentreOnDesktop();
 }
 
 // The context menu in groups: the port and the files, then the steps, then
 // the response.
+TResponseWindow& TfrmMain::ResponseWindow() {
+    if (FResponse != nullptr)
+        return *FResponse;
+    FResponse = new TResponseWindow(*this, *Tuning, *Compare);
+    // Every shortcut of the window works with the response window in front.
+    ShareActions(*this, *FResponse);
+    connect(FResponse, &TResponseWindow::FitApplied, Presets, &TPresetActions::ApplyFit);
+    return *FResponse;
+}
+
 void TfrmMain::ArrangeMenu() {
     const auto Separator = [this] {
         auto* Line = new QAction(this);
@@ -241,7 +248,7 @@ void TfrmMain::ConnectHandlers() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
     connect(acSetUpAgain, &QAction::triggered, this, [this] { SetUpAgainClick(acSetUpAgain); });
-    connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
+    connect(acShowResponse, &QAction::triggered, this, [this] { ResponseWindow().ShowBesideMain(); });
     connect(Presets, &TPresetActions::RecentChanged, Recent, &TRecentPresets::Refresh);
     // OK sets the typed gains as a loaded preset does; Cancel sends nothing.
     connect(acSetGains, &QAction::triggered, this, [this] {
@@ -250,8 +257,10 @@ void TfrmMain::ConnectHandlers() {
     });
     // An imported fit is previewed in the response window; Apply sets the
     // gains as a loaded preset does.
-    connect(Presets, &TPresetActions::FitImported, frmResponse, &TResponseWindow::ShowFitPreview);
-    connect(frmResponse, &TResponseWindow::FitApplied, Presets, &TPresetActions::ApplyFit);
+    connect(Presets, &TPresetActions::FitImported, this,
+            [this](const TFitImport& Import, const QString& Name) {
+                ResponseWindow().ShowFitPreview(Import, Name);
+            });
     // valueChanged comes synchronously from setValue, and only for a real
     // change, so a position set by the program raises the event inside the
     // setter.

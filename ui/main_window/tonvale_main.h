@@ -97,9 +97,12 @@ public:
     // gains", below them.
     TRecentPresets* const Recent;
     TLastGains* const LastGains;
-    // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
+    // "Show response", in the context menu and on Ctrl+R, shows the
+    // response window.
     QAction* const acShowResponse;
-    TResponseWindow* const frmResponse;
+    // The response window, built when it is first asked for: a start that
+    // never shows it never builds it.
+    TResponseWindow& ResponseWindow();
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
@@ -129,6 +132,7 @@ private:
     void StopSweep();
     QString TakeHandOver(const THandOver& HandOver);
 
+    TResponseWindow* FResponse = nullptr;
     const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;
     std::unique_ptr<TFPGADAP> FDap;
