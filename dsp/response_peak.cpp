@@ -46,8 +46,9 @@ TResponsePeak Refine(std::span<const TBiquadCoeffs> Bands, double Low, double Hi
                              : TResponsePeak{std::exp(Right), RightDb};
 }
 
-// A cascade of three peaking filters has at most one maximum per band
-// between the range's ends; a few more allow for ends and ties.
+// A cascade of three peaking filters has a maximum near each band at most,
+// and one at either end; the highest six samples that are maxima hold
+// them, whatever rounding adds on a flat stretch.
 constexpr std::size_t MostMaxima = 6;
 
 } // namespace
@@ -55,23 +56,14 @@ constexpr std::size_t MostMaxima = 6;
 TResponsePeak CascadePeak(std::span<const TBiquadCoeffs> Bands, double LowHz, double HighHz) {
     const double LogLow = std::log(LowHz);
     const double LogStep = (std::log(HighHz) - LogLow) / (GridPoints - 1);
-    // The grid's ends are the range's own, not their rounding through exp.
-    const auto HzAt = [&](int I) {
-        return I == 0 ? LowHz : I == GridPoints - 1 ? HighHz : std::exp(LogLow + I * LogStep);
-    };
-    int Best = 0;
-    TResponsePeak Peak{LowHz, CascadeDb(Bands, LowHz)};
-    for (int I = 1; I < GridPoints; ++I) {
-        const double Db = CascadeDb(Bands, HzAt(I));
-        if (Db > Peak.Db) {
-            Best = I;
-            Peak = {HzAt(I), Db};
-        }
+    TResponseCurve Grid;
+    for (int I = 0; I < GridPoints; ++I) {
+        // The grid's ends are the range's own, not their rounding through exp.
+        const double Hz = I == 0 ? LowHz : I == GridPoints - 1 ? HighHz : std::exp(LogLow + I * LogStep);
+        Grid.Frequencies.push_back(Hz);
+        Grid.Cascade.push_back(CascadeDb(Bands, Hz));
     }
-    const int Before = Best > 0 ? Best - 1 : 0;
-    const int After = Best < GridPoints - 1 ? Best + 1 : GridPoints - 1;
-    const TResponsePeak Refined = Refine(Bands, std::log(HzAt(Before)), std::log(HzAt(After)));
-    return Refined.Db > Peak.Db ? Refined : Peak;
+    return CurvePeak(Bands, Grid);
 }
 
 TResponsePeak CurvePeak(std::span<const TBiquadCoeffs> Bands, const TResponseCurve& Curve) {
@@ -80,7 +72,8 @@ TResponsePeak CurvePeak(std::span<const TBiquadCoeffs> Bands, const TResponseCur
     if (Db.empty())
         return {};
     // Where the curve rises to a point and does not rise after it: on a
-    // flat stretch, its first point.
+    // flat stretch, its first point. Two peaks a hair apart may change
+    // places between the samples and the truth, so each is refined.
     std::vector<std::size_t> Maxima;
     for (std::size_t I = 0; I < Db.size(); ++I)
         if ((I == 0 || Db[I] > Db[I - 1]) && (I + 1 == Db.size() || Db[I] >= Db[I + 1]))

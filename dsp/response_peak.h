@@ -16,10 +16,11 @@ struct TResponsePeak {
 };
 
 // The maximum of CascadeDb(Bands, f) for f from LowHz to HighHz: a dense
-// logarithmic grid finds its neighbourhood, and a search between the grid
-// points on either side of the best one refines it, so the figure is within
-// a thousandth of a dB of the true maximum and its frequency within a
-// fraction of a percent. A flat stretch answers one of its points.
+// logarithmic grid finds the neighbourhoods of its maxima, and a search
+// between the grid points on either side of each of the highest refines
+// them, so the figure is within a thousandth of a dB of the true maximum and
+// its frequency within a fraction of a percent, also where two peaks are
+// nearly as high. A flat stretch answers one of its points.
 TResponsePeak CascadePeak(std::span<const TBiquadCoeffs> Bands, double LowHz, double HighHz);
 
 // The same maximum over the range of a curve of Bands that has been computed
