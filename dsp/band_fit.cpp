@@ -162,6 +162,8 @@ TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(Fi
     FCross01 = TwiceCross(In[0], In[1]);
     FCross02 = TwiceCross(In[0], In[2]);
     FCross12 = TwiceCross(In[1], In[2]);
+    for (std::size_t J = 0; J < Steps; ++J)
+        FLeast12.push_back(*std::min_element(&FCross12[J * Steps], &FCross12[J * Steps] + Steps));
     FCrossError = 2.0 * (In[0].Distance * In[1].Distance + In[0].Distance * In[2].Distance +
                          In[1].Distance * In[2].Distance);
 }
@@ -209,9 +211,12 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
     for (std::size_t I = 0; I < Steps; ++I) {
         for (std::size_t K = 0; K < Steps; ++K)
             Third[K] = Own[2][K] + FCross02[I * Steps + K];
+        const double LeastThird = *std::min_element(Third.begin(), Third.end());
         for (std::size_t J = 0; J < Steps; ++J) {
             const double Base = Own[0][I] + Own[1][J] + FCross01[I * Steps + J];
             const double* Cross = &FCross12[J * Steps];
+            if (Base + (LeastThird + FLeast12[J]) > Best + Margin + 1e-9 * Scale)
+                continue;
             const double Low = LeastSum(Third.data(), Cross);
             if (Base + Low > Best + Margin)
                 continue;

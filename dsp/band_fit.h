@@ -64,6 +64,7 @@ private:
     std::array<TTable, 3> FResponses;
     std::array<std::vector<double>, 3> FEnergy; // per step: the response squared, summed
     TCross FCross01, FCross02, FCross12;        // twice the dot products
+    std::vector<double> FLeast12; // per step of band 1, its least cross with band 2
     double FCrossError = 0.0; // how far one expansion's three crosses may be off, at most
     std::vector<double> FFrequencies;
 };
