@@ -4,6 +4,7 @@
 // the plot, the cascade's peak, the clip warning and the slot playing.
 
 #include "main_window_fixture.h"
+#include "ui/response/fit_panel.h"
 #include "ui/response/headroom_strip.h"
 #include "ui/response/response_window.h"
 #include "ui/tuning/compare_actions.h"
@@ -15,7 +16,10 @@
 #include <QAction>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -57,15 +61,19 @@ std::array<double, 3> GainsOf(const Positions& P) {
     return {-P[0] / 10.0, -P[1] / 10.0, -P[2] / 10.0};
 }
 
-// Paint events of a widget, counted.
+// Paint events of a widget, counted, and what they painted.
 class PaintCount : public QObject {
 public:
     explicit PaintCount(QWidget& Widget) { Widget.installEventFilter(this); }
     int Count = 0;
+    QRegion Painted;
 
 protected:
     bool eventFilter(QObject*, QEvent* Event) override {
-        Count += Event->type() == QEvent::Paint;
+        if (Event->type() == QEvent::Paint) {
+            ++Count;
+            Painted += static_cast<QPaintEvent*>(Event)->region();
+        }
         return false;
     }
 };
@@ -87,10 +95,14 @@ TEST_F(ResponseWindowTest, MenuEntryOpensItBesideTheMainWindowAndLeavesThatAsItW
         if (Child->window() == Window.get())
             Before[Child] = Child->geometry();
     const QRect MainBefore = Window->geometry();
-    TResponseWindow* Response = &Window->ResponseWindow();
-    EXPECT_FALSE(Response->isVisible());
+    // Nothing of it is built before it is asked for.
+    EXPECT_TRUE(Window->findChildren<TResponseWindow*>().isEmpty());
 
     PressKey(Qt::Key_R, Qt::ControlModifier);
+    TResponseWindow* Response = Window->findChild<TResponseWindow*>();
+    ASSERT_NE(Response, nullptr);
+    EXPECT_EQ(Response, &Window->ResponseWindow());
+    EXPECT_TRUE(Response->findChildren<TFitPanel*>().isEmpty()) << "built with the first preview";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Response));
     EXPECT_TRUE(Response->isWindow());
     EXPECT_EQ(Response->windowTitle(), "Response - Tonvale");
@@ -151,8 +163,9 @@ TEST_F(ResponseWindowTest, CurveReadsEachBandsGainAndTheirSum) {
 }
 
 // Every tick moves up to three sliders, each a change of its own; the window
-// shows the last and paints once for them.
-TEST_F(ResponseWindowTest, FollowsTheSweepWithOneRepaintATick) {
+// shows the last and paints once for them, the plot alone, and what it
+// then shows is what a whole repaint draws, mute banner and all.
+TEST_F(ResponseWindowTest, FollowsTheSweepWithOneRepaintOfThePlotATick) {
     TResponseWindow* Response = &Window->ResponseWindow();
     Window->acShowResponse->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Response));
@@ -163,10 +176,18 @@ TEST_F(ResponseWindowTest, FollowsTheSweepWithOneRepaintATick) {
         SCOPED_TRACE(T);
         const int Before = Paints.Count;
         Tick();
+        if (T == 30)
+            Window->btMute->click();
         ExpectCurveReads(*Response, GainsOf(SliderPositions()));
         QCoreApplication::processEvents();
         EXPECT_EQ(Paints.Count - Before, 1);
     }
+    EXPECT_TRUE((Paints.Painted - Response->PlotArea().toAlignedRect()).isEmpty());
+    const QImage Shown = Response->screen()->grabWindow(Response->winId()).toImage();
+    const QImage Whole = Response->grab().toImage();
+    ASSERT_EQ(Shown.size(), Whole.size());
+    EXPECT_EQ(Shown.convertToFormat(QImage::Format_RGB32),
+              Whole.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(ResponseWindowTest, HiddenItKeepsUpAllTheSame) {

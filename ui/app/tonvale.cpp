@@ -8,6 +8,7 @@
 #include "ui/app/second_start.h"
 #include "ui/app/window_slot.h"
 #include "ui/main_window/tonvale_main.h"
+#include "ui/presets/fit_import.h"
 #include "ui/presets/last_gains.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/widgets/desktop_window.h"
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
     tonvale::TStartOptions Start;
     if (const auto Exit = tonvale::HandleCommandLine(argc, argv, Start))
         return *Exit; // --help, --version or a wrong option: no window
+    // The fit's tables meanwhile, for a start that fits a file.
+    const tonvale::TFitterAhead Tables(!Start.FitPath.isEmpty());
     if (Start.Apply)
         return Apply(argc, argv, Start);
     // A window of ours holds the port: it takes what we were asked for.
