@@ -4,7 +4,7 @@
 // it): the tables 1 ms, a fit 5 ms.
 
 #include "dsp/band_fit.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,10 +22,10 @@ constexpr double FitGoalMs = 5.0;
 
 // A headphone correction: shelves at both ends, peaks between the bands.
 std::vector<double> Target() {
-    const std::vector<TSourceFilter> Filters{{TSourceKind::LowShelf, 105.0, 6.0, 0.7},
-                                             {TSourceKind::Peaking, 1350.0, 3.1, 1.73},
-                                             {TSourceKind::Peaking, 3150.0, -4.4, 2.58},
-                                             {TSourceKind::HighShelf, 10000.0, -3.5, 0.7}};
+    const std::vector<TSourceFilter> Filters{{ESourceKind::LowShelf, 105.0, 6.0, 0.7},
+                                             {ESourceKind::Peaking, 1350.0, 3.1, 1.73},
+                                             {ESourceKind::Peaking, 3150.0, -4.4, 2.58},
+                                             {ESourceKind::HighShelf, 10000.0, -3.5, 0.7}};
     return SourceResponseDb(Filters, FitFrequencies());
 }
 

@@ -10,8 +10,8 @@
 #include "dsp/coeffs.h"
 #include "support/pty_pair.h"
 #include "support/scratch_settings.h"
-#include "ui/main_window/gain_scale.h"
 #include "ui/main_window/tonvale_main.h"
+#include "ui/tuning/gain_scale.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,7 +1,8 @@
 # The one-way arrows between the folders, as the includes show them: ui uses
 # device and dsp, device uses dsp, and board uses none of them. Inside ui,
-# widgets/ uses no other part of ui, and no part uses app/, the program start.
-# A file that includes a folder its own may not use fails the check.
+# each room may include only the rooms its row below names; a room without
+# a row may include none. A file that includes a folder or a room its own may
+# not use fails the check, and so does a table whose rows close a circle.
 # Usage: cmake -DSOURCE_DIR=<tree> -P check_arrows.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -11,7 +12,35 @@ set(Uses_ui ui device dsp)
 set(Uses_board board)
 set(Folders dsp device ui board)
 
-# ui/ROOM/... including "ui/OTHER/...": widgets/ stays a leaf, app/ the top.
+# The rooms of ui/, from the leaves up: what each may include besides itself.
+set(Room_widgets "")
+set(Room_files "")
+set(Room_line widgets)
+set(Room_port_dialog files widgets)
+set(Room_tuning files widgets)
+set(Room_presets files line tuning widgets)
+set(Room_response presets tuning widgets)
+set(Room_handover files presets)
+set(Room_main_window files handover line port_dialog presets response tuning widgets)
+set(Room_app files handover line main_window port_dialog presets response tuning widgets)
+set(Rooms widgets files line port_dialog tuning presets response handover main_window app)
+
+# A room's rows, followed through: a room reached again closes a circle.
+function(refuse_circles Room Path)
+  foreach(Next IN LISTS Room_${Room})
+    if(Next IN_LIST Path)
+      list(JOIN Path " -> " Text)
+      message(FATAL_ERROR "the rooms' table closes a circle: ${Text} -> ${Next}")
+    endif()
+    refuse_circles(${Next} "${Path};${Next}")
+  endforeach()
+endfunction()
+foreach(Room IN LISTS Rooms)
+  refuse_circles(${Room} ${Room})
+endforeach()
+
+# ui/ROOM/... including "ui/OTHER/...": allowed by ROOM's row. Files directly
+# in ui/ and includes of ui/ itself belong to no room and are not checked.
 function(ui_room_allows Name Include Out)
   string(REGEX MATCH "^ui/([^/]+)/" Own "${Name}")
   set(Own "${CMAKE_MATCH_1}")
@@ -19,7 +48,7 @@ function(ui_room_allows Name Include Out)
   set(Other "${CMAKE_MATCH_1}")
   set(Allowed TRUE)
   if(Own AND Other AND NOT Own STREQUAL Other)
-    if(Own STREQUAL "widgets" OR Other STREQUAL "app")
+    if(NOT Own IN_LIST Rooms OR NOT Other IN_LIST Room_${Own})
       set(Allowed FALSE)
     endif()
   endif()
@@ -48,5 +77,6 @@ endforeach()
 
 if(Crossings)
   list(JOIN Crossings "\n  " Text)
-  message(FATAL_ERROR "includes against the arrows (ui -> device -> dsp, board apart):\n  ${Text}")
+  message(FATAL_ERROR "includes against the arrows (ui -> device -> dsp, board apart; "
+                      "ui's rooms as cmake/check_arrows.cmake lists them):\n  ${Text}")
 endif()

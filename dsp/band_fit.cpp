@@ -1,8 +1,8 @@
 #include "dsp/band_fit.h"
 
 #include "dsp/coeffs.h"
+#include "dsp/other_tool_curves.h"
 #include "dsp/response.h"
-#include "dsp/source_curve.h"
 
 #include <algorithm>
 #include <cmath>

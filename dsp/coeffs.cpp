@@ -43,9 +43,9 @@ TPeakingSteps CalcPeakingSteps(float Freq, float Q, float GainDB) {
 
     double Vd = 1.0;
     if (Steps.V > 1.0f) {
-        Steps.Form = TPeakingForm::Boost;
+        Steps.Form = EPeakingForm::Boost;
     } else {
-        Steps.Form = TPeakingForm::Cut;
+        Steps.Form = EPeakingForm::Cut;
         Steps.V = StoreSingle(1.0 / Steps.V);
         Vd = Steps.V;
     }
@@ -63,8 +63,8 @@ std::int32_t ToFixedPoint(double Value, float D) {
 }
 
 void FillRecord(TBiquadCoeffs& Coeffs, const detail::TPeakingSteps& S) {
-    const double Vn = S.Form == detail::TPeakingForm::Boost ? double{S.V} : 1.0;
-    const double Vd = S.Form == detail::TPeakingForm::Cut ? double{S.V} : 1.0;
+    const double Vn = S.Form == detail::EPeakingForm::Boost ? double{S.V} : 1.0;
+    const double Vd = S.Form == detail::EPeakingForm::Cut ? double{S.V} : 1.0;
     const double K = S.K;
     const double K2 = S.K2;
     const double q = S.Q;
@@ -82,7 +82,7 @@ void CalcPeakingFilter(TBiquadCoeffs& Coeffs, float Freq, float Q, float GainDB)
         throw EInvalidOp("CalcPeakingFilter: NaN argument");
 
     const detail::TPeakingSteps Steps = detail::CalcPeakingSteps(Freq, Q, GainDB);
-    if (Steps.Form == detail::TPeakingForm::PassThrough) {
+    if (Steps.Form == detail::EPeakingForm::PassThrough) {
         Coeffs = TBiquadCoeffs{.B0 = FixedPointOne};
         return;
     }

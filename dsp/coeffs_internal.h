@@ -5,7 +5,7 @@
 
 namespace tonvale::detail {
 
-enum class TPeakingForm { Boost, PassThrough, Cut };
+enum class EPeakingForm { Boost, PassThrough, Cut };
 
 struct TPeakingSteps {
     float Q = 0;  // clamped quality factor
@@ -13,7 +13,7 @@ struct TPeakingSteps {
     float K2 = 0; // K * K
     float V = 0;  // gain factor; inverted in the cut form
     float D = 0;  // common denominator; 0 for the pass-through
-    TPeakingForm Form = TPeakingForm::PassThrough;
+    EPeakingForm Form = EPeakingForm::PassThrough;
 };
 
 // Clamps the arguments and computes the stored intermediates. The arguments

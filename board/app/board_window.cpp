@@ -83,20 +83,20 @@ bool PanesSideBySide(int Width, int PaneWidth) {
 TBoardWindow::TBoardWindow(const QString& LinePath, QWidget* Parent)
     : QWidget(Parent), FLinePath(LinePath) {
     setWindowTitle(tr("Tonvale virtual board"));
-    buildLayout();
-    placeBesideProgram();
+    BuildLayout();
+    PlaceBesideProgram();
     FRefreshTimer = new QTimer(this);
     FRefreshTimer->setInterval(RefreshMs);
     connect(FRefreshTimer, &QTimer::timeout, this, [this] {
         if (FStateDirty)
-            refreshState();
+            RefreshState();
     });
     FRefreshTimer->start();
-    showMute();
-    refreshState();
+    ShowMute();
+    RefreshState();
 }
 
-void TBoardWindow::buildLayout() {
+void TBoardWindow::BuildLayout() {
     auto* Layout = new QVBoxLayout(this);
 
     auto* Top = new QHBoxLayout();
@@ -144,7 +144,7 @@ void TBoardWindow::buildLayout() {
     });
     connect(Scroll, &QScrollBar::rangeChanged, this, [this] {
         if (FFollowLog && !FAppending)
-            followLog();
+            FollowLog();
     });
     Lower->addWidget(StateBox);
     Lower->addWidget(LogBox);
@@ -154,7 +154,7 @@ void TBoardWindow::buildLayout() {
 
 // The state's widest line at its font, with the frame, margins and scroll
 // bar of its box and of the window around it.
-int TBoardWindow::paneWidth() const {
+int TBoardWindow::PaneWidth() const {
     const QFontMetrics Metrics(FStateText->font());
     const QStyle* Style = style();
     const int Margins = 2 * (Style->pixelMetric(QStyle::PM_LayoutLeftMargin) +
@@ -167,7 +167,7 @@ int TBoardWindow::paneWidth() const {
 
 // The box around the text adds its title, margins and frame; a text that
 // may need it keeps room for a horizontal scroll bar.
-int TBoardWindow::stateBoxHeight() const {
+int TBoardWindow::StateBoxHeight() const {
     const QWidget* Box = FStateText->parentWidget();
     const int Chrome = Box->sizeHint().height() - FStateText->sizeHint().height();
     const int Text = StateLinesToShow() * QFontMetrics(FStateText->font()).lineSpacing();
@@ -176,33 +176,33 @@ int TBoardWindow::stateBoxHeight() const {
            style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
-void TBoardWindow::placeBesideProgram() {
+void TBoardWindow::PlaceBesideProgram() {
     const QScreen* Screen = QGuiApplication::primaryScreen();
     if (Screen == nullptr) {
         resize(PreferredSize);
-        FPanes->setOrientation(PanesSideBySide(width(), paneWidth()) ? Qt::Horizontal
+        FPanes->setOrientation(PanesSideBySide(width(), PaneWidth()) ? Qt::Horizontal
                                                                      : Qt::Vertical);
         return;
     }
-    placeOn(Screen->availableGeometry());
+    PlaceOn(Screen->availableGeometry());
 }
 
 // The width decides whether the panes stand side by side, and with that
 // how much height the state needs: the panes get that, the plot the rest,
 // as much as it asks for where the screen has room.
-void TBoardWindow::placeOn(const QRect& Available) {
-    const int Width = DefaultWindowGeometry(Available, paneWidth()).width();
-    const bool SideBySide = PanesSideBySide(Width, paneWidth());
+void TBoardWindow::PlaceOn(const QRect& Available) {
+    const int Width = DefaultWindowGeometry(Available, PaneWidth()).width();
+    const bool SideBySide = PanesSideBySide(Width, PaneWidth());
     FPanes->setOrientation(SideBySide ? Qt::Horizontal : Qt::Vertical);
     const QWidget* LogBox = FLog->parentWidget();
-    const int Panes = stateBoxHeight() +
+    const int Panes = StateBoxHeight() +
                       (SideBySide ? 0 : FPanes->handleWidth() + LogBox->minimumSizeHint().height());
     const QWidget* PlotBox = FPlot->parentWidget();
     const QMargins Margins = layout()->contentsMargins();
     const int Above = Margins.top() + Margins.bottom() + FMuteLabel->sizeHint().height() +
                       layout()->spacing() + FSplitter->handleWidth();
     const int Needed = Above + PlotBox->sizeHint().height() + Panes;
-    setGeometry(DefaultWindowGeometry(Available, paneWidth(), Needed));
+    setGeometry(DefaultWindowGeometry(Available, PaneWidth(), Needed));
     // The splitters share out the sizes they have: lay them out first.
     layout()->activate();
     // On a screen too short for all of it the plot and the log keep their
@@ -213,26 +213,26 @@ void TBoardWindow::placeOn(const QRect& Available) {
     if (!SideBySide) {
         const int Stacked = FSplitter->sizes().constLast() - FPanes->handleWidth();
         const int State =
-            std::clamp(Stacked - LogBox->minimumSizeHint().height(), 0, stateBoxHeight());
+            std::clamp(Stacked - LogBox->minimumSizeHint().height(), 0, StateBoxHeight());
         FPanes->setSizes({State, std::max(Stacked - State, 0)});
     }
 }
 
-void TBoardWindow::handleBytes(const QByteArray& Bytes) {
+void TBoardWindow::HandleBytes(const QByteArray& Bytes) {
     const auto Events = FBoard.Feed(std::string_view(Bytes.constData(), std::size_t(Bytes.size())));
     FStateDirty = true;
     if (Events.empty())
         return;
-    logEvents(Events);
-    FPlot->setBands(FBoard.State().Bands);
-    showMute();
+    LogEvents(Events);
+    FPlot->SetBands(FBoard.State().Bands);
+    ShowMute();
 }
 
-void TBoardWindow::handleLineClosed() {
+void TBoardWindow::HandleLineClosed() {
     FLineLabel->setText(tr("Line: %1 has gone; nothing more will arrive").arg(FLinePath));
 }
 
-void TBoardWindow::refreshState() {
+void TBoardWindow::RefreshState() {
     FStateDirty = false;
     const QString Text = QString::fromStdString(DescribeState(FBoard.State()));
     if (Text == FStateText->toPlainText())
@@ -244,7 +244,7 @@ void TBoardWindow::refreshState() {
     Scroll->setValue(Position);
 }
 
-void TBoardWindow::logEvents(const std::vector<TBoardEvent>& Events) {
+void TBoardWindow::LogEvents(const std::vector<TBoardEvent>& Events) {
     QStringList Lines;
     Lines.reserve(qsizetype(Events.size()));
     for (const TBoardEvent& Event : Events) {
@@ -268,7 +268,7 @@ void TBoardWindow::logEvents(const std::vector<TBoardEvent>& Events) {
     FLog->appendPlainText(Lines.join('\n'));
     FAppending = false;
     if (Following) {
-        followLog();
+        FollowLog();
         return;
     }
     const int Dropped = BlocksBefore + int(Lines.size()) - FLog->blockCount();
@@ -276,7 +276,7 @@ void TBoardWindow::logEvents(const std::vector<TBoardEvent>& Events) {
     FFollowLog = false;
 }
 
-void TBoardWindow::followLog() {
+void TBoardWindow::FollowLog() {
     QScrollBar* Scroll = FLog->verticalScrollBar();
     Scroll->setValue(Scroll->maximum());
     FFollowLog = true;
@@ -288,21 +288,21 @@ bool TBoardWindow::eventFilter(QObject* Watched, QEvent* Event) {
         const auto* Key = static_cast<QKeyEvent*>(Event);
         if (Key->matches(QKeySequence::MoveToEndOfDocument) ||
             (Key->key() == Qt::Key_End && Key->modifiers() == Qt::NoModifier)) {
-            followLog();
+            FollowLog();
             return true;
         }
     }
     return QWidget::eventFilter(Watched, Event);
 }
 
-void TBoardWindow::showMute() {
+void TBoardWindow::ShowMute() {
     const bool Muted = FBoard.State().Muted;
     FMuteLabel->setText(Muted ? tr("MUTED") : tr("Not muted"));
     FMuteLabel->setStyleSheet(Muted ? "QLabel { background: #c00000; color: white; "
                                       "font-weight: bold; padding: 6px; }"
                                     : "QLabel { background: #2e7d32; color: white; "
                                       "padding: 6px; }");
-    FPlot->setMuted(Muted);
+    FPlot->SetMuted(Muted);
 }
 
 } // namespace tonvale::board

@@ -37,28 +37,28 @@ class TBoardWindow : public QWidget {
 public:
     explicit TBoardWindow(const QString& LinePath, QWidget* Parent = nullptr);
 
-    const TBoard& board() const { return FBoard; }
+    const TBoard& Board() const { return FBoard; }
     // What the state pane needs to show its lines whole at the window's font.
-    int paneWidth() const;
+    int PaneWidth() const;
     // The height of the state's box that shows StateLinesToShow() lines.
-    int stateBoxHeight() const;
+    int StateBoxHeight() const;
     // Opens on a screen whose free area is Available, the primary screen's
     // unless told: beside the program, with the state's lines in sight.
-    void placeOn(const QRect& Available);
+    void PlaceOn(const QRect& Available);
 
 public slots:
     // Decodes bytes from the line and shows what they did.
-    void handleBytes(const QByteArray& Bytes);
-    void handleLineClosed();
+    void HandleBytes(const QByteArray& Bytes);
+    void HandleLineClosed();
     // Rewrites the state text now; otherwise it follows within 100 ms.
-    void refreshState();
+    void RefreshState();
 
 private:
-    void buildLayout();
-    void placeBesideProgram();
-    void logEvents(const std::vector<TBoardEvent>& Events);
-    void followLog();
-    void showMute();
+    void BuildLayout();
+    void PlaceBesideProgram();
+    void LogEvents(const std::vector<TBoardEvent>& Events);
+    void FollowLog();
+    void ShowMute();
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
     TBoard FBoard;

@@ -9,7 +9,7 @@ namespace tonvale::board {
 TLineReader::TLineReader(TBoardLine& Line, QObject* Parent)
     : QObject(Parent), FLine(Line),
       FNotifier(new QSocketNotifier(Line.Descriptor(), QSocketNotifier::Read, this)) {
-    connect(FNotifier, &QSocketNotifier::activated, this, &TLineReader::handleReadable);
+    connect(FNotifier, &QSocketNotifier::activated, this, &TLineReader::HandleReadable);
     if (Line.PeerWatchDescriptor() >= 0) {
         auto* PeerWatch =
             new QSocketNotifier(Line.PeerWatchDescriptor(), QSocketNotifier::Read, this);
@@ -17,18 +17,18 @@ TLineReader::TLineReader(TBoardLine& Line, QObject* Parent)
     }
 }
 
-void TLineReader::handleReadable() {
+void TLineReader::HandleReadable() {
     std::string Bytes;
     switch (FLine.Read(Bytes)) {
     case TBoardLine::EReadResult::Data:
-        emit bytesArrived(QByteArray(Bytes.data(), qsizetype(Bytes.size())));
+        emit BytesArrived(QByteArray(Bytes.data(), qsizetype(Bytes.size())));
         break;
     case TBoardLine::EReadResult::Nothing:
         break;
     case TBoardLine::EReadResult::Closed:
         // A line that has gone stays readable; stop listening to it.
         FNotifier->setEnabled(false);
-        emit lineClosed();
+        emit LineClosed();
         break;
     }
 }

@@ -19,11 +19,11 @@ public:
     TLineReader(TBoardLine& Line, QObject* Parent);
 
 signals:
-    void bytesArrived(const QByteArray& Bytes);
-    void lineClosed();
+    void BytesArrived(const QByteArray& Bytes);
+    void LineClosed();
 
 private:
-    void handleReadable();
+    void HandleReadable();
 
     TBoardLine& FLine;
     QSocketNotifier* FNotifier;

@@ -86,8 +86,8 @@ std::unique_ptr<QApplication> OpenDisplay(int& Argc, char** Argv) {
 int RunWindow(QApplication& App, TBoardLine& Line, int StopFd) {
     TBoardWindow Window(QString::fromStdString(Line.PeerPath()));
     auto* Reader = new TLineReader(Line, &Window);
-    QObject::connect(Reader, &TLineReader::bytesArrived, &Window, &TBoardWindow::handleBytes);
-    QObject::connect(Reader, &TLineReader::lineClosed, &Window, &TBoardWindow::handleLineClosed);
+    QObject::connect(Reader, &TLineReader::BytesArrived, &Window, &TBoardWindow::HandleBytes);
+    QObject::connect(Reader, &TLineReader::LineClosed, &Window, &TBoardWindow::HandleLineClosed);
     auto* Stop = new QSocketNotifier(StopFd, QSocketNotifier::Read, &Window);
     QObject::connect(Stop, &QSocketNotifier::activated, &App, &QApplication::quit);
     Window.show();

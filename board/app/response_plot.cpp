@@ -102,7 +102,7 @@ void TResponsePlot::changeEvent(QEvent* Event) {
     QWidget::changeEvent(Event);
 }
 
-void TResponsePlot::setBands(const std::map<std::uint8_t, TBandCoeffs>& Bands) {
+void TResponsePlot::SetBands(const std::map<std::uint8_t, TBandCoeffs>& Bands) {
     if (Bands == FBands && !FResponseDb.empty())
         return;
     FBands = Bands;
@@ -126,7 +126,7 @@ void TResponsePlot::setBands(const std::map<std::uint8_t, TBandCoeffs>& Bands) {
     update();
 }
 
-void TResponsePlot::setMuted(bool Muted) {
+void TResponsePlot::SetMuted(bool Muted) {
     if (Muted == FMuted)
         return;
     FMuted = Muted;
@@ -135,7 +135,7 @@ void TResponsePlot::setMuted(bool Muted) {
 
 // Left: the widest dB label; top: the band names; bottom: the frequencies;
 // right: half the last frequency label, which is centred on the edge.
-QRectF TResponsePlot::plotArea() const {
+QRectF TResponsePlot::PlotArea() const {
     const QFontMetricsF Metrics(font());
     const double P = Pad(Metrics);
     const double Left = Metrics.horizontalAdvance(WidestDbLabel) + 2 * P;
@@ -146,29 +146,29 @@ QRectF TResponsePlot::plotArea() const {
     return QRectF(rect()).adjusted(Left, Top, -Right, -Bottom);
 }
 
-QRectF TResponsePlot::muteBanner() const {
+QRectF TResponsePlot::MuteBanner() const {
     if (!FMuted)
         return {};
-    const QRectF Area = plotArea();
+    const QRectF Area = PlotArea();
     const QFontMetricsF Metrics(BannerFont(font()));
     return QRectF(Area.left(), Area.top(), Area.width(),
                   std::min(Metrics.height() + 2 * Pad(Metrics), Area.height() / 4));
 }
 
-double TResponsePlot::xForFrequency(double Hz) const {
-    const QRectF Area = plotArea();
+double TResponsePlot::XForFrequency(double Hz) const {
+    const QRectF Area = PlotArea();
     const double T = std::log(Hz / LowHz) / std::log(HighHz / LowHz);
     return Area.left() + T * Area.width();
 }
 
-double TResponsePlot::yForDb(double Db) const {
-    const QRectF Area = plotArea();
+double TResponsePlot::YForDb(double Db) const {
+    const QRectF Area = PlotArea();
     const double Clamped = std::clamp(Db, -FDbRange, FDbRange);
     return Area.top() + (FDbRange - Clamped) / (2 * FDbRange) * Area.height();
 }
 
-std::vector<TResponsePlot::TLabel> TResponsePlot::labels() const {
-    const QRectF Area = plotArea();
+std::vector<TResponsePlot::TLabel> TResponsePlot::Labels() const {
+    const QRectF Area = PlotArea();
     const QFontMetricsF Metrics(font());
     const double P = Pad(Metrics);
     const double H = Metrics.height();
@@ -188,12 +188,12 @@ std::vector<TResponsePlot::TLabel> TResponsePlot::labels() const {
     for (double Db = FDbRange; Db >= -FDbRange; Db -= DbStep) {
         const QString Text = QStringLiteral("%1 dB").arg(Db, 0, 'f', 0);
         const double W = Metrics.horizontalAdvance(Text);
-        Add(QRectF(Area.left() - P - W, yForDb(Db) - H / 2, W, H), Text);
+        Add(QRectF(Area.left() - P - W, YForDb(Db) - H / 2, W, H), Text);
     }
     for (const TMark& Mark : GridMarks) {
         const QString Text = QString::fromLatin1(Mark.Text);
         const double W = Metrics.horizontalAdvance(Text);
-        Add(QRectF(xForFrequency(Mark.Hz) - W / 2, Area.bottom() + H / 2 + P, W, H), Text);
+        Add(QRectF(XForFrequency(Mark.Hz) - W / 2, Area.bottom() + H / 2 + P, W, H), Text);
     }
     // All three bands are named, in short if need be.
     const std::size_t Axis = Labels.size();
@@ -202,7 +202,7 @@ std::vector<TResponsePlot::TLabel> TResponsePlot::labels() const {
         for (const TBandMark& Mark : BandMarks) {
             const QString Text = QString::fromLatin1(Short ? Mark.Short : Mark.Text);
             const double W = Metrics.horizontalAdvance(Text);
-            Add(QRectF(xForFrequency(Mark.Hz) - W / 2, Area.top() - P - H, W, H), Text);
+            Add(QRectF(XForFrequency(Mark.Hz) - W / 2, Area.top() - P - H, W, H), Text);
         }
         if (Labels.size() == Axis + BandMarks.size())
             break;
@@ -213,46 +213,46 @@ std::vector<TResponsePlot::TLabel> TResponsePlot::labels() const {
 void TResponsePlot::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
     Painter.fillRect(rect(), palette().color(QPalette::Window));
-    Painter.fillRect(plotArea(), palette().color(QPalette::Base));
+    Painter.fillRect(PlotArea(), palette().color(QPalette::Base));
     Painter.setRenderHint(QPainter::Antialiasing);
-    drawGrid(Painter);
-    drawBandMarks(Painter);
-    drawNotes(Painter);
+    DrawGrid(Painter);
+    DrawBandMarks(Painter);
+    DrawNotes(Painter);
     // Last, so nothing hides the curve, the mute banner included.
-    drawCurves(Painter);
+    DrawCurves(Painter);
 }
 
-void TResponsePlot::drawGrid(QPainter& Painter) const {
-    const QRectF Area = plotArea();
+void TResponsePlot::DrawGrid(QPainter& Painter) const {
+    const QRectF Area = PlotArea();
     const QColor Base = palette().color(QPalette::Base);
     const QColor Text = palette().color(QPalette::Text);
     Painter.setPen(Mix(Base, Text, 0.15));
     for (const TMark& Mark : GridMarks) {
-        const double X = xForFrequency(Mark.Hz);
+        const double X = XForFrequency(Mark.Hz);
         Painter.drawLine(QPointF(X, Area.top()), QPointF(X, Area.bottom()));
     }
     for (double Db = -FDbRange; Db <= FDbRange; Db += DbStep)
-        Painter.drawLine(QPointF(Area.left(), yForDb(Db)), QPointF(Area.right(), yForDb(Db)));
+        Painter.drawLine(QPointF(Area.left(), YForDb(Db)), QPointF(Area.right(), YForDb(Db)));
     Painter.setPen(Mix(Base, Text, 0.5));
-    Painter.drawLine(QPointF(Area.left(), yForDb(0)), QPointF(Area.right(), yForDb(0)));
+    Painter.drawLine(QPointF(Area.left(), YForDb(0)), QPointF(Area.right(), YForDb(0)));
 
     Painter.setPen(palette().color(QPalette::WindowText));
-    for (const TLabel& Label : labels())
+    for (const TLabel& Label : Labels())
         Painter.drawText(Label.Rect, Qt::AlignCenter | Qt::TextDontClip, Label.Text);
 }
 
-void TResponsePlot::drawBandMarks(QPainter& Painter) const {
-    const QRectF Area = plotArea();
+void TResponsePlot::DrawBandMarks(QPainter& Painter) const {
+    const QRectF Area = PlotArea();
     const QPalette& P = palette();
     Painter.setPen(
         QPen(Mix(P.color(QPalette::Link), P.color(QPalette::Text), 0.3), 1, Qt::DashLine));
     for (const TBandMark& Mark : BandMarks) {
-        const double X = xForFrequency(Mark.Hz);
+        const double X = XForFrequency(Mark.Hz);
         Painter.drawLine(QPointF(X, Area.top()), QPointF(X, Area.bottom()));
     }
 }
 
-void TResponsePlot::drawCurves(QPainter& Painter) const {
+void TResponsePlot::DrawCurves(QPainter& Painter) const {
     const auto PathOf = [this](const std::vector<double>& Db) {
         QPainterPath Path;
         bool Drawing = false;
@@ -262,7 +262,7 @@ void TResponsePlot::drawCurves(QPainter& Painter) const {
                 Drawing = false;
                 continue;
             }
-            const QPointF Point(xForFrequency(FrequencyAt(I)), yForDb(V));
+            const QPointF Point(XForFrequency(FrequencyAt(I)), YForDb(V));
             if (Drawing)
                 Path.lineTo(Point);
             else
@@ -278,7 +278,7 @@ void TResponsePlot::drawCurves(QPainter& Painter) const {
     QColor Faint = Curve;
     Faint.setAlphaF(0.35f);
     Painter.save();
-    Painter.setClipRect(plotArea());
+    Painter.setClipRect(PlotArea());
     if (FBandDb.size() > 1) {
         Painter.setPen(QPen(Faint, 1));
         for (const std::vector<double>& Band : FBandDb)
@@ -289,31 +289,31 @@ void TResponsePlot::drawCurves(QPainter& Painter) const {
     Painter.restore();
 }
 
-QString TResponsePlot::noteText() const {
+QString TResponsePlot::NoteText() const {
     return tr("no bands committed yet");
 }
 
 // Centred low in the plot area, where no curve is yet, with room around it.
-QRectF TResponsePlot::noteArea() const {
+QRectF TResponsePlot::NoteArea() const {
     if (!FBands.empty())
         return {};
-    const QRectF Area = plotArea();
+    const QRectF Area = PlotArea();
     const QFontMetricsF Metrics(font());
     const double P = Pad(Metrics);
-    const QSizeF Size(Metrics.horizontalAdvance(noteText()) + 2 * P, Metrics.height() + P);
+    const QSizeF Size(Metrics.horizontalAdvance(NoteText()) + 2 * P, Metrics.height() + P);
     const QPointF TopLeft(Area.center().x() - Size.width() / 2, Area.bottom() - P - Size.height());
     return QRectF(TopLeft, Size).intersected(Area);
 }
 
-void TResponsePlot::drawNotes(QPainter& Painter) const {
-    if (const QRectF Note = noteArea(); !Note.isEmpty()) {
+void TResponsePlot::DrawNotes(QPainter& Painter) const {
+    if (const QRectF Note = NoteArea(); !Note.isEmpty()) {
         Painter.fillRect(Note, palette().color(QPalette::Base));
         Painter.setPen(palette().color(QPalette::Text));
-        Painter.drawText(Note, Qt::AlignCenter, noteText());
+        Painter.drawText(Note, Qt::AlignCenter, NoteText());
     }
     if (FMuted) {
         // Its own colours, the same in every theme, like the mute label's.
-        const QRectF Banner = muteBanner();
+        const QRectF Banner = MuteBanner();
         Painter.fillRect(Banner, QColor(192, 0, 0, 210));
         Painter.setFont(BannerFont(font()));
         Painter.setPen(Qt::white);

@@ -24,12 +24,12 @@ class TResponsePlot : public QWidget {
 public:
     explicit TResponsePlot(QWidget* Parent = nullptr);
 
-    void setBands(const std::map<std::uint8_t, TBandCoeffs>& Bands);
-    void setMuted(bool Muted);
-    const std::map<std::uint8_t, TBandCoeffs>& bands() const { return FBands; }
-    bool muted() const { return FMuted; }
+    void SetBands(const std::map<std::uint8_t, TBandCoeffs>& Bands);
+    void SetMuted(bool Muted);
+    const std::map<std::uint8_t, TBandCoeffs>& Bands() const { return FBands; }
+    bool Muted() const { return FMuted; }
     // The dB span above and below 0 that the plot shows now.
-    double dbRange() const { return FDbRange; }
+    double DbRange() const { return FDbRange; }
 
     // A text as painted: where, and what.
     struct TLabel {
@@ -38,15 +38,15 @@ public:
     };
     // The axis and band labels that fit at the current size and font; none
     // overlaps another or the plot area, and all lie inside the widget.
-    std::vector<TLabel> labels() const;
-    QRectF plotArea() const;
+    std::vector<TLabel> Labels() const;
+    QRectF PlotArea() const;
     // The MUTED banner across the top of the plot area; empty when not muted.
-    QRectF muteBanner() const;
+    QRectF MuteBanner() const;
     // Where "no bands committed yet" stands, on the plot's own background so
     // that no line runs through it; empty once a band is committed.
-    QRectF noteArea() const;
+    QRectF NoteArea() const;
     // Where a frequency lies across the widget.
-    double xForFrequency(double Hz) const;
+    double XForFrequency(double Hz) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -56,12 +56,12 @@ protected:
     void changeEvent(QEvent* Event) override;
 
 private:
-    QString noteText() const;
-    double yForDb(double Db) const;
-    void drawGrid(QPainter& Painter) const;
-    void drawBandMarks(QPainter& Painter) const;
-    void drawCurves(QPainter& Painter) const;
-    void drawNotes(QPainter& Painter) const;
+    QString NoteText() const;
+    double YForDb(double Db) const;
+    void DrawGrid(QPainter& Painter) const;
+    void DrawBandMarks(QPainter& Painter) const;
+    void DrawCurves(QPainter& Painter) const;
+    void DrawNotes(QPainter& Painter) const;
 
     std::map<std::uint8_t, TBandCoeffs> FBands;
     std::vector<double> FResponseDb;          // at FrequencyPoints log-spaced points

@@ -81,7 +81,7 @@ TEST(BoardWindowPlacement, TheWindowOpensWhereChosen) {
     Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
     EXPECT_EQ(Window.geometry(), Chosen);
-    const QRect Default = DefaultWindowGeometry(Screen->availableGeometry(), Window.paneWidth());
+    const QRect Default = DefaultWindowGeometry(Screen->availableGeometry(), Window.PaneWidth());
     EXPECT_EQ(Chosen.topLeft(), Default.topLeft());
     EXPECT_EQ(Chosen.width(), Default.width());
     // Taller only for the state, and within the screen.

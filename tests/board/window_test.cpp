@@ -42,7 +42,7 @@ protected:
         return Found;
     }
     void Feed(const std::string& Bytes) {
-        Window.handleBytes(QByteArray(Bytes.data(), qsizetype(Bytes.size())));
+        Window.HandleBytes(QByteArray(Bytes.data(), qsizetype(Bytes.size())));
     }
 
     TBoardWindow Window{"/dev/pts/test"};
@@ -53,10 +53,10 @@ TEST_F(BoardWindow, ShowsMuteBandsAndEveryEvent) {
 
     EXPECT_EQ(Child<QLabel>("muteLabel")->text(), "MUTED");
     auto* Plot = Child<TResponsePlot>("responsePlot");
-    EXPECT_TRUE(Plot->muted());
-    EXPECT_EQ(Plot->bands(), Window.board().State().Bands);
-    EXPECT_EQ(Plot->bands().size(), 1u);
-    EXPECT_EQ(Plot->dbRange(), 18.0);
+    EXPECT_TRUE(Plot->Muted());
+    EXPECT_EQ(Plot->Bands(), Window.Board().State().Bands);
+    EXPECT_EQ(Plot->Bands().size(), 1u);
+    EXPECT_EQ(Plot->DbRange(), 18.0);
     EXPECT_FALSE(Plot->grab().isNull());
     EXPECT_EQ(Child<QPlainTextEdit>("eventLog")->toPlainText(),
               "write 0x2000 words 01037F9A FE076B60 00F578B0 01F894A0 FF0707B7\n"
@@ -64,14 +64,14 @@ TEST_F(BoardWindow, ShowsMuteBandsAndEveryEvent) {
               "band 0 b0 17006490 b1 -33068192 b2 16087216 a1 33068192 a2 -16316489\n"
               "mute on\n"
               "error stray byte 0x42 outside a frame");
-    Window.refreshState();
+    Window.RefreshState();
     const QString State = Child<QPlainTextEdit>("stateText")->toPlainText();
     EXPECT_TRUE(State.contains("Errors         1")) << State.toStdString();
     EXPECT_TRUE(State.contains("Mute           ON")) << State.toStdString();
 
     Feed(MuteOff);
     EXPECT_EQ(Child<QLabel>("muteLabel")->text(), "Not muted");
-    EXPECT_FALSE(Plot->muted());
+    EXPECT_FALSE(Plot->Muted());
 }
 
 TEST_F(BoardWindow, PlotsEvenAFilterWithAPoleOnTheCircle) {
@@ -80,15 +80,15 @@ TEST_F(BoardWindow, PlotsEvenAFilterWithAPoleOnTheCircle) {
              0x2000, {std::uint32_t(One), 0, 0, std::uint32_t(2 * One), std::uint32_t(-One)})) +
          DeviceFrame(LoadWord(8)));
     auto* Plot = Child<TResponsePlot>("responsePlot");
-    EXPECT_EQ(Plot->dbRange(), 60.0);
+    EXPECT_EQ(Plot->DbRange(), 60.0);
     EXPECT_FALSE(Plot->grab().isNull());
-    Window.refreshState();
+    Window.RefreshState();
     EXPECT_TRUE(Child<QPlainTextEdit>("stateText")->toPlainText().contains("UNSTABLE"));
 }
 
 TEST_F(BoardWindow, StateShowsEachBandAsAPersonReadsIt) {
     Feed(Boost300);
-    Window.refreshState();
+    Window.RefreshState();
     const QString State = Child<QPlainTextEdit>("stateText")->toPlainText();
     EXPECT_TRUE(State.contains("    0  300 Hz  +6.0 dB  Q 1.41\n"
                                "       b0 17006490 b1 -33068192 b2 16087216\n"
@@ -111,7 +111,7 @@ TEST_F(BoardWindow, OpensWideEnoughForItsPanes) {
          Boost300 + Band(8, {1 << 24, 0, 0, 0, 0}) + Band(16, Cut3000) +
          DeviceFrame(WriteMessage(0x2000, {17006490, std::uint32_t(-33068192), 16087216, 33068192,
                                            std::uint32_t(-33068192)})));
-    Window.refreshState();
+    Window.RefreshState();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
     QApplication::processEvents();
     auto* State = Child<QPlainTextEdit>("stateText");
@@ -147,12 +147,12 @@ TEST(BoardWindowState, ShowsTheBandsAndTheProgramWithoutScrolling) {
     const bool Large = qEnvironmentVariableIntValue("QT_FONT_DPI") >= 192;
     const QRect Available = Large ? QRect(0, 0, 3840, 2100) : QRect(0, 30, 1920, 1050);
     TBoardWindow Window("/dev/pts/test");
-    Window.placeOn(Available);
+    Window.PlaceOn(Available);
     Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
     const std::string Bytes = WholeSetUp();
-    Window.handleBytes(QByteArray(Bytes.data(), qsizetype(Bytes.size())));
-    Window.refreshState();
+    Window.HandleBytes(QByteArray(Bytes.data(), qsizetype(Bytes.size())));
+    Window.RefreshState();
     QApplication::processEvents();
     auto* State = Window.findChild<QPlainTextEdit*>("stateText");
     ASSERT_NE(State, nullptr);
@@ -176,7 +176,7 @@ TEST(BoardWindowState, AShortScreenKeepsThePlotAndTheLog) {
     for (const QRect& Available :
          {QRect(0, 0, 1280, Large ? 900 : 450), QRect(0, 0, 600, Large ? 1000 : 500)}) {
         TBoardWindow Window("/dev/pts/test");
-        Window.placeOn(Available);
+        Window.PlaceOn(Available);
         Window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
         const QWidget* Plot = Window.findChild<QWidget*>("responsePlot");
@@ -254,7 +254,7 @@ TEST_F(BoardWindow, LogFollowsTheNewestThroughResizesUntilTheReaderScrollsBack) 
 }
 
 TEST_F(BoardWindow, SaysWhenTheLineHasGone) {
-    Window.handleLineClosed();
+    Window.HandleLineClosed();
     EXPECT_TRUE(Child<QLabel>("lineLabel")->text().contains("has gone"));
 }
 
@@ -263,7 +263,7 @@ TEST_F(BoardWindow, SaysWhenTheLineHasGone) {
 class ResponsePlotLook : public ::testing::Test {
 protected:
     void SetUp() override {
-        Plot.setBands({{0, {17006490, -33068192, 16087216, 33068192, -16316489}}});
+        Plot.SetBands({{0, {17006490, -33068192, 16087216, 33068192, -16316489}}});
         Plot.resize(700, 320);
     }
     TResponsePlot Plot;
@@ -278,7 +278,7 @@ TEST_F(ResponsePlotLook, TakesItsColoursFromThePalette) {
     Dark.setColor(QPalette::Highlight, QColor(0, 200, 255));
     Plot.setPalette(Dark);
     const QImage Image = Plot.grab().toImage();
-    const QRectF Area = Plot.plotArea();
+    const QRectF Area = Plot.PlotArea();
     // Pixels of the image, points of the widget: apart at scale factors above 1.
     const double R = Image.devicePixelRatio();
     EXPECT_EQ(QColor(Image.pixel(int((Area.left() + 3) * R), int((Area.bottom() - 3) * R))),
@@ -306,24 +306,24 @@ TEST_F(ResponsePlotLook, LabelsFitAndKeepApartAtAnyFontSize) {
             Plot.setFont(Font);
             Plot.resize(Size.expandedTo(Plot.minimumSizeHint()));
             const QFontMetricsF Metrics(Font);
-            const auto Labels = Plot.labels();
+            const auto Labels = Plot.Labels();
             int Frequencies = 0;
             for (std::size_t I = 0; I < Labels.size(); ++I) {
                 const auto& Label = Labels[I];
                 EXPECT_TRUE(QRectF(Plot.rect()).contains(Label.Rect)) << Label.Text.toStdString();
                 EXPECT_GE(Label.Rect.width(), Metrics.horizontalAdvance(Label.Text));
-                EXPECT_FALSE(Label.Rect.intersects(Plot.plotArea())) << Label.Text.toStdString();
+                EXPECT_FALSE(Label.Rect.intersects(Plot.PlotArea())) << Label.Text.toStdString();
                 for (std::size_t J = I + 1; J < Labels.size(); ++J)
                     EXPECT_FALSE(Label.Rect.intersects(Labels[J].Rect))
                         << Label.Text.toStdString() << " and " << Labels[J].Text.toStdString();
-                Frequencies += Label.Rect.top() >= Plot.plotArea().bottom();
+                Frequencies += Label.Rect.top() >= Plot.PlotArea().bottom();
             }
             // Thinned out where they would crowd, never all gone, and every
             // band named.
             EXPECT_GE(Frequencies, 3);
             EXPECT_EQ(std::count_if(
                           Labels.begin(), Labels.end(),
-                          [&](const auto& L) { return L.Rect.bottom() <= Plot.plotArea().top(); }),
+                          [&](const auto& L) { return L.Rect.bottom() <= Plot.PlotArea().top(); }),
                       3);
         }
     }
@@ -334,12 +334,12 @@ TEST_F(ResponsePlotLook, LabelsFitAndKeepApartAtAnyFontSize) {
 TEST(ResponsePlotNote, NoLineRunsThroughTheNoteBeforeAnyBand) {
     TResponsePlot Plot;
     Plot.resize(700, 320);
-    const QRectF Note = Plot.noteArea();
+    const QRectF Note = Plot.NoteArea();
     ASSERT_FALSE(Note.isEmpty());
-    ASSERT_TRUE(Plot.plotArea().contains(Note));
+    ASSERT_TRUE(Plot.PlotArea().contains(Note));
     // It spans the 300 Hz and 1 kHz lines, so they would cross it.
-    EXPECT_LT(Note.left(), Plot.xForFrequency(300));
-    EXPECT_GT(Note.right(), Plot.xForFrequency(1000));
+    EXPECT_LT(Note.left(), Plot.XForFrequency(300));
+    EXPECT_GT(Note.right(), Plot.XForFrequency(1000));
     const QImage Image = Plot.grab().toImage();
     const double R = Image.devicePixelRatio();
     const QColor Base = Plot.palette().color(QPalette::Base);
@@ -353,18 +353,18 @@ TEST(ResponsePlotNote, NoLineRunsThroughTheNoteBeforeAnyBand) {
         if (::testing::Test::HasFailure())
             return;
     }
-    Plot.setBands({{0, {17006490, -33068192, 16087216, 33068192, -16316489}}});
-    EXPECT_TRUE(Plot.noteArea().isEmpty());
+    Plot.SetBands({{0, {17006490, -33068192, 16087216, 33068192, -16316489}}});
+    EXPECT_TRUE(Plot.NoteArea().isEmpty());
 }
 
 // The banner covers a strip at the top; everything else, the curve above
 // all, looks the same muted and not.
 TEST_F(ResponsePlotLook, MuteBannerLeavesTheCurveInSight) {
     const QImage Before = Plot.grab().toImage();
-    Plot.setMuted(true);
+    Plot.SetMuted(true);
     const QImage After = Plot.grab().toImage();
-    const QRectF Banner = Plot.muteBanner();
-    const QRectF Area = Plot.plotArea();
+    const QRectF Banner = Plot.MuteBanner();
+    const QRectF Area = Plot.PlotArea();
     ASSERT_FALSE(Banner.isEmpty());
     EXPECT_EQ(Banner.top(), Area.top());
     EXPECT_LE(Banner.height(), Area.height() / 4);

@@ -19,7 +19,7 @@ void PrintTo(const TBiquadCoeffs& C, std::ostream* Out) {
 
 namespace {
 
-using detail::TPeakingForm;
+using detail::EPeakingForm;
 
 // The reference records' Q. The program's own Q meets these records in the
 // board's start-up test, which reads its bands back at 6 and 12 dB.
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct IntermediateExample {
     float Freq;
     float GainDB;
-    TPeakingForm Form;
+    EPeakingForm Form;
     std::uint32_t K, K2, V, D;
 };
 
@@ -98,15 +98,15 @@ TEST_P(PeakingIntermediates, StoresTheReferenceSingles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Singles, PeakingIntermediates,
-    ::testing::Values(IntermediateExample{300, 6, TPeakingForm::Boost, 0x3CA0DEC7, 0x39CA2E75,
+    ::testing::Values(IntermediateExample{300, 6, EPeakingForm::Boost, 0x3CA0DEC7, 0x39CA2E75,
                                           0x3FFF64C1, 0x3F81D501},
-                      IntermediateExample{1000, -6, TPeakingForm::Cut, 0x3D863BA7, 0x3B8CC501,
+                      IntermediateExample{1000, -6, EPeakingForm::Cut, 0x3D863BA7, 0x3B8CC501,
                                           0x3FFF64C2, 0x3F8C6BFA},
-                      IntermediateExample{3000, 12, TPeakingForm::Boost, 0x3E4BAFAF, 0x3D221018,
+                      IntermediateExample{3000, 12, EPeakingForm::Boost, 0x3E4BAFAF, 0x3D221018,
                                           0x407EC9E1, 0x3F971F2C},
-                      IntermediateExample{3000, -12, TPeakingForm::Cut, 0x3E4BAFAF, 0x3D221018,
+                      IntermediateExample{3000, -12, EPeakingForm::Cut, 0x3E4BAFAF, 0x3D221018,
                                           0x407EC9E1, 0x3FCCF3AC},
-                      IntermediateExample{21600, 6, TPeakingForm::Boost, 0x40CA0A41, 0x421F742F,
+                      IntermediateExample{21600, 6, EPeakingForm::Boost, 0x40CA0A41, 0x421F742F,
                                           0x3FFF64C1, 0x42355D7D}));
 
 // The cut form inverts an already rounded V and rounds again, so +6 dB and
@@ -173,8 +173,8 @@ TEST(PeakingPassThrough, GainsWhoseFactorRoundsToOne) {
 }
 
 TEST(PeakingPassThrough, NotForATenthOfADecibel) {
-    EXPECT_EQ(detail::CalcPeakingSteps(1000, Q141, 0.1f).Form, TPeakingForm::Boost);
-    EXPECT_EQ(detail::CalcPeakingSteps(1000, Q141, -0.1f).Form, TPeakingForm::Cut);
+    EXPECT_EQ(detail::CalcPeakingSteps(1000, Q141, 0.1f).Form, EPeakingForm::Boost);
+    EXPECT_EQ(detail::CalcPeakingSteps(1000, Q141, -0.1f).Form, EPeakingForm::Cut);
     EXPECT_NE(Calc(1000, Q141, 0.1f), Identity);
     EXPECT_NE(Calc(1000, Q141, -0.1f), Identity);
 }

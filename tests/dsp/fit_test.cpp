@@ -2,7 +2,7 @@
 // (reference/fit_reference.py, which tries every gain of all three bands).
 
 #include "dsp/band_fit.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 #include "reference/fit_cases.h"
 
 #include <array>

@@ -89,5 +89,18 @@ TEST_F(CompareAB, UndoingASwitchBringsBackTheSlotThatPlayed) {
     EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Switch to B");
 }
 
+// Copy has a key of its own.
+class CompareKeys : public testing::ShownMainWindowTest {};
+
+TEST_F(CompareKeys, CtrlShiftBCopiesThePlayingSettingIntoTheOther) {
+    QAction* Copy = Window->CompareActions->acCopySlot;
+    EXPECT_EQ(Copy->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    EXPECT_EQ(Copy->shortcut().toString(QKeySequence::NativeText), "Ctrl+Shift+B");
+    Window->tbEQ2->setValue(-80);
+    testing::PressKey(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Window->Compare->State().Waiting, (TBandTenths{0, 80, 0}));
+    EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Copy A to B");
+}
+
 } // namespace
 } // namespace tonvale

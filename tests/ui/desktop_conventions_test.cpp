@@ -5,7 +5,7 @@
 #include "main_window_fixture.h"
 #include "support/pty_pair.h"
 #include "ui/app/command_line.h"
-#include "ui/app/window_slot.h"
+#include "ui/app/window_number_lock.h"
 #include "ui/main_window/gain_slider.h"
 #include "ui/port_dialog/comselect.h"
 #include "ui/port_dialog/port_list.h"
@@ -208,26 +208,26 @@ TEST(DesktopWindow, EachRunningStartHoldsItsOwnWindowNumber) {
     const QByteArray Before = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
     {
-        const TWindowSlot First;
+        const TWindowNumberLock First;
         EXPECT_EQ(First.Number(), 0);
         {
-            const TWindowSlot Second;
+            const TWindowNumberLock Second;
             EXPECT_EQ(Second.Number(), 1);
         }
-        const TWindowSlot Again;
+        const TWindowNumberLock Again;
         EXPECT_EQ(Again.Number(), 1);
     }
     const pid_t Killed = ::fork();
     ASSERT_GE(Killed, 0);
     if (Killed == 0) {
-        const TWindowSlot Held;
+        const TWindowNumberLock Held;
         ::_exit(Held.Number() == 0 ? 0 : 1); // no destructor runs
     }
     int Status = 0;
     ASSERT_EQ(::waitpid(Killed, &Status, 0), Killed);
     ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
     EXPECT_TRUE(QFile::exists(Runtime.filePath(QStringLiteral("tonvale-window-0.lock"))));
-    const TWindowSlot After;
+    const TWindowNumberLock After;
     EXPECT_EQ(After.Number(), 0);
     if (Before.isEmpty())
         qunsetenv("XDG_RUNTIME_DIR");

@@ -2,8 +2,8 @@
 // tenths of a dB with the sign inverted, the texts a user reads and hears,
 // and the sweep's turning and truncation.
 
-#include "ui/main_window/gain_scale.h"
 #include "ui/main_window/sweep.h"
+#include "ui/tuning/gain_scale.h"
 #include "ui_test_support.h"
 
 #include <QLocale>

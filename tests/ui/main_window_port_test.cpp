@@ -3,7 +3,7 @@
 // port again without a restart.
 
 #include "main_window_fixture.h"
-#include "ui/main_window/line_status.h"
+#include "ui/line/line_status.h"
 
 #include <QAction>
 #include <QFont>

@@ -79,6 +79,33 @@ TEST_F(ProgramStart, PortAndFitGiveTheStartUpWithTheFittedGains) {
         << Output;
 }
 
+// Gains named on the command line win over "Start with the last gains",
+// and the start says so once; unticked, it says nothing.
+TEST_F(ProgramStart, GainsOnTheCommandLineTakeThePlaceOfTheLastGainsAndSaySo) {
+    const fs::path Config = Scratch / "config" / "tonvale";
+    fs::create_directories(Config);
+    std::ofstream(Config / "last-gains.txt") << "Filter 1: ON PK Fc 300 Hz Gain -9.0 dB Q 1.41\n";
+    const std::string Path = Preset("tuned.txt", "Filter 2: ON PK Fc 1000 Hz Gain 3.5 dB Q 1.41\n");
+    const std::string Said = "tonvale.start: --preset " + Path +
+                             " takes the place of the last gains (\"Start with the last gains\" "
+                             "is ticked)\n";
+    for (const bool Ticked : {true, false}) {
+        SCOPED_TRACE(Ticked ? "ticked" : "not ticked");
+        std::ofstream(Config / "tonvale.conf")
+            << "[General]\nStartWithLastGains=" << (Ticked ? "true" : "false") << "\n";
+        TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--preset", Path}, Environment());
+        ASSERT_TRUE(Program.Started());
+        const ByteString Expected = Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                                           testing::ThreeBands(0, 3.5f, 0));
+        EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
+        EndsCleanly(Program);
+        const std::string Output = Program.Output();
+        const std::size_t First = Output.find(Said);
+        EXPECT_EQ(First != std::string::npos, Ticked) << Output;
+        EXPECT_EQ(First, Output.rfind(Said)) << "said more than once: " << Output;
+    }
+}
+
 TEST_F(ProgramStart, AMissingFileNameOrTwoSourcesOfGainsAreRefused) {
     const std::pair<std::vector<std::string>, std::string> Cases[] = {
         {{"--preset", ""}, "tonvale: --preset needs a file name; see --help\n"},

@@ -9,6 +9,7 @@
 #include "ui/presets/last_gains.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/presets/preset_file.h"
+#include "ui/presets/preset_folder.h"
 #include "ui/presets/recent_presets.h"
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_model.h"
@@ -18,6 +19,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace tonvale {
 namespace {
@@ -96,16 +100,40 @@ TEST_F(RecentPresetsTest, LoadedAndSavedFilesAreListedNewestFirstWithTheirKeys) 
     EXPECT_EQ(MenuTexts().value(0), "kitchen.txt\tCtrl+1");
 }
 
-TEST_F(RecentPresetsTest, AFileThatHasGoneIsGreyedUntilRemoved) {
-    const QString Gone = Preset("gone.txt", 10);
+// What the loader cannot load is missing: a file that has gone, and a
+// folder or a FIFO at its name. Greyed until removed.
+TEST_F(RecentPresetsTest, AFileThatCannotBeLoadedIsGreyedUntilRemoved) {
     const QString Kept = Preset("kept.txt", 20);
-    ASSERT_TRUE(Window->Presets->LoadPreset(Gone));
+    struct TCase {
+        const char* Name;
+        std::function<bool(const QString&)> TakeItsPlace;
+    };
+    const TCase Cases[] = {
+        {"gone.txt", [](const QString&) { return true; }},
+        {"folder.txt", [](const QString& Path) { return QDir().mkdir(Path); }},
+        {"fifo.txt",
+         [](const QString& Path) {
+             return ::mkfifo(QFile::encodeName(Path).constData(), 0600) == 0;
+         }},
+    };
+    QStringList Missing;
+    for (const TCase& Case : Cases) {
+        const QString Path = Preset(Case.Name, 10);
+        ASSERT_TRUE(Window->Presets->LoadPreset(Path));
+        ASSERT_TRUE(QFile::remove(Path));
+        ASSERT_TRUE(Case.TakeItsPlace(Path)) << Case.Name;
+        Missing.prepend(QString::fromLatin1(Case.Name));
+    }
     ASSERT_TRUE(Window->Presets->LoadPreset(Kept));
-    ASSERT_TRUE(QFile::remove(Gone));
-    EXPECT_EQ(MenuTexts(), (QStringList{"kept.txt\tCtrl+1", "gone.txt\tCtrl+2"}));
+    const QStringList Texts = MenuTexts();
     const QList<QAction*> Entries = Window->Recent->Entries();
+    ASSERT_EQ(Entries.size(), 4);
     EXPECT_TRUE(Entries.at(0)->isEnabled());
-    EXPECT_FALSE(Entries.at(1)->isEnabled());
+    for (int Index = 1; Index < Entries.size(); ++Index) {
+        EXPECT_TRUE(Texts.at(Index).startsWith(Missing.at(Index - 1)))
+            << Texts.at(Index).toStdString();
+        EXPECT_FALSE(Entries.at(Index)->isEnabled()) << Texts.at(Index).toStdString();
+    }
     EXPECT_TRUE(Window->Recent->acRemoveMissing->isEnabled());
 
     Window->Recent->acRemoveMissing->trigger();

@@ -3,23 +3,34 @@
 // texts; runs that end; the steps kept; redo dropped by a new action.
 
 #include "main_window_fixture.h"
+#include "ui/handover/hand_over_client.h"
+#include "ui/presets/last_gains.h"
 #include "ui/presets/preset_actions.h"
+#include "ui/presets/recent_presets.h"
+#include "ui/response/fit_panel.h"
+#include "ui/response/response_window.h"
 #include "ui/tuning/compare_actions.h"
 #include "ui/tuning/compare_slots.h"
+#include "ui/tuning/gain_box.h"
+#include "ui/tuning/gains_dialog.h"
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <thread>
 
 namespace tonvale {
 namespace {
@@ -296,6 +307,127 @@ TEST_F(UndoRuns, UndoDuringTheSweepStopsItAndTakesItBack) {
     EXPECT_EQ(Window->btMove->text(), "Move It !");
     EXPECT_EQ(SliderPositions(), (testing::Positions{0, 0, 0}));
     EXPECT_EQ(Window->Undo->acRedo->text(), "Redo Sweep");
+}
+
+// Whatever sets the gains from outside the sliders stops a running sweep
+// first and is a step of its own: the sweep moves nothing over it, and one
+// undo takes it back to where the sweep stopped.
+TEST_F(UndoRuns, AChangeFromOutsideStopsTheSweepAndIsAStepOfItsOwn) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    const TBandTenths Kept{-45, 70, 15};
+    const auto Written = [&](const QString& Path) {
+        QFile File(Path);
+        EXPECT_TRUE(File.open(QIODevice::WriteOnly) && File.write(FormatPreset(Kept)) > 0);
+        return Path;
+    };
+    const QString Preset = Written(Folder.filePath(QStringLiteral("kept.txt")));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(LastGainsPath()).absolutePath()));
+    Written(LastGainsPath());
+
+    // Each does what its step is named for and gives the gains it means.
+    struct TCase {
+        QString Step;
+        std::function<TBandTenths(TfrmMain&)> Act;
+    };
+    const TCase Cases[] = {
+        {"Load preset kept.txt",
+         [&](TfrmMain& W) {
+             W.Presets->LoadPreset(Preset);
+             return Kept;
+         }},
+        {"Load preset kept.txt",
+         [&](TfrmMain& W) {
+             RememberRecentPreset(Preset);
+             W.Recent->Refresh();
+             W.Recent->Entries().value(0)->trigger();
+             QCoreApplication::processEvents(); // the entry opens once the menu is done
+             return Kept;
+         }},
+        {"Restore last gains",
+         [&](TfrmMain& W) {
+             W.LastGains->acRestore->trigger();
+             return Kept;
+         }},
+        {"Set gains",
+         [&](TfrmMain& W) {
+             const testing::DialogAnswer Typed([](QWidget& Dialog) {
+                 auto& Gains = static_cast<TGainsDialog&>(Dialog);
+                 Gains.Boxes[0]->SetText(QStringLiteral("-4.5"));
+                 Gains.Boxes[1]->SetText(QStringLiteral("7"));
+                 Gains.Boxes[2]->SetText(QStringLiteral("1.5 dB"));
+                 Gains.accept();
+             });
+             W.acSetGains->trigger();
+             return Kept;
+         }},
+        {"Hand-over",
+         [&](TfrmMain&) {
+             // The second start's end, as tonvale --preset kept.txt runs it.
+             std::atomic<bool> Done = false, Took = false;
+             std::thread Second([&] {
+                 THandOverClient Client;
+                 QString Why;
+                 Took =
+                     Client.Connect(1) && Client.Send({EHandOverRequest::Gains, Kept, false}, Why);
+                 Done = true;
+             });
+             EXPECT_TRUE(QTest::qWaitFor([&] { return Done.load(); }, 10000));
+             Second.join();
+             EXPECT_TRUE(Took);
+             return Kept;
+         }},
+        {"Import and fit headphone_correction.txt",
+         [](TfrmMain& W) {
+             EXPECT_TRUE(W.Presets->ImportFit(
+                 QStringLiteral(TONVALE_FIT_FILES "/headphone_correction.txt")));
+             const TBandTenths Fitted = W.frmResponse->PreviewTenths();
+             W.frmResponse->pnFit->btApply->click();
+             return Fitted;
+         }},
+        {"Switch to B",
+         [&](TfrmMain& W) {
+             W.Compare->SetState({ESlot::A, Kept});
+             W.CompareActions->acCompare->trigger();
+             return Kept;
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Step.toStdString());
+        Window->History->Stack().clear();
+        Window->Tuning->SetAllTenths({0, 0, 0});
+        Window->btMove->click();
+        Window->Timer1->stop(); // the test steps the sweep itself
+        Tick(40);
+        const TBandTenths Swept = Window->Tuning->AllTenths();
+        const TBandTenths Meant = Case.Act(*Window);
+        EXPECT_EQ(Window->btMove->text(), "Move It !");
+        Tick(5); // a tick does nothing once the sweep has stopped
+        EXPECT_EQ(Window->Tuning->AllTenths(), Meant);
+        EXPECT_EQ(Window->Undo->acUndo->text(), "Undo " + Case.Step);
+        Window->Undo->acUndo->trigger();
+        EXPECT_EQ(Window->Tuning->AllTenths(), Swept);
+        EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Sweep");
+        Window->Compare->SetState({});
+        Window->frmResponse->hide();
+    }
+}
+
+// Flat is no change from outside: inside the sweep it is part of its step,
+// and the next tick moves the bands back.
+TEST_F(UndoRuns, FlatDuringTheSweepIsPartOfIt) {
+    Window->btMove->click();
+    Tick(20);
+    Window->btFlat->click();
+    EXPECT_EQ(Window->Tuning->AllTenths(), (TBandTenths{0, 0, 0}));
+    EXPECT_EQ(Window->btMove->text(), "Stop");
+    Tick();
+    EXPECT_NE(Window->Tuning->AllTenths(), (TBandTenths{0, 0, 0}));
+    Window->btMove->click();
+    EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Sweep");
+    Window->Undo->acUndo->trigger();
+    EXPECT_EQ(Window->Tuning->AllTenths(), (TBandTenths{0, 0, 0}));
+    EXPECT_FALSE(Window->Undo->acUndo->isEnabled());
 }
 
 // Mute and Reset change nothing the sliders show: no steps.

@@ -285,9 +285,9 @@ TEST(ReadFile, AFifoOrADeviceIsRefusedAtOnce) {
     ASSERT_TRUE(Folder.Made());
     const std::string Fifo = Folder.File("preset.txt");
     ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
-    EXPECT_EQ(ReadRegularFile(Q(Fifo), 1024).Fault, TReadFault::NotRegular);
-    EXPECT_EQ(ReadRegularFile(QStringLiteral("/dev/zero"), 1024).Fault, TReadFault::NotRegular);
-    EXPECT_EQ(ReadRegularFile(Q(Folder.Path()), 1024).Fault, TReadFault::Folder);
+    EXPECT_EQ(ReadRegularFile(Q(Fifo), 1024).Fault, EReadFault::NotRegular);
+    EXPECT_EQ(ReadRegularFile(QStringLiteral("/dev/zero"), 1024).Fault, EReadFault::NotRegular);
+    EXPECT_EQ(ReadRegularFile(Q(Folder.Path()), 1024).Fault, EReadFault::Folder);
     EXPECT_EQ(NotAbsentOrRegular(Q(Fifo)), QStringLiteral("is a FIFO"));
     EXPECT_EQ(NotAbsentOrRegular(Q(Folder.File("none"))), std::nullopt);
 }
@@ -302,7 +302,7 @@ TEST(ReadFile, AFileWhoseReadWouldWaitIsRefusedAtOnce) {
     const auto Took = std::chrono::steady_clock::now() - Start;
     // Whatever it holds, the read does not wait for more.
     EXPECT_LT(Took, std::chrono::seconds(2));
-    if (Read.Fault == TReadFault::System) {
+    if (Read.Fault == EReadFault::System) {
         EXPECT_EQ(Read.Reason, QString::fromLocal8Bit(std::strerror(EAGAIN)));
     }
 }
@@ -334,13 +334,13 @@ TEST(ReadFile, ANameSwappedBetweenAFileAndAFifoNeverHangs) {
     int Fifos = 0;
     for (int Read = 0; Read < 100000 && (Files < 100 || Fifos < 100); ++Read) {
         const TFileRead Result = ReadRegularFile(Q(Path), 1024);
-        if (Result.Fault == TReadFault::None) {
+        if (Result.Fault == EReadFault::None) {
             EXPECT_EQ(Result.Bytes, Old);
             ++Files;
-        } else if (Result.Fault == TReadFault::NotRegular) {
+        } else if (Result.Fault == EReadFault::NotRegular) {
             ++Fifos;
         } else {
-            EXPECT_EQ(Result.Fault, TReadFault::System); // gone between two renames
+            EXPECT_EQ(Result.Fault, EReadFault::System); // gone between two renames
         }
     }
     ::kill(Swapper, SIGKILL);
@@ -354,7 +354,7 @@ TEST(ReadFile, ReadsAWholeFileUpToTheLimit) {
     const std::string Path = Folder.File("p.txt");
     ASSERT_TRUE(Write(Path, QByteArray(1024, 'x')));
     EXPECT_EQ(ReadRegularFile(Q(Path), 1024).Bytes, QByteArray(1024, 'x'));
-    EXPECT_EQ(ReadRegularFile(Q(Path), 1023).Fault, TReadFault::TooLarge);
+    EXPECT_EQ(ReadRegularFile(Q(Path), 1023).Fault, EReadFault::TooLarge);
 }
 
 } // namespace

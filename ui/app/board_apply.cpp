@@ -5,7 +5,7 @@
 #include "device/fpga_dap.h"
 #include "dsp/equalizer_numbers.h"
 #include "ui/app/console.h"
-#include "ui/main_window/line_status.h"
+#include "ui/line/line_status.h"
 #include "ui/presets/start_gains.h"
 
 namespace tonvale {

@@ -6,7 +6,7 @@
 #include "ui/app/display_check.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/second_start.h"
-#include "ui/app/window_slot.h"
+#include "ui/app/window_number_lock.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/presets/fit_import.h"
 #include "ui/presets/last_gains.h"
@@ -47,12 +47,16 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(tonvale::ProgramIcon());
     // Lets the desktop match the window to tonvale.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tonvale"));
-    const tonvale::TWindowSlot Slot; // a second window opens beside the first
-    Start.WindowNumber = Slot.Number();
-    if (!Start.PresetPath.isEmpty())
+    const tonvale::TWindowNumberLock WindowNumber; // a second window opens beside the first
+    Start.WindowNumber = WindowNumber.Number();
+    if (!Start.PresetPath.isEmpty()) {
+        tonvale::SayLastGainsPassedOver(QStringLiteral("--preset"), Start.PresetPath);
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
-    if (!Start.FitPath.isEmpty())
+    }
+    if (!Start.FitPath.isEmpty()) {
+        tonvale::SayLastGainsPassedOver(QStringLiteral("--fit"), Start.FitPath);
         Start.Gains = tonvale::LoadStartFit(Start.FitPath); // prints the fit
+    }
     if (Start.PresetPath.isEmpty() && Start.FitPath.isEmpty())
         Start.Gains = tonvale::LastGainsForStart(); // when ticked; else 0 dB
     tonvale::TfrmMain frmMain(

@@ -2,6 +2,8 @@
 
 #include "ui/files/user_files_platform.h"
 
+#include <QFileInfo>
+
 namespace tonvale {
 
 namespace {
@@ -9,6 +11,10 @@ namespace {
 const QString TemporaryMark = QStringLiteral(".tonvale-save-");
 
 } // namespace
+
+bool IsRegularFile(const QString& Path) {
+    return QFileInfo::exists(Path) && !NotAbsentOrRegular(Path);
+}
 
 // ".preset.txt.tonvale-save-1234": one per process and file, since the
 // program saves one file at a time.

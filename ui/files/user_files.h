@@ -15,7 +15,7 @@
 namespace tonvale {
 
 // Why a file was not read.
-enum class TReadFault {
+enum class EReadFault {
     None,
     Folder,     // the path names a folder
     NotRegular, // a FIFO, a device, a socket: nothing a program keeps
@@ -25,7 +25,7 @@ enum class TReadFault {
 
 struct TFileRead {
     QByteArray Bytes; // the whole file when Fault is None
-    TReadFault Fault = TReadFault::None;
+    EReadFault Fault = EReadFault::None;
     QString Reason;
 };
 
@@ -33,6 +33,10 @@ struct TFileRead {
 // on what is not a regular file: a FIFO, a device, or a file swapped for one
 // between the check and the open is refused, not read.
 TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize);
+
+// Whether ReadRegularFile finds a file it would read at Path: a regular
+// file, a link followed; not a folder, a FIFO or a device.
+bool IsRegularFile(const QString& Path);
 
 // nullopt when nothing is at Path or a regular file is (a link is followed);
 // otherwise what is there instead, for a message: "is a FIFO".

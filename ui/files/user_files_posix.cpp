@@ -71,7 +71,7 @@ QString KindOf(mode_t Mode) {
     return QStringLiteral("not a regular file");
 }
 
-TFileRead Refused(TReadFault Fault, const QString& Reason = {}) {
+TFileRead Refused(EReadFault Fault, const QString& Reason = {}) {
     TFileRead Read;
     Read.Fault = Fault;
     Read.Reason = Reason;
@@ -80,11 +80,11 @@ TFileRead Refused(TReadFault Fault, const QString& Reason = {}) {
 
 std::optional<TFileRead> RefusedKind(const struct stat& Info, qint64 MaxSize) {
     if (S_ISDIR(Info.st_mode))
-        return Refused(TReadFault::Folder);
+        return Refused(EReadFault::Folder);
     if (!S_ISREG(Info.st_mode))
-        return Refused(TReadFault::NotRegular);
+        return Refused(EReadFault::NotRegular);
     if (Info.st_size > MaxSize)
-        return Refused(TReadFault::TooLarge);
+        return Refused(EReadFault::TooLarge);
     return std::nullopt;
 }
 
@@ -157,17 +157,17 @@ TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
     const QByteArray Name = Encoded(Path);
     struct stat Before {};
     if (::stat(Name.constData(), &Before) != 0)
-        return Refused(TReadFault::System, SystemReason(errno));
+        return Refused(EReadFault::System, SystemReason(errno));
     if (const auto Fault = RefusedKind(Before, MaxSize))
         return *Fault;
     // Without blocking, and checked again once open: what the name leads to
     // may have changed since the check.
     const TFd Fd(::open(Name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!Fd.IsOpen())
-        return Refused(TReadFault::System, SystemReason(errno));
+        return Refused(EReadFault::System, SystemReason(errno));
     struct stat Opened {};
     if (::fstat(Fd.Get(), &Opened) != 0)
-        return Refused(TReadFault::System, SystemReason(errno));
+        return Refused(EReadFault::System, SystemReason(errno));
     if (const auto Fault = RefusedKind(Opened, MaxSize))
         return *Fault;
     TFileRead Read;
@@ -178,13 +178,13 @@ TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
         if (Got < 0 && errno == EINTR)
             continue;
         if (Got < 0)
-            return Refused(TReadFault::System, SystemReason(errno));
+            return Refused(EReadFault::System, SystemReason(errno));
         if (Got == 0)
             break;
         Done += Got;
     }
     if (Done > MaxSize)
-        return Refused(TReadFault::TooLarge);
+        return Refused(EReadFault::TooLarge);
     Read.Bytes.resize(Done);
     return Read;
 }

@@ -57,7 +57,7 @@ private:
     HANDLE FHandle;
 };
 
-TFileRead Refused(TReadFault Fault, const QString& Reason = {}) {
+TFileRead Refused(EReadFault Fault, const QString& Reason = {}) {
     TFileRead Read;
     Read.Fault = Fault;
     Read.Reason = Reason;
@@ -98,20 +98,20 @@ bool ProcessHasEnded(qint64 Pid) {
 
 TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
     if (IsFolder(Path))
-        return Refused(TReadFault::Folder);
+        return Refused(EReadFault::Folder);
     const THandle File(::CreateFileW(Native(Path).c_str(), GENERIC_READ,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!File.IsOpen())
-        return Refused(TReadFault::System, SystemReason(::GetLastError()));
+        return Refused(EReadFault::System, SystemReason(::GetLastError()));
     // A pipe or a device opens like a file; only a disk file is read.
     if (::GetFileType(File.Get()) != FILE_TYPE_DISK)
-        return Refused(TReadFault::NotRegular);
+        return Refused(EReadFault::NotRegular);
     LARGE_INTEGER Size{};
     if (!::GetFileSizeEx(File.Get(), &Size))
-        return Refused(TReadFault::System, SystemReason(::GetLastError()));
+        return Refused(EReadFault::System, SystemReason(::GetLastError()));
     if (Size.QuadPart > MaxSize)
-        return Refused(TReadFault::TooLarge);
+        return Refused(EReadFault::TooLarge);
     TFileRead Read;
     Read.Bytes.resize(MaxSize + 1);
     qint64 Done = 0;
@@ -119,13 +119,13 @@ TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
         DWORD Got = 0;
         if (!::ReadFile(File.Get(), Read.Bytes.data() + Done,
                         static_cast<DWORD>(Read.Bytes.size() - Done), &Got, nullptr))
-            return Refused(TReadFault::System, SystemReason(::GetLastError()));
+            return Refused(EReadFault::System, SystemReason(::GetLastError()));
         if (Got == 0)
             break;
         Done += Got;
     }
     if (Done > MaxSize)
-        return Refused(TReadFault::TooLarge);
+        return Refused(EReadFault::TooLarge);
     Read.Bytes.resize(Done);
     return Read;
 }

@@ -1,6 +1,6 @@
 #include "ui/main_window/gain_slider.h"
 
-#include "ui/main_window/gain_scale.h"
+#include "ui/tuning/gain_scale.h"
 #include "ui/widgets/accessibility.h"
 
 #include <QAccessibleWidget>

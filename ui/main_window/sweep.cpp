@@ -1,6 +1,6 @@
 #include "ui/main_window/sweep.h"
 
-#include "ui/main_window/gain_scale.h"
+#include "ui/tuning/gain_scale.h"
 
 #include <cmath>
 

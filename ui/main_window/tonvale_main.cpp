@@ -1,8 +1,7 @@
 #include "ui/main_window/tonvale_main.h"
 
-#include "ui/main_window/gain_scale.h"
+#include "ui/line/line_status.h"
 #include "ui/main_window/gain_slider.h"
-#include "ui/main_window/line_status.h"
 #include "ui/main_window/sweep.h"
 #include "ui/port_dialog/comselect.h"
 #include "ui/port_dialog/last_port.h"
@@ -13,6 +12,7 @@
 #include "ui/tuning/band_names.h"
 #include "ui/tuning/compare_actions.h"
 #include "ui/tuning/compare_slots.h"
+#include "ui/tuning/gain_scale.h"
 #include "ui/tuning/gains_dialog.h"
 #include "ui/tuning/history_actions.h"
 #include "ui/tuning/tuning_history.h"
@@ -87,8 +87,9 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       lbEQ1(new QLabel(this)), lbEQ2(new QLabel(this)), lbEQ3(new QLabel(this)),
       lbHd1(new QLabel(this)), lbHd2(new QLabel(this)), lbHd3(new QLabel(this)),
       Tuning(new TTuningModel(this)), Compare(new TCompareSlots(*Tuning, this)),
-      History(new TTuningHistory(*Tuning, *Compare, this)),
-      Undo(new THistoryActions(*this, *History, [this] { StopSweep(); })),
+      History(new TTuningHistory(
+          *Tuning, *Compare, [this] { StopSweep(); }, this)),
+      Undo(new THistoryActions(*this, *History)),
       CompareActions(new TCompareActions(*this, *Compare, *History, {tbEQ1, tbEQ2, tbEQ3})),
       acSetGains(new QAction(QStringLiteral("Set gains..."), this)),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
@@ -498,9 +499,10 @@ void TfrmMain::StopSweep() {
         btMoveClick(btMove);
 }
 
-// Band by band: each band that really changes sends the three.
+// Band by band: each band that really changes sends the three. While the
+// sweep runs, Flat is part of its step, and its next tick moves them back.
 void TfrmMain::btFlatClick(QObject* /*Sender*/) {
-    History->ApplyGains(QStringLiteral("Flat"), {0, 0, 0});
+    History->Step(QStringLiteral("Flat"), [this] { Tuning->SetAllTenths({0, 0, 0}); });
 }
 
 void TfrmMain::Timer1Timer(QObject* /*Sender*/) {

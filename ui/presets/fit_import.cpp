@@ -1,8 +1,8 @@
 #include "ui/presets/fit_import.h"
 
 #include "dsp/equalizer_numbers.h"
-#include "ui/main_window/gain_scale.h"
 #include "ui/tuning/band_names.h"
+#include "ui/tuning/gain_scale.h"
 
 #include <QDir>
 

@@ -37,16 +37,16 @@ std::optional<QString> UnfittableKind(const QString& Type) {
     return std::nullopt;
 }
 
-std::optional<TSourceKind> FittableKind(const QString& Type) {
-    static const std::pair<const char*, TSourceKind> Kinds[] = {
-        {"PK", TSourceKind::Peaking},          {"PEQ", TSourceKind::Peaking},
-        {"Modal", TSourceKind::Peaking},       {"Bell", TSourceKind::Peaking},
-        {"peaking", TSourceKind::Peaking},     {"LS", TSourceKind::LowShelf},
-        {"LSC", TSourceKind::LowShelf},        {"Lo-shelf", TSourceKind::LowShelf},
-        {"lowshelf", TSourceKind::LowShelf},   {"Low-shelf", TSourceKind::LowShelf},
-        {"HS", TSourceKind::HighShelf},        {"HSC", TSourceKind::HighShelf},
-        {"Hi-shelf", TSourceKind::HighShelf},  {"highshelf", TSourceKind::HighShelf},
-        {"High-shelf", TSourceKind::HighShelf}};
+std::optional<ESourceKind> FittableKind(const QString& Type) {
+    static const std::pair<const char*, ESourceKind> Kinds[] = {
+        {"PK", ESourceKind::Peaking},          {"PEQ", ESourceKind::Peaking},
+        {"Modal", ESourceKind::Peaking},       {"Bell", ESourceKind::Peaking},
+        {"peaking", ESourceKind::Peaking},     {"LS", ESourceKind::LowShelf},
+        {"LSC", ESourceKind::LowShelf},        {"Lo-shelf", ESourceKind::LowShelf},
+        {"lowshelf", ESourceKind::LowShelf},   {"Low-shelf", ESourceKind::LowShelf},
+        {"HS", ESourceKind::HighShelf},        {"HSC", ESourceKind::HighShelf},
+        {"Hi-shelf", ESourceKind::HighShelf},  {"highshelf", ESourceKind::HighShelf},
+        {"High-shelf", ESourceKind::HighShelf}};
     for (const auto& [Name, Kind] : Kinds)
         if (Type.compare(QLatin1StringView(Name), Qt::CaseInsensitive) == 0)
             return Kind;
@@ -169,7 +169,7 @@ TFilterRead ReadFilterWords(const QStringList& Words) {
         Filter.Q = *Fields.Q;
     else if (Fields.Octaves && *Fields.Octaves > 0.0)
         Filter.Q = OctavesToQ(*Fields.Octaves);
-    else if (*Kind != TSourceKind::Peaking)
+    else if (*Kind != ESourceKind::Peaking)
         Filter.Q = ShelfSlopeToQ(Fields.Slope.value_or(1.0), Filter.GainDb);
     else
         return QStringLiteral("the Q is missing");

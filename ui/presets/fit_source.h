@@ -7,7 +7,7 @@
 // (low-pass, high-pass, band-pass, notch, all-pass) refuses the file with
 // the line and the reason. Qt Core only.
 
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 #include "ui/presets/preset_file.h"
 
 #include <QByteArrayView>

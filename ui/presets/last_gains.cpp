@@ -7,11 +7,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+
+Q_LOGGING_CATEGORY(lcStart, "tonvale.start", QtInfoMsg)
 
 namespace tonvale {
 
@@ -44,6 +47,15 @@ std::optional<TPresetGains> LastGainsForStart() {
         Say(QStringLiteral("the last gains in %1 were not used: %2")
                 .arg(QDir::toNativeSeparators(LastGainsPath()), Read.Error.Text()));
     return Read.Gains;
+}
+
+void SayLastGainsPassedOver(const QString& Option, const QString& Path) {
+    if (!StartsWithLastGains())
+        return;
+    qCInfo(lcStart).noquote() << QStringLiteral(
+                                     "%1 %2 takes the place of the last gains (\"Start with the "
+                                     "last gains\" is ticked)")
+                                     .arg(Option, QDir::toNativeSeparators(Path));
 }
 
 TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Restore)

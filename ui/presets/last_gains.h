@@ -30,6 +30,11 @@ bool StartsWithLastGains();
 // The kept gains for the start, when it sends them; nullopt when it does
 // not or they cannot be read, which standard error then says.
 std::optional<TPresetGains> LastGainsForStart();
+// The command line named gains of its own (Option is "--preset" or "--fit",
+// Path its file): when the start would have sent the last gains, one line
+// of the log (category tonvale.start, on standard error) says that it does
+// not.
+void SayLastGainsPassedOver(const QString& Option, const QString& Path);
 
 class TLastGains final : public QObject {
     Q_OBJECT

@@ -1,18 +1,18 @@
 #include "ui/presets/preset_actions.h"
 
-#include "ui/main_window/line_status.h"
 #include "ui/presets/fit_import.h"
+#include "ui/presets/preset_folder.h"
 #include "ui/presets/recent_presets.h"
 #include "ui/presets/start_gains.h"
 #include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
+#include "ui/widgets/desktop_window.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include <cstdio>
@@ -36,15 +36,6 @@ void TellStartFailure(const QString& Text) {
     QMessageBox::warning(nullptr, WindowCaption, Text);
 }
 
-QString StartFolder(const QString& StartFile) {
-    if (!StartFile.isEmpty())
-        return QFileInfo(StartFile).absolutePath();
-    if (const QString Last = LastPresetFolder(); !Last.isEmpty())
-        return Last;
-    const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(Documents).isDir() ? Documents : QDir::homePath();
-}
-
 } // namespace
 
 TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
@@ -52,7 +43,7 @@ TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHis
     : QObject(&Window), acSavePreset(new QAction(QStringLiteral("Save preset..."), &Window)),
       acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)),
       acImportFit(new QAction(QStringLiteral("Import and fit..."), &Window)), FWindow(Window),
-      FTuning(Tuning), FHistory(History), FFolder(StartFolder(StartFile)) {
+      FTuning(Tuning), FHistory(History), FFolder(PresetDialogFolder(StartFile)) {
     acSavePreset->setObjectName(QStringLiteral("acSavePreset"));
     acSavePreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acLoadPreset->setObjectName(QStringLiteral("acLoadPreset"));
@@ -68,13 +59,13 @@ TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHis
 }
 
 // Qt's own dialog; it asks before a save replaces a file.
-QString TPresetActions::AskForFile(TAsk Purpose) {
-    const bool Saving = Purpose == TAsk::Save;
+QString TPresetActions::AskForFile(EAsk Purpose) {
+    const bool Saving = Purpose == EAsk::Save;
     const QString Title = Saving                  ? QStringLiteral("Save preset")
-                          : Purpose == TAsk::Load ? QStringLiteral("Load preset")
+                          : Purpose == EAsk::Load ? QStringLiteral("Load preset")
                                                   : QStringLiteral("Import and fit");
     QFileDialog Dialog(&FWindow, Title, FFolder,
-                       Purpose == TAsk::Import ? FitFileTypes : FileTypes);
+                       Purpose == EAsk::Import ? FitFileTypes : FileTypes);
     Dialog.setObjectName(QStringLiteral("dlgPresetFile"));
     Dialog.setAcceptMode(Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     Dialog.setFileMode(Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -93,19 +84,19 @@ QString TPresetActions::AskForFile(TAsk Purpose) {
 }
 
 void TPresetActions::SavePresetClick() {
-    const QString Path = AskForFile(TAsk::Save);
+    const QString Path = AskForFile(EAsk::Save);
     if (!Path.isEmpty())
         SavePreset(Path);
 }
 
 void TPresetActions::LoadPresetClick() {
-    const QString Path = AskForFile(TAsk::Load);
+    const QString Path = AskForFile(EAsk::Load);
     if (!Path.isEmpty())
         LoadPreset(Path);
 }
 
 void TPresetActions::ImportFitClick() {
-    const QString Path = AskForFile(TAsk::Import);
+    const QString Path = AskForFile(EAsk::Import);
     if (!Path.isEmpty())
         ImportFit(Path);
 }

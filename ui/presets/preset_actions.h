@@ -63,8 +63,8 @@ signals:
     void FitImported(const tonvale::TFitImport& Import, const QString& Name);
 
 private:
-    enum class TAsk { Save, Load, Import };
-    QString AskForFile(TAsk Purpose);
+    enum class EAsk { Save, Load, Import };
+    QString AskForFile(EAsk Purpose);
     void Remember(const QString& Path);
     void OfferFit(const QString& Path, const TPresetError& Refusal);
     void Preview(const TFitImport& Import, const QString& Path);

@@ -1,7 +1,8 @@
 #include "ui/presets/preset_file.h"
 
 #include "dsp/equalizer_numbers.h"
-#include "dsp/source_curve.h"
+#include "dsp/gain_decimal.h"
+#include "dsp/other_tool_curves.h"
 #include "ui/files/user_files.h"
 #include "ui/presets/preset_text.h"
 
@@ -69,20 +70,10 @@ std::optional<TDecimal> ToDecimal(QStringView Text) {
 // The gain in tenths of a dB, rounded half away from zero; nullopt beyond
 // +-12 dB.
 std::optional<int> TenthsOf(const TDecimal& Gain) {
-    if (Gain.Whole.size() > 2)
+    const TDecimalGain Taken = TenthsOfDecimal(Gain.Text().toStdString());
+    if (Taken.Result != EDecimalGain::Taken)
         return std::nullopt;
-    const int Whole = Gain.Whole.isEmpty() ? 0 : Gain.Whole.toInt();
-    if (Whole * TenthsPerDb > MaxGainTenths ||
-        (Whole * TenthsPerDb == MaxGainTenths && !Gain.Fraction.isEmpty()))
-        return std::nullopt;
-    int Tenths = Whole * TenthsPerDb;
-    if (!Gain.Fraction.isEmpty())
-        Tenths += Gain.Fraction[0].digitValue();
-    // Trailing zeros are gone, so anything behind the tenths that starts
-    // with 5 is at least halfway.
-    if (Gain.Fraction.size() > 1 && Gain.Fraction[1] >= u'5')
-        ++Tenths;
-    return Gain.Negative ? -Tenths : Tenths;
+    return Taken.Tenths;
 }
 
 QString GainText(int Tenths) {
@@ -478,16 +469,16 @@ std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     const TFileRead File = ReadRegularFile(Path, MaxPresetSize);
     const auto Refused = [](const QString& Reason) { return TPresetError{0, Reason, {}}; };
     switch (File.Fault) {
-    case TReadFault::None:
+    case EReadFault::None:
         return File.Bytes;
-    case TReadFault::Folder:
+    case EReadFault::Folder:
         return Refused(QStringLiteral("this is a folder, not a file"));
-    case TReadFault::NotRegular:
+    case EReadFault::NotRegular:
         return Refused(QStringLiteral("this is not a regular file"));
-    case TReadFault::TooLarge:
+    case EReadFault::TooLarge:
         return Refused(QStringLiteral("the file is larger than %1 KiB, more than any preset")
                            .arg(MaxPresetSize / 1024));
-    case TReadFault::System:
+    case EReadFault::System:
         break;
     }
     return Refused(AsContinuation(File.Reason));

@@ -1,5 +1,6 @@
 #include "ui/presets/recent_presets.h"
 
+#include "ui/files/user_files.h"
 #include "ui/files/user_settings.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@ namespace tonvale {
 namespace {
 
 const QString RecentKey = QStringLiteral("RecentPresets");
-const QString FolderKey = QStringLiteral("PresetFolder");
 
 // The same file, however the path was written.
 QString Canonical(const QString& Path) {
@@ -54,17 +54,6 @@ void ForgetRecentPresets(const QStringList& Gone) {
         Settings->setValue(RecentKey, Files);
 }
 
-QString LastPresetFolder() {
-    const auto Settings = OpenUserSettings();
-    const QString Folder = Settings ? Settings->value(FolderKey).toString() : QString();
-    return !Folder.isEmpty() && QFileInfo(Folder).isDir() ? Folder : QString();
-}
-
-void RememberPresetFolder(const QString& Folder) {
-    if (const auto Settings = OpenUserSettings())
-        Settings->setValue(FolderKey, Folder);
-}
-
 TRecentPresets::TRecentPresets(QWidget& Window, TLoad Load)
     : QObject(&Window), acRecent(new QAction(QStringLiteral("Recent presets"), &Window)),
       acRemoveMissing(new QAction(QStringLiteral("Remove missing files"), &Window)),
@@ -76,7 +65,7 @@ TRecentPresets::TRecentPresets(QWidget& Window, TLoad Load)
     connect(acRemoveMissing, &QAction::triggered, this, [this] {
         QStringList Gone;
         for (const QString& File : FFiles)
-            if (!QFileInfo::exists(File))
+            if (!IsRegularFile(File)) // a folder or a FIFO is as good as gone
                 Gone << File;
         ForgetRecentPresets(Gone);
         Refresh();
@@ -98,7 +87,8 @@ void TRecentPresets::Refresh() {
     bool AnyMissing = false;
     for (int Index = 0; Index < FFiles.size(); ++Index) {
         const QString& File = FFiles.at(Index);
-        const bool There = QFileInfo::exists(File);
+        // As the loader judges it: a folder or a FIFO cannot be loaded.
+        const bool There = IsRegularFile(File);
         AnyMissing = AnyMissing || !There;
         QAction* Entry = FMenu->addAction(
             QStringLiteral("%1\tCtrl+%2").arg(QFileInfo(File).fileName()).arg(Index + 1));

@@ -3,8 +3,8 @@
 // "Recent presets": the eight preset files loaded or saved last, newest
 // first, in a submenu of the main window's context menu and on Ctrl+1 to
 // Ctrl+8. A file that has gone stays listed, greyed, until the user removes
-// it. The list and the folder the file dialog used last are kept in the
-// settings beside the last port, so both outlive the run.
+// it. The list is kept in the settings beside the last port, so it outlives
+// the run.
 
 #include <QObject>
 #include <QString>
@@ -27,8 +27,6 @@ QStringList WithNewest(QStringList Files, const QString& Path);
 QStringList RecentPresets();
 void RememberRecentPreset(const QString& Path);
 void ForgetRecentPresets(const QStringList& Gone);
-QString LastPresetFolder();
-void RememberPresetFolder(const QString& Folder);
 
 class TRecentPresets final : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "ui/response/response_window.h"
 
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 #include "ui/response/fit_panel.h"
 #include "ui/response/headroom_strip.h"
 #include "ui/tuning/band_names.h"

@@ -16,16 +16,17 @@ TCompareActions::TCompareActions(QWidget& Window, TCompareSlots& Compare, TTunin
     acCompare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     acCompare->setCheckable(true);
     acCopySlot->setObjectName(QStringLiteral("acCopySlot"));
+    acCopySlot->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     Window.addAction(acCompare);
     Window.addAction(acCopySlot);
     // The check mark is the slot's, not a toggle of the user's: it follows.
     connect(acCompare, &QAction::triggered, this, [this, &History] {
-        History.Step(QStringLiteral("Switch to %1").arg(SlotName(FCompare.Waiting())),
-                     [this] { FCompare.Switch(); });
+        History.StepOfItsOwn(QStringLiteral("Switch to %1").arg(SlotName(FCompare.Waiting())),
+                             [this] { FCompare.Switch(); });
         Follow();
     });
     connect(acCopySlot, &QAction::triggered, this, [this, &History] {
-        History.Step(acCopySlot->text(), [this] { FCompare.CopyToWaiting(); });
+        History.StepOfItsOwn(acCopySlot->text(), [this] { FCompare.CopyToWaiting(); });
     });
     connect(&Compare, &TCompareSlots::Changed, this, &TCompareActions::Follow);
     Follow();

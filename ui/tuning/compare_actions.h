@@ -1,10 +1,10 @@
 #pragma once
 
-// "Compare A/B" (Ctrl+B) and "Copy A to B" / "Copy B to A", for the main
-// window's context menu. Compare is checked while B plays, the copy entry
-// is named for the slot playing, and the sliders' screen-reader description
-// says which plays once a comparison has begun. A switch and a copy are
-// steps of the history.
+// "Compare A/B" (Ctrl+B) and "Copy A to B" / "Copy B to A" (Ctrl+Shift+B),
+// for the main window's context menu. Compare is checked while B plays, the
+// copy entry is named for the slot playing, and the sliders' screen-reader
+// description says which plays once a comparison has begun. A switch and a
+// copy are steps of the history.
 
 #include <QList>
 #include <QObject>

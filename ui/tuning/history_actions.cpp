@@ -18,8 +18,7 @@ void FollowStep(QAction& Action, const QString& Verb, const QString& Step, bool 
 
 } // namespace
 
-THistoryActions::THistoryActions(QWidget& Window, TTuningHistory& History,
-                                 std::function<void()> Settle)
+THistoryActions::THistoryActions(QWidget& Window, TTuningHistory& History)
     : QObject(&Window), acUndo(new QAction(&Window)), acRedo(new QAction(&Window)) {
     acUndo->setObjectName(QStringLiteral("acUndo"));
     acUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -44,14 +43,8 @@ THistoryActions::THistoryActions(QWidget& Window, TTuningHistory& History,
     connect(&Stack, &QUndoStack::indexChanged, this, Follow);
     connect(&History, &TTuningHistory::OpenStepChanged, this, Follow);
     Follow();
-    connect(acUndo, &QAction::triggered, this, [&History, Settle] {
-        Settle();
-        History.Undo();
-    });
-    connect(acRedo, &QAction::triggered, this, [&History, Settle] {
-        Settle();
-        History.Redo();
-    });
+    connect(acUndo, &QAction::triggered, this, [&History] { History.Undo(); });
+    connect(acRedo, &QAction::triggered, this, [&History] { History.Redo(); });
 }
 
 } // namespace tonvale

@@ -7,8 +7,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class QAction;
 class QWidget;
 
@@ -20,9 +18,8 @@ class THistoryActions final : public QObject {
     Q_OBJECT
 
 public:
-    // Adds both actions to Window. Settle runs before either (the window
-    // ends a running sweep, which is a step of its own).
-    THistoryActions(QWidget& Window, TTuningHistory& History, std::function<void()> Settle);
+    // Adds both actions to Window.
+    THistoryActions(QWidget& Window, TTuningHistory& History);
 
     QAction* const acUndo;
     QAction* const acRedo;

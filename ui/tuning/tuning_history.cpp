@@ -47,9 +47,10 @@ TTuningHistory::TClock SteadyClock() {
 
 } // namespace
 
-TTuningHistory::TTuningHistory(TTuningModel& Model, TCompareSlots& Compare, QObject* Parent)
+TTuningHistory::TTuningHistory(TTuningModel& Model, TCompareSlots& Compare, TSettle Settle,
+                               QObject* Parent)
     : QObject(Parent), FModel(Model), FCompare(Compare), FStack(new QUndoStack(this)),
-      FClock(SteadyClock()) {
+      FSettle(std::move(Settle)), FClock(SteadyClock()) {
     FStack->setUndoLimit(KeptSteps);
 }
 
@@ -98,22 +99,32 @@ void TTuningHistory::Step(const QString& Text, const std::function<void()>& Chan
     End();
 }
 
-void TTuningHistory::ApplyGains(const QString& Text, const TBandTenths& Gains) {
-    Step(Text, [&] { FModel.SetAllTenths(Gains); });
+void TTuningHistory::StepOfItsOwn(const QString& Text, const std::function<void()>& Change) {
+    Settle();
+    Step(Text, Change);
 }
 
-// An action left open (a drag whose release never came) ends first.
-void TTuningHistory::Undo() {
+void TTuningHistory::ApplyGains(const QString& Text, const TBandTenths& Gains) {
+    StepOfItsOwn(Text, [&] { FModel.SetAllTenths(Gains); });
+}
+
+// The sweep's stop ends its step; an action left open (a drag whose release
+// never came) ends too.
+void TTuningHistory::Settle() {
+    if (FSettle)
+        FSettle();
     while (FDepth > 0)
         End();
     EndRun();
+}
+
+void TTuningHistory::Undo() {
+    Settle();
     FStack->undo();
 }
 
 void TTuningHistory::Redo() {
-    while (FDepth > 0)
-        End();
-    EndRun();
+    Settle();
     FStack->redo();
 }
 

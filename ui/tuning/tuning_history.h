@@ -33,11 +33,14 @@ class TTuningHistory final : public QObject {
 public:
     // Milliseconds from any fixed point; a run ends after a second.
     using TClock = std::function<std::int64_t()>;
+    // Ends what moves the bands on its own (the window stops the sweep),
+    // before an undo, a redo or a change from outside.
+    using TSettle = std::function<void()>;
 
     inline static constexpr int KeptSteps = 200;
     inline static constexpr std::int64_t RunPause = 1000; // ms
 
-    TTuningHistory(TTuningModel& Model, TCompareSlots& Compare, QObject* Parent);
+    TTuningHistory(TTuningModel& Model, TCompareSlots& Compare, TSettle Settle, QObject* Parent);
     ~TTuningHistory() override;
 
     QUndoStack& Stack() const { return *FStack; }
@@ -47,10 +50,14 @@ public:
     // another (a drag while the sweep runs) belong to the outer one.
     void Begin(const QString& Text, int Run = 0);
     void End();
-    // Begin, Change, End.
+    // Begin, Change, End: inside an action under way, part of it (Flat
+    // while the sweep runs).
     void Step(const QString& Text, const std::function<void()>& Change);
-    // Gains from elsewhere (a preset, a hand-over, typed, an import) as one
-    // step named Text, set band by band as Load preset sets them.
+    // A change from outside the sliders (an A/B switch): what is under way
+    // ends first, then Change is a step of its own.
+    void StepOfItsOwn(const QString& Text, const std::function<void()>& Change);
+    // Gains from elsewhere (a preset, a hand-over, typed, a fit) as a step
+    // of its own named Text, set band by band as Load preset sets them.
     void ApplyGains(const QString& Text, const TBandTenths& Gains);
     // Another control was used: the next step starts a run of its own.
     void EndRun() { FRunOpen = false; }
@@ -70,12 +77,15 @@ signals:
 private:
     TTuningState Now() const;
     void Restore(const TTuningState& State);
+    // Stops the sweep, ends an action left open and the run.
+    void Settle();
 
     class TStep;
 
     TTuningModel& FModel;
     TCompareSlots& FCompare;
     QUndoStack* const FStack;
+    TSettle FSettle;
     TClock FClock;
     int FDepth = 0;
     QString FText;

@@ -1,14 +1,19 @@
 #pragma once
 
-// What a desktop expects of the program's windows: the program's icon, and a
-// main window that opens centred by its frame and takes the keyboard focus.
+// What a desktop expects of the program's windows: the program's name on
+// their captions and boxes, its icon, and a main window that opens centred
+// by its frame and takes the keyboard focus.
 
 #include <QIcon>
 #include <QPoint>
+#include <QString>
 
 class QWidget;
 
 namespace tonvale {
+
+// The caption of every window and box while all is well.
+inline const QString WindowCaption = QStringLiteral("Tonvale");
 
 // The program's icon, from the program's own resources.
 QIcon ProgramIcon();

@@ -4,7 +4,7 @@
 // read it, its source curve on the grid and the exhaustive search's answer.
 
 #include "dsp/band_fit.h"
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 
 #include <array>
 #include <string>

@@ -297,7 +297,7 @@ def case_text(name, source, curve, tenths, tables):
     cascade = sum(tables[b][t + 120] for b, t in enumerate(tenths))
     mid = errors(curve, cascade, 100.0, 10000.0)
     full = errors(curve, cascade, 0.0, 1e9)
-    kinds = {"PK": "TSourceKind::Peaking", "LS": "TSourceKind::LowShelf", "HS": "TSourceKind::HighShelf"}
+    kinds = {"PK": "ESourceKind::Peaking", "LS": "ESourceKind::LowShelf", "HS": "ESourceKind::HighShelf"}
     filters = ", ".join("{%s, %r, %r, %r}" % (kinds[k], f, g, q) for k, f, g, q in source["filters"])
     points = ", ".join("{%r, %r}" % p for p in (source["curve"] or []))
     return ("{\"%s\", %r, \"%s\",\n {%s},\n {%s},\n {%d, %d, %d}, {%r, %r}, {%r, %r},\n {%s}},"

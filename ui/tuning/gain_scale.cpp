@@ -1,4 +1,4 @@
-#include "ui/main_window/gain_scale.h"
+#include "ui/tuning/gain_scale.h"
 
 #include <QLocale>
 

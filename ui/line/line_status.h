@@ -1,7 +1,9 @@
 #pragma once
 
-// What the window tells the user about the serial line: its caption, and a
-// line on standard error (category tonvale.serial) for every change.
+// What the user is told about the serial line, by the window and by the
+// set-up without one: the port's name, the caption, the box of a port that
+// could not be opened or went away, and a line on standard error (category
+// tonvale.serial) for every change.
 
 #include "device/fpga_com_base.h"
 
@@ -9,9 +11,6 @@
 #include <QString>
 
 namespace tonvale {
-
-// The caption while all is well.
-inline const QString WindowCaption = QStringLiteral("Tonvale");
 
 // "COM3", the port as the user chose it.
 QString PortName(const TLineStatus& Status);

@@ -1,4 +1,4 @@
-#include "dsp/source_curve.h"
+#include "dsp/other_tool_curves.h"
 
 #include "dsp/response.h"
 
@@ -22,15 +22,15 @@ TBiquad Design(const TSourceFilter& F) {
     const double alpha = std::sin(w0) / (2.0 * F.Q);
     const double shelf = 2.0 * std::sqrt(A) * alpha;
     switch (F.Kind) {
-    case TSourceKind::LowShelf:
+    case ESourceKind::LowShelf:
         return {A * ((A + 1) - (A - 1) * cosw + shelf), 2 * A * ((A - 1) - (A + 1) * cosw),
                 A * ((A + 1) - (A - 1) * cosw - shelf), (A + 1) + (A - 1) * cosw + shelf,
                 -2 * ((A - 1) + (A + 1) * cosw),        (A + 1) + (A - 1) * cosw - shelf};
-    case TSourceKind::HighShelf:
+    case ESourceKind::HighShelf:
         return {A * ((A + 1) + (A - 1) * cosw + shelf), -2 * A * ((A - 1) + (A + 1) * cosw),
                 A * ((A + 1) + (A - 1) * cosw - shelf), (A + 1) - (A - 1) * cosw + shelf,
                 2 * ((A - 1) - (A + 1) * cosw),         (A + 1) - (A - 1) * cosw - shelf};
-    case TSourceKind::Peaking:
+    case ESourceKind::Peaking:
         break;
     }
     return {1 + alpha * A, -2 * cosw, 1 - alpha * A, 1 + alpha / A, -2 * cosw, 1 - alpha / A};

@@ -1,4 +1,4 @@
-#include "ui/app/window_slot.h"
+#include "ui/app/window_number_lock.h"
 
 #include "ui/files/user_files.h"
 
@@ -9,15 +9,15 @@ namespace tonvale {
 namespace {
 
 // More windows than anyone keeps open; past them, the numbers start again.
-constexpr int Slots = 16;
+constexpr int Numbers = 16;
 
 } // namespace
 
-TWindowSlot::TWindowSlot() {
+TWindowNumberLock::TWindowNumberLock() {
     const QString Folder = UserRuntimeFolder();
     if (Folder.isEmpty())
         return;
-    for (int Number = 0; Number < Slots; ++Number) {
+    for (int Number = 0; Number < Numbers; ++Number) {
         auto Lock = std::make_unique<QLockFile>(
             QDir(Folder).filePath(QStringLiteral("tonvale-window-%1.lock").arg(Number)));
         // Held for the whole run: only a lock whose process has ended is
@@ -31,6 +31,6 @@ TWindowSlot::TWindowSlot() {
     }
 }
 
-TWindowSlot::~TWindowSlot() = default;
+TWindowNumberLock::~TWindowNumberLock() = default;
 
 } // namespace tonvale

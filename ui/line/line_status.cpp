@@ -1,4 +1,6 @@
-#include "ui/main_window/line_status.h"
+#include "ui/line/line_status.h"
+
+#include "ui/widgets/desktop_window.h"
 
 #include <QLoggingCategory>
 

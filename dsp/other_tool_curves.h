@@ -13,10 +13,10 @@ namespace tonvale {
 inline constexpr int FitGridPoints = 201;
 std::vector<double> FitFrequencies();
 
-enum class TSourceKind { Peaking, LowShelf, HighShelf };
+enum class ESourceKind { Peaking, LowShelf, HighShelf };
 
 struct TSourceFilter {
-    TSourceKind Kind = TSourceKind::Peaking;
+    ESourceKind Kind = ESourceKind::Peaking;
     double FreqHz = 1000.0; // centre, or a shelf's midpoint
     double GainDb = 0.0;
     double Q = 1.0;
