@@ -56,8 +56,8 @@ struct TFigures {
     }
     void Print(const char* What) {
         const double Middle = Median();
-        std::printf("%-44s min %6.1f  median %6.1f  max %6.1f ms\n", What, Values.front(),
-                    Middle, Values.back());
+        std::printf("%-44s min %6.1f  median %6.1f  max %6.1f ms\n", What, Values.front(), Middle,
+                    Values.back());
     }
 };
 
@@ -123,12 +123,14 @@ int main(int argc, char** argv) {
         }
     for (TKind& Kind : Kinds) {
         Kind.Exit.Print((std::string(Kind.Option) + ": exec to exit").c_str());
-        Kind.LastByte.Print((std::string(Kind.Option) + ": exec to the last byte at the reader").c_str());
+        Kind.LastByte.Print(
+            (std::string(Kind.Option) + ": exec to the last byte at the reader").c_str());
     }
     const double FitRatio = Kinds[1].Exit.Median() / Kinds[0].Exit.Median();
     std::printf("\n--fit against --preset, exec to exit: %.3fx (goal %.2fx)\n", FitRatio, FitGoal);
     std::printf("\nDecoder errors at the reader: %zu\n", Reader.Errors());
-    const bool Within = std::max(Kinds[0].Exit.Values.back(), Kinds[1].Exit.Values.back()) <= BoundMs;
+    const bool Within =
+        std::max(Kinds[0].Exit.Values.back(), Kinds[1].Exit.Values.back()) <= BoundMs;
     std::printf("Bound %.0f ms exec to exit: %s\n", BoundMs,
                 Within ? "met by every run" : "EXCEEDED");
     std::filesystem::remove_all(Scratch);

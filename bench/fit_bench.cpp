@@ -7,7 +7,6 @@
 #include "dsp/other_tool_curves.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <vector>
 
@@ -31,8 +30,7 @@ std::vector<double> Target() {
 
 // Runs Step for every iteration and reports its mean wall time against
 // GoalMs.
-template <typename TStep>
-void Timed(benchmark::State& State, double GoalMs, TStep Step) {
+template <typename TStep> void Timed(benchmark::State& State, double GoalMs, TStep Step) {
     Ms Total{};
     for (auto _ : State) {
         const auto Start = std::chrono::steady_clock::now();

@@ -14,10 +14,10 @@
 #include "line_reader.h"
 #include "support/pty_pair.h"
 #include "support/scratch_settings.h"
-#include "ui/tuning/compare_slots.h"
-#include "ui/tuning/tuning_model.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/response/response_window.h"
+#include "ui/tuning/compare_slots.h"
+#include "ui/tuning/tuning_model.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,11 +62,10 @@ struct TRun {
 // Ticks sweep ticks from Move It ! to Stop, and what they cost the GUI thread.
 TRun Sweep(TfrmMain& Main, int Ticks) {
     int Seen = 0;
-    const QMetaObject::Connection Counting =
-        QObject::connect(Main.Timer1, &QTimer::timeout, [&] {
-            if (++Seen == Ticks)
-                Main.btMove->click();
-        });
+    const QMetaObject::Connection Counting = QObject::connect(Main.Timer1, &QTimer::timeout, [&] {
+        if (++Seen == Ticks)
+            Main.btMove->click();
+    });
     QElapsedTimer Wall;
     const double Cpu = ThreadCpuMs();
     Wall.start();
@@ -88,7 +87,8 @@ bool FiguresAgree(const TResponseWindow& Window) {
     bool Agree = std::abs(Shown.Db - Fresh.Db) <= 1e-3;
     const TResponseCurve& Curve = Window.Curve();
     for (std::size_t I = 0; I < Curve.Frequencies.size(); ++I)
-        Agree = Agree && std::abs(Curve.Cascade[I] - CascadeDb(Coeffs, Curve.Frequencies[I])) <= 1e-9;
+        Agree =
+            Agree && std::abs(Curve.Cascade[I] - CascadeDb(Coeffs, Curve.Frequencies[I])) <= 1e-9;
     if (!Agree)
         std::printf("the window shows a peak of %.4f dB at %.1f Hz, a fresh search %.4f dB at "
                     "%.1f Hz, or its curve is off\n",
@@ -118,7 +118,8 @@ void PrintChangeCosts() {
                 QApplication::processEvents();
         }
         std::printf("one change of all three bands in the window, %s: %.3f ms CPU\n",
-                    Paint ? "its figures and repaint" : "its figures", (ThreadCpuMs() - Cpu) / Changes);
+                    Paint ? "its figures and repaint" : "its figures",
+                    (ThreadCpuMs() - Cpu) / Changes);
     }
 }
 

@@ -120,23 +120,11 @@ TBandCoordinates CoordinatesIn(const std::vector<double>& Basis, const std::vect
     return Result;
 }
 
-// Twice the dot products of every row of band A with every row of band B,
-// [row of A][row of B], from their coordinates. What a row has outside the
-// span is orthogonal to all of it, so the one part left out is the dot
-// product of the two rows' rests, at most the product of their distances.
-std::vector<double> TwiceCross(const TBandCoordinates& A, const TBandCoordinates& B) {
-    const std::size_t Count = A.Of.size() / Steps;
-    std::vector<double> Cross(Steps * Steps, 0.0);
-    for (std::size_t I = 0; I < Steps; ++I) {
-        double* const Row = &Cross[I * Steps];
-        for (std::size_t D = 0; D < Count; ++D) {
-            const double a = 2.0 * A.Of[D * Steps + I];
-            const double* const Other = &B.Of[D * Steps];
-            for (std::size_t J = 0; J < Steps; ++J)
-                Row[J] += a * Other[J];
-        }
-    }
-    return Cross;
+// Row += Factor * Other over the steps; the two never overlap, which lets
+// the loop vectorise without a test of its own.
+void AddTimes(double* __restrict Row, double Factor, const double* __restrict Other) {
+    for (std::size_t J = 0; J < Steps; ++J)
+        Row[J] += Factor * Other[J];
 }
 
 } // namespace
@@ -156,16 +144,38 @@ TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(Fi
         }
     }
     const std::vector<double> Basis = NodeBasis(FResponses);
-    std::array<TBandCoordinates, 3> In;
-    for (std::size_t B = 0; B < 3; ++B)
-        In[B] = CoordinatesIn(Basis, FResponses[B], FEnergy[B]);
-    FCross01 = TwiceCross(In[0], In[1]);
-    FCross02 = TwiceCross(In[0], In[2]);
-    FCross12 = TwiceCross(In[1], In[2]);
-    for (std::size_t J = 0; J < Steps; ++J)
+    FBasisSize = Basis.size() / Points;
+    std::array<double, 3> Distance{};
+    for (std::size_t B = 0; B < 3; ++B) {
+        TBandCoordinates In = CoordinatesIn(Basis, FResponses[B], FEnergy[B]);
+        FCoordinates[B] = std::move(In.Of);
+        Distance[B] = In.Distance;
+    }
+    FCross12.resize(Steps * Steps);
+    for (std::size_t J = 0; J < Steps; ++J) {
+        CrossRow(1, 2, J, &FCross12[J * Steps]);
         FLeast12.push_back(*std::min_element(&FCross12[J * Steps], &FCross12[J * Steps] + Steps));
-    FCrossError = 2.0 * (In[0].Distance * In[1].Distance + In[0].Distance * In[2].Distance +
-                         In[1].Distance * In[2].Distance);
+    }
+    FCrossError =
+        2.0 * (Distance[0] * Distance[1] + Distance[0] * Distance[2] + Distance[1] * Distance[2]);
+}
+
+// What a row has outside the basis's span is orthogonal to all of it, so
+// the one part of a dot product that the coordinates leave out is that of
+// the two rows' rests, at most the product of their distances. Both sum
+// the coordinates in the same order, to the same bits.
+void TBandFitter::CrossRow(std::size_t A, std::size_t B, std::size_t Step, double* Row) const {
+    std::fill(Row, Row + Steps, 0.0);
+    for (std::size_t D = 0; D < FBasisSize; ++D)
+        AddTimes(Row, 2.0 * FCoordinates[A][D * Steps + Step], &FCoordinates[B][D * Steps]);
+}
+
+double TBandFitter::CrossAt(std::size_t A, std::size_t B, std::size_t Step,
+                            std::size_t Other) const {
+    double Sum = 0.0;
+    for (std::size_t D = 0; D < FBasisSize; ++D)
+        Sum += 2.0 * FCoordinates[A][D * Steps + Step] * FCoordinates[B][D * Steps + Other];
+    return Sum;
 }
 
 const double* TBandFitter::Response(std::size_t Band, int Step) const {
@@ -208,12 +218,16 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
     double Best = LocalLeast(Own);
     std::vector<std::pair<double, std::array<int, 3>>> Near;
     std::vector<double> Third(Steps);
+    std::vector<double> Cross01(Steps);
+    std::vector<double> Cross02(Steps);
     for (std::size_t I = 0; I < Steps; ++I) {
+        CrossRow(0, 1, I, Cross01.data());
+        CrossRow(0, 2, I, Cross02.data());
         for (std::size_t K = 0; K < Steps; ++K)
-            Third[K] = Own[2][K] + FCross02[I * Steps + K];
+            Third[K] = Own[2][K] + Cross02[K];
         const double LeastThird = *std::min_element(Third.begin(), Third.end());
         for (std::size_t J = 0; J < Steps; ++J) {
-            const double Base = Own[0][I] + Own[1][J] + FCross01[I * Steps + J];
+            const double Base = Own[0][I] + Own[1][J] + Cross01[J];
             const double* Cross = &FCross12[J * Steps];
             if (Base + (LeastThird + FLeast12[J]) > Best + Margin + 1e-9 * Scale)
                 continue;
@@ -250,8 +264,8 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
 
 // The expansion, summed as the search sums it.
 double TBandFitter::Expanded(const TOwn& Own, std::size_t I, std::size_t J, std::size_t K) const {
-    const double Base = Own[0][I] + Own[1][J] + FCross01[I * Steps + J];
-    return Base + ((Own[2][K] + FCross02[I * Steps + K]) + FCross12[J * Steps + K]);
+    const double Base = Own[0][I] + Own[1][J] + CrossAt(0, 1, I, J);
+    return Base + ((Own[2][K] + CrossAt(0, 2, I, K)) + FCross12[J * Steps + K]);
 }
 
 // The expansion where moving one band alone no longer lowers it, from 0 dB:

@@ -57,15 +57,25 @@ private:
     using TOwn = std::array<std::vector<double>, 3>;
 
     const double* Response(std::size_t Band, int Step) const;
+    // Twice the dot products of band A's row at Step with every row of band
+    // B, into Row; and with one of them.
+    void CrossRow(std::size_t A, std::size_t B, std::size_t Step, double* Row) const;
+    double CrossAt(std::size_t A, std::size_t B, std::size_t Step, std::size_t Other) const;
     double Expanded(const TOwn& Own, std::size_t I, std::size_t J, std::size_t K) const;
     double LocalLeast(const TOwn& Own) const;
     double SquaredError(std::span<const double> TargetDb, const std::array<int, 3>& Steps) const;
 
     std::array<TTable, 3> FResponses;
     std::array<std::vector<double>, 3> FEnergy; // per step: the response squared, summed
-    TCross FCross01, FCross02, FCross12;        // twice the dot products
+    // Each band's rows in a basis that all three share, [coordinate][step]:
+    // the crosses of band 0 with the others come from them a row at a time,
+    // and those of bands 1 and 2, which every pair of the first two needs
+    // whole, are kept.
+    std::array<std::vector<double>, 3> FCoordinates;
+    std::size_t FBasisSize = 0;
+    TCross FCross12;
     std::vector<double> FLeast12; // per step of band 1, its least cross with band 2
-    double FCrossError = 0.0; // how far one expansion's three crosses may be off, at most
+    double FCrossError = 0.0;     // how far one expansion's three crosses may be off, at most
     std::vector<double> FFrequencies;
 };
 

@@ -27,7 +27,8 @@ struct TSquaredMagnitude {
         double Least = std::min(At(Low), At(High));
         if (Square > 0.0 && Linear > 2.0 * Square * Low && Linear < 2.0 * Square * High)
             Least = std::min(Least, At(Linear / (2.0 * Square)));
-        return Least > 1e-12 * (std::abs(Dc) + std::abs(Linear) * High + std::abs(Square) * High * High);
+        return Least >
+               1e-12 * (std::abs(Dc) + std::abs(Linear) * High + std::abs(Square) * High * High);
     }
 };
 
@@ -72,7 +73,17 @@ double TenLog10(double X) {
     // 1 + Z/3 + Z^2/5 + ... + Z^10/21, by Horner.
     const double Series =
         ((((((((((1.0 / 21 * Z + 1.0 / 19) * Z + 1.0 / 17) * Z + 1.0 / 15) * Z + 1.0 / 13) * Z +
-               1.0 / 11) * Z + 1.0 / 9) * Z + 1.0 / 7) * Z + 1.0 / 5) * Z + 1.0 / 3) * Z + 1.0);
+              1.0 / 11) *
+                 Z +
+             1.0 / 9) *
+                Z +
+            1.0 / 7) *
+               Z +
+           1.0 / 5) *
+              Z +
+          1.0 / 3) *
+             Z +
+         1.0);
     const double LogM = 2.0 * S * Series;
     constexpr double TenOverLn10 = 10.0 / std::numbers::ln10;
     return (K * Ln2Hi + (K * Ln2Lo + LogM)) * TenOverLn10;

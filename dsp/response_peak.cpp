@@ -59,7 +59,9 @@ TResponsePeak CascadePeak(std::span<const TBiquadCoeffs> Bands, double LowHz, do
     TResponseCurve Grid;
     for (int I = 0; I < GridPoints; ++I) {
         // The grid's ends are the range's own, not their rounding through exp.
-        const double Hz = I == 0 ? LowHz : I == GridPoints - 1 ? HighHz : std::exp(LogLow + I * LogStep);
+        const double Hz = I == 0                ? LowHz
+                          : I == GridPoints - 1 ? HighHz
+                                                : std::exp(LogLow + I * LogStep);
         Grid.Frequencies.push_back(Hz);
         Grid.Cascade.push_back(CascadeDb(Bands, Hz));
     }

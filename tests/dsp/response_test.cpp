@@ -185,8 +185,8 @@ TEST(ResponsePeak, IsTheCascadesLargestValueAndWhereItIs) {
             {{"searched", CascadePeak(Bands, 20.0, 20000.0)},
              {"from the curve", CurvePeak(Bands, CalcResponse(Bands, Plotted))}}};
         for (const auto& [How, Peak] : Found) {
-            SCOPED_TRACE(::testing::Message() << C.Tenths[0] << " " << C.Tenths[1] << " "
-                                              << C.Tenths[2] << ", " << How);
+            SCOPED_TRACE(::testing::Message()
+                         << C.Tenths[0] << " " << C.Tenths[1] << " " << C.Tenths[2] << ", " << How);
             EXPECT_NEAR(Peak.Db, C.Db, 1e-3);
             EXPECT_GE(Peak.Hz, 20.0);
             EXPECT_LE(Peak.Hz, 20000.0);

@@ -249,7 +249,8 @@ void TfrmMain::ConnectHandlers() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
     connect(acSetUpAgain, &QAction::triggered, this, [this] { SetUpAgainClick(acSetUpAgain); });
-    connect(acShowResponse, &QAction::triggered, this, [this] { ResponseWindow().ShowBesideMain(); });
+    connect(acShowResponse, &QAction::triggered, this,
+            [this] { ResponseWindow().ShowBesideMain(); });
     connect(Presets, &TPresetActions::RecentChanged, Recent, &TRecentPresets::Refresh);
     // OK sets the typed gains as a loaded preset does; Cancel sends nothing.
     connect(acSetGains, &QAction::triggered, this, [this] {
