@@ -196,10 +196,12 @@ double TBandFitter::SquaredError(std::span<const double> TargetDb,
 }
 
 // |T - R0 - R1 - R2|^2 expands into terms of one band (its energy less twice
-// its product with T) and twice the products of two bands, all but the
-// target's part precomputed. Each (i, j) then needs only a pass over k. The
-// expansion rounds differently from the direct sum, so every point within a
-// margin far above that rounding is kept and the direct sum decides.
+// its product with T) and twice the products of two bands, which come from
+// the coordinates, within a known bound. Each (i, j) then needs at most a
+// pass over k, and none when even the least of each part cannot reach the
+// best so far. The expansion rounds differently from the direct sum and its
+// crosses are a little off, so every point within a margin above both is
+// kept and the direct sum decides.
 TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
     TOwn Own;
     for (std::size_t B = 0; B < 3; ++B) {

@@ -38,8 +38,9 @@ struct TFitResult {
     TFitError Full;                // 20 Hz to 20 kHz, what the fit minimises
 };
 
-// The bands' responses at every gain and their cross products, which do
-// not depend on the target: built once, then any number of fits.
+// The bands' responses at every gain, and what their cross products come
+// from, which do not depend on the target: built once, then any number of
+// fits.
 class TBandFitter {
 public:
     explicit TBandFitter(const std::array<TFitBand, 3>& Bands);

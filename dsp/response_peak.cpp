@@ -84,6 +84,16 @@ TResponsePeak CurvePeak(std::span<const TBiquadCoeffs> Bands, const TResponseCur
     const std::size_t Kept = std::min(Maxima.size(), MostMaxima);
     std::partial_sort(Maxima.begin(), Maxima.begin() + std::ptrdiff_t(Kept), Maxima.end(), Higher);
     Maxima.resize(Kept);
+    // Between its neighbours a smooth curve rises above a sample by less
+    // than its differences there (at a maximum, by about an eighth of the
+    // second); one that stays below the highest sample by more cannot win.
+    const auto Reach = [&](std::size_t I) {
+        const double Before = I > 0 ? Db[I - 1] : Db[I];
+        const double After = I + 1 < Db.size() ? Db[I + 1] : Db[I];
+        return Db[I] + std::abs(Before - 2 * Db[I] + After) + std::abs(After - Before);
+    };
+    const double Highest = Db[Maxima.front()];
+    std::erase_if(Maxima, [&](std::size_t I) { return Reach(I) < Highest; });
     std::sort(Maxima.begin(), Maxima.end());
 
     TResponsePeak Peak{Hz[Maxima.front()], Db[Maxima.front()]};

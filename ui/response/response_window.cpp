@@ -37,6 +37,16 @@ const std::vector<double>& CurveFrequencies() {
     return Hz;
 }
 
+// Where each of Hz lies along the frequency axis, from 0 at its left end
+// to 1 at its right: worked out once, not at every repaint.
+std::vector<double> AxisShares(const std::vector<double>& Hz) {
+    std::vector<double> Shares;
+    Shares.reserve(Hz.size());
+    for (const double F : Hz)
+        Shares.push_back(std::log(F / LowHz) / std::log(HighHz / LowHz));
+    return Shares;
+}
+
 const THalfAngleGrid& CurveGrid() {
     static const THalfAngleGrid Grid = HalfAngleGrid(CurveFrequencies());
     return Grid;
@@ -489,15 +499,14 @@ void TResponseWindow::DrawCurves(QPainter& Painter) const {
     const TResponseCurve& Shown = FPreview ? FPreview->Curve : Curve();
     // A quarter of a pixel of the screen.
     const double Tolerance = 0.25 / devicePixelRatioF();
-    const auto LineOver = [&](const std::vector<double>& Hz, const std::vector<double>& Db) {
+    const auto LineOver = [&](const std::vector<double>& Shares, const std::vector<double>& Db) {
         QPolygonF Line(qsizetype(Db.size()));
         for (std::size_t I = 0; I < Db.size(); ++I)
-            Line[qsizetype(I)] = QPointF(XOf(Area, Hz[I]), YOf(Area, Db[I]));
+            Line[qsizetype(I)] = QPointF(Area.left() + Shares[I] * Area.width(), YOf(Area, Db[I]));
         return Simplified(Line, Tolerance);
     };
-    const auto LineOf = [&](const std::vector<double>& Db) {
-        return LineOver(Shown.Frequencies, Db);
-    };
+    static const std::vector<double> CurveShares = AxisShares(CurveFrequencies());
+    const auto LineOf = [&](const std::vector<double>& Db) { return LineOver(CurveShares, Db); };
     const QColor Strong = StrongColour();
     // The bands are that, faintly.
     QColor Faint = Strong;
@@ -511,7 +520,7 @@ void TResponseWindow::DrawCurves(QPainter& Painter) const {
     // The file's own curve under the fit, in the text colour: it stays apart
     // from the highlight's in any theme.
     if (FPreview) {
-        static const std::vector<double> Grid = FitFrequencies();
+        static const std::vector<double> Grid = AxisShares(FitFrequencies());
         Painter.setPen(
             QPen(Blend(palette().color(QPalette::Base), palette().color(QPalette::Text), 0.8), Line,
                  Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
