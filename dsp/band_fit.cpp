@@ -131,17 +131,24 @@ void AddTimes(double* __restrict Row, double Factor, const double* __restrict Ot
 
 TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(FitFrequencies()) {
     const THalfAngleGrid Grid = HalfAngleGrid(FFrequencies);
+    constexpr std::size_t Flat = MaxGainTenths;
+    std::vector<TBiquadCoeffs> Coeffs(Steps);
     for (std::size_t B = 0; B < 3; ++B) {
         FResponses[B].resize(Steps * Points);
         FEnergy[B].resize(Steps);
-        for (std::size_t S = 0; S < Steps; ++S) {
-            TBiquadCoeffs Coeffs;
-            CalcPeakingFilter(Coeffs, Bands[B].Freq, Bands[B].Q,
+        for (std::size_t S = 0; S < Steps; ++S)
+            CalcPeakingFilter(Coeffs[S], Bands[B].Freq, Bands[B].Q,
                               GainOfTenths(int(S) - MaxGainTenths));
-            double* Row = &FResponses[B][S * Points];
-            BandResponsesDb(Coeffs, Grid, {Row, Points});
-            FEnergy[B][S] = Dot(Row, Row);
-        }
+        const auto Row = [&](std::size_t S) {
+            return std::span(&FResponses[B][S * Points], Points);
+        };
+        // The boosts, then each cut from the boost of its size.
+        for (std::size_t S = Flat; S < Steps; ++S)
+            BandResponsesDb(Coeffs[S], Grid, Row(S));
+        for (std::size_t S = 0; S < Flat; ++S)
+            MirroredResponsesDb(Coeffs[S], Coeffs[2 * Flat - S], Row(2 * Flat - S), Grid, Row(S));
+        for (std::size_t S = 0; S < Steps; ++S)
+            FEnergy[B][S] = Dot(Row(S).data(), Row(S).data());
     }
     const std::vector<double> Basis = NodeBasis(FResponses);
     FBasisSize = Basis.size() / Points;

@@ -117,6 +117,39 @@ THalfAngleGrid HalfAngleGrid(std::span<const double> Hz) {
     return Grid;
 }
 
+void MirroredResponsesDb(const TBiquadCoeffs& Cut, const TBiquadCoeffs& Boost,
+                         std::span<const double> BoostDb, const THalfAngleGrid& Grid,
+                         std::span<double> Db) {
+    const std::vector<double>& Sines = Grid.SinesSquared;
+    assert(Db.size() == Sines.size() && BoostDb.size() == Sines.size());
+    const TMagnitudes C(Cut);
+    const TMagnitudes B(Boost);
+    const auto Positive = [&](const TSquaredMagnitude& M) {
+        return M.PositiveOver(Grid.Low, Grid.High);
+    };
+    if (!Positive(C.Num) || !Positive(C.Den) || !Positive(B.Num) || !Positive(B.Den))
+        return BandResponsesDb(Cut, Grid, Db);
+    const TSquaredMagnitude CutNum = C.Num, CutDen = C.Den, BoostNum = B.Num, BoostDen = B.Den;
+    const double* const S = Sines.data();
+    double* const Out = Db.data();
+    // The two responses' product less 1, first.
+    for (std::size_t N = 0; N < Db.size(); ++N)
+        Out[N] =
+            (CutNum.At(S[N]) * BoostNum.At(S[N])) / (CutDen.At(S[N]) * BoostDen.At(S[N])) - 1.0;
+    if (std::any_of(Db.begin(), Db.end(), [](double E) { return !(std::abs(E) <= 1e-3); }))
+        return BandResponsesDb(Cut, Grid, Db);
+    // log(1 + E) to its fifth power, beyond which the terms lie below a
+    // double's precision for so small an E.
+    constexpr double TenOverLn10 = 10.0 / std::numbers::ln10;
+    const double* const Mirror = BoostDb.data();
+    for (std::size_t N = 0; N < Db.size(); ++N) {
+        const double E = Out[N];
+        const double Log =
+            E * (1.0 - E * (1.0 / 2 - E * (1.0 / 3 - E * (1.0 / 4 - E * (1.0 / 5)))));
+        Out[N] = Log * TenOverLn10 - Mirror[N];
+    }
+}
+
 void BandResponsesDb(const TBiquadCoeffs& C, const THalfAngleGrid& Grid, std::span<double> Db) {
     const std::vector<double>& Sines = Grid.SinesSquared;
     assert(Db.size() == Sines.size());

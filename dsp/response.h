@@ -29,6 +29,15 @@ THalfAngleGrid HalfAngleGrid(std::span<const double> Hz);
 // in the last place of it.
 void BandResponsesDb(const TBiquadCoeffs& Coeffs, const THalfAngleGrid& Grid, std::span<double> Db);
 
+// The same of Cut, whose response is nearly the negative of Boost's (a cut
+// and the boost of its size), given Boost's in BoostDb: their product lies
+// so near 1 that its logarithm takes a short series and no division of its
+// own. Where it does not, or a record has a zero or a pole on the circle,
+// as BandResponsesDb.
+void MirroredResponsesDb(const TBiquadCoeffs& Cut, const TBiquadCoeffs& Boost,
+                         std::span<const double> BoostDb, const THalfAngleGrid& Grid,
+                         std::span<double> Db);
+
 // Count frequencies from LowHz to HighHz, evenly spaced on a log scale, and
 // each of Exact that lies in that range, so that a curve passes through
 // those frequencies themselves.

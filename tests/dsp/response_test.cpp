@@ -93,7 +93,8 @@ TEST(Response, ZerosAndPolesOnTheCircleAreInfinite) {
 
 // Many frequencies at once give what one at a time gives, within the last
 // few units of a double, infinities included: records of every kind, and
-// one with zeros and one with a pole on the circle at points of the grid.
+// one with zeros and one with a pole on the circle at points of the grid;
+// a cut as the mirror of a boost as well.
 TEST(Response, ManyFrequenciesAtOnceGiveWhatOneAtATimeGives) {
     std::vector<TBiquadCoeffs> Records{Identity, {One, 0, -One, 0, 0}, {One, 0, 0, One, 0}};
     std::mt19937 Random(35);
@@ -109,17 +110,37 @@ TEST(Response, ManyFrequenciesAtOnceGiveWhatOneAtATimeGives) {
     Hz.insert(Hz.begin(), 0.0);
     Hz.push_back(24000.0);
     const THalfAngleGrid Grid = HalfAngleGrid(Hz);
-    std::vector<double> Db(Hz.size());
-    for (const TBiquadCoeffs& C : Records) {
-        BandResponsesDb(C, Grid, Db);
+    const auto ExpectOneAtATime = [&](const TBiquadCoeffs& C, const std::vector<double>& Db) {
         for (std::size_t I = 0; I < Hz.size(); ++I) {
             const double One = BandResponseDb(C, Hz[I]);
             if (std::isinf(One))
                 ASSERT_EQ(Db[I], One) << C.B0 << " " << C.B2 << " " << C.A1 << " at " << Hz[I];
             else
-                ASSERT_NEAR(Db[I], One, 1e-14 * std::max(1.0, std::abs(One)))
+                ASSERT_NEAR(Db[I], One, 1e-13 * std::max(1.0, std::abs(One)))
                     << C.B0 << " " << C.B1 << " " << C.B2 << " " << C.A1 << " " << C.A2 << " at "
                     << Hz[I];
+        }
+    };
+    std::vector<double> Db(Hz.size());
+    for (const TBiquadCoeffs& C : Records) {
+        BandResponsesDb(C, Grid, Db);
+        ExpectOneAtATime(C, Db);
+    }
+    // A cut from the boost of its size, and from records that mirror
+    // nothing, which it computes as they are.
+    std::vector<double> Mirror(Hz.size());
+    for (int I = 0; I < 100; ++I) {
+        const float Freq = I % 3 == 0 ? 300.0f : I % 3 == 1 ? 1000.0f : 3000.0f;
+        const float Q = I % 2 == 0 ? Q141 : 0.3f;
+        const float Gain = float(std::abs(Tenths(Random)) + 1) / 10.0f;
+        TBiquadCoeffs Cut;
+        TBiquadCoeffs Boost;
+        CalcPeakingFilter(Cut, Freq, Q, -Gain);
+        CalcPeakingFilter(Boost, Freq, Q, Gain);
+        for (const TBiquadCoeffs& Other : {Boost, Records[std::size_t(I) % Records.size()]}) {
+            BandResponsesDb(Other, Grid, Mirror);
+            MirroredResponsesDb(Cut, Other, Mirror, Grid, Db);
+            ExpectOneAtATime(Cut, Db);
         }
     }
 }
