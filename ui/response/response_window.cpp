@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace tonvale {
 
@@ -86,28 +87,38 @@ QColor Blend(const QColor& From, const QColor& To, double Share) {
 }
 
 // The points of Line that a stroke through them alone passes within
-// Tolerance of all the others: on these smooth curves, a few in ten, and
-// every segment left out is work the stroke saves at each repaint. Line runs
-// left to right.
+// Tolerance (upright) of all the others: on these smooth curves, a few in
+// ten, and every segment left out is work the stroke saves at each repaint.
+// Line runs left to right; the slopes from the last point kept that reach
+// every point since within Tolerance narrow as it goes, in one pass.
 QPolygonF Simplified(const QPolygonF& Line, double Tolerance) {
     if (Line.size() < 3)
         return Line;
     QPolygonF Kept{Line.front()};
-    qsizetype Anchor = 0;
-    for (qsizetype End = 2; End < Line.size(); ++End) {
-        const QPointF Chord = Line[End] - Line[Anchor];
-        const double Length = std::hypot(Chord.x(), Chord.y());
-        bool Near = true;
-        for (qsizetype I = Anchor + 1; I < End && Near; ++I) {
-            const QPointF P = Line[I] - Line[Anchor];
-            Near = std::abs(Chord.x() * P.y() - Chord.y() * P.x()) <= Tolerance * Length;
+    const auto Unbounded = std::numeric_limits<double>::infinity();
+    double Low = -Unbounded;
+    double High = Unbounded;
+    for (qsizetype I = 1; I < Line.size(); ++I) {
+        const QPointF From = Kept.back();
+        const double Dx = Line[I].x() - From.x();
+        const double Slope = Dx > 0 ? (Line[I].y() - From.y()) / Dx : 0.0;
+        if (Dx <= 0 || Slope < Low || Slope > High) {
+            Kept << Line[I - 1];
+            Low = -Unbounded;
+            High = Unbounded;
+            const double Back = Line[I].x() - Kept.back().x();
+            if (Back <= 0)
+                continue;
+            const double Again = (Line[I].y() - Kept.back().y()) / Back;
+            Low = Again - Tolerance / Back;
+            High = Again + Tolerance / Back;
+            continue;
         }
-        if (!Near) {
-            Anchor = End - 1;
-            Kept << Line[Anchor];
-        }
+        Low = std::max(Low, Slope - Tolerance / Dx);
+        High = std::min(High, Slope + Tolerance / Dx);
     }
-    Kept << Line.back();
+    if (Kept.back() != Line.back())
+        Kept << Line.back();
     return Kept;
 }
 
