@@ -173,6 +173,7 @@ void TResponseWindow::TuningChanged() {
 
 // Nothing before the first switch: until then there is only one setting.
 void TResponseWindow::FollowCompare() {
+    FPlotArea.reset(); // the strip may take another line
     pnHeadroom->ShowPlaying(PlayingText(FCompare.Playing()), FCompare.State().Waiting.has_value());
 }
 
@@ -237,6 +238,7 @@ void TResponseWindow::EndPreview() {
 
 // The preview's panel at the bottom, the strip over it.
 void TResponseWindow::PlaceChildren() {
+    FPlotArea.reset();
     const int Panel = PanelHeight(width());
     if (FPreview)
         FFitPanel->setGeometry(0, height() - Panel, width(), Panel);
@@ -353,6 +355,7 @@ int TResponseWindow::StripHeight(int Width) const {
 }
 
 void TResponseWindow::changeEvent(QEvent* Event) {
+    FPlotArea.reset();
     if (Event->type() == QEvent::FontChange) {
         updateGeometry();
         PlaceChildren();
@@ -374,6 +377,14 @@ void TResponseWindow::keyPressEvent(QKeyEvent* Event) {
 // which the lowest dB label reaches half a line into, and the strip; right,
 // half of the last frequency, which is centred on the edge.
 QRectF TResponseWindow::PlotArea() const {
+    if (!FPlotArea || FPlotAreaSize != size()) {
+        FPlotArea = PlaceOfPlot();
+        FPlotAreaSize = size();
+    }
+    return *FPlotArea;
+}
+
+QRectF TResponseWindow::PlaceOfPlot() const {
     const QFontMetricsF Metrics(font());
     const double P = Padding(Metrics);
     const double H = Metrics.height();

@@ -116,6 +116,8 @@ private:
     void RefreshStrip();
     void EndPreview();
     void PlaceChildren();
+    // Where the plot lies at the current size, font, strip and panel.
+    QRectF PlaceOfPlot() const;
     int PanelHeight(int Width) const; // 0 without a preview
     int StripHeight(int Width) const;
 
@@ -152,6 +154,9 @@ private:
     };
     mutable QPixmap FBackground;
     mutable QPixmap FMarker;
+    // PlotArea, worked out again after anything that moves it.
+    mutable std::optional<QRectF> FPlotArea;
+    mutable QSize FPlotAreaSize;
     mutable TBackgroundKey FBackgroundKey;
 };
 
