@@ -183,6 +183,10 @@ TEST_F(ResponseWindowTest, FollowsTheSweepWithOneRepaintOfThePlotATick) {
         EXPECT_EQ(Paints.Count - Before, 1);
     }
     EXPECT_TRUE((Paints.Painted - Response->PlotArea().toAlignedRect()).isEmpty());
+    // The sweep's own timer may have moved the bands since: stopped, and
+    // its last change painted.
+    Window->btMove->click();
+    QCoreApplication::processEvents();
     const QImage Shown = Response->screen()->grabWindow(Response->winId()).toImage();
     const QImage Whole = Response->grab().toImage();
     ASSERT_EQ(Shown.size(), Whole.size());
