@@ -22,8 +22,14 @@ function(tonvale_add_man_page Program Summary)
             -DINCLUDE=${Include} "-DSUMMARY=${Summary}" -DPAGE=${Page}
             -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake
     COMMENT "Manual page of ${Program}" VERBATIM)
-  # An edited include links the program again, and so makes its page again.
-  set_property(TARGET ${Program} APPEND PROPERTY LINK_DEPENDS ${Include})
+  # An edited include links the program again, and so makes its page again;
+  # so does a new packages' time (a new commit), kept in a stamp that each
+  # configure rewrites only when the time changed.
+  include(${PROJECT_SOURCE_DIR}/cmake/SourceDateEpoch.cmake)
+  tonvale_source_date_epoch(Epoch "${PROJECT_SOURCE_DIR}")
+  set(Stamp ${PROJECT_BINARY_DIR}/man/source-date-epoch)
+  file(CONFIGURE OUTPUT ${Stamp} CONTENT "${Epoch}\n")
+  set_property(TARGET ${Program} APPEND PROPERTY LINK_DEPENDS ${Include} ${Stamp})
   include(GNUInstallDirs)
   install(FILES ${Page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

@@ -38,13 +38,7 @@ bool TFPGACOMBase::Open(std::uint8_t Port) {
         FTracker.Reset();
     FStatus.Port = Port;
     const TComResult Opened = FPort->Open(Port, DefaultBaudRate);
-    if (!Opened)
-        SetStatus(ELineState::NoPort, Opened.Error.Text);
-    else if (const TComResult& Settings = FPort->LineSettings(); !Settings)
-        SetStatus(ELineState::Ready,
-                  "its line settings could not be applied: " + Settings.Error.Text);
-    else
-        SetStatus(ELineState::Ready, {});
+    SetStatus(Opened ? ELineState::Ready : ELineState::NoPort, Opened.Error.Text);
     return Opened;
 }
 

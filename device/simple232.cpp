@@ -306,24 +306,35 @@ void TSimple232::UpdateTimer() {
         FTimer->start(static_cast<int>(Interval.count()));
 }
 
-TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
-    TComResult Opened = OpenComPort(Port);
+namespace {
+
+// A device that does not hold the line settings once they are set and read
+// back is no line of ours (a console, a terminal of another kind): it is
+// closed before any byte reaches it.
+TComResult Configured(const TComResult& Opened, std::int32_t Baud) {
     if (!Opened)
         return Opened;
+    TComResult Settings = ConfigureComPort(Baud);
+    if (Settings)
+        return Settings;
+    CloseComPort();
+    Settings.Error.Text = "its line settings could not be applied: " + Settings.Error.Text;
+    return Settings;
+}
+
+} // namespace
+
+TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
     FBaud = Baud;
-    // A port whose settings cannot be applied still works with the driver's.
-    FSettings = ConfigureComPort(Baud);
-    return Opened;
+    return Configured(OpenComPort(Port), Baud);
 }
 
 TComResult TSimple232::Reopen() {
     if (PortIsOpen())
         return OwnFailure("a port is open already");
-    const TComResult Opened =
-        TakePort(platform::ActiveBackend().ReopenDevice(Module.ComDevice, Module.ComIdentity));
-    if (Opened)
-        FSettings = ConfigureComPort(FBaud);
-    return Opened;
+    return Configured(
+        TakePort(platform::ActiveBackend().ReopenDevice(Module.ComDevice, Module.ComIdentity)),
+        FBaud);
 }
 
 const std::string& TSimple232::Device() const {

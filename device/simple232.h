@@ -75,6 +75,8 @@ public:
     TSimple232(const TSimple232&) = delete;
     TSimple232& operator=(const TSimple232&) = delete;
 
+    // Opens Port and sets its line; a port whose line settings are not in
+    // force when read back is closed again, before any byte, and fails.
     TComResult Open(std::uint8_t Port, std::int32_t Baud);
     bool Close();
     bool IsOpen() const;
@@ -82,8 +84,6 @@ public:
     void PollReceive();
     void OnReceive(TReceiveEvent Handler);
 
-    // Whether the last Open applied its line settings, and why not.
-    const TComResult& LineSettings() const { return FSettings; }
     // Opens the device of the last successful Open again, with its rate; the
     // same device even where its COM number would now name another, and only
     // while it is the device that was opened: another one on its node, or
@@ -116,7 +116,6 @@ private:
     TReceiveEvent FOnReceive;
     std::function<void()> FOnTick;
     std::int32_t FBaud = 0;
-    TComResult FSettings;
     bool FPolling = false;
     std::chrono::milliseconds FTickInterval{0};
 };

@@ -33,6 +33,13 @@ double Dot(const double* A, const double* B) {
     return (Sum[0] + Sum[1]) + (Sum[2] + Sum[3]);
 }
 
+double Mean(const double* A) {
+    double Sum = 0.0;
+    for (std::size_t N = 0; N < Points; ++N)
+        Sum += A[N];
+    return Sum / double(Points);
+}
+
 // The least of A[K] + B[K] over every step, two lanes at once where the
 // processor has them: the same sums and the same least one either way.
 double LeastSum(const double* A, const double* B) {
@@ -147,8 +154,11 @@ TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(Fi
             BandResponsesDb(Coeffs[S], Grid, Row(S));
         for (std::size_t S = 0; S < Flat; ++S)
             MirroredResponsesDb(Coeffs[S], Coeffs[2 * Flat - S], Row(2 * Flat - S), Grid, Row(S));
-        for (std::size_t S = 0; S < Steps; ++S)
+        FMean[B].resize(Steps);
+        for (std::size_t S = 0; S < Steps; ++S) {
             FEnergy[B][S] = Dot(Row(S).data(), Row(S).data());
+            FMean[B][S] = Mean(Row(S).data());
+        }
     }
     const std::vector<double> Basis = NodeBasis(FResponses);
     FBasisSize = Basis.size() / Points;
@@ -185,18 +195,39 @@ double TBandFitter::CrossAt(std::size_t A, std::size_t B, std::size_t Step,
     return Sum;
 }
 
+// With the means taken out: sum (Ri - mi)(Rj - mj) = sum Ri Rj - N mi mj.
+double TBandFitter::TSearch::Centring(const TBandFitter& Of, std::size_t A, std::size_t B,
+                                      std::size_t Step, std::size_t Other) const {
+    return Centre ? 2.0 * double(Points) * Of.FMean[A][Step] * Of.FMean[B][Other] : 0.0;
+}
+
+void TBandFitter::SearchRow(const TSearch& Search, std::size_t A, std::size_t B, std::size_t Step,
+                            double* Row) const {
+    CrossRow(A, B, Step, Row);
+    if (Search.Centre)
+        for (std::size_t J = 0; J < Steps; ++J)
+            Row[J] -= Search.Centring(*this, A, B, Step, J);
+}
+
+double TBandFitter::SearchAt(const TSearch& Search, std::size_t A, std::size_t B, std::size_t Step,
+                             std::size_t Other) const {
+    return CrossAt(A, B, Step, Other) - Search.Centring(*this, A, B, Step, Other);
+}
+
 const double* TBandFitter::Response(std::size_t Band, int Step) const {
     return &FResponses[Band][std::size_t(Step) * Points];
 }
 
-double TBandFitter::SquaredError(std::span<const double> TargetDb,
-                                 const std::array<int, 3>& StepOf) const {
+// Offset: subtracted from the cascade at every point (the bands' means when
+// the level is left out).
+double TBandFitter::SquaredError(std::span<const double> TargetDb, const std::array<int, 3>& StepOf,
+                                 double Offset) const {
     const double* R0 = Response(0, StepOf[0]);
     const double* R1 = Response(1, StepOf[1]);
     const double* R2 = Response(2, StepOf[2]);
     double Sum = 0.0;
     for (std::size_t N = 0; N < Points; ++N) {
-        const double Diff = TargetDb[N] - (((0.0 + R0[N]) + R1[N]) + R2[N]);
+        const double Diff = TargetDb[N] - ((((0.0 + R0[N]) + R1[N]) + R2[N]) - Offset);
         Sum += Diff * Diff;
     }
     return Sum;
@@ -209,13 +240,40 @@ double TBandFitter::SquaredError(std::span<const double> TargetDb,
 // best so far. The expansion rounds differently from the direct sum and its
 // crosses are a little off, so every point within a margin above both is
 // kept and the direct sum decides.
-TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
-    TOwn Own;
+// Without the level, the target and every response have their means taken
+// out, which changes only the energies and the cross products.
+std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given,
+                                           EFitObjective Objective) const {
+    if (Given.size() != Points ||
+        !std::all_of(Given.begin(), Given.end(), [](double V) { return std::isfinite(V); }))
+        return std::nullopt;
+    TSearch Search;
+    Search.Centre = Objective == EFitObjective::WithoutLevel;
+    std::vector<double> Target(Given.begin(), Given.end());
+    const double TargetMean = Search.Centre ? Mean(Target.data()) : 0.0;
+    for (double& V : Target)
+        V -= TargetMean;
+    const std::span<const double> TargetDb(Target);
+    const auto MeanOf = [&](std::size_t B, std::size_t S) {
+        return Search.Centre ? FMean[B][S] : 0.0;
+    };
+    TOwn& Own = Search.Own;
     for (std::size_t B = 0; B < 3; ++B) {
         Own[B].resize(Steps);
         for (std::size_t S = 0; S < Steps; ++S)
-            Own[B][S] = FEnergy[B][S] - 2.0 * Dot(TargetDb.data(), Response(B, int(S)));
+            Own[B][S] = FEnergy[B][S] - double(Points) * MeanOf(B, S) * MeanOf(B, S) -
+                        2.0 * Dot(TargetDb.data(), Response(B, int(S)));
     }
+    if (Search.Centre) {
+        Search.Cross12.resize(Steps * Steps);
+        for (std::size_t J = 0; J < Steps; ++J) {
+            double* Row = &Search.Cross12[J * Steps];
+            SearchRow(Search, 1, 2, J, Row);
+            Search.Least12.push_back(*std::min_element(Row, Row + Steps));
+        }
+    }
+    const std::vector<double>& C12 = Search.Centre ? Search.Cross12 : FCross12;
+    const std::vector<double>& Least12 = Search.Centre ? Search.Least12 : FLeast12;
     const double Scale = Dot(TargetDb.data(), TargetDb.data()) +
                          *std::max_element(FEnergy[0].begin(), FEnergy[0].end()) +
                          *std::max_element(FEnergy[1].begin(), FEnergy[1].end()) +
@@ -224,21 +282,21 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
     // the least expansion.
     const double Margin = 1e-7 + 1e-11 * Scale + 2.0 * FCrossError;
 
-    double Best = LocalLeast(Own);
+    double Best = LocalLeast(Search);
     std::vector<std::pair<double, std::array<int, 3>>> Near;
     std::vector<double> Third(Steps);
     std::vector<double> Cross01(Steps);
     std::vector<double> Cross02(Steps);
     for (std::size_t I = 0; I < Steps; ++I) {
-        CrossRow(0, 1, I, Cross01.data());
-        CrossRow(0, 2, I, Cross02.data());
+        SearchRow(Search, 0, 1, I, Cross01.data());
+        SearchRow(Search, 0, 2, I, Cross02.data());
         for (std::size_t K = 0; K < Steps; ++K)
             Third[K] = Own[2][K] + Cross02[K];
         const double LeastThird = *std::min_element(Third.begin(), Third.end());
         for (std::size_t J = 0; J < Steps; ++J) {
             const double Base = Own[0][I] + Own[1][J] + Cross01[J];
-            const double* Cross = &FCross12[J * Steps];
-            if (Base + (LeastThird + FLeast12[J]) > Best + Margin + 1e-9 * Scale)
+            const double* Cross = &C12[J * Steps];
+            if (Base + (LeastThird + Least12[J]) > Best + Margin + 1e-9 * Scale)
                 continue;
             const double Low = LeastSum(Third.data(), Cross);
             if (Base + Low > Best + Margin)
@@ -250,46 +308,59 @@ TFitResult TBandFitter::Fit(std::span<const double> TargetDb) const {
         }
     }
 
-    std::array<int, 3> Chosen{};
+    // Only a triple weighed by the direct sum can be the answer.
+    std::optional<std::array<int, 3>> Chosen;
     double Least = std::numeric_limits<double>::infinity();
     for (const auto& [Expanded, StepOf] : Near) {
         if (Expanded > Best + Margin)
             continue;
-        const double Direct = SquaredError(TargetDb, StepOf);
-        if (Direct < Least) {
+        const double Offset = MeanOf(0, std::size_t(StepOf[0])) +
+                              MeanOf(1, std::size_t(StepOf[1])) + MeanOf(2, std::size_t(StepOf[2]));
+        const double Direct = SquaredError(TargetDb, StepOf, Offset);
+        if (!Chosen || Direct < Least) {
             Least = Direct;
             Chosen = StepOf;
         }
     }
+    if (!Chosen || !std::isfinite(Least))
+        return std::nullopt;
 
     TFitResult Result;
     for (std::size_t B = 0; B < 3; ++B)
-        Result.Tenths[B] = Chosen[B] - MaxGainTenths;
+        Result.Tenths[B] = (*Chosen)[B] - MaxGainTenths;
     Result.CascadeDb = CascadeOf(Result.Tenths);
-    Result.Mid = FitErrorBetween(TargetDb, Result.CascadeDb, 100.0, 10000.0);
-    Result.Full = FitErrorBetween(TargetDb, Result.CascadeDb, 0.0, 1e9);
+    if (Search.Centre)
+        Result.LevelDb = Mean(Result.CascadeDb.data()) - TargetMean;
+    std::vector<double> Shifted(Given.begin(), Given.end());
+    for (double& V : Shifted)
+        V += Result.LevelDb;
+    Result.Mid = FitErrorBetween(Shifted, Result.CascadeDb, 100.0, 10000.0);
+    Result.Full = FitErrorBetween(Shifted, Result.CascadeDb, 0.0, 1e9);
     return Result;
 }
 
 // The expansion, summed as the search sums it.
-double TBandFitter::Expanded(const TOwn& Own, std::size_t I, std::size_t J, std::size_t K) const {
-    const double Base = Own[0][I] + Own[1][J] + CrossAt(0, 1, I, J);
-    return Base + ((Own[2][K] + CrossAt(0, 2, I, K)) + FCross12[J * Steps + K]);
+double TBandFitter::Expanded(const TSearch& Search, std::size_t I, std::size_t J,
+                             std::size_t K) const {
+    const TOwn& Own = Search.Own;
+    const std::vector<double>& C12 = Search.Centre ? Search.Cross12 : FCross12;
+    const double Base = Own[0][I] + Own[1][J] + SearchAt(Search, 0, 1, I, J);
+    return Base + ((Own[2][K] + SearchAt(Search, 0, 2, I, K)) + C12[J * Steps + K]);
 }
 
 // The expansion where moving one band alone no longer lowers it, from 0 dB:
 // a bound that the search starts from, so that it keeps few points on its
 // way down to the least.
-double TBandFitter::LocalLeast(const TOwn& Own) const {
+double TBandFitter::LocalLeast(const TSearch& Search) const {
     std::array<std::size_t, 3> At{MaxGainTenths, MaxGainTenths, MaxGainTenths};
-    double Value = Expanded(Own, At[0], At[1], At[2]);
+    double Value = Expanded(Search, At[0], At[1], At[2]);
     for (bool Moved = true; Moved;) {
         Moved = false;
         for (std::size_t B = 0; B < 3; ++B)
             for (std::size_t S = 0; S < Steps; ++S) {
                 std::array<std::size_t, 3> Try = At;
                 Try[B] = S;
-                if (const double V = Expanded(Own, Try[0], Try[1], Try[2]); V < Value) {
+                if (const double V = Expanded(Search, Try[0], Try[1], Try[2]); V < Value) {
                     Value = V;
                     At = Try;
                     Moved = true;

@@ -90,8 +90,10 @@ void TBoardLine::HandlePeerWatch() {
             break;
         for (ssize_t At = 0; At < Count;) {
             const auto* Event = reinterpret_cast<const inotify_event*>(Buffer + At);
-            if ((Event->mask & IN_OPEN) != 0)
+            if ((Event->mask & IN_OPEN) != 0) {
                 ++FPeerOpeners;
+                FPeerEverOpened = true;
+            }
             if ((Event->mask & IN_CLOSE) != 0) {
                 // An open we did not see (one made before the watch) may close.
                 FPeerOpeners = FPeerOpeners > 0 ? FPeerOpeners - 1 : 0;

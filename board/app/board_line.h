@@ -40,6 +40,9 @@ public:
     // exclusive flag: a program that was killed cannot clear it itself, and
     // the flag would outlive it, since the board keeps the far side open.
     void HandlePeerWatch();
+    // Whether the program has had the far side open, and holds it now.
+    bool PeerEverOpened() const { return FPeerEverOpened; }
+    bool PeerOpen() const { return FPeerOpeners > 0; }
 
 private:
     TBoardLine(int Fd, int HeldPeerFd, std::string PeerPath);
@@ -49,6 +52,7 @@ private:
     std::string FPeerPath;
     int FPeerWatch = -1; // inotify on FPeerPath
     int FPeerOpeners = 0;
+    bool FPeerEverOpened = false;
 };
 
 } // namespace tonvale::board

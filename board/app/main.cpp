@@ -1,6 +1,10 @@
 // tonvale-board: a virtual board on a pseudo-terminal or a serial port.
 //   tonvale-board [--headless] [--port PATH | --link PATH] [--version]
+//   tonvale-board --render IN.wav OUT.wav
+//   tonvale-board --live SINK.fifo SOURCE.fifo
 
+#include "board/app/audio_live.h"
+#include "board/app/audio_render.h"
 #include "board/app/board_line.h"
 #include "board/app/board_window.h"
 #include "board/app/display_check.h"
@@ -13,7 +17,9 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace tonvale::board;
@@ -22,6 +28,8 @@ namespace {
 
 constexpr const char* Usage =
     "Usage: tonvale-board [--headless] [--port PATH | --link PATH] [--version]\n"
+    "       tonvale-board --render IN.wav OUT.wav\n"
+    "       tonvale-board --live SINK.fifo SOURCE.fifo\n"
     "A virtual audio-processor board: decodes what tonvale sends as the board\n"
     "would. Without --port, it opens a pseudo-terminal and prints the path of\n"
     "its far side as the first line of output; point the program's port at it.\n"
@@ -31,6 +39,16 @@ constexpr const char* Usage =
     "  --port PATH  serve a serial device instead, at 115200 8N1\n"
     "  --link PATH  also keep a symbolic link at PATH to that pseudo-terminal;\n"
     "               a restarted board moves it, so the program reconnects\n"
+    "  --render IN OUT\n"
+    "               no window: once the program has set the board up on the\n"
+    "               pseudo-terminal and let go of it, play the audio file IN\n"
+    "               (at 48000 Hz) through the bands and mute it sent, into OUT\n"
+    "               (32-bit float WAV), and exit\n"
+    "  --live SINK SOURCE\n"
+    "               no window: play what an audio server's pipe sink writes to\n"
+    "               the FIFO SINK (32-bit float, mono, 48000 Hz) through the\n"
+    "               bands and mute as the line sets them, into the FIFO SOURCE\n"
+    "               of its pipe source, until stopped\n"
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
 
@@ -40,6 +58,10 @@ struct TOptions {
     bool Version = false;
     std::string Port;
     std::string Link;
+    std::string RenderIn;
+    std::string RenderOut;
+    std::string LiveSink;
+    std::string LiveSource;
 };
 
 // False with Error naming what was wrong.
@@ -56,6 +78,16 @@ bool ParseOptions(int Argc, char** Argv, TOptions& Options, std::string& Error) 
             Options.Port = Argv[++I];
         else if (Arg == "--link" && I + 1 < Argc)
             Options.Link = Argv[++I];
+        else if (Arg == "--render" && I + 2 < Argc) {
+            Options.RenderIn = Argv[++I];
+            Options.RenderOut = Argv[++I];
+        } else if (Arg == "--live" && I + 2 < Argc) {
+            Options.LiveSink = Argv[++I];
+            Options.LiveSource = Argv[++I];
+        } else if (Arg == "--live")
+            Error = "--live needs the sink's FIFO and the source's FIFO";
+        else if (Arg == "--render")
+            Error = "--render needs an input and an output file";
         else if (Arg == "--port")
             Error = "--port needs a device path";
         else if (Arg == "--link")
@@ -70,7 +102,46 @@ bool ParseOptions(int Argc, char** Argv, TOptions& Options, std::string& Error) 
         Error = "--link names a pseudo-terminal, --port a serial device: not both";
         return false;
     }
+    if (!Options.RenderIn.empty() && !Options.LiveSink.empty()) {
+        Error = "--render plays a file, --live an audio server's pipes: not both";
+        return false;
+    }
+    if (!Options.RenderIn.empty() && (!Options.Port.empty() || !Options.Link.empty())) {
+        Error = "--render serves a pseudo-terminal of its own: no --port or --link";
+        return false;
+    }
     return true;
+}
+
+#ifdef TONVALE_BOARD_FAULTY_SECOND_BAND
+// A test build: the band loaded second plays straight through, whatever it
+// was sent, as a processor design that drops a band would.
+void BreakSecondBand(TBoardState& State) {
+    if (State.Bands.size() >= 2)
+        std::next(State.Bands.begin())->second = TBandCoeffs{1 << 24, 0, 0, 0, 0};
+}
+#endif
+
+// Serves the line until the program lets go, then renders. Exit status.
+int RunRender(const TOptions& Options, int StopFd) {
+    std::string Error;
+    const std::unique_ptr<TBoardLine> Line = TBoardLine::OpenPseudoTerminal(Error);
+    if (!Line) {
+        std::fprintf(stderr, "tonvale-board: %s\n", Error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", Line->PeerPath().c_str());
+    std::fflush(stdout);
+    std::optional<TBoardState> State = ServeUntilLetGo(*Line, StopFd, Error);
+#ifdef TONVALE_BOARD_FAULTY_SECOND_BAND
+    if (State)
+        BreakSecondBand(*State);
+#endif
+    if (!State || !RenderFile(*State, Options.RenderIn, Options.RenderOut, Error)) {
+        std::fprintf(stderr, "tonvale-board: %s\n", Error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 // The window's application, made before the line is announced: a script
@@ -118,7 +189,11 @@ int main(int Argc, char** Argv) {
         std::perror("tonvale-board: signalfd");
         return 1;
     }
-    const std::unique_ptr<QApplication> App = Options.Headless ? nullptr : OpenDisplay(Argc, Argv);
+    if (!Options.RenderIn.empty())
+        return RunRender(Options, StopFd);
+    const bool Live = !Options.LiveSink.empty();
+    const std::unique_ptr<QApplication> App =
+        Options.Headless || Live ? nullptr : OpenDisplay(Argc, Argv);
     std::string Error;
     const std::unique_ptr<TBoardLine> Line = Options.Port.empty()
                                                  ? TBoardLine::OpenPseudoTerminal(Error)
@@ -139,5 +214,7 @@ int main(int Argc, char** Argv) {
         std::printf("%s\n", Line->PeerPath().c_str());
         std::fflush(stdout);
     }
+    if (Live)
+        return RunLive(*Line, StopFd, Options.LiveSink, Options.LiveSource);
     return App ? RunWindow(*App, *Line, StopFd) : RunHeadless(*Line, StopFd);
 }

@@ -57,6 +57,9 @@ private:
     std::size_t FCount = 0;
 };
 
+// The two codecs' set-up streams, one write each, are the first writes.
+constexpr std::size_t CodecStreams = 2;
+
 // What the window does, one user action after the other.
 const TBandGains Start{0, 0, 0};
 const TBandGains Boost{6.0f, -6.0f, 12.0f};
@@ -191,6 +194,14 @@ TEST_P(AnyCut, IsDiscardedAndTheRecoveryLeavesTheBoardAsTheWindowShowsIt) {
             EXPECT_EQ(Link.Status().State, ELineState::Ready);
             const auto Recovery = Board.Feed(std::string_view(Backend.Line).substr(Sent));
 
+            // The codecs keep their set-up through a stall: once both streams
+            // went whole, the recovery does not send them again; a cut one
+            // is sent again.
+            const auto CodecWrites =
+                std::count_if(Recovery.begin(), Recovery.end(), [](const auto& E) {
+                    return std::holds_alternative<board::TCodecWriteEvent>(E);
+                });
+            EXPECT_EQ(CodecWrites > 0, Write < CodecStreams);
             ExpectOnlyWholeMessages(BeforeRecovery);
             ExpectOnlyWholeMessages(Recovery);
             ExpectCleanAfterResync(Recovery);

@@ -259,6 +259,52 @@ TEST(Link, OpenClosesTheOpenPortBeforeTryingTheNext) {
     EXPECT_TRUE(Backend.Writes.empty()) << "a port was left open";
 }
 
+// A driver that takes Room bytes of a write and then stalls, and whose
+// queue may not drain.
+class StallingBackend : public RecordingBackend {
+public:
+    bool WritePort(platform::PortHandle, const char* Data, std::size_t Count,
+                   std::size_t& Written) override {
+        Written = std::min(Count, Room);
+        Room -= Written;
+        Writes.emplace_back(Data, Written);
+        return Written == Count || Fail(platform::PortFault::Stalled, "stalled");
+    }
+    bool DrainPort(platform::PortHandle) override {
+        return Drains || Fail(platform::PortFault::Stalled, "does not drain");
+    }
+    std::size_t Room = std::numeric_limits<std::size_t>::max();
+    bool Drains = true;
+};
+
+// What the driver took is what the user is told was sent; a queue that does
+// not drain is a stalled line, not a drained one.
+TEST(Link, CountsWhatTheDriverTookAndADrainThatStallsIsNoDrain) {
+    ComEnvironment Ports;
+    {
+        StallingBackend Backend;
+        Backend.Room = 4;
+        TFPGACOMBase Link;
+        ASSERT_TRUE(Link.Open(1));
+        Link.Send("0123456789");
+        Link.Send("later");
+        EXPECT_EQ(Link.Sent().Given, 15u);
+        EXPECT_EQ(Link.Sent().Taken, 4u);
+        EXPECT_EQ(Link.Status().State, ELineState::Stalled);
+    }
+    {
+        StallingBackend Backend;
+        Backend.Drains = false;
+        TFPGACOMBase Link;
+        ASSERT_TRUE(Link.Open(1));
+        Link.Send("0123456789");
+        EXPECT_EQ(Link.Sent().Taken, 10u);
+        EXPECT_FALSE(Link.Drain());
+        EXPECT_EQ(Link.Status().State, ELineState::Stalled);
+        EXPECT_EQ(Link.Status().Reason, "does not drain");
+    }
+}
+
 TEST(Link, OpensAtTheDefaultRate) {
     ComEnvironment Ports;
     RecordingBackend Backend;

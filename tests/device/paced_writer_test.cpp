@@ -49,6 +49,9 @@ public:
     // to it; FirstPiece marks a new write.
     std::size_t MostHeldAtWrite = 0;
     bool FirstPiece = false;
+    // A write returns only once its bytes are on the wire and queues
+    // nothing, as a Win32 driver without a queue of its own does.
+    bool OnTheWire = false;
 
     std::optional<std::size_t> Queued() override {
         if (!CountsQueue)
@@ -59,6 +62,11 @@ public:
     bool Write(const char*, std::size_t Count, Duration Timeout, std::size_t& Taken) override {
         if (std::exchange(FirstPiece, false))
             MostHeldAtWrite = std::max(MostHeldAtWrite, Held());
+        if (OnTheWire) {
+            Pass(std::chrono::duration_cast<Duration>(Seconds(Count / PeerRate)));
+            Taken = Count;
+            return true;
+        }
         if (FWriteWaits)
             PassUntilRoom(std::max<Duration>(Timeout, 1ms));
         Taken = std::min(Count, Room());
@@ -297,6 +305,23 @@ TEST_P(PacedWrites, ADrainWaitsWhileTheQueueMovesAndEndsOneStallTimeAfterItStops
         EXPECT_LE(Took, Case.AtMost);
         EXPECT_EQ(Writer.Stalled(), Case.Expected == Outcome::Stalled);
     }
+}
+
+// A write that returns once its bytes are on the wire has already spent
+// their line time: the pace counts from its start, so the next write does
+// not wait for them a second time.
+TEST(PacedWritesOnTheWire, TheNextWriteDoesNotWaitForBytesAlreadySent) {
+    FakeSystem System(true);
+    System.OnTheWire = true;
+    System.CountsQueue = false;
+    PacedWriter Writer;
+    std::size_t Written = 0;
+    const std::string First(2 * Bound, 'x');
+    ASSERT_EQ(Writer.Write(System, First.data(), First.size(), Written), Outcome::Done);
+    const std::string Next(120, 'x');
+    const TimePoint Start = System.Now();
+    ASSERT_EQ(Writer.Write(System, Next.data(), Next.size(), Written), Outcome::Done);
+    EXPECT_LE(Seconds(System.Now() - Start).count(), Next.size() / LineRate + 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PacedWrites, ::testing::Bool(), [](const auto& Info) {

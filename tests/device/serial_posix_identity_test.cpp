@@ -291,6 +291,44 @@ TEST_F(ReopenThroughALink, ALinkMadeAgainToANonTerminalIsNeitherLockedNorOpened)
     EXPECT_TRUE(Locks.Entries().empty()) << "a lock was taken";
 }
 
+// The user's link to the board lives in a sticky folder for all. The board
+// goes and its link with it; nobody makes a link of that name to another
+// terminal of the user's. The program's own rule refuses it, whatever the
+// kernel's fs.protected_symlinks: no lock, no open, and the reason says so.
+TEST(ReopenThroughASharedFolder, ALinkThatAnotherUserMadeAgainIsNotOpened) {
+    if (::geteuid() != 0 || !testing::NobodyIds())
+        GTEST_SKIP() << "needs root and the user nobody, for a link that another user made";
+    testing::TSharedFolder Locks(0700);
+    testing::TSharedFolder Shared(01777);
+    ASSERT_TRUE(Locks.Made() && Shared.Made());
+    platform::posix::SelectLockDirectory(Locks.Path());
+    const std::string Link = Shared.File("board");
+    auto Board = std::make_unique<PtyPair>();
+    ASSERT_EQ(::symlink(Board->SlavePath().c_str(), Link.c_str()), 0);
+    ComEnvironment Ports;
+    Ports.Point(1, Link);
+    const TComResult Opened = OpenComPort(1);
+    ASSERT_TRUE(Opened) << Opened.Error.Text;
+    const platform::DeviceIdentity Identity = *SystemBackend().IdentifyDevice(Link);
+    ASSERT_TRUE(CloseComPort());
+    ASSERT_EQ(::unlink(Link.c_str()), 0);
+    Board.reset();
+
+    PtyPair Other;
+    const std::string Target = Other.SlavePath();
+    ASSERT_EQ(testing::RunAsNobody([&] { return ::symlink(Target.c_str(), Link.c_str()); }), 0);
+    const platform::PortHandle Reopened = SystemBackend().ReopenDevice(Link, Identity);
+    const platform::PortError Error = SystemBackend().TakeError();
+    SystemBackend().ClosePort(Reopened);
+    platform::posix::SelectLockDirectory({});
+    EXPECT_EQ(Reopened, InvalidPortHandle);
+    EXPECT_EQ(Error.Fault, platform::PortFault::Denied);
+    EXPECT_EQ(Error.Text, Link + " is a link that another user made in a folder that everyone "
+                                 "may write; Tonvale does not open a port through it");
+    EXPECT_EQ(ExclusiveFlag(Other.Slave()), 0) << "the terminal was opened";
+    EXPECT_TRUE(Locks.Entries().empty()) << "a lock was taken";
+}
+
 // A link swapped in tight loops between the board's terminal and a
 // stranger's, while the port is reopened a fixed number of times: whatever
 // the check saw, the descriptor must show it, or it is closed before a byte

@@ -515,6 +515,49 @@ TEST_F(LockDirectory, NoTemporaryFileIsLeftBehind) {
     }
 }
 
+// Another program's lock where ours was (ours removed as stale by a tool
+// that then took the port): the release leaves it.
+TEST_F(LockDirectory, AReleaseLeavesALockThatIsNoLongerOurs) {
+    platform::posix::DeviceLock Lock;
+    std::string Error;
+    ASSERT_EQ(Lock.Take("/dev/ttyTONVALE0", Error, Dir, platform::posix::RandomTemporaryName),
+              Outcome::Taken)
+        << Error;
+    const std::string Path = Dir + "/LCK..ttyTONVALE0";
+    ASSERT_EQ(::unlink(Path.c_str()), 0);
+    std::ofstream(Path) << PidLine(::getppid());
+    Lock.Release();
+    EXPECT_EQ(FileText(Path), PidLine(::getppid()));
+}
+
+// A tool that locks the device under its other name while ours is being
+// made: the port is refused, and our lock is gone again.
+TEST_F(LockDirectory, ALockUnderTheOtherNameMadeMeanwhileRefusesThePort) {
+    platform::posix::DeviceLock Lock;
+    std::string Error;
+    const auto Meanwhile = [&] {
+        std::ofstream(Dir + "/LCK..TONVALE9") << PidLine(::getppid());
+        return platform::posix::RandomTemporaryName();
+    };
+    EXPECT_EQ(Lock.Take("/dev/pts/TONVALE9", Error, Dir, Meanwhile), Outcome::Busy);
+    EXPECT_NE(Error.find("LCK..TONVALE9"), std::string::npos) << Error;
+    EXPECT_EQ(Entries(), std::vector<std::string>{"LCK..TONVALE9"});
+}
+
+// Every tool must read the lock, whatever umask the program runs under.
+TEST_F(LockDirectory, TheLockIsReadableByEveryoneWhateverTheUmask) {
+    const mode_t Before = ::umask(077);
+    platform::posix::DeviceLock Lock;
+    std::string Error;
+    const Outcome Taken =
+        Lock.Take("/dev/ttyTONVALE0", Error, Dir, platform::posix::RandomTemporaryName);
+    ::umask(Before);
+    ASSERT_EQ(Taken, Outcome::Taken) << Error;
+    struct stat Info {};
+    ASSERT_EQ(::stat((Dir + "/LCK..ttyTONVALE0").c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 0777, 0644u);
+}
+
 // "LTMP." and 16 lower-case hex digits. No std::regex: GCC 12 warns inside it
 // in the sanitizer build.
 bool IsTemporaryName(const std::string& Name) {

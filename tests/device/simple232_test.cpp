@@ -722,12 +722,21 @@ TEST_F(SerialPort, FailedOpenLeavesNoPortOpen) {
     EXPECT_TRUE(Backend.SettingsWritten.empty());
 }
 
-TEST_F(SerialPort, OpenWithFailingSettingsStillOpens) {
+// A device that does not hold the line settings (a console, a terminal of
+// another kind) is closed again before a byte reaches it, at the first open
+// and at a reopen alike.
+TEST_F(SerialPort, OpenWithFailingSettingsClosesBeforeAnyByte) {
     RecordingBackend Backend;
     Backend.FailSettings = true;
     TSimple232 Port;
-    EXPECT_TRUE(Port.Open(1, 115200));
-    EXPECT_TRUE(Port.IsOpen());
+    const TComResult First = Port.Open(1, 115200);
+    EXPECT_FALSE(First);
+    EXPECT_EQ(First.Error.Text, "its line settings could not be applied: Invalid argument");
+    EXPECT_FALSE(Port.IsOpen());
+    Port.Send("lost");
+    EXPECT_FALSE(Port.Reopen());
+    EXPECT_FALSE(Port.IsOpen());
+    EXPECT_TRUE(Backend.Writes.empty());
 }
 
 struct NameCase {

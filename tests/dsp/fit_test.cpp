@@ -2,6 +2,7 @@
 // (reference/fit_reference.py, which tries every gain of all three bands).
 
 #include "dsp/band_fit.h"
+#include "dsp/fit_verdict.h"
 #include "dsp/other_tool_curves.h"
 #include "reference/fit_cases.h"
 
@@ -62,12 +63,13 @@ TEST(Fit, GainsAreTheExactOptimumOnTheSlidersGrid) {
     for (const TFitCase& Case : Cases()) {
         SCOPED_TRACE(Case.File);
         const std::vector<double> Target = SourceOf(Case);
-        const TFitResult Result = Fitter().Fit(Target);
+        const TFitResult Result = Fitter().Fit(Target, Case.Objective).value();
         if (Result.Tenths != Case.Tenths) {
             const std::vector<double> Theirs = Fitter().CascadeOf(Case.Tenths);
             EXPECT_NEAR(SquaredError(Target, Result.CascadeDb), SquaredError(Target, Theirs), 1e-9)
                 << Result.Tenths[0] << " " << Result.Tenths[1] << " " << Result.Tenths[2];
         }
+        EXPECT_NEAR(Result.LevelDb, Case.LevelDb, 1e-9);
         EXPECT_NEAR(Result.Mid.RmsDb, Case.Mid.RmsDb, 0.01);
         EXPECT_NEAR(Result.Mid.MaxDb, Case.Mid.MaxDb, 0.01);
         EXPECT_NEAR(Result.Full.RmsDb, Case.Full.RmsDb, 0.01);
@@ -79,7 +81,7 @@ TEST(Fit, GainsAreTheExactOptimumOnTheSlidersGrid) {
 TEST(Fit, TheBoardsOwnCurveComesBackExactly) {
     for (const std::array<int, 3> Tenths : {std::array{45, -32, 70}, std::array{-120, 120, -1},
                                             std::array{0, 0, 0}, std::array{3, 118, -77}}) {
-        const TFitResult Result = Fitter().Fit(Fitter().CascadeOf(Tenths));
+        const TFitResult Result = Fitter().Fit(Fitter().CascadeOf(Tenths)).value();
         EXPECT_EQ(Result.Tenths, Tenths);
         EXPECT_LT(Result.Full.MaxDb, 1e-9);
     }
@@ -99,7 +101,8 @@ TEST(Fit, TheNearerOfTwoNeighboursWins) {
         std::vector<double> Target(A.size());
         for (std::size_t N = 0; N < A.size(); ++N)
             Target[N] = 0.50001 * A[N] + 0.49999 * B[N];
-        EXPECT_EQ(Other.Fit(Target).Tenths, Wins) << Wins[0] << " " << Wins[1] << " " << Wins[2];
+        EXPECT_EQ(Other.Fit(Target).value().Tenths, Wins)
+            << Wins[0] << " " << Wins[1] << " " << Wins[2];
     }
 }
 
@@ -119,6 +122,71 @@ TEST(Fit, GraphicCurvesAreHeldFlatBeyondTheirEnds) {
     for (std::size_t I = 0; I < Hz.size(); ++I)
         EXPECT_NEAR(Db[I], Expected[I], 1e-12) << Hz[I];
     EXPECT_EQ(GraphicResponseDb({}, Hz), std::vector<double>(Hz.size(), 0.0));
+}
+
+} // namespace
+} // namespace tonvale
+
+namespace tonvale {
+namespace {
+
+// The verdict on the grid: a difference beyond 1 dB at more than 5 % of the
+// points is rough, and the stretches are named from the grid's own points.
+TEST(FitVerdict, IsJudgedOnTheGridByItsRules) {
+    const std::vector<double> Hz = FitFrequencies();
+    const std::vector<double> Zero(Hz.size(), 0.0);
+    const auto Off = [&](std::initializer_list<std::pair<int, int>> Runs) {
+        std::vector<double> Db(Hz.size(), 0.5);
+        for (const auto& [First, Last] : Runs)
+            for (int N = First; N <= Last; ++N)
+                Db[std::size_t(N)] = 1.5;
+        return Db;
+    };
+    struct TCase {
+        const char* Name;
+        std::vector<double> Target;
+        bool Close;
+        double BelowHz, AboveHz;
+        std::vector<std::pair<int, int>> Between; // grid points
+    };
+    const TCase Cases[] = {
+        {"everywhere close", Zero, true, 0, 0, {}},
+        {"ten points off is still close", Off({{50, 59}}), true, 0, 0, {}},
+        {"eleven points off is rough", Off({{50, 60}}), false, 0, 0, {{50, 60}}},
+        {"both ends", Off({{0, 25}, {185, 200}}), false, Hz[26], Hz[184], {}},
+        {"close gaps join", Off({{40, 45}, {53, 60}}), false, 0, 0, {{40, 60}}},
+        {"wide gaps do not", Off({{40, 45}, {54, 60}}), false, 0, 0, {{40, 45}, {54, 60}}},
+        {"short stretches are not named", Off({{0, 10}, {100, 101}}), false, Hz[11], 0, {}},
+        {"all of it", Off({{0, 200}}), false, 0, 0, {{0, 200}}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TFitVerdict Verdict = JudgeFit(Case.Target, Zero);
+        EXPECT_EQ(Verdict.Close, Case.Close);
+        EXPECT_EQ(Verdict.BelowHz, Case.BelowHz);
+        EXPECT_EQ(Verdict.AboveHz, Case.AboveHz);
+        ASSERT_EQ(Verdict.Between.size(), Case.Between.size());
+        for (std::size_t I = 0; I < Case.Between.size(); ++I) {
+            EXPECT_EQ(Verdict.Between[I].LowHz, Hz[std::size_t(Case.Between[I].first)]);
+            EXPECT_EQ(Verdict.Between[I].HighHz, Hz[std::size_t(Case.Between[I].second)]);
+        }
+    }
+}
+
+// Without the level, a curve and the same curve moved by any level give
+// the same gains, and the level is what the move was.
+TEST(FitVerdict, ALevelOfItsOwnChangesNoGain) {
+    const TBandFitter& Board = Fitter();
+    const std::vector<double> Shape = Board.CascadeOf({45, -32, 70});
+    for (const double Level : {-5.3, 0.0, 9.0}) {
+        std::vector<double> Moved = Shape;
+        for (double& Db : Moved)
+            Db += Level;
+        const TFitResult Result = Board.Fit(Moved, EFitObjective::WithoutLevel).value();
+        EXPECT_EQ(Result.Tenths, (std::array{45, -32, 70})) << Level;
+        EXPECT_NEAR(Result.LevelDb, -Level, 1e-9);
+        EXPECT_LT(Result.Full.MaxDb, 1e-9);
+    }
 }
 
 } // namespace

@@ -91,6 +91,10 @@ public:
     bool MakeReadOnly() {
         return ::mount(nullptr, Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
+    // And writable again.
+    bool MakeWritable() {
+        return ::mount(nullptr, Path().c_str(), nullptr, MS_REMOUNT, nullptr) == 0;
+    }
 
 private:
     TSharedFolder FFolder;

@@ -59,6 +59,9 @@ TEST_F(CompareAB, CopyMakesTheOtherSlotThePlayingOneAndIsAStep) {
     Switch();
     Window->tbEQ2->setValue(-80);
     Window->CompareActions->acCopySlot->trigger();
+    EXPECT_TRUE(BPlays()) << "the copy made A play";
+    EXPECT_EQ(CopyText(), "Copy B to A");
+    EXPECT_EQ(Window->tbEQ1->accessibleDescription(), "Setting B playing");
     TakeWrites();
     Switch();
     EXPECT_TRUE(TakeWrites().empty());

@@ -139,24 +139,29 @@ TEST(FitSource, RefusesWhatPeaksAndShelvesCannotStandFor) {
         {R"({"bands": [{"type": "Tilt", "frequency": 100, "gain": 1, "q": 1}]})",
          "in band 1, the band type is \"Tilt\", but the fit takes only bells and shelves"},
         {"Filter 1: ON PK Fc 300 Hz Gain -6,5 dB Q 1",
-         "on line 1 (\"Filter 1: ON PK Fc 300 Hz Gain -6,5 dB Q 1\"), the gain \"-6,5\" has a "
-         "decimal comma; write -6.5"},
+         "on line 1, the gain \"-6,5\" has a decimal comma; write -6.5"},
         {"Filter 1: ON PK Fc 300 Hz Gain 2 dB",
-         "on line 1 (\"Filter 1: ON PK Fc 300 Hz Gain 2 dB\"), the Q is missing"},
+         "on line 1 (\"Filter 1: ON PK Fc 300 Hz Gain 2 dB\"), the Q is missing (a peak needs Q, "
+         "BW Oct, BW/60 or, for a mode, T60)"},
         {"Filter 1: ON PK Fc 30000 Hz Gain 2 dB Q 1",
          "on line 1 (\"Filter 1: ON PK Fc 30000 Hz Gain 2 dB Q 1\"), the frequency 30000 Hz is "
-         "not between 0 and 24000 Hz"},
+         "not between 1 and 24000 Hz"},
+        {"Filter 1: ON PK Fc 300 Hz Gain 2 dB Q 0",
+         "on line 1 (\"Filter 1: ON PK Fc 300 Hz Gain 2 dB Q 0\"), the Q 0 is not between 0.02 "
+         "and 200"},
+        {"Filter 1: ON PK Fc 300 Hz Gain 70 dB Q 1",
+         "on line 1 (\"Filter 1: ON PK Fc 300 Hz Gain 70 dB Q 1\"), the gain 70 dB is beyond "
+         "+-60 dB"},
         {"Filter 1: ON VLS Fc 300 Hz Gain 2 dB Q 1",
          "on line 1 (\"Filter 1: ON VLS Fc 300 Hz Gain 2 dB Q 1\"), the filter type is VLS, but "
-         "the fit takes only PK, LS/LSC and HS/HSC"},
-        {"Preamp: -6 dB dB", "on line 1 (\"Preamp: -6 dB dB\"), the preamp is not a gain in dB"},
+         "the fit takes only PK (or Modal), LS/LSC and HS/HSC"},
+        {"Preamp: -6 dB dB", "on line 1, there is an unexpected \"dB\" after the preamp"},
         {"GraphicEQ: 100 1; 50 2", "on line 1 (\"GraphicEQ: 100 1; 50 2\"), the frequency 50 Hz "
                                    "does not come after the one before it"},
         {"GraphicEQ: 100 1\nGraphicEQ: 200 2", "on line 2, there is a second graphic curve"},
         {"# a comment\nInclude: room.txt\n",
-         "on line 2, \"Include: room.txt\" is not a filter line"},
-        {Long, "on line 1 (\"" + QString::fromLatin1(Long.left(77)) +
-                   "...\"), there is an unexpected \"" + QString(60, 'x') + "\""},
+         "on line 2 (\"Include: room.txt\"), an included file is read only from a file"},
+        {Long, "on line 1, there is an unexpected \"" + QString(60, 'x') + "\""},
         {"# nothing but a comment\n", "the file holds no filter line"},
         {QByteArray("F\0i\0l\0t\0e\0r\0:\0 \0O\0N\0", 20),
          "the file is UTF-16 without a byte-order mark"},

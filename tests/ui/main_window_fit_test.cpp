@@ -157,6 +157,24 @@ TEST_F(MainWindowFit, AFileNeitherCanReadIsRefusedWithItsReason) {
     EXPECT_TRUE(TakeWrites().empty());
 }
 
+// A graphic curve's level is left out: the preview says so, and its dashed
+// curve is the file's moved by that level, where the bands are compared.
+TEST_F(MainWindowFit, AGraphicCurveIsPreviewedWithoutItsLevel) {
+    ASSERT_TRUE(Window->Presets->ImportFit(FitFile("headphone_graphic.txt")));
+    EXPECT_EQ(Response().PreviewTenths(), ReferenceTenths("headphone_graphic.txt"));
+    const QString Summary = Response().FitPanel().lbSummary->text();
+    EXPECT_TRUE(Summary.contains("level left out: -3.8 dB (the board has no preamp)"))
+        << Summary.toStdString();
+    const auto& Cases = test::FitCases();
+    const auto Case = std::find_if(Cases.begin(), Cases.end(), [](const test::TFitCase& C) {
+        return C.File == "headphone_graphic.txt";
+    });
+    ASSERT_NE(Case, Cases.end());
+    for (std::size_t N = 0; N < Case->SourceDb.size(); ++N)
+        ASSERT_NEAR(Response().PreviewSourceDb()[N], Case->SourceDb[N] + Case->LevelDb, 1e-8) << N;
+    Response().FitPanel().btCancel->click();
+}
+
 // The board's own preset is never fitted: another tool's peak at the same
 // Q is a different curve.
 TEST_F(MainWindowFit, APresetOfTheBoardsOwnBandsIsTakenAsItStands) {

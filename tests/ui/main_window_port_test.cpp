@@ -109,19 +109,19 @@ TEST(MainWindowPort, ADeviceThatIsNoTerminalIsRefusedAndTheCaptionSaysNoPort) {
     EXPECT_EQ(Window.windowTitle(), "Tonvale - no port");
 }
 
-// The port still works with the driver's settings, so it stays in use; the
-// user hears why the board may not understand it.
-TEST(MainWindowPort, APortWhoseSettingsFailIsUsedAndExplained) {
+// A device that does not hold its line settings gets no byte of the
+// start-up; the user hears why it is not used.
+TEST(MainWindowPort, APortWhoseSettingsFailIsClosedBeforeAnyByte) {
     testing::RecordingBackend Backend;
     Backend.FailSettings = true;
     DialogThenMessage Answer(PressOk);
     TfrmMain Window;
     ASSERT_TRUE(Answer.MessageShown());
-    EXPECT_TRUE(
-        Answer.Text().startsWith("COM1 is open, but its line settings could not be applied"))
+    EXPECT_TRUE(Answer.Text().startsWith(
+        "COM1 could not be opened.\n\nits line settings could not be applied"))
         << Answer.Text().toStdString();
-    EXPECT_EQ(Window.windowTitle(), "Tonvale");
-    EXPECT_EQ(Joined(Backend.Writes), Joined(testing::Startup()));
+    EXPECT_EQ(Window.windowTitle(), "Tonvale - no port");
+    EXPECT_TRUE(Backend.Writes.empty());
 }
 
 TEST(MainWindowPort, AWorkingPortKeepsThePlainCaption) {

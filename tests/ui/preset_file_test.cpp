@@ -89,6 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "  Filter 3 :\tON   PK  Fc 3000 Hz\tGain -0.5 dB   Q 1.41   \n"
                   "Filter1:ON PK Fc300Hz Gain+12dB Q1.41",
                   {120, 0, -5}},
+        // Units as the tools write them, or leave them out.
+        TGoodFile{"Units",
+                  "Filter 1: ON PK Fc 300 Gain 1 Q 1.41\n"
+                  "Filter 2: ON PK Fc 1 kHz Gain 2dB Q 1.41\n"
+                  "Filter 3: ON PK Fc 3.000kHz Gain 3 dB Q 1.41\n",
+                  {10, 20, 30}},
+        TGoodFile{"TabsAndExponents",
+                  "Filter 1:\tON\tPK\tFc\t3e2 Hz\tGain\t-1.25e0 dB\tQ\t1.41\n"
+                  "Preamp:\t0dB\n",
+                  {-13, 0, 0}},
+        TGoodFile{"CodePageInTheHeader",
+                  "Filter Settings file\nDated: 3 M\xE4rz 2027\nNotes: K\xFC"
+                  "che\n" +
+                      OwnPreset,
+                  {60, -60, 45}},
         TGoodFile{"AnyCase", "filter 2: on pk fc 1000 hz gain -12 db q 1.41\n", {0, -120, 0}},
         TGoodFile{"MoreDecimals",
                   "Filter 1: ON PK Fc 0300.000 Hz Gain -11.900 dB Q 1.4100\n"
@@ -204,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "on line 1, the filter type is HSC, but the board has only peaking (PK) "
                  "filters"},
         TBadFile{"FlatShelfWithMore", "Filter 1: ON LS Fc 100 Hz Gain 0 dB Q 0.7 S 1\n", 1,
-                 "on line 1, the filter type is LS, but the board has only peaking (PK) filters"},
+                 "on line 1, the filter has both Q and S, where one width is all it takes"},
         TBadFile{"OtherFrequency", "# x\nFilter 1: ON PK Fc 250 Hz Gain 3 dB Q 1.41\n", 2,
                  "on line 2, there is no band at 250 Hz; the bands are at 300, 1000 and 3000 Hz"},
         TBadFile{"FrequencyNearlyABand", "Filter 1: ON PK Fc 300.01 Hz Gain 3 dB Q 1.41\n", 1,
@@ -216,14 +231,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "on line 1, the gain 12.01 dB is outside -12 to +12 dB"},
         TBadFile{"GainBelowRange", Band1 + "Filter 2: ON PK Fc 1000 Hz Gain -130 dB Q 1.41\n", 2,
                  "on line 2, the gain -130 dB is outside -12 to +12 dB"},
+        TBadFile{"GainWithAnExponentBeyondRange",
+                 "Filter 1: ON PK Fc 300 Hz Gain 1.5e1 dB Q 1.41\n", 1,
+                 "on line 1, the gain 15 dB is outside -12 to +12 dB"},
         TBadFile{"CommaInGain", "Filter 1: ON PK Fc 300 Hz Gain -6,5 dB Q 1.41\n", 1,
-                 "on line 1, the gain \"-6,5\" has a decimal comma; presets write -6.5"},
+                 "on line 1, the gain \"-6,5\" has a decimal comma; write -6.5"},
         TBadFile{"CommaInFrequency", "Filter 1: ON PK Fc 300,0 Hz Gain 1 dB Q 1.41\n", 1,
-                 "on line 1, the frequency \"300,0\" has a decimal comma; presets write 300.0"},
+                 "on line 1, the frequency \"300,0\" has a decimal comma; write 300.0"},
         TBadFile{"CommaInQ", "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1,41\n", 1,
-                 "on line 1, the Q \"1,41\" has a decimal comma; presets write 1.41"},
+                 "on line 1, the Q \"1,41\" has a decimal comma; write 1.41"},
         TBadFile{"CommaInPreamp", Band1 + "Preamp: 0,0 dB\n", 2,
-                 "on line 2, the preamp \"0,0\" has a decimal comma; presets write 0.0"},
+                 "on line 2, the preamp \"0,0\" has a decimal comma; write 0.0"},
         TBadFile{"TwoFiltersForOneBand",
                  Band1 + "Filter 2: ON PK Fc 1000 Hz Gain 1 dB Q 1.41\n"
                          "Filter 3: ON PK Fc 300.0 Hz Gain 2 dB Q 1.41\n",
@@ -236,16 +254,37 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"HeaderWithoutFilters", "Filter Settings file\nRoom EQ V5\nNotes: none\n", 0,
                  "the file holds no filter line"},
         TBadFile{"OtherText", Band1 + "Include: room.txt\n", 2,
-                 "on line 2, \"Include: room.txt\" is not a filter line"},
-        // A quote is at most 80 characters, so that the box fits the screen.
-        TBadFile{
-            "LongLineQuotedShort", Band1 + "Eval: " + QByteArray(100, 'x') + "\n", 2,
-            "on line 2, \"Eval: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-            "xxxxxxxx...\" is not a filter line"},
+                 "on line 2, a preset of the board's bands includes no other file"},
+        TBadFile{"OtherLine", Band1 + "Eval: room.txt\n", 2,
+                 "on line 2, \"Eval: room.txt\" is not a filter line"},
+        // Each line end counts one line, whichever an editor wrote.
+        TBadFile{"OtherTextAfterCrCrLf",
+                 QByteArray(Band1).replace("\n", "\r\r\n") + "\r\r\nEval: room.txt\r\r\n", 3,
+                 "on line 3, \"Eval: room.txt\" is not a filter line"},
+        TBadFile{"OtherTextAfterCrLf",
+                 QByteArray(Band1).replace("\n", "\r\n") + "\r\nEval: room.txt\r\n", 3,
+                 "on line 3, \"Eval: room.txt\" is not a filter line"},
+        TBadFile{"OtherTextAfterCr", QByteArray(Band1).replace("\n", "\r") + "\rEval: room.txt\r",
+                 3, "on line 3, \"Eval: room.txt\" is not a filter line"},
+        // A quote is at most 80 characters and its length, so that the box
+        // fits the screen; its controls are escaped, so that no terminal
+        // takes a command from it.
+        TBadFile{"LongLineQuotedShort", Band1 + "Eval: " + QByteArray(100, 'x') + "\n", 2,
+                 "on line 2, \"Eval: "
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "... (106 characters)\" is not a filter line"},
+        TBadFile{"ControlsEscaped",
+                 Band1 + "\xC2\x9B"
+                         "2J\xC2\x9D"
+                         "0;x\n",
+                 2, "on line 2, \"\\x9b2J\\x9d0;x\" is not a filter line"},
         TBadFile{"LongWordQuotedShort",
                  "Filter 1: ON PK Fc 300 Hz Gain " + QByteArray(100, 'x') + " dB Q 1.41\n", 1,
-                 "on line 1, the gain \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                 "xxxxxxxxxxxxxxxxxxx...\" is not a number"},
+                 "on line 1, the gain \""
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "... (100 characters)\" is not a number"},
         TBadFile{"SecondChannel", "Channel: L\n" + Band1 + "Channel: R\n", 3,
                  "on line 3, there is a second channel, R, after L, but the board plays one"},
         TBadFile{"QJustOutside", "Filter 1: ON PK Fc 300 Hz Gain 3 dB Q 1.43\n", 1,
@@ -260,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"HeaderAfterFilters", Band1 + "Filter Settings file\nRoom EQ\n", 2,
                  "on line 2, \"Filter Settings file\" is not a filter line"},
         TBadFile{"TextAfterTheFilter", "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41 BW 2\n", 1,
-                 "on line 1, there is an unexpected \"BW\" after the Q"},
+                 "on line 1, expected Oct after BW, found \"2\""},
         TBadFile{"NotANumber", "Filter 1: ON PK Fc 300 Hz Gain loud dB Q 1.41\n", 1,
                  "on line 1, the gain \"loud\" is not a number"},
         TBadFile{"TwoDots", "Filter 1: ON PK Fc 300 Hz Gain 1.2.3 dB Q 1.41\n", 1,
@@ -268,10 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"NoState", "Filter 1: PK Fc 300 Hz Gain 1 dB Q 1.41\n", 1,
                  "on line 1, expected ON or OFF, found \"PK\""},
         TBadFile{"NoType", "Filter 1: ON\n", 1, "on line 1, the filter type is missing"},
-        TBadFile{"NoUnit", "Filter 1: ON PK Fc 300 Gain 1 dB Q 1.41\n", 1,
-                 "on line 1, expected Hz after the frequency, found \"Gain\""},
-        TBadFile{"Cut", "Filter 1: ON PK Fc 300 Hz Gain 1 dB\n", 1,
-                 "on line 1, Q is missing at the end of the line"},
+        TBadFile{"Cut", "Filter 1: ON PK Fc 300 Hz Gain 1 dB\n", 1, "on line 1, the Q is missing"},
         TBadFile{"NulByte", Band1 + QByteArray("Filter 2: ON\0PK", 15) + "\n", 0,
                  "the file holds binary data at byte 55"},
         // Only the file's first bytes may be a byte order mark.
@@ -437,8 +473,8 @@ TEST(PresetError, FollowsTheFileNamingTheLineWhereThereIsOne) {
               "The preset /tmp/p.txt was not loaded: this is a folder, not a file");
     EXPECT_EQ((TPresetError{2, "there is an unexpected \"x\"", "Filter: ON PK " + QString(90, 'x')})
                   .Text(),
-              "on line 2 (\"Filter: ON PK " + QString(63, 'x') +
-                  "...\"), there is an unexpected \"x\"");
+              "on line 2 (\"Filter: ON PK " + QString(66, 'x') +
+                  "... (104 characters)\"), there is an unexpected \"x\"");
 }
 
 } // namespace

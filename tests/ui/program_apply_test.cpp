@@ -7,16 +7,14 @@
 #include "dsp/reference/fit_cases.h"
 #include "expected_bytes.h"
 #include "program_fixture.h"
+#include "support/scratch_files.h"
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -95,14 +93,25 @@ TEST_F(ProgramApply, AFitGivesTheFittedGainsAndARefusedOneNothing) {
                                            testing::ThreeBands(Gain(0), Gain(1), Gain(2))));
     EXPECT_NE(Output.find("headphone_correction.txt, fitted to the three bands:\n"
                           "  300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB\n"
+                          "  Rough: the three bands cannot follow the curve below 110 Hz, in 3 "
+                          "stretches between 160 Hz and 3.6 kHz and above 4.7 kHz\n"
                           "  100 Hz to 10 kHz: RMS 1.30 dB, at most 4.89 dB off\n"),
               std::string::npos)
         << Output;
-    const std::string Empty = Preset("empty.txt", "");
-    EXPECT_EQ(Apply({"--port", "COM1", "--fit", Empty}), 1);
-    EXPECT_EQ(Output, "tonvale: " + Empty +
-                          " was not fitted to the three bands: the file holds no filter line\n");
-    EXPECT_EQ(Line.Read(1, 200ms), "");
+    // Nothing to fit, or a curve that is no number: refused, never flat or -12 dB.
+    const std::pair<std::string, std::string> Refused[] = {
+        {Preset("empty.txt", ""), "the file holds no filter line"},
+        {Preset("no-bands.json", R"({"bands": []})"), "the JSON's equalizer has no bands"},
+        {Preset("tiny-q.txt", "Filter 1: ON PK Fc 1000 Hz Gain 6 dB Q 1e-155\n"),
+         "on line 1 (\"Filter 1: ON PK Fc 1000 Hz Gain 6 dB Q 1e-155\"), the Q 1e-155 is not "
+         "between 0.02 and 200"},
+    };
+    for (const auto& [Path, Reason] : Refused) {
+        EXPECT_EQ(Apply({"--port", "COM1", "--fit", Path}), 1);
+        EXPECT_EQ(Output,
+                  "tonvale: " + Path + " was not fitted to the three bands: " + Reason + "\n");
+        EXPECT_EQ(Line.Read(1, 200ms), "");
+    }
 }
 
 TEST_F(ProgramApply, AFailureIsOneLineNamingThePortAndTheReasonWithStatusOne) {
@@ -156,25 +165,68 @@ TEST_F(ProgramApply, ARefusedPresetSendsNothingAtAll) {
     EXPECT_EQ(Apply({"--port", "COM1", "--preset", Path}), 1);
     EXPECT_EQ(Output, "tonvale: The preset " + Path +
                           " was not loaded: on line 2, the gain \"-6,0\" has a decimal comma; "
-                          "presets write -6.0\n");
+                          "write -6.0\n");
     EXPECT_EQ(Line.Read(1, 300ms), "") << "a refused preset must not give a flat board";
+}
+
+// A file name and a line from a file reach the terminal escaped: no ESC, BEL
+// or C1 control (CSI U+009B, OSC U+009D) can retitle, clear or steer it.
+TEST_F(ProgramApply, WhatCameFromOutsideIsPrintedEscaped) {
+    const std::string Name = "a\x1b]0;owned\x07\xc2\x9b"
+                             "2J.txt";
+    const std::string Shown = "a\\x1b]0;owned\\x07\\x9b2J.txt";
+    const std::string Path = Preset(Name, "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n"
+                                          "\xc2\x9d"
+                                          "0;owned\xc2\x9c\n");
+    const std::string Folder = Path.substr(0, Path.size() - Name.size());
+    const struct {
+        std::vector<std::string> Args;
+        std::string Said;
+    } Cases[] = {
+        {{"--preset", Path},
+         "tonvale: The preset " + Folder + Shown +
+             " was not loaded: on line 2, \"\\x9d0;owned\\x9c\" is not a filter line\n"},
+        {{"--preset", Path + ".gone"},
+         "tonvale: The preset " + Folder + Shown +
+             ".gone was not loaded: no such file or directory\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Said);
+        std::vector<std::string> Args{"--port", "COM1"};
+        Args.insert(Args.end(), Case.Args.begin(), Case.Args.end());
+        EXPECT_EQ(Apply(Args), 1);
+        EXPECT_EQ(Output, Case.Said);
+    }
+}
+
+// Root's --preset names a link that another user planted in a sticky folder
+// for all, to a file only root may read: the refusal names the link and
+// says nothing of the file, and nothing is sent.
+TEST_F(ProgramApply, APresetThroughAnotherUsersLinkIsRefusedWithoutItsContent) {
+    const auto Nobody = testing::NobodyIds();
+    if (::geteuid() != 0 || !Nobody)
+        GTEST_SKIP() << "needs root and the user nobody, for a link that another user made";
+    const std::string Secret = Preset("shadow", "root:$6$secret-hash:19000:0:99999:7:::\n");
+    ASSERT_EQ(::chmod(Secret.c_str(), 0600), 0);
+    const std::string Shared = (Scratch / "shared").string();
+    ASSERT_EQ(::mkdir(Shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(Shared.c_str(), 01777), 0);
+    const std::string Link = Shared + "/board.txt";
+    ASSERT_EQ(::symlink(Secret.c_str(), Link.c_str()), 0);
+    ASSERT_EQ(::lchown(Link.c_str(), Nobody->first, Nobody->second), 0);
+    EXPECT_EQ(Apply({"--port", "COM1", "--preset", Link}), 1);
+    EXPECT_EQ(Output, "tonvale: The preset " + Link + " was not loaded: " + Link +
+                          " is a link that another user made in a folder that everyone may "
+                          "write; Tonvale does not read through it\n");
+    EXPECT_EQ(Output.find("secret"), std::string::npos);
+    EXPECT_EQ(Line.Read(1, 300ms), "");
 }
 
 // A line whose reader has stopped and whose buffer is full takes nothing:
 // after the stall time the program says what went out and what did not.
 TEST_F(ProgramApply, AStalledLineIsReportedWithWhatWasSentAndWhatWasNot) {
-    // Raw, as the program sets the line, so that the buffer fills as it would.
-    termios Raw = Line.SlaveSettings();
-    ::cfmakeraw(&Raw);
-    ASSERT_EQ(::tcsetattr(Line.Slave(), TCSANOW, &Raw), 0);
-    const int Flags = ::fcntl(Line.Slave(), F_GETFL);
-    ASSERT_EQ(::fcntl(Line.Slave(), F_SETFL, Flags | O_NONBLOCK), 0);
-    // Full once no room has come for a while: the driver moves what was
-    // written into the reader's buffer behind the writer's back.
-    const std::string Filler(4096, 'x');
-    for (pollfd Room{Line.Slave(), POLLOUT, 0}; ::poll(&Room, 1, 200) > 0;)
-        while (::write(Line.Slave(), Filler.data(), Filler.size()) > 0) {
-        }
+    FillLine();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Apply({"--port", "COM1"}), 1);
     // Without std::regex, which GCC 12 warns about in the sanitizer build.
     const std::string Before = "tonvale: COM1 is not taking data (the line took no data for one "

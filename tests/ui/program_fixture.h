@@ -9,12 +9,16 @@
 #include "support/program_environment.h"
 #include "support/pty_pair.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tonvale::testing {
@@ -66,6 +70,23 @@ protected:
             return -1;
         }
         return WEXITSTATUS(*Status);
+    }
+
+    // A line whose reader has stopped and whose buffer is full: it takes
+    // nothing more.
+    void FillLine() {
+        // Raw, as the program sets the line, so that the buffer fills as it would.
+        termios Raw = Line.SlaveSettings();
+        ::cfmakeraw(&Raw);
+        ASSERT_EQ(::tcsetattr(Line.Slave(), TCSANOW, &Raw), 0);
+        const int Flags = ::fcntl(Line.Slave(), F_GETFL);
+        ASSERT_EQ(::fcntl(Line.Slave(), F_SETFL, Flags | O_NONBLOCK), 0);
+        // Full once no room has come for a while: the driver moves what was
+        // written into the reader's buffer behind the writer's back.
+        const std::string Filler(4096, 'x');
+        for (pollfd Room{Line.Slave(), POLLOUT, 0}; ::poll(&Room, 1, 200) > 0;)
+            while (::write(Line.Slave(), Filler.data(), Filler.size()) > 0) {
+            }
     }
 
     std::filesystem::path Scratch;

@@ -183,6 +183,31 @@ TEST_F(ProgramHandOver, ARefusedPresetIsReportedAndHandsNothingOver) {
     EXPECT_EQ(Line.Read(1, 300ms), "");
 }
 
+// A window whose line takes no data takes the gains, but answers that its
+// line is not ready: the second start reports the hand-over as failed.
+TEST_F(ProgramHandOver, AWindowWhoseLineTakesNoDataSaysSoAndTheSecondStartFails) {
+    StartWindow();
+    FillLine();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string Path = Preset("f.txt", "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n");
+    EXPECT_EQ(SecondStart({"--port", "COM1", "--preset", Path}), 1);
+    EXPECT_EQ(Output, "tonvale: COM1 is held by a Tonvale window, and the hand-over to it failed: "
+                      "the window took it, but its line is not ready: Tonvale - COM1 not taking "
+                      "data\n");
+}
+
+// A window whose port is gone for good holds no port: it stops listening, so
+// that nothing is handed to a window without a board.
+TEST_F(ProgramHandOver, AWindowWhosePortIsLostStopsTakingHandOvers) {
+    StartWindow();
+    ASSERT_TRUE(Exchange(Socket(), "", 100ms)) << "the window does not listen";
+    Line.CloseMaster();
+    const auto Deadline = std::chrono::steady_clock::now() + 10s;
+    while (Exchange(Socket(), "", 100ms) && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(Exchange(Socket(), "", 100ms)) << "a window whose port is lost still listens";
+}
+
 // Every one dropped with one line of the window's log, and nothing sent;
 // a good request afterwards still works.
 TEST_F(ProgramHandOver, AnythingButARequestOfThisVersionChangesNothing) {
@@ -299,6 +324,156 @@ TEST_F(ProgramHandOver, AnythingElseAtTheSocketsNameIsLeftAlone) {
         EXPECT_TRUE(fs::exists(Socket()));
         std::ifstream Kept(Target);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Kept), {}), "keep me");
+    }
+}
+
+// A connection of its own to the socket at Path, without waiting: -1 when
+// the socket takes none now.
+int ConnectNow(const std::string& Path) {
+    const int Fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    Path.copy(Address.sun_path, sizeof Address.sun_path - 1);
+    if (::connect(Fd, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0)
+        return Fd;
+    ::close(Fd);
+    return -1;
+}
+
+// A flood of connections, held open, far past the window's file limit: the
+// window keeps at most 16 open and closes the rest at once, and once the
+// flood is over a second start hands over as ever. Without the bound the
+// window ran out of descriptors, its server closed and the socket was gone
+// for good.
+TEST_F(ProgramHandOver, AFloodOfConnectionsPastTheFileLimitLeavesTheHandOverWorking) {
+    constexpr int Limit = 128;
+    constexpr std::size_t Flood = 600;
+    Windows.push_back(std::make_unique<TChild>(
+        std::vector<std::string>{"/usr/bin/prlimit", "--nofile=" + std::to_string(Limit),
+                                 TONVALE_PROGRAM_EXE, "--port", "COM1"},
+        Environment()));
+    const ByteString StartUp = Joined(testing::Startup());
+    ASSERT_EQ(Line.Read(StartUp.size(), 20s), StartUp);
+    TChild& Window = *Windows.back();
+
+    std::vector<int> Held;
+    const auto Until = std::chrono::steady_clock::now() + 5s;
+    while (Held.size() < Flood && std::chrono::steady_clock::now() < Until) {
+        if (const int Fd = ConnectNow(Socket()); Fd >= 0)
+            Held.push_back(Fd);
+        else
+            std::this_thread::sleep_for(1ms);
+    }
+    const std::size_t Connected = Held.size();
+    for (const int Fd : Held)
+        ::close(Fd);
+    EXPECT_EQ(Connected, Flood) << "the socket stopped taking connections";
+
+    int Status = -1;
+    for (int Try = 0; Try < 5 && Status != 0; ++Try) {
+        if (Try > 0)
+            std::this_thread::sleep_for(1s);
+        Status = SecondStart({"--apply", "--port", "COM1"});
+    }
+    EXPECT_EQ(Status, 0) << Output;
+    EXPECT_EQ(Line.Read(StartUp.size(), 10s), StartUp);
+    const std::string Log = EndWindow(Window);
+    EXPECT_NE(Log.find("more than 16 connections at once"), std::string::npos) << Log;
+}
+
+// The window's file limit lowered, while it runs, to two more than it holds:
+// a few connections held open make an accept fail, which closes the server
+// (Qt says nothing of it). The window logs it and listens again once the
+// connections have gone, and a second start then hands over.
+TEST_F(ProgramHandOver, AServerThatAnErrorClosedListensAgain) {
+    const auto Prlimit = FindProgram("prlimit");
+    if (!Prlimit)
+        GTEST_SKIP() << "needs prlimit (util-linux)";
+    // Qt's own event dispatcher: GLib's aborts the program when it cannot
+    // make a wake-up pipe.
+    std::vector<std::string> Plain = Environment();
+    Plain.push_back("QT_NO_GLIB=1");
+    TChild& Window = StartWindow(Line, Plain);
+    const std::string Pid = std::to_string(Window.Pid());
+    const auto Held =
+        std::distance(fs::directory_iterator("/proc/" + Pid + "/fd"), fs::directory_iterator());
+    TChild Lower({*Prlimit, "--pid", Pid, "--nofile=" + std::to_string(Held + 5) + ":"}, {});
+    ASSERT_EQ(ExitStatus(Lower), 0) << Lower.Output();
+    std::vector<int> Flood;
+    for (int Try = 0; Try < 200 && Flood.size() < 8; ++Try)
+        if (const int Fd = ConnectNow(Socket()); Fd >= 0)
+            Flood.push_back(Fd);
+    std::this_thread::sleep_for(200ms);
+    for (const int Fd : Flood)
+        ::close(Fd);
+    TChild Raise({*Prlimit, "--pid", Pid, "--nofile=1024:"}, {});
+    ASSERT_EQ(ExitStatus(Raise), 0) << Raise.Output();
+
+    int Status = -1;
+    for (int Try = 0; Try < 15 && Status != 0; ++Try) {
+        std::this_thread::sleep_for(1s);
+        Status = SecondStart({"--apply", "--port", "COM1"});
+    }
+    EXPECT_EQ(Status, 0) << Output;
+    const ByteString StartUp = Joined(testing::Startup());
+    EXPECT_EQ(Line.Read(StartUp.size(), 10s), StartUp);
+    const std::string Log = EndWindow(Window);
+    EXPECT_NE(Log.find("COM1: the hand-over server stopped ("), std::string::npos) << Log;
+    EXPECT_NE(Log.find("; listening again"), std::string::npos) << Log;
+}
+
+// Without XDG_RUNTIME_DIR (su, sudo -i, a container) both starts meet in a
+// folder of the user's own under the system's temporary folder, made 0700.
+// One that is not the user's alone (of another mode, or a link) is refused
+// with one log line, and nothing is made or changed in it.
+TEST_F(ProgramHandOver, WithoutARuntimeFolderAPrivateOneInTheTemporaryFolderServes) {
+    const fs::path Temporary = Scratch / "tmp";
+    const fs::path Private = Temporary / ("tonvale-" + std::to_string(::geteuid()));
+    const fs::path Elsewhere = Scratch / "elsewhere";
+    for (const char* Layout : {"none", "mode 0755", "a link"}) {
+        SCOPED_TRACE(Layout);
+        fs::remove_all(Temporary);
+        fs::remove_all(Elsewhere);
+        ASSERT_TRUE(fs::create_directory(Temporary));
+        ASSERT_TRUE(fs::create_directory(Elsewhere));
+        const std::string Kind = Layout;
+        if (Kind == "mode 0755") {
+            ASSERT_EQ(::mkdir(Private.c_str(), 0755), 0);
+        } else if (Kind == "a link") {
+            ASSERT_EQ(::chmod(Elsewhere.c_str(), 0700), 0);
+            fs::create_directory_symlink(Elsewhere, Private);
+        }
+        std::vector<std::string> Without = Environment();
+        std::erase_if(Without,
+                      [](const std::string& V) { return V.starts_with("XDG_RUNTIME_DIR="); });
+        Without.push_back("TMPDIR=" + Temporary.string());
+        TChild& Window = StartWindow(Line, Without);
+        std::vector<std::string> Second = Without;
+        std::erase_if(Second,
+                      [](const std::string& V) { return V.starts_with("QT_QPA_PLATFORM="); });
+        TChild Program({TONVALE_PROGRAM_EXE, "--apply", "--port", "COM1"}, Second);
+        const int Status = ExitStatus(Program);
+        if (Kind == "none") {
+            EXPECT_EQ(Status, 0) << Program.Output();
+            const ByteString StartUp = Joined(testing::Startup());
+            EXPECT_EQ(Line.Read(StartUp.size(), 10s), StartUp);
+            struct stat Info {};
+            ASSERT_EQ(::lstat(Private.c_str(), &Info), 0);
+            EXPECT_TRUE(S_ISDIR(Info.st_mode));
+            EXPECT_EQ(Info.st_mode & 07777, 0700u);
+            EndWindow(Window);
+            continue;
+        }
+        EXPECT_EQ(Status, 1) << Program.Output();
+        EXPECT_EQ(Line.Read(1, 200ms), "");
+        const std::string Log = EndWindow(Window);
+        const std::string Said = "XDG_RUNTIME_DIR is not set and " + Private.string();
+        EXPECT_NE(Log.find(Said), std::string::npos) << Log;
+        EXPECT_EQ(Log.find(Said), Log.rfind(Said)) << "said more than once: " << Log;
+        EXPECT_TRUE(fs::is_empty(Kind == "a link" ? Elsewhere : Private));
+        if (Kind == "mode 0755") {
+            EXPECT_EQ(fs::status(Private).permissions(), fs::perms(0755));
+        }
     }
 }
 

@@ -37,6 +37,13 @@ protected:
         Program.Signal(SIGTERM);
         EXPECT_EQ(ExitStatus(Program), 0) << Program.Output();
     }
+    // The program says Said, once, and ends through its own shutdown.
+    static void SaysOnceAndEndsCleanly(TChild& Program, const std::string& Said) {
+        EXPECT_TRUE(Program.WaitForOutput(Said)) << Program.Output();
+        EndsCleanly(Program);
+        const std::string Output = Program.Output();
+        EXPECT_EQ(Output.find(Said), Output.rfind(Said)) << "said more than once: " << Output;
+    }
 };
 
 TEST_F(ProgramStart, PortAndPresetGiveTheReferenceStartUpWithThoseGains) {
@@ -70,11 +77,14 @@ TEST_F(ProgramStart, PortAndFitGiveTheStartUpWithTheFittedGains) {
     EXPECT_EQ(Line.Read(1, 300ms), "") << "more than the start-up";
     EndsCleanly(Program);
     const std::string Output = Program.Output();
-    EXPECT_NE(Output.find(Path + ", fitted to the three bands:\n"
-                                 "  300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB\n"
-                                 "  100 Hz to 10 kHz: RMS 1.30 dB, at most 4.89 dB off\n"
-                                 "  20 Hz to 20 kHz: RMS 2.82 dB, at most 5.91 dB off\n"
-                                 "  Left out: the preamp of -6.1 dB (the board has none)\n"),
+    EXPECT_NE(Output.find(Path +
+                          ", fitted to the three bands:\n"
+                          "  300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB\n"
+                          "  Rough: the three bands cannot follow the curve below 110 Hz, in 3 "
+                          "stretches between 160 Hz and 3.6 kHz and above 4.7 kHz\n"
+                          "  100 Hz to 10 kHz: RMS 1.30 dB, at most 4.89 dB off\n"
+                          "  20 Hz to 20 kHz: RMS 2.82 dB, at most 5.91 dB off\n"
+                          "  Left out: the preamp of -6.1 dB (the board has none)\n"),
               std::string::npos)
         << Output;
 }
@@ -154,6 +164,15 @@ TEST_F(ProgramStart, MistakesOnTheCommandLineAreShownAsTypedAndEndWithStatusTwo)
         {{"--port=COM3", "--port", "COM3"}, "--port is given more than once"},
         {{"--preset", "a.txt", "--preset", "b.txt"}, "--preset is given more than once"},
         {{"--bogus\x1b]0;owned\x07"}, "unknown option '--bogus\\x1b]0;owned\\x07'"},
+        {{"--port", "COM1\xc2\x9b"
+                    "2J\xc2\x9d"},
+         "--port 'COM1\\x9b2J\\x9d' is not a port name: COM1 to COM255"},
+        // A long argument is cut, with its length.
+        {{"--port", "COM" + std::string(100066, 'x')},
+         "--port 'COM" + std::string(77, 'x') +
+             "... (100,069 characters)' is not a port name: COM1 to COM255"},
+        {{std::string(100069, 'y')},
+         "unexpected argument '" + std::string(80, 'y') + "... (100,069 characters)'"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Said);
@@ -181,11 +200,30 @@ TEST_F(ProgramStart, ASettingsFileThatIsAFifoIsNotOpened) {
     ASSERT_TRUE(Program.Started());
     const std::string Said = "tonvale: the settings file " + Settings.string() +
                              " is a FIFO; running without stored settings\n";
-    EXPECT_TRUE(Program.WaitForOutput(Said)) << Program.Output();
-    EndsCleanly(Program);
-    const std::string Output = Program.Output();
-    EXPECT_EQ(Output.find(Said), Output.rfind(Said)) << "said more than once: " << Output;
+    SaysOnceAndEndsCleanly(Program, Said);
     EXPECT_TRUE(fs::is_fifo(Settings));
+}
+
+// A settings file above 1 MiB is not read (a 100 MB one cost 341 MB and
+// 0.4 s at every start): the program says so once, runs with its defaults
+// and leaves the file as it was.
+TEST_F(ProgramStart, ASettingsFileAbove1MiBIsNotReadNorWritten) {
+    const fs::path Settings = Scratch / "config" / "tonvale" / "tonvale.conf";
+    fs::create_directories(Settings.parent_path());
+    const std::string Big =
+        "[General]\nLastPort=COM2\nRecentPresets=" + std::string(1024 * 1024, 'x') + "\n";
+    std::ofstream(Settings, std::ios::binary) << Big;
+    const std::string Path = Preset("tuned.txt", "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n");
+    TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--preset", Path}, Environment());
+    ASSERT_TRUE(Program.Started());
+    const ByteString Expected =
+        Joined(testing::CodecSetup() + testing::ProgramLoad() + testing::ThreeBands(6, 0, 0));
+    EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
+    const std::string Said = "tonvale: the settings file " + Settings.string() +
+                             " is larger than 1 MiB; running without stored settings\n";
+    SaysOnceAndEndsCleanly(Program, Said);
+    std::ifstream Kept(Settings, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(Kept), {}) == Big);
 }
 
 // A FIFO named as the preset is refused at once, without waiting for a

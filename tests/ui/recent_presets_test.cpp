@@ -98,6 +98,10 @@ TEST_F(RecentPresetsTest, LoadedAndSavedFilesAreListedNewestFirstWithTheirKeys) 
     EXPECT_EQ(TakeWrites(), ThreeBands(2.0f, 0, 0));
     EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Load preset kitchen.txt");
     EXPECT_EQ(MenuTexts().value(0), "kitchen.txt\tCtrl+1");
+    // The key one past the list opens nothing.
+    testing::PressKey(Qt::Key_4, Qt::ControlModifier);
+    EXPECT_TRUE(TakeWrites().empty());
+    EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Load preset kitchen.txt");
 }
 
 // What the loader cannot load is missing: a file that has gone, and a
@@ -225,7 +229,8 @@ TEST_F(LastGainsTest, StartWithTheLastGainsIsOffUntilTicked) {
     EXPECT_EQ(LastGainsForStart(), (TPresetGains{55, -30, 0}));
 }
 
-// A failed write keeps the file that was there, and says why once.
+// A failed write keeps the file that was there, says why once for as long
+// as the reason stays, and is tried again at exit.
 TEST_F(LastGainsTest, AFailedWriteKeepsTheOldFile) {
     testing::TScratchMount Disk("size=64k,mode=0755");
     if (!Disk.Mounted())
@@ -238,9 +243,20 @@ TEST_F(LastGainsTest, AFailedWriteKeepsTheOldFile) {
     const QByteArray Old = Kept();
     ASSERT_EQ(Old, FormatPreset({10, 0, 0}));
     ASSERT_TRUE(Disk.MakeReadOnly());
-    SetSliderPositions({-20, 0, 0});
-    EXPECT_FALSE(Window->LastGains->WriteNow());
+    ::testing::internal::CaptureStderr();
+    for (const int Position : {-20, -30}) {
+        SetSliderPositions({Position, 0, 0});
+        EXPECT_FALSE(Window->LastGains->WriteNow());
+    }
+    const std::string Said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Kept(), Old);
+    const std::string Line = "the last gains could not be kept in ";
+    const auto First = Said.find(Line);
+    EXPECT_NE(First, std::string::npos) << Said;
+    EXPECT_EQ(Said.find(Line, First + 1), std::string::npos) << Said;
+    ASSERT_TRUE(Disk.MakeWritable());
+    EXPECT_TRUE(Window->LastGains->WriteNow()); // as the window's close calls it
+    EXPECT_EQ(Kept(), FormatPreset({30, 0, 0}));
     qputenv("XDG_CONFIG_HOME", Saved);
 }
 

@@ -295,6 +295,44 @@ TEST_F(UndoRuns, KeepsTheLatestStepsAndDropsRedoOnANewAction) {
     EXPECT_EQ(Window->tbEQ1->value(), -5);
 }
 
+// Undo or redo during a drag whose release has not come (or never will,
+// when the window lost the mouse): undo takes the drag so far back, not the
+// step before it; redo does nothing, since the drag is the newest step.
+TEST_F(UndoRuns, UndoOrRedoDuringADragTakesTheDragAsTheNewestStep) {
+    struct TCase {
+        const char* What;
+        bool UndoBefore; // the key press undone before the drag
+        QAction* const THistoryActions::*Pressed;
+        int Eq1, Eq2; // positions afterwards; Eq2 < 0: where the drag left it
+        const char* RedoText;
+    };
+    const TCase Cases[] = {
+        {"undo", false, &THistoryActions::acUndo, -1, 0, "Redo 1 kHz slider"},
+        {"redo", true, &THistoryActions::acRedo, 0, -1, "Redo"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        Window->Tuning->SetAllTenths({0, 0, 0});
+        Window->History->Stack().clear();
+        Window->tbEQ1->setFocus(Qt::TabFocusReason);
+        Now += 1000;
+        PressKey(Qt::Key_Up);
+        if (Case.UndoBefore)
+            Window->Undo->acUndo->trigger();
+        const QPoint From = SliderHandleCentre(*Window->tbEQ2);
+        QTest::mousePress(Window->tbEQ2, Qt::LeftButton, {}, From);
+        for (const int Dy : {-6, -12, -20})
+            QTest::mouseMove(Window->tbEQ2, From + QPoint(0, Dy));
+        const int Dragged = Window->tbEQ2->value();
+        ASSERT_NE(Dragged, 0);
+        (Window->Undo->*Case.Pressed)->trigger();
+        EXPECT_EQ(SliderPositions(),
+                  (testing::Positions{Case.Eq1, Case.Eq2 < 0 ? Dragged : Case.Eq2, 0}));
+        EXPECT_EQ(Window->Undo->acRedo->text(), Case.RedoText);
+        QTest::mouseRelease(Window->tbEQ2, Qt::LeftButton, {}, From + QPoint(0, -20));
+    }
+}
+
 // The sweep runs on while Ctrl+Z is pressed: it stops first, and its step
 // is the one undone.
 TEST_F(UndoRuns, UndoDuringTheSweepStopsItAndTakesItBack) {

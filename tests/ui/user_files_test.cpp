@@ -6,9 +6,12 @@
 
 #include "support/scratch_files.h"
 #include "ui/files/user_files.h"
+#include "ui/files/user_files_platform.h"
+#include "ui/files/user_settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <chrono>
@@ -19,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 inline void PrintTo(const QString& Text, std::ostream* Out) {
     *Out << '"' << Text.toStdString() << '"';
@@ -149,6 +153,33 @@ TEST(SavedFile, KeepsTheOldFilesPermissions) {
     EXPECT_EQ(ReadAll(Path), New);
 }
 
+// What is not a regular file at the name (a FIFO, a folder) is refused and
+// stays as it was: a save never puts a file in its place.
+TEST(SavedFile, AFifoOrAFolderAtTheNameIsRefusedAndLeftAsItWas) {
+    TSharedFolder Folder(0700);
+    ASSERT_TRUE(Folder.Made());
+    const std::string Fifo = Folder.File("fifo.txt");
+    const std::string Sub = Folder.File("folder.txt");
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(Sub.c_str(), 0700), 0);
+    struct TCase {
+        std::string Path;
+        QString Said;
+        bool (*IsStill)(mode_t);
+    };
+    const TCase Cases[] = {
+        {Fifo, Q(Fifo) + " is a FIFO", [](mode_t M) { return S_ISFIFO(M); }},
+        {Sub, Q(Sub) + " is a folder", [](mode_t M) { return S_ISDIR(M); }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Path);
+        EXPECT_EQ(SaveFileAtomically(Q(Case.Path), New), Case.Said);
+        struct stat Info {};
+        ASSERT_EQ(::lstat(Case.Path.c_str(), &Info), 0);
+        EXPECT_TRUE(Case.IsStill(Info.st_mode));
+    }
+}
+
 // ---- Links at the name saved to ----------------------------------------
 
 struct TLinkCase {
@@ -205,6 +236,88 @@ INSTANTIATE_TEST_SUITE_P(
                       TLinkCase{"OwnInAStickyFolderForAll", 01777, false, true},
                       TLinkCase{"AnotherUsersInAFolderForAllWithoutSticky", 0777, true, true},
                       TLinkCase{"AnotherUsersInAStickyFolderOfOneGroup", 01775, true, true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- Links in the folders of the path --------------------------------------
+
+// In a sticky folder for all, S, nobody makes S/d/, a link S/d/preset.txt to
+// a file of root's and a link S/shared to S/d. A save to S/shared/preset.txt
+// and a read of it go through S/shared; a read of S/board.txt through a link
+// that nobody planted straight to the file. Each is refused by the program's
+// own rule, whatever the kernel's setting: the reason names the link, says
+// nothing of the file behind it, and the file stays as it was.
+struct TPathLinkCase {
+    const char* Name;
+    bool Save;           // else read
+    const char* Through; // the path in S
+    bool NobodysLinks;   // else root made the links itself
+};
+
+void PrintTo(const TPathLinkCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class LinkOnThePath : public ::testing::TestWithParam<TPathLinkCase> {};
+
+TEST_P(LinkOnThePath, IsFollowedOnlyWhereTheRuleAllows) {
+    const auto Nobody = testing::NobodyIds();
+    if (::geteuid() != 0 || !Nobody)
+        GTEST_SKIP() << "needs root and the user nobody, for links that another user made";
+    const TPathLinkCase& Case = GetParam();
+    TSharedFolder Shared(01777);
+    TSharedFolder Private(0700);
+    ASSERT_TRUE(Shared.Made() && Private.Made());
+    const std::string Victim = Private.File("secret.txt");
+    const QByteArray Secret = "root:$6$hash-that-nobody-may-read:19000:0:99999:7:::\n";
+    ASSERT_TRUE(Write(Victim, Secret, 0600));
+    const std::string Folder = Shared.File("d");
+    ASSERT_EQ(::mkdir(Folder.c_str(), 0755), 0);
+    const std::vector<std::pair<std::string, std::string>> Links{
+        {Folder + "/preset.txt", Victim},
+        {Shared.File("shared"), Folder},
+        {Shared.File("board.txt"), Victim}};
+    for (const auto& [Link, Target] : Links) {
+        ASSERT_EQ(::symlink(Target.c_str(), Link.c_str()), 0);
+        if (Case.NobodysLinks) {
+            ASSERT_EQ(::lchown(Link.c_str(), Nobody->first, Nobody->second), 0);
+        }
+    }
+    if (Case.NobodysLinks) {
+        ASSERT_EQ(::chown(Folder.c_str(), Nobody->first, Nobody->second), 0);
+    }
+    const QString Path = Q(Shared.File(Case.Through));
+
+    QString Reason;
+    if (Case.Save) {
+        Reason = SaveFileAtomically(Path, New).value_or(QString());
+    } else {
+        const TFileRead Read = ReadRegularFile(Path, 4096);
+        Reason = Read.Reason;
+        EXPECT_EQ(Read.Bytes.isEmpty(), Case.NobodysLinks);
+    }
+    if (Case.NobodysLinks) {
+        const std::string Through = Case.Through;
+        const QString Link = Q(Shared.File(Through.substr(0, Through.find('/'))));
+        EXPECT_EQ(Reason, Link +
+                              " is a link that another user made in a folder that everyone may "
+                              "write; Tonvale does not " +
+                              (Case.Save ? "save" : "read") + " through it");
+        EXPECT_EQ(ReadAll(Victim), Secret);
+    } else {
+        EXPECT_EQ(Reason, QString());
+        EXPECT_EQ(ReadAll(Victim), Case.Save ? New : Secret);
+    }
+    EXPECT_EQ(Entries(Private.Path()), QStringList{"secret.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkOnThePath,
+    ::testing::Values(
+        TPathLinkCase{"SaveThroughAnotherUsersFolderLink", true, "shared/preset.txt", true},
+        TPathLinkCase{"ReadThroughAnotherUsersFolderLink", false, "shared/preset.txt", true},
+        TPathLinkCase{"ReadThroughAnotherUsersPlantedLink", false, "board.txt", true},
+        TPathLinkCase{"SaveThroughOwnFolderLink", true, "shared/preset.txt", false},
+        TPathLinkCase{"ReadThroughOwnPlantedLink", false, "board.txt", false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- What a killed save leaves ------------------------------------------
@@ -307,6 +420,38 @@ TEST(ReadFile, AFileWhoseReadWouldWaitIsRefusedAtOnce) {
     }
 }
 
+// A child process that swaps the name Path between the regular file File
+// and the FIFO Fifo in a tight loop, until it is destroyed.
+class TFifoSwapper {
+public:
+    TFifoSwapper(const std::string& Path, const std::string& File, const std::string& Fifo)
+        : FChild(::fork()) {
+        if (FChild != 0)
+            return;
+        for (;;) {
+            ::rename(File.c_str(), Path.c_str());
+            ::usleep(20);
+            ::rename(Path.c_str(), File.c_str());
+            ::rename(Fifo.c_str(), Path.c_str());
+            ::usleep(20);
+            ::rename(Path.c_str(), Fifo.c_str());
+        }
+    }
+    ~TFifoSwapper() {
+        if (FChild > 0) {
+            ::kill(FChild, SIGKILL);
+            ::waitpid(FChild, nullptr, 0);
+        }
+    }
+    TFifoSwapper(const TFifoSwapper&) = delete;
+    TFifoSwapper& operator=(const TFifoSwapper&) = delete;
+
+    bool Running() const { return FChild > 0; }
+
+private:
+    pid_t FChild;
+};
+
 // A name that another process swaps between a file and a FIFO: every read
 // ends, with the file or with a refusal.
 TEST(ReadFile, ANameSwappedBetweenAFileAndAFifoNeverHangs) {
@@ -317,18 +462,8 @@ TEST(ReadFile, ANameSwappedBetweenAFileAndAFifoNeverHangs) {
     const std::string Fifo = Folder.File("fifo");
     ASSERT_TRUE(Write(File, Old));
     ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
-    const pid_t Swapper = ::fork();
-    ASSERT_GE(Swapper, 0);
-    if (Swapper == 0) {
-        for (;;) {
-            ::rename(File.c_str(), Path.c_str());
-            ::usleep(20);
-            ::rename(Path.c_str(), File.c_str());
-            ::rename(Fifo.c_str(), Path.c_str());
-            ::usleep(20);
-            ::rename(Path.c_str(), Fifo.c_str());
-        }
-    }
+    const TFifoSwapper Swapper(Path, File, Fifo);
+    ASSERT_TRUE(Swapper.Running());
     // Until both kinds have been met often, within a bound.
     int Files = 0;
     int Fifos = 0;
@@ -343,9 +478,34 @@ TEST(ReadFile, ANameSwappedBetweenAFileAndAFifoNeverHangs) {
             EXPECT_EQ(Result.Fault, EReadFault::System); // gone between two renames
         }
     }
-    ::kill(Swapper, SIGKILL);
-    ::waitpid(Swapper, nullptr, 0);
     std::cout << Files << " reads found the file, " << Fifos << " the FIFO\n";
+}
+
+// The settings' file swapped in a tight loop between a regular file and a
+// FIFO: every open of the settings takes the file's bytes, or none, at once;
+// none waits on the FIFO for a writer that never comes.
+TEST(UserSettings, ANameSwappedBetweenAFileAndAFifoNeverHangs) {
+    const auto Settings = UserSettingsFile();
+    ASSERT_TRUE(Settings.has_value());
+    const std::string Path = Settings->toStdString();
+    const std::string Folder = QFileInfo(*Settings).absolutePath().toStdString();
+    ASSERT_TRUE(QDir().mkpath(Q(Folder)));
+    const std::string File = Folder + "/file";
+    const std::string Fifo = Folder + "/fifo";
+    ASSERT_TRUE(Write(File, "[General]\nLastPort=COM3\n"));
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    int Read = 0;
+    {
+        const TFifoSwapper Swapper(Path, File, Fifo);
+        ASSERT_TRUE(Swapper.Running());
+        for (int Open = 0; Open < 3000; ++Open)
+            if (const auto Opened = OpenUserSettings())
+                Read += Opened->value(QStringLiteral("LastPort")).toString() == "COM3" ? 1 : 0;
+    }
+    ::unlink(Path.c_str());
+    ::unlink(File.c_str());
+    ::unlink(Fifo.c_str());
+    EXPECT_GT(Read, 0) << "the file was never read";
 }
 
 TEST(ReadFile, ReadsAWholeFileUpToTheLimit) {

@@ -1,12 +1,21 @@
 #include "ui/app/command_line.h"
 
 #include "device/platform/com_port_name.h"
+#include "dsp/equalizer_numbers.h"
+#include "ui/widgets/shown_text.h"
+#ifdef TONVALE_MEASURE
+#include "ui/app/console.h"
+#include "ui/app/measure_commands.h"
+#include "ui/presets/preset_file.h"
+#endif
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace tonvale {
 
@@ -39,34 +48,8 @@ void Print(std::FILE* Stream, const QString& Text) {
     std::fflush(Stream);
 }
 
-// Control characters as C writes them, so that what was typed shows and
-// cannot move the cursor, clear the screen or fake another line.
-QString Escaped(const QString& Text) {
-    QString Shown;
-    for (const QChar C : Text) {
-        if (C.category() != QChar::Other_Control) {
-            Shown += C;
-            continue;
-        }
-        switch (C.unicode()) {
-        case u'\t':
-            Shown += QStringLiteral("\\t");
-            break;
-        case u'\n':
-            Shown += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            Shown += QStringLiteral("\\r");
-            break;
-        default:
-            Shown += QStringLiteral("\\x%1").arg(C.unicode(), 2, 16, QLatin1Char('0'));
-        }
-    }
-    return Shown;
-}
-
 // Every mistake on the command line reads alike, in both programs; what the
-// user typed is in it with its control characters escaped.
+// user typed is in it escaped, and each argument quoted is cut (EscapedCut).
 int UsageFailure(const QString& Problem) {
     Print(stderr, QStringLiteral("tonvale: %1; see --help\n").arg(Escaped(Problem)));
     return UsageError;
@@ -86,7 +69,8 @@ QString AsTyped(const QStringList& Arguments, const QString& Name) {
 QString ParseProblem(const QCommandLineParser& Parser, const QStringList& Arguments) {
     const QStringList Unknown = Parser.unknownOptionNames();
     if (!Unknown.isEmpty())
-        return QStringLiteral("unknown option '%1'").arg(AsTyped(Arguments, Unknown.first()));
+        return QStringLiteral("unknown option '%1'")
+            .arg(EscapedCut(AsTyped(Arguments, Unknown.first())));
     QString Text = Parser.errorText();
     if (Text.endsWith(QLatin1Char('.')))
         Text.chop(1);
@@ -113,6 +97,154 @@ QString QtOptionsHelp() {
     }
     return Text + Line + QLatin1Char('\n');
 }
+
+#ifdef TONVALE_MEASURE
+// The measurement's options, which make a run of their own with no window.
+struct TMeasureOptions {
+    QCommandLineOption Signal{QStringLiteral("measure-signal"),
+                              QStringLiteral("Writes the measurement's sweep to FILE (WAV) and "
+                                             "exits."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption Seconds{QStringLiteral("seconds"),
+                               QStringLiteral("The sweep's length, 3 to 60 s (10)."),
+                               QStringLiteral("N")};
+    QCommandLineOption Analyse{QStringLiteral("analyse"),
+                               QStringLiteral("Measures the board from REC, a recording of the\n"
+                                              "sweep through it, against --preset or --gains;\n"
+                                              "exits 0 within --tolerance, 1 outside it."),
+                               QStringLiteral("REC")};
+    QCommandLineOption Reference{QStringLiteral("reference"),
+                                 QStringLiteral("With --analyse: the recording made with the "
+                                                "board flat."),
+                                 QStringLiteral("FLAT")};
+    QCommandLineOption Gains{QStringLiteral("gains"),
+                             QStringLiteral("With --analyse: the gains sent, in dB."),
+                             QStringLiteral("G1,G2,G3")};
+    QCommandLineOption Tolerance{QStringLiteral("tolerance"),
+                                 QStringLiteral("With --analyse: the dB allowed (0.5)."),
+                                 QStringLiteral("DB")};
+    QCommandLineOption Channel{QStringLiteral("channel"),
+                               QStringLiteral("With --analyse: the channel to read, from 1 "
+                                              "(the louder)."),
+                               QStringLiteral("N")};
+    QCommandLineOption Json{QStringLiteral("json"),
+                            QStringLiteral("With --analyse: the result as JSON.")};
+    QCommandLineOption SaveCurve{QStringLiteral("save-curve"),
+                                 QStringLiteral("With --analyse: saves the measured curve as a\n"
+                                                "graphic curve that --fit reads."),
+                                 QStringLiteral("FILE")};
+    QCommandLineOption SaveCsv{QStringLiteral("save-csv"),
+                               QStringLiteral("With --analyse: saves the curves as CSV."),
+                               QStringLiteral("FILE")};
+
+    void AddTo(QCommandLineParser& Parser) const {
+        for (const QCommandLineOption* Option : {&Signal, &Seconds, &Analyse, &Reference, &Gains,
+                                                 &Tolerance, &Channel, &Json, &SaveCurve, &SaveCsv})
+            Parser.addOption(*Option);
+    }
+};
+
+std::optional<double> NumberIn(const QString& Text, double Low, double High) {
+    bool Ok = false;
+    const double Value = Text.trimmed().toDouble(&Ok);
+    if (!Ok || !std::isfinite(Value) || Value < Low || Value > High)
+        return std::nullopt;
+    return Value;
+}
+
+// "6,-3.5,0": tenths of a dB, halfway values away from zero as presets take them.
+std::optional<std::array<int, 3>> GainsIn(const QString& Text) {
+    const QStringList Parts = Text.split(QLatin1Char(','));
+    if (Parts.size() != 3)
+        return std::nullopt;
+    std::array<int, 3> Tenths{};
+    for (std::size_t B = 0; B < 3; ++B) {
+        const auto Db = NumberIn(Parts[qsizetype(B)], -MaxGainDb, MaxGainDb);
+        if (!Db)
+            return std::nullopt;
+        Tenths[B] = int(std::lround(*Db * TenthsPerDb));
+    }
+    return Tenths;
+}
+
+// nullopt when the command line is no measurement; else the exit status.
+std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasureOptions& M,
+                                  const QCommandLineOption& Preset,
+                                  std::initializer_list<const QCommandLineOption*> Others) {
+    const bool Signal = Parser.isSet(M.Signal);
+    const bool Analyse = Parser.isSet(M.Analyse);
+    for (const QCommandLineOption* Option :
+         {&M.Reference, &M.Gains, &M.Tolerance, &M.Channel, &M.Json, &M.SaveCurve, &M.SaveCsv})
+        if (Parser.isSet(*Option) && !Analyse)
+            return UsageFailure(
+                QStringLiteral("--%1 goes with --analyse").arg(Option->names().constFirst()));
+    if (Parser.isSet(M.Seconds) && !Signal && !Analyse)
+        return UsageFailure(QStringLiteral("--seconds goes with --measure-signal or --analyse"));
+    if (!Signal && !Analyse)
+        return std::nullopt;
+    if (Signal && Analyse)
+        return UsageFailure(
+            QStringLiteral("--measure-signal and --analyse are two runs; name one"));
+    for (const QCommandLineOption* Other : Others)
+        if (Parser.isSet(*Other))
+            return UsageFailure(
+                QStringLiteral("--%1 goes with no measurement").arg(Other->names().constFirst()));
+    double Seconds = DefaultSweepSeconds;
+    if (Parser.isSet(M.Seconds)) {
+        const auto Value = NumberIn(Parser.value(M.Seconds), MinSweepSeconds, MaxSweepSeconds);
+        if (!Value)
+            return UsageFailure(
+                QStringLiteral("--seconds '%1' is not 3 to 60").arg(Parser.value(M.Seconds)));
+        Seconds = *Value;
+    }
+    if (Signal) {
+        if (Parser.value(M.Signal).isEmpty())
+            return UsageFailure(QStringLiteral("--measure-signal needs a file name"));
+        return RunMeasureSignal(Parser.value(M.Signal), Seconds);
+    }
+    TAnalyseRequest Request;
+    Request.Recording = Parser.value(M.Analyse);
+    Request.Reference = Parser.value(M.Reference);
+    Request.SweepSeconds = Seconds;
+    Request.Json = Parser.isSet(M.Json);
+    Request.CurvePath = Parser.value(M.SaveCurve);
+    Request.CsvPath = Parser.value(M.SaveCsv);
+    if (Request.Recording.isEmpty() || (Parser.isSet(M.Reference) && Request.Reference.isEmpty()))
+        return UsageFailure(QStringLiteral("--analyse and --reference need a file name"));
+    if (Parser.isSet(Preset) == Parser.isSet(M.Gains))
+        return UsageFailure(QStringLiteral("--analyse needs the gains that were sent: "
+                                           "--preset FILE or --gains G1,G2,G3"));
+    if (Parser.isSet(M.Gains)) {
+        const auto Gains = GainsIn(Parser.value(M.Gains));
+        if (!Gains)
+            return UsageFailure(QStringLiteral("--gains '%1' is not three gains from -12 to 12 dB")
+                                    .arg(Parser.value(M.Gains)));
+        Request.SentTenths = *Gains;
+    } else {
+        const TPresetRead Read = ReadPresetFile(Parser.value(Preset));
+        if (!Read.Gains) {
+            PrintLine(stderr, PresetNotLoadedText(Parser.value(Preset), Read.Error));
+            return UsageError;
+        }
+        Request.SentTenths = *Read.Gains;
+    }
+    if (Parser.isSet(M.Tolerance)) {
+        const auto Value = NumberIn(Parser.value(M.Tolerance), 0.0, 24.0);
+        if (!Value)
+            return UsageFailure(QStringLiteral("--tolerance '%1' is not 0 to 24 dB")
+                                    .arg(Parser.value(M.Tolerance)));
+        Request.ToleranceDb = *Value;
+    }
+    if (Parser.isSet(M.Channel)) {
+        bool Ok = false;
+        Request.Channel = Parser.value(M.Channel).toInt(&Ok);
+        if (!Ok || Request.Channel < 1)
+            return UsageFailure(QStringLiteral("--channel '%1' is not a channel from 1")
+                                    .arg(Parser.value(M.Channel)));
+    }
+    return RunAnalyse(Request);
+}
+#endif
 
 } // namespace
 
@@ -162,6 +294,10 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         QStringLiteral("mute"),
         QStringLiteral("With --apply: mutes the board after its start-up."));
     Parser.addOption(Mute);
+#ifdef TONVALE_MEASURE
+    const TMeasureOptions Measure;
+    Measure.AddTo(Parser);
+#endif
     // Qt's own options (-platform xcb, -style fusion, -reverse, ...) are
     // accepted here and left for QApplication.
     for (const char* Name : QtValueOptions)
@@ -184,8 +320,12 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         return 0;
     }
     if (!Parser.positionalArguments().isEmpty())
-        return UsageFailure(
-            QStringLiteral("unexpected argument '%1'").arg(Parser.positionalArguments().first()));
+        return UsageFailure(QStringLiteral("unexpected argument '%1'")
+                                .arg(EscapedCut(Parser.positionalArguments().first())));
+#ifdef TONVALE_MEASURE
+    if (const auto Exit = RunMeasurement(Parser, Measure, Preset, {&Port, &Fit, &Apply, &Mute}))
+        return Exit;
+#endif
     for (const QCommandLineOption* Once : {&Port, &Preset})
         if (Parser.values(*Once).size() > 1)
             return UsageFailure(
@@ -194,8 +334,8 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         const QString Name = Parser.value(Port);
         const auto Number = ComPortNumber(Name.toStdString());
         if (!Number)
-            return UsageFailure(
-                QStringLiteral("--port '%1' is not a port name: %2").arg(Name, PortRange()));
+            return UsageFailure(QStringLiteral("--port '%1' is not a port name: %2")
+                                    .arg(EscapedCut(Name), PortRange()));
         Start.Port = *Number;
     }
     for (const QCommandLineOption* Named : {&Preset, &Fit})

@@ -6,6 +6,7 @@
 // started it, when there is one. One file per system for that part.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdio>
 
@@ -19,5 +20,8 @@ void AttachParentConsole();
 void PrintLine(std::FILE* Stream, const QString& Text);
 // Text as it stands, lines and all, with a line end behind it.
 void PrintText(std::FILE* Stream, const QString& Text);
+// Every text in these lines and in the log comes out escaped (Escaped of
+// ui/widgets/shown_text.h): call EscapeLogLines first in main.
+void EscapeLogLines();
 
 } // namespace tonvale

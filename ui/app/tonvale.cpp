@@ -30,6 +30,7 @@ int Apply(int argc, char* argv[], const tonvale::TStartOptions& Start) {
 
 int main(int argc, char* argv[]) {
     tonvale::AttachParentConsole(); // Windows: the messages reach the console we came from
+    tonvale::EscapeLogLines();      // what came from outside cannot steer the terminal
     tonvale::TStartOptions Start;
     if (const auto Exit = tonvale::HandleCommandLine(argc, argv, Start))
         return *Exit; // --help, --version or a wrong option: no window

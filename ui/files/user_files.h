@@ -54,8 +54,10 @@ std::optional<QString> SaveFileAtomically(const QString& Path, QByteArrayView By
 QString FolderNotWritableReason();
 
 // A folder that only this user may write, for files that live as long as a
-// run (on Linux the runtime folder, on Windows the user's temporary folder);
-// empty when there is none.
+// run: on Linux XDG_RUNTIME_DIR, or without it tonvale-<uid> in the system's
+// temporary folder (made 0700, and at every call checked to be a folder of
+// this user's of mode 0700, no link; otherwise refused with one log line);
+// on Windows the user's temporary folder. Empty when there is none.
 QString UserRuntimeFolder();
 
 } // namespace tonvale

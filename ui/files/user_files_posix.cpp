@@ -1,10 +1,13 @@
 // Files on POSIX: descriptors relative to the folder's own, so that a name
 // swapped between two calls cannot redirect the second one.
 
+#include "device/platform/posix/posix_safe_path.h"
 #include "ui/files/user_files_platform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -19,9 +22,6 @@
 namespace tonvale {
 
 namespace {
-
-// Enough for any chain of links a person makes; the kernel allows 40.
-constexpr int MaxLinks = 40;
 
 QString SystemReason(int Error) {
     return QString::fromLocal8Bit(std::strerror(Error));
@@ -47,16 +47,6 @@ private:
 
 QByteArray Encoded(const QString& Path) {
     return QFile::encodeName(Path);
-}
-
-struct TPlace {
-    QString Folder;
-    QString Name;
-};
-
-TPlace PlaceOf(const QString& Path) {
-    const QFileInfo Info(Path);
-    return {Info.absolutePath(), Info.fileName()};
 }
 
 QString KindOf(mode_t Mode) {
@@ -88,12 +78,23 @@ std::optional<TFileRead> RefusedKind(const struct stat& Info, qint64 MaxSize) {
     return std::nullopt;
 }
 
-// The kernel's protected-links rule (fs.protected_symlinks): in a sticky
-// folder that everyone may write, a link is followed only by its owner or
-// when the folder's owner made it.
-bool MayFollow(const struct stat& Link, const struct stat& Folder) {
-    const bool Shared = (Folder.st_mode & S_ISVTX) != 0 && (Folder.st_mode & S_IWOTH) != 0;
-    return !Shared || Link.st_uid == ::geteuid() || Link.st_uid == Folder.st_uid;
+using platform::posix::SafePlace;
+
+// Path walked folder by folder; a link that another user made in a shared
+// folder is not followed, whatever the kernel's own setting.
+SafePlace Walked(const QString& Path, bool FollowLast) {
+    return platform::posix::WalkSafely(Encoded(QFileInfo(Path).absoluteFilePath()).toStdString(),
+                                       FollowLast);
+}
+
+// Why a walk stopped, for the user: the system's reason as for any open, or
+// the refused link and what Tonvale does not do through it (never where it
+// leads).
+QString WalkRefusal(const SafePlace& Place, const char* Doing) {
+    if (Place.Error() != 0)
+        return SystemReason(Place.Error());
+    return QFile::decodeName(QByteArray::fromStdString(Place.Refusal())) +
+           QStringLiteral("; Tonvale does not %1 through it").arg(QLatin1String(Doing));
 }
 
 // The file's data to the disk before it takes the old file's place: a full
@@ -154,15 +155,18 @@ bool NameNewFile(int Fd, int Folder, const QByteArray& Temporary) {
 } // namespace
 
 TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
-    const QByteArray Name = Encoded(Path);
+    const SafePlace Place = Walked(Path, true);
+    if (!Place.Found())
+        return Refused(EReadFault::System, WalkRefusal(Place, "read"));
     struct stat Before {};
-    if (::stat(Name.constData(), &Before) != 0)
+    if (::fstatat(Place.Folder(), Place.Name().c_str(), &Before, AT_SYMLINK_NOFOLLOW) != 0)
         return Refused(EReadFault::System, SystemReason(errno));
     if (const auto Fault = RefusedKind(Before, MaxSize))
         return *Fault;
-    // Without blocking, and checked again once open: what the name leads to
-    // may have changed since the check.
-    const TFd Fd(::open(Name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Without blocking and without a link, and checked again once open: what
+    // the name leads to may have changed since the check.
+    const TFd Fd(::openat(Place.Folder(), Place.Name().c_str(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (!Fd.IsOpen())
         return Refused(EReadFault::System, SystemReason(errno));
     struct stat Opened {};
@@ -190,8 +194,13 @@ TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
 }
 
 std::optional<QString> NotAbsentOrRegular(const QString& Path) {
+    const SafePlace Place = Walked(Path, true);
+    if (!Place.Found())
+        return Place.Error() == ENOENT ? std::nullopt
+                                       : std::optional(QStringLiteral("cannot be checked: ") +
+                                                       WalkRefusal(Place, "read"));
     struct stat Info {};
-    if (::stat(Encoded(Path).constData(), &Info) != 0)
+    if (::fstatat(Place.Folder(), Place.Name().c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT
                    ? std::nullopt
                    : std::optional(QStringLiteral("cannot be checked: ") + SystemReason(errno));
@@ -200,45 +209,29 @@ std::optional<QString> NotAbsentOrRegular(const QString& Path) {
     return QStringLiteral("is ") + KindOf(Info.st_mode);
 }
 
+// Every folder of the path and the last link too, each where the rule
+// allows it; ReplaceWithBytes walks the folders again by the same rule.
 TSaveTarget SaveTargetOf(const QString& Path) {
-    QString Current = QFileInfo(Path).absoluteFilePath();
-    for (int Hop = 0; Hop <= MaxLinks; ++Hop) {
-        struct stat Link {};
-        if (::lstat(Encoded(Current).constData(), &Link) != 0 || !S_ISLNK(Link.st_mode))
-            return {Current, {}}; // a new file, or the file itself
-        const TPlace Place = PlaceOf(Current);
-        struct stat Folder {};
-        if (::stat(Encoded(Place.Folder).constData(), &Folder) != 0)
-            return {{}, SystemReason(errno)};
-        if (!MayFollow(Link, Folder))
-            return {{},
-                    QStringLiteral("%1 is a link that another user made in a folder that everyone "
-                                   "may write; Tonvale does not save through it")
-                        .arg(Current)};
-        QByteArray Target(PATH_MAX, '\0');
-        const ssize_t Length =
-            ::readlink(Encoded(Current).constData(), Target.data(), Target.size());
-        if (Length < 0)
-            return {{}, SystemReason(errno)};
-        Target.truncate(Length);
-        const QString Next = QFile::decodeName(Target);
-        Current = QFileInfo(Next).isAbsolute() ? Next : Place.Folder + QLatin1Char('/') + Next;
-    }
-    return {{}, SystemReason(ELOOP)};
+    const SafePlace Place = Walked(Path, true);
+    if (!Place.Found())
+        return {{}, WalkRefusal(Place, "save")};
+    return {QFile::decodeName(QByteArray::fromStdString(Place.Path())), {}};
 }
 
 std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
-    const TPlace Place = PlaceOf(Path);
-    const TFd Folder(::open(Encoded(Place.Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const SafePlace Place = Walked(Path, false);
+    if (!Place.Found())
+        return WalkRefusal(Place, "save");
+    const TFd Folder(::openat(Place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!Folder.IsOpen())
         return SystemReason(errno);
-    const QByteArray Name = Encoded(Place.Name);
+    const QByteArray Name = QByteArray::fromStdString(Place.Name());
     struct stat Old {};
     const bool Exists = ::fstatat(Folder.Get(), Name.constData(), &Old, AT_SYMLINK_NOFOLLOW) == 0;
     if (Exists && !S_ISREG(Old.st_mode))
         return QStringLiteral("%1 is %2").arg(Path, KindOf(Old.st_mode));
 
-    const QByteArray Temporary = Encoded(TemporaryNameOf(Place.Name, ::getpid()));
+    const QByteArray Temporary = Encoded(TemporaryNameOf(QFile::decodeName(Name), ::getpid()));
     TNewFile Created = CreateNewFile(Folder.Get(), Temporary);
     if (Created.Fd < 0)
         return CreateReason(Created.Error);
@@ -276,15 +269,71 @@ std::optional<QString> UserSettingsFile() {
            QStringLiteral("/tonvale/tonvale.conf");
 }
 
-// Qt makes it, or checks that it is this user's alone.
+namespace {
+
+Q_LOGGING_CATEGORY(lcFiles, "tonvale.files", QtInfoMsg)
+
+// Why Path is no folder of this user's alone: made 0700 when absent, and then
+// a folder (no link), this user's and of mode 0700 exactly; empty when it is.
+QString NotPrivateFolder(const QString& Path) {
+    const SafePlace Place = Walked(Path, false);
+    if (!Place.Found())
+        return WalkRefusal(Place, "keep a runtime folder");
+    if (::mkdirat(Place.Folder(), Place.Name().c_str(), 0700) != 0 && errno != EEXIST)
+        return SystemReason(errno);
+    struct stat Info {};
+    if (::fstatat(Place.Folder(), Place.Name().c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
+        return SystemReason(errno);
+    if (!S_ISDIR(Info.st_mode))
+        return QStringLiteral("is %1, not a folder").arg(KindOf(Info.st_mode));
+    if (Info.st_uid != ::geteuid())
+        return QStringLiteral("belongs to another user");
+    if ((Info.st_mode & 07777) != 0700)
+        return QStringLiteral("has mode %1, not 0700").arg(Info.st_mode & 07777, 4, 8, QChar(u'0'));
+    return {};
+}
+
+// Without XDG_RUNTIME_DIR (su, sudo -i, a login without a session manager,
+// a container), a folder of the user's own under the system's temporary
+// folder, as terminal multiplexers keep theirs; checked at every call.
+QString FallbackRuntimeFolder() {
+    const QString Folder = QDir::tempPath() + QStringLiteral("/tonvale-%1").arg(::geteuid());
+    const QString Why = NotPrivateFolder(Folder);
+    if (Why.isEmpty())
+        return Folder;
+    static bool Said = false;
+    if (!std::exchange(Said, true))
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("XDG_RUNTIME_DIR is not set and %1 %2; no hand-over to this window "
+                              "and no window number")
+                   .arg(Folder, Why);
+    return {};
+}
+
+} // namespace
+
+// XDG_RUNTIME_DIR is the session's: used where it is a folder of this
+// user's that nobody else may enter, never made or changed here.
 QString UserRuntimeFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString Session = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (Session.isEmpty())
+        return FallbackRuntimeFolder();
+    struct stat Info {};
+    const SafePlace Place = Walked(Session, false);
+    const bool Private =
+        Place.Found() &&
+        ::fstatat(Place.Folder(), Place.Name().c_str(), &Info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(Info.st_mode) && Info.st_uid == ::geteuid() &&
+        (Info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return Private ? Session : QString();
 }
 
 void RemoveLeftoversOf(const QString& Path) {
-    const TPlace Place = PlaceOf(Path);
-    const int FolderFd =
-        ::open(Encoded(Place.Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const SafePlace Place = Walked(Path, false);
+    if (!Place.Found())
+        return;
+    const QString Name = QFile::decodeName(QByteArray::fromStdString(Place.Name()));
+    const int FolderFd = ::openat(Place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FolderFd < 0)
         return;
     DIR* Folder = ::fdopendir(FolderFd);
@@ -293,7 +342,7 @@ void RemoveLeftoversOf(const QString& Path) {
         return;
     }
     while (const dirent* Entry = ::readdir(Folder)) {
-        const auto Saver = SaverOfLeftover(Place.Name, QFile::decodeName(Entry->d_name));
+        const auto Saver = SaverOfLeftover(Name, QFile::decodeName(Entry->d_name));
         struct stat Info {};
         if (!Saver || ::fstatat(FolderFd, Entry->d_name, &Info, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(Info.st_mode) || Info.st_uid != ::geteuid())

@@ -1,9 +1,9 @@
+#include "ui/files/user_files.h"
 #include "ui/handover/hand_over_place.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -47,10 +47,12 @@ bool Answers(const QByteArray& Path) {
 } // namespace
 
 std::optional<QString> HandOverName(std::uint8_t Port, QString& Why) {
-    const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
-    const QString Folder = Runtime != nullptr && Runtime[0] == '/'
-                               ? QFile::decodeName(Runtime)
-                               : QStringLiteral("/run/user/%1").arg(::geteuid());
+    const QString Folder = UserRuntimeFolder();
+    if (Folder.isEmpty()) {
+        Why = QStringLiteral("there is no runtime folder of this user's alone "
+                             "($XDG_RUNTIME_DIR or tonvale-UID in the temporary folder)");
+        return std::nullopt;
+    }
     if (!PrivateFolder(Folder, Why))
         return std::nullopt;
     return QStringLiteral("%1/tonvale-COM%2").arg(Folder).arg(Port);

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcHandOver, "tonvale.handover", QtInfoMsg)
 
 namespace tonvale {
@@ -16,23 +18,51 @@ namespace {
 constexpr int RequestTimeMs = 2000;
 // Connections beyond these wait for the next ones to end.
 constexpr int PendingConnections = 4;
+// Connections open at once; any beyond are closed as they come, so that a
+// flood cannot take the process's last descriptors.
+constexpr int MaxClients = 16;
+// A server that an error closed (Qt closes it when an accept fails, and
+// says nothing) is looked for this long after a connection, and otherwise
+// at this pace while it should listen.
+constexpr int CheckSoonMs = 1000;
+constexpr int CheckEveryMs = 5000;
 
 } // namespace
 
 THandOverServer::THandOverServer(QObject* Parent, THandler Handler)
-    : QObject(Parent), FServer(new QLocalServer(this)), FHandler(std::move(Handler)) {
+    : QObject(Parent), FServer(new QLocalServer(this)), FCheck(new QTimer(this)),
+      FHandler(std::move(Handler)) {
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
     FServer->setMaxPendingConnections(PendingConnections);
     connect(FServer, &QLocalServer::newConnection, this, &THandOverServer::Accept);
+    connect(FCheck, &QTimer::timeout, this, &THandOverServer::CheckListening);
 }
 
 void THandOverServer::Serve(std::uint8_t Port) {
     if (Port == FPort && (Port == 0 || FServer->isListening()))
         return;
     FServer->close();
+    FCheck->stop();
     FPort = Port;
+    FBroken = false;
     if (Port != 0)
         Listen(Port);
+}
+
+// An error ends the server without a signal: it is found here, logged once,
+// and listened for again, with the same checks, until that works.
+void THandOverServer::CheckListening() {
+    if (FPort == 0)
+        return;
+    if (FServer->isListening()) {
+        FCheck->start(CheckEveryMs);
+        return;
+    }
+    if (!FBroken)
+        qCWarning(lcHandOver).noquote() << "COM" + QString::number(FPort) +
+                                               ": the hand-over server stopped (" +
+                                               FServer->errorString() + "); listening again";
+    Listen(FPort);
 }
 
 // A socket left by a window that was killed answers nobody: it is replaced.
@@ -41,16 +71,43 @@ void THandOverServer::Serve(std::uint8_t Port) {
 void THandOverServer::Listen(std::uint8_t Port) {
     QString Why;
     const auto Name = HandOverName(Port, Why);
-    if (Name && FreeHandOverPlace(*Name, Why) && FServer->listen(*Name))
+    if (Name && FreeHandOverPlace(*Name, Why) && FServer->listen(*Name)) {
+        if (std::exchange(FBroken, false))
+            qCInfo(lcHandOver).noquote()
+                << "COM" + QString::number(Port) + ": the hand-over server listens again";
+        FCheck->start(CheckEveryMs);
         return;
+    }
     if (Why.isEmpty())
         Why = FServer->errorString();
-    qCWarning(lcHandOver).noquote()
-        << "COM" + QString::number(Port) + ": no hand-over from a second start:" << Why;
+    // Once for each time it stops working. A lack of descriptors passes, so
+    // that is tried again; anything else at the name stays until the next
+    // Serve.
+    if (!std::exchange(FBroken, true))
+        qCWarning(lcHandOver).noquote()
+            << "COM" + QString::number(Port) + ": no hand-over from a second start:" << Why;
+    if (FServer->serverError() == QAbstractSocket::SocketResourceError)
+        FCheck->start(CheckEveryMs);
+    else
+        FCheck->stop();
 }
 
 void THandOverServer::Accept() {
+    FCheck->start(CheckSoonMs);
     while (QLocalSocket* Client = FServer->nextPendingConnection()) {
+        if (FClients >= MaxClients) {
+            if (!std::exchange(FFull, true))
+                qCWarning(lcHandOver).noquote() << "hand-over requests are dropped: more than"
+                                                << MaxClients << "connections at once";
+            Client->abort();
+            delete Client;
+            continue;
+        }
+        ++FClients;
+        connect(Client, &QObject::destroyed, this, [this] {
+            if (--FClients < MaxClients)
+                FFull = false;
+        });
         connect(Client, &QLocalSocket::disconnected, Client, &QObject::deleteLater);
         if (!PeerIsThisUser(Client->socketDescriptor())) {
             Drop(Client, QStringLiteral("it comes from another user"));

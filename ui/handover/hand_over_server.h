@@ -5,6 +5,9 @@
 // per connection, checks it and answers once it has been carried out.
 // Anything malformed, too long, of another version or from another user is
 // dropped with one log line (category tonvale.handover) and changes nothing.
+// At most 16 connections are open at once (the ones beyond are closed as
+// they come), and a server that an error closed (out of descriptors) is
+// logged and listens again.
 
 #include "ui/handover/hand_over_message.h"
 
@@ -15,6 +18,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace tonvale {
 
@@ -32,13 +36,18 @@ public:
 
 private:
     void Listen(std::uint8_t Port);
+    void CheckListening();
     void Accept();
     void Read(QLocalSocket* Client);
     void Drop(QLocalSocket* Client, const QString& Why);
 
     QLocalServer* const FServer;
+    QTimer* const FCheck; // looks whether an error closed the server
     THandler FHandler;
     std::uint8_t FPort = 0;
+    int FClients = 0;     // connections open now
+    bool FFull = false;   // the bound was met, and said so
+    bool FBroken = false; // the server does not listen, and said so
 };
 
 } // namespace tonvale

@@ -2,6 +2,8 @@
 
 #include "ui/widgets/desktop_window.h"
 
+#include "ui/widgets/shown_text.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcSerial, "tonvale.serial", QtInfoMsg)
@@ -16,7 +18,7 @@ QString PortProblemText(const TLineStatus& Status) {
     const QString What = Status.State == ELineState::NoPort
                              ? QStringLiteral("%1 could not be opened.\n\n%2")
                              : QStringLiteral("%1 is open, but %2.");
-    return What.arg(PortName(Status), QString::fromStdString(Status.Reason));
+    return What.arg(PortName(Status), Escaped(QString::fromStdString(Status.Reason)));
 }
 
 QString LineCaption(const TLineStatus& Status) {
@@ -38,7 +40,7 @@ QString LineCaption(const TLineStatus& Status) {
 QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKeys) {
     return QStringLiteral("%1 went away for good: %2.\n\nChoose a port again with Select port... "
                           "(%3).")
-        .arg(PortName(Status), QString::fromStdString(Status.Reason),
+        .arg(PortName(Status), Escaped(QString::fromStdString(Status.Reason)),
              SelectPortKeys.toString(QKeySequence::NativeText));
 }
 

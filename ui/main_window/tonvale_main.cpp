@@ -1,6 +1,9 @@
 #include "ui/main_window/tonvale_main.h"
 
 #include "ui/line/line_status.h"
+#ifdef TONVALE_MEASURE
+#include "ui/measure/measure_window.h"
+#endif
 #include "ui/main_window/gain_slider.h"
 #include "ui/main_window/sweep.h"
 #include "ui/port_dialog/comselect.h"
@@ -101,9 +104,18 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
                                    Presets->RestoreGains(Path,
                                                          QStringLiteral("Restore last gains"));
                                })),
-      acShowResponse(new QAction(QStringLiteral("Show response"), this)), FStart(Start),
-      FHandOver(new THandOverServer(
-          this, [this](const THandOver& HandOver) { return TakeHandOver(HandOver); })) {
+      acShowResponse(new QAction(QStringLiteral("Show response"), this)),
+#ifdef TONVALE_MEASURE
+      acMeasure(new QAction(QStringLiteral("Measure the board..."), this)),
+      frmMeasure(new TMeasureWindow(
+          *this, *Tuning,
+          [this](const std::array<int, 3>& Tenths) { Tuning->SetAllTenths(Tenths); })),
+#else
+      acMeasure(nullptr), frmMeasure(nullptr),
+#endif
+      FStart(Start), FHandOver(new THandOverServer(this, [this](const THandOver& HandOver) {
+          return TakeHandOver(HandOver);
+      })) {
     CreateLayout();
     ConnectHandlers();
     // The sweep timer runs only while the sweep does: an idle window wakes
@@ -138,6 +150,10 @@ void TfrmMain::CreateLayout() {
     acSetGains->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     acShowResponse->setObjectName(QStringLiteral("acShowResponse"));
     acShowResponse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+#ifdef TONVALE_MEASURE
+    acMeasure->setObjectName(QStringLiteral("acMeasure"));
+    acMeasure->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+#endif
     ArrangeMenu();
     setContextMenuPolicy(Qt::ActionsContextMenu);
     CentreOnDesktop();
@@ -161,23 +177,26 @@ void TfrmMain::ArrangeMenu() {
         Line->setSeparator(true);
         return Line;
     };
-    const QList<QAction*> Menu{acSelectPort,
-                               acSetUpAgain,
-                               Presets->acSavePreset,
-                               Presets->acLoadPreset,
-                               Presets->acImportFit,
-                               Recent->acRecent,
-                               LastGains->acRestore,
-                               LastGains->acStartWithLast,
-                               Separator(),
-                               Undo->acUndo,
-                               Undo->acRedo,
-                               Separator(),
-                               CompareActions->acCompare,
-                               CompareActions->acCopySlot,
-                               acSetGains,
-                               Separator(),
-                               acShowResponse};
+    QList<QAction*> Menu{acSelectPort,
+                         acSetUpAgain,
+                         Presets->acSavePreset,
+                         Presets->acLoadPreset,
+                         Presets->acImportFit,
+                         Recent->acRecent,
+                         LastGains->acRestore,
+                         LastGains->acStartWithLast,
+                         Separator(),
+                         Undo->acUndo,
+                         Undo->acRedo,
+                         Separator(),
+                         CompareActions->acCompare,
+                         CompareActions->acCopySlot,
+                         acSetGains,
+                         Separator(),
+                         acShowResponse};
+#ifdef TONVALE_MEASURE
+    Menu << acMeasure;
+#endif
     for (QAction* Action : Menu) {
         removeAction(Action);
         addAction(Action);
@@ -251,6 +270,9 @@ void TfrmMain::ConnectHandlers() {
     connect(acSetUpAgain, &QAction::triggered, this, [this] { SetUpAgainClick(acSetUpAgain); });
     connect(acShowResponse, &QAction::triggered, this,
             [this] { ResponseWindow().ShowBesideMain(); });
+#ifdef TONVALE_MEASURE
+    connect(acMeasure, &QAction::triggered, frmMeasure, &TMeasureWindow::ShowBesideMain);
+#endif
     connect(Presets, &TPresetActions::RecentChanged, Recent, &TRecentPresets::Refresh);
     // OK sets the typed gains as a loaded preset does; Cancel sends nothing.
     connect(acSetGains, &QAction::triggered, this, [this] {

@@ -30,6 +30,7 @@ class TCompareSlots;
 class THistoryActions;
 class TPresetActions;
 class TResponseWindow;
+class TMeasureWindow;
 class TTuningHistory;
 class TTuningModel;
 enum class EGainInput;
@@ -103,6 +104,10 @@ public:
     // The response window, built when it is first asked for: a start that
     // never shows it never builds it.
     TResponseWindow& ResponseWindow();
+    // "Measure the board...", in the context menu and on Ctrl+M, shows
+    // frmMeasure; both null where the measurement is not built.
+    QAction* const acMeasure;
+    TMeasureWindow* const frmMeasure;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

@@ -2,6 +2,7 @@
 
 #include "device/simple232.h"
 #include "ui/widgets/accessibility.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -111,7 +112,8 @@ TPortComboBox::TPortComboBox(QWidget* Parent) : TNamedComboBox(Parent) {
 void TPortComboBox::AddPort(std::uint8_t Port) {
     addItem(QString::fromStdString(ComPortName(Port)), int{Port});
     const int Index = count() - 1;
-    setItemData(Index, QString::fromStdString(ComPortDevice(Port)), DeviceRole);
+    // A USB adapter names itself: its product string may hold anything.
+    setItemData(Index, Escaped(QString::fromStdString(ComPortDevice(Port))), DeviceRole);
     setItemData(Index, PopupText(Index), Qt::ToolTipRole);
 }
 

@@ -21,8 +21,10 @@ namespace tonvale {
 struct TFitImport {
     bool Exact = false; // a preset of the board's own bands, loaded as it stands
     TFitSource Source;
-    std::vector<double> SourceDb; // on FitFrequencies(), without the preamp
-    TFitResult Result;            // the gains; for an exact preset, its own
+    // On FitFrequencies(), without the preamp; a graphic curve with the level
+    // the fit left out added, so that it lies where the bands are compared.
+    std::vector<double> SourceDb;
+    TFitResult Result; // the gains; for an exact preset, its own
 };
 
 // The fitter of the board's three bands, built on first use.
@@ -42,7 +44,9 @@ private:
     std::thread FBuilding;
 };
 
-std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes);
+// Folder: where the file's Include: lines are looked for; empty for none.
+std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes,
+                                                    const QString& Folder = {});
 std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path);
 
 // The gains, the figures and what was left out, a line each, as the preview

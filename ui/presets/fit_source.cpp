@@ -1,15 +1,19 @@
 #include "ui/presets/fit_source.h"
 
+#include "ui/presets/filter_lines.h"
 #include "ui/presets/preset_text.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <variant>
 
 namespace tonvale {
@@ -17,7 +21,12 @@ namespace tonvale {
 namespace {
 
 constexpr double NyquistHz = 24000.0;
+constexpr double MinSourceHz = 1.0;
 constexpr double MaxSourceGainDb = 60.0;
+constexpr double MinSourceQ = 0.02;
+constexpr double MaxSourceQ = 200.0;
+// A shelf's slope of 12 dB per octave is the cookbook's S 1.
+constexpr double ShelfDbPerOctave = 12.0;
 
 using TFault = QString; // what is wrong with a line or a value
 
@@ -70,133 +79,145 @@ std::variant<double, TFault> ToNumber(const QString& Text, const QString& What) 
     return Value;
 }
 
-// Frequency, gain and Q held to what the cookbook designs take at 48 kHz.
-std::optional<TFault> OutOfRange(const TSourceFilter& Filter) {
-    if (!(Filter.FreqHz > 0.0 && Filter.FreqHz < NyquistHz))
-        return QStringLiteral("the frequency %1 Hz is not between 0 and 24000 Hz")
-            .arg(Filter.FreqHz);
-    if (std::abs(Filter.GainDb) > MaxSourceGainDb)
-        return QStringLiteral("the gain %1 dB is beyond +-60 dB").arg(Filter.GainDb);
-    if (!(Filter.Q > 0.0) || !std::isfinite(Filter.Q))
-        return QStringLiteral("the Q must be above 0");
+QString Number(double Value) {
+    return QString::number(Value, 'g', 6);
+}
+
+// Frequency, gain and Q held to what a filter at 48 kHz can be: beyond
+// them the curve is nothing a tool plays, or not a number at all. Width:
+// how the file gave the Q, when not as a Q.
+std::optional<TFault> OutOfRange(const TSourceFilter& Filter, const QString& Width = {}) {
+    if (!(Filter.FreqHz >= MinSourceHz && Filter.FreqHz < NyquistHz))
+        return QStringLiteral("the frequency %1 Hz is not between %2 and %3 Hz")
+            .arg(Number(Filter.FreqHz))
+            .arg(MinSourceHz)
+            .arg(NyquistHz);
+    if (!(std::abs(Filter.GainDb) <= MaxSourceGainDb))
+        return QStringLiteral("the gain %1 dB is beyond +-60 dB").arg(Number(Filter.GainDb));
+    if (!(Filter.Q >= MinSourceQ && Filter.Q <= MaxSourceQ))
+        return (Width.isEmpty()
+                    ? QStringLiteral("the Q %1 is not between %2 and %3")
+                    : Width + QStringLiteral(" gives Q %1, which is not between %2 and %3"))
+            .arg(Number(Filter.Q))
+            .arg(MinSourceQ)
+            .arg(MaxSourceQ);
     return std::nullopt;
 }
 
-struct TFilterFields {
-    std::optional<double> Fc, Gain, Q, Octaves, Slope;
+// A shelf's slope S as its Q: above 0, and at most as steep as a shelf of
+// its gain can be (where the cookbook's Q stops being a number).
+std::variant<double, TFault> ShelfQ(double Slope, double GainDb, const QString& Said) {
+    if (!(Slope > 0.0))
+        return QStringLiteral("%1 is no slope; a shelf's slope is above 0").arg(Said);
+    const double A = std::pow(10.0, GainDb / 40.0);
+    const double Sum = A + 1.0 / A;
+    if (Sum > 2.0 && !(Sum * (1.0 / Slope - 1.0) + 2.0 > 0.0))
+        return QStringLiteral("%1 is steeper than a shelf of %2 dB can be (below S %3)")
+            .arg(Said, Number(GainDb), Number(Sum / (Sum - 2.0)));
+    return ShelfSlopeToQ(Slope, GainDb);
+}
+
+// A mode whose sound dies away 60 dB in T seconds is a resonance of
+// bandwidth 3 ln(10) / (pi T) Hz.
+double DecayToQ(double FreqHz, double DecayMs) {
+    return std::numbers::pi * FreqHz * (DecayMs / 1000.0) / (3.0 * std::log(10.0));
+}
+
+QString Said(const char* Name, const TWrittenNumber& Number) {
+    return QStringLiteral("%1 %2").arg(QLatin1StringView(Name), QuotedLine(Number.Text));
+}
+
+// A width as its Q, and how the file put it when it was not a Q.
+struct TWidthQ {
+    double Q = 0.0;
+    QString Said; // "BW Oct 12", "S 3", "T60 300 ms"; empty for a Q
 };
 
-bool Is(const QString& Word, const char* Expected) {
-    return Word.compare(QLatin1StringView(Expected), Qt::CaseInsensitive) == 0;
-}
-
-// "Fc 47.5 Hz Gain -8.6 dB Q 4.1", "BW Oct 1.5", "BW/60 40" or "S 1" behind
-// the type: each key with its number, the unit of a frequency or a gain
-// skipped.
-std::variant<TFilterFields, TFault> ReadFields(const QStringList& Words) {
-    TFilterFields Fields;
-    for (qsizetype I = 2; I < Words.size();) {
-        const QString Key = Words[I++];
-        std::optional<double>* Slot = nullptr;
-        double PerUnit = 1.0;
-        const char* Unit = nullptr;
-        const char* Name = "the bandwidth";
-        if (Is(Key, "Fc")) {
-            Slot = &Fields.Fc;
-            Unit = "Hz";
-            Name = "the frequency";
-        } else if (Is(Key, "Gain")) {
-            Slot = &Fields.Gain;
-            Unit = "dB";
-            Name = "the gain";
-        } else if (Is(Key, "Q")) {
-            Slot = &Fields.Q;
-            Name = "the Q";
-        } else if (Is(Key, "S")) {
-            Slot = &Fields.Slope;
-            Name = "the slope";
-        } else if (Is(Key, "BW/60")) {
-            Slot = &Fields.Octaves;
-            PerUnit = 60.0;
-        } else if (Is(Key, "BW") && I < Words.size() && Is(Words[I], "Oct")) {
-            Slot = &Fields.Octaves;
-            ++I;
-        } else {
-            return QStringLiteral("there is an unexpected \"%1\"").arg(QuotedLine(Key));
-        }
-        if (I >= Words.size())
-            return QStringLiteral("a number is missing after %1").arg(Key);
-        const auto Value = ToNumber(Words[I++], QString::fromLatin1(Name));
-        if (const auto* Fault = std::get_if<TFault>(&Value))
-            return *Fault;
-        *Slot = std::get<double>(Value) / PerUnit;
-        if (Unit != nullptr && I < Words.size() && Is(Words[I], Unit))
-            ++I;
+// The Q of a filter as the tools mean its width.
+std::variant<TWidthQ, TFault> WidthToQ(const TFilterWords& Words, ESourceKind Kind, double FreqHz,
+                                       double GainDb) {
+    const bool Shelf = Kind != ESourceKind::Peaking;
+    if (Words.Q)
+        return TWidthQ{Words.Q->Value, {}};
+    if (Words.Octaves || Words.Sixtieths) {
+        const TWrittenNumber& Width = Words.Octaves ? *Words.Octaves : *Words.Sixtieths;
+        const QString Text = Said(Words.Octaves ? "BW Oct" : "BW/60", Width);
+        const double Octaves = Width.Value / (Words.Octaves ? 1.0 : 60.0);
+        if (!(Octaves > 0.0))
+            return QStringLiteral("%1 is no bandwidth; a bandwidth is above 0").arg(Text);
+        return TWidthQ{OctavesToQ(Octaves), Text};
     }
-    return Fields;
+    if (Words.DecayMs) {
+        const QString Text = Said("T60", *Words.DecayMs) + QStringLiteral(" ms");
+        if (Shelf)
+            return QStringLiteral("a shelf has a Q or a slope, not a decay time");
+        if (!(Words.DecayMs->Value > 0.0))
+            return QStringLiteral("%1 is no decay time; it is above 0").arg(Text);
+        return TWidthQ{DecayToQ(FreqHz, Words.DecayMs->Value), Text};
+    }
+    if (Words.Slope && Words.TypeSlopeDb)
+        return QStringLiteral("the slope is given twice, in the type and as S");
+    std::optional<double> Slope;
+    QString Text;
+    if (Words.Slope) {
+        if (!Shelf)
+            return QStringLiteral("a peak has a Q or a bandwidth, not a slope");
+        Slope = Words.Slope->Value;
+        Text = Said("S", *Words.Slope);
+    } else if (Words.TypeSlopeDb) {
+        Slope = *Words.TypeSlopeDb / ShelfDbPerOctave;
+        Text = QStringLiteral("the slope of %1 dB per octave").arg(Number(*Words.TypeSlopeDb));
+    } else if (Shelf) {
+        return TWidthQ{ShelfSlopeToQ(1.0, GainDb), {}};
+    } else {
+        return QStringLiteral(
+            "the Q is missing (a peak needs Q, BW Oct, BW/60 or, for a mode, T60)");
+    }
+    const auto Q = ShelfQ(*Slope, GainDb, Text);
+    if (const auto* Fault = std::get_if<TFault>(&Q))
+        return *Fault;
+    return TWidthQ{std::get<double>(Q), Text};
 }
 
-// "ON PK Fc 47.5 Hz Gain -8.6 dB Q 4.1" and its kin, after "Filter N:":
-// nullopt for a filter that is off or of type None.
+// "ON PK Fc 47.5 Hz Gain -8.6 dB Q 4.1" and its kin: nothing for a filter
+// that is off or of type None.
 using TFilterRead = std::variant<std::monostate, TSourceFilter, TFault>;
 
-TFilterRead ReadFilterWords(const QStringList& Words) {
-    if (Words.isEmpty() || Words[0].compare(QLatin1StringView("OFF"), Qt::CaseInsensitive) == 0)
+TFilterRead JudgeFilter(const TFilterWords& Words) {
+    if (!Words.On || Words.Type.compare(QLatin1StringView("None"), Qt::CaseInsensitive) == 0)
         return std::monostate{};
-    if (Words[0].compare(QLatin1StringView("ON"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("expected ON or OFF, found \"%1\"").arg(QuotedLine(Words[0]));
-    if (Words.size() < 2)
-        return QStringLiteral("the filter type is missing");
-    const QString& Type = Words[1];
-    if (Type.compare(QLatin1StringView("None"), Qt::CaseInsensitive) == 0)
-        return std::monostate{};
-    if (const auto Kind = UnfittableKind(Type))
-        return CannotFit(Type, *Kind);
-    const auto Kind = FittableKind(Type);
+    if (const auto Kind = UnfittableKind(Words.Type))
+        return CannotFit(Words.Type, *Kind);
+    const auto Kind = FittableKind(Words.Type);
     if (!Kind)
-        return QStringLiteral("the filter type is %1, but the fit takes only PK, LS/LSC and HS/HSC")
-            .arg(QuotedLine(Type));
-
-    const auto Read = ReadFields(Words);
-    if (const auto* Fault = std::get_if<TFault>(&Read))
-        return *Fault;
-    const TFilterFields& Fields = std::get<TFilterFields>(Read);
-    if (!Fields.Fc || !Fields.Gain)
+        return QStringLiteral("the filter type is %1, but the fit takes only PK (or Modal), "
+                              "LS/LSC and HS/HSC")
+            .arg(QuotedLine(Words.Type));
+    if (Words.TypeSlopeDb && *Kind == ESourceKind::Peaking)
+        return QStringLiteral("a peak has no slope in dB per octave");
+    if (!Words.Fc || !Words.Gain)
         return QStringLiteral("the %1 is missing")
-            .arg(Fields.Fc ? QStringLiteral("gain") : QStringLiteral("frequency"));
-    TSourceFilter Filter{*Kind, *Fields.Fc, *Fields.Gain, 0.0};
-    if (Fields.Q)
-        Filter.Q = *Fields.Q;
-    else if (Fields.Octaves && *Fields.Octaves > 0.0)
-        Filter.Q = OctavesToQ(*Fields.Octaves);
-    else if (*Kind != ESourceKind::Peaking)
-        Filter.Q = ShelfSlopeToQ(Fields.Slope.value_or(1.0), Filter.GainDb);
-    else
-        return QStringLiteral("the Q is missing");
-    if (const auto Fault = OutOfRange(Filter))
+            .arg(Words.Fc ? QStringLiteral("gain") : QStringLiteral("frequency"));
+    TSourceFilter Filter{*Kind, Words.Fc->Value, Words.Gain->Value, 0.0};
+    const auto Width = WidthToQ(Words, *Kind, Filter.FreqHz, Filter.GainDb);
+    if (const auto* Fault = std::get_if<TFault>(&Width))
+        return *Fault;
+    Filter.Q = std::get<TWidthQ>(Width).Q;
+    if (const auto Fault = OutOfRange(Filter, std::get<TWidthQ>(Width).Said))
         return *Fault;
     return Filter;
 }
-std::variant<std::vector<TCurvePoint>, TFault> ReadGraphic(const QString& Text) {
+
+std::variant<std::vector<TCurvePoint>, TFault>
+JudgeGraphic(const std::vector<TWrittenNumber>& Pairs) {
     std::vector<TCurvePoint> Points;
-    for (const QString& Pair : Text.split(u';')) {
-        const QStringList Numbers = Pair.split(u' ', Qt::SkipEmptyParts);
-        if (Numbers.isEmpty())
-            continue;
-        if (Numbers.size() != 2)
-            return QStringLiteral("\"%1\" is not a frequency and a gain").arg(QuotedLine(Pair));
-        const auto Hz = ToNumber(Numbers[0], QStringLiteral("the frequency"));
-        if (const auto* Fault = std::get_if<TFault>(&Hz))
-            return *Fault;
-        const auto Db = ToNumber(Numbers[1], QStringLiteral("the gain"));
-        if (const auto* Fault = std::get_if<TFault>(&Db))
-            return *Fault;
-        const TCurvePoint Point{std::get<double>(Hz), std::get<double>(Db)};
+    for (std::size_t I = 0; I + 1 < Pairs.size(); I += 2) {
+        const TCurvePoint Point{Pairs[I].Value, Pairs[I + 1].Value};
         if (!(Point.FreqHz > 0.0) || (!Points.empty() && Point.FreqHz <= Points.back().FreqHz))
             return QStringLiteral("the frequency %1 Hz does not come after the one before it")
-                .arg(Point.FreqHz);
-        if (std::abs(Point.GainDb) > MaxSourceGainDb)
-            return QStringLiteral("the gain %1 dB is beyond +-60 dB").arg(Point.GainDb);
+                .arg(Number(Point.FreqHz));
+        if (!(std::abs(Point.GainDb) <= MaxSourceGainDb))
+            return QStringLiteral("the gain %1 dB is beyond +-60 dB").arg(Number(Point.GainDb));
         Points.push_back(Point);
     }
     if (Points.empty())
@@ -205,42 +226,95 @@ std::variant<std::vector<TCurvePoint>, TFault> ReadGraphic(const QString& Text) 
 }
 
 QString PreampLeftOut(double Db) {
-    return QStringLiteral("the preamp of %1 dB (the board has none)").arg(Db);
+    return QStringLiteral("the preamp of %1 dB (the board has none)").arg(Number(Db));
 }
 
-// Filter lines, a curve, a preamp and channel blocks, line by line.
-class TLineReader {
+// Where an included file's lines are read: the folder they may come from,
+// how deep the includes go, and how a message names the place.
+struct TIncludeContext {
+    QString Folder; // the folder of the file the lines are in; empty for no file
+    int Depth = 0;  // 0 for the file itself
+    QString Within; // "room.txt, included on line 2", for a message
+};
+
+constexpr int MaxIncludeDepth = 2;
+
+struct TIncludedFile {
+    QString Path;
+};
+
+// The path an Include: line names, inside Folder, or why it is not taken. A
+// link in the part it names could lead out of the folder, so none is
+// followed; ReadPresetBytes then walks the whole path as for any file.
+std::variant<TIncludedFile, TFault> IncludedPath(const QString& Folder, const QString& Name) {
+    if (Name.isEmpty())
+        return QStringLiteral("the Include: line names no file");
+    const QString Quoted = QuotedLine(Name);
+    const QStringList Parts = QString(Name).replace(u'\\', u'/').split(u'/');
+    const bool Outside = QDir::isAbsolutePath(Name) || Name.startsWith(u'/') ||
+                         Name.startsWith(u'\\') || Name.contains(u':') ||
+                         Parts.contains(QStringLiteral("..")) || Parts.contains(QString());
+    if (Outside)
+        return QStringLiteral("the included file \"%1\" is not inside the folder of the file "
+                              "that includes it")
+            .arg(Quoted);
+    QString Path = Folder;
+    for (const QString& Part : Parts) {
+        Path += u'/' + Part;
+        if (const QFileInfo Info(Path); Info.isSymLink() || Info.isJunction())
+            return QStringLiteral("the included file \"%1\" is reached through a link, which "
+                                  "the fit does not follow")
+                .arg(Quoted);
+    }
+    return TIncludedFile{Path};
+}
+
+// The fit's source from filter lines: filters, a curve, a preamp, channel
+// blocks and the files they include, line by line.
+class TFitSourceJudge {
 public:
     // False once the file is refused.
-    bool Take(int Number, QString Line) {
-        const qsizetype Comment = Line.indexOf(u'#');
-        if (Comment >= 0)
-            Line.truncate(Comment);
-        Line = Line.trimmed();
-        if (Line.isEmpty())
-            return true;
-        const qsizetype Colon = Line.indexOf(u':');
-        const QString Key = Colon < 0 ? QString() : Line.left(Colon).trimmed().toLower();
-        const QString Rest = Colon < 0 ? QString() : Line.mid(Colon + 1).trimmed();
-        static const QRegularExpression FilterKey(QStringLiteral("^filter\\s*\\d*$"));
-        if (FilterKey.match(Key).hasMatch()) {
-            FHeader.FilterCame();
+    bool Take(const TFilterLine& Line, const TIncludeContext& Place) {
+        if (Line.Kind == ELineKind::Channel)
+            return TakeChannel(Line.Name);
+        if (Line.Kind == ELineKind::Filter || Line.Kind == ELineKind::Graphic)
             FAnyFilter = true;
-            return !FUsed || TakeFilter(Number, Line, Rest);
-        }
-        if (FHeader.Skips(Line))
+        if (!FUsed)
             return true;
-        if (Key == u"channel")
-            return TakeChannel(Rest);
-        if (Key == u"device" || Key == u"stage")
+        switch (Line.Kind) {
+        case ELineKind::Filter: {
+            const TFilterRead Filter = JudgeFilter(Line.Filter);
+            if (const auto* Fault = std::get_if<TFault>(&Filter))
+                return Refuse(Line, Place, *Fault);
+            if (const auto* Taken = std::get_if<TSourceFilter>(&Filter))
+                FSource.Filters.push_back(*Taken);
             return true;
-        if (Key == u"preamp")
-            return !FUsed || TakePreamp(Number, Line, Rest);
-        if (Key == u"graphiceq") {
-            FAnyFilter = true;
-            return !FUsed || TakeGraphic(Number, Line, Rest);
         }
-        return Refuse(Number, QStringLiteral("\"%1\" is not a filter line").arg(QuotedLine(Line)));
+        case ELineKind::Preamp:
+            FSource.PreampDb += Line.Db.Value;
+            return true;
+        case ELineKind::Graphic:
+            return TakeGraphic(Line, Place);
+        case ELineKind::Include:
+            return TakeInclude(Line, Place);
+        case ELineKind::Channel:
+            break;
+        }
+        return true;
+    }
+
+    bool TakeAll(const TFilterText& Text, const TIncludeContext& Place) {
+        if (!Text.Error.Reason.isEmpty()) {
+            FRead.Error = Text.Error;
+            FRead.Error.Within = Place.Within;
+            return false;
+        }
+        if (Text.Json)
+            return Refuse(Place, QStringLiteral("a JSON document cannot be included"));
+        for (const TFilterLine& Line : Text.Lines)
+            if (!Take(Line, Place))
+                return false;
+        return true;
     }
 
     TFitSourceRead Result() {
@@ -255,37 +329,39 @@ public:
     }
 
 private:
-    bool TakeFilter(int Number, const QString& Line, const QString& Rest) {
-        const TFilterRead Filter = ReadFilterWords(Rest.split(u' ', Qt::SkipEmptyParts));
-        if (const auto* Fault = std::get_if<TFault>(&Filter))
-            return Refuse(Number, *Fault, Line);
-        if (const auto* Taken = std::get_if<TSourceFilter>(&Filter))
-            FSource.Filters.push_back(*Taken);
-        return true;
-    }
-
-    bool TakePreamp(int Number, const QString& Line, const QString& Rest) {
-        QStringList Words = Rest.split(u' ', Qt::SkipEmptyParts);
-        if (Words.size() == 2 &&
-            Words[1].compare(QLatin1StringView("dB"), Qt::CaseInsensitive) == 0)
-            Words.removeLast();
-        if (Words.size() != 1)
-            return Refuse(Number, QStringLiteral("the preamp is not a gain in dB"), Line);
-        const auto Db = ToNumber(Words[0], QStringLiteral("the preamp"));
-        if (const auto* Fault = std::get_if<TFault>(&Db))
-            return Refuse(Number, *Fault);
-        FSource.PreampDb += std::get<double>(Db);
-        return true;
-    }
-
-    bool TakeGraphic(int Number, const QString& Line, const QString& Rest) {
+    bool TakeGraphic(const TFilterLine& Line, const TIncludeContext& Place) {
         if (!FSource.Points.empty())
-            return Refuse(Number, QStringLiteral("there is a second graphic curve"));
-        auto Points = ReadGraphic(Rest);
+            return Refuse(Line, Place, QStringLiteral("there is a second graphic curve"), false);
+        auto Points = JudgeGraphic(Line.Pairs);
         if (const auto* Fault = std::get_if<TFault>(&Points))
-            return Refuse(Number, *Fault, Line);
+            return Refuse(Line, Place, *Fault);
         FSource.Points = std::move(std::get<std::vector<TCurvePoint>>(Points));
         return true;
+    }
+
+    bool TakeInclude(const TFilterLine& Line, const TIncludeContext& Place) {
+        if (Place.Folder.isEmpty())
+            return Refuse(Line, Place, QStringLiteral("an included file is read only from a file"));
+        if (Place.Depth >= MaxIncludeDepth)
+            return Refuse(
+                Line, Place,
+                QStringLiteral("the includes go deeper than %1 levels").arg(MaxIncludeDepth));
+        const auto Path = IncludedPath(Place.Folder, Line.Name);
+        if (const auto* Fault = std::get_if<TFault>(&Path))
+            return Refuse(Line, Place, *Fault);
+        const QString File = std::get<TIncludedFile>(Path).Path;
+        const TIncludeContext Inner{
+            FolderOf(File), Place.Depth + 1,
+            QStringLiteral("%1, included on line %2%3")
+                .arg(QuotedLine(Line.Name))
+                .arg(Line.Number)
+                .arg(Place.Within.isEmpty() ? QString() : QStringLiteral(" of ") + Place.Within)};
+        const auto Bytes = ReadPresetBytes(File);
+        if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
+            return Refuse(Line, Place,
+                          QStringLiteral("the included file \"%1\" cannot be read: %2")
+                              .arg(QuotedLine(Line.Name), Fault->Reason));
+        return TakeAll(ReadFilterBytes(std::get<QByteArray>(Bytes)), Inner);
     }
 
     // The first channel named is the one used; "all" is every channel.
@@ -297,24 +373,30 @@ private:
         if (FSource.Channel.isEmpty())
             FSource.Channel = Names;
         FUsed = Names == FSource.Channel;
-        const QString Other =
-            QStringLiteral("channel %1 (the fit uses channel %2)").arg(Names, FSource.Channel);
-        if (!FUsed && !FSource.LeftOut.contains(Other))
-            FSource.LeftOut.append(Other);
+        if (!FUsed && !FOtherChannels.contains(Names)) {
+            FOtherChannels.insert(Names);
+            FSource.LeftOut.append(QStringLiteral("channel %1 (the fit uses channel %2)")
+                                       .arg(QuotedLine(Names), QuotedLine(FSource.Channel)));
+        }
         return true;
     }
 
-    // Quote: the line, for a reason that needs to show it.
-    bool Refuse(int Number, const QString& Reason, const QString& Quote = {}) {
-        FRead.Error = {Number, Reason, Quote};
+    bool Refuse(const TIncludeContext& Place, const QString& Reason) {
+        FRead.Error = {0, Reason, {}, Place.Within};
+        return false;
+    }
+    // Quote: whether the reason needs the line beside it.
+    bool Refuse(const TFilterLine& Line, const TIncludeContext& Place, const QString& Reason,
+                bool Quote = true) {
+        FRead.Error = {Line.Number, Reason, Quote ? Line.Text : QString(), Place.Within};
         return false;
     }
 
     TFitSource FSource;
     TFitSourceRead FRead;
-    bool FUsed = true; // the lines belong to the channel that is used
+    QSet<QString> FOtherChannels; // the channels listed as left out
+    bool FUsed = true;            // the lines belong to the channel that is used
     bool FAnyFilter = false;
-    TSettingsHeader FHeader;
 };
 
 // --- JSON ------------------------------------------------------------------
@@ -362,11 +444,29 @@ QJsonArray BandsOf(const QJsonValue& Channel) {
     return Bands;
 }
 
-std::variant<std::monostate, TSourceFilter, TFault> ReadJsonBand(const QJsonObject& Band) {
+// A desktop equalizer's "slope": how many times the band runs in cascade
+// ("x1" to "x4"), or why it is not one the fit can honour.
+std::variant<int, TFault> JsonSlope(const QJsonValue& Value) {
+    if (Value.isUndefined())
+        return 1;
+    const QString Text =
+        Value.isString() ? Value.toString().trimmed() : QString::number(Value.toDouble());
+    static const QStringList Stages{QStringLiteral("x1"), QStringLiteral("x2"),
+                                    QStringLiteral("x3"), QStringLiteral("x4")};
+    const qsizetype Stage = Stages.indexOf(Text.toLower());
+    if (Stage < 0)
+        return QStringLiteral("the slope \"%1\" is not x1, x2, x3 or x4 (the band run that many "
+                              "times)")
+            .arg(QuotedLine(Text));
+    return int(Stage) + 1;
+}
+
+// A band, repeated as often as its slope runs it.
+std::variant<std::vector<TSourceFilter>, TFault> ReadJsonBand(const QJsonObject& Band) {
     const QString Type = Band.value(QLatin1StringView("type")).toString();
     if (Band.value(QLatin1StringView("mute")).toBool() ||
         Type.compare(QLatin1StringView("Off"), Qt::CaseInsensitive) == 0)
-        return std::monostate{};
+        return std::vector<TSourceFilter>{};
     if (const auto Kind = UnfittableKind(Type))
         return CannotFit(Type, *Kind);
     const auto Kind = FittableKind(Type);
@@ -385,7 +485,10 @@ std::variant<std::monostate, TSourceFilter, TFault> ReadJsonBand(const QJsonObje
     }
     if (const auto Fault = OutOfRange(Filter))
         return *Fault;
-    return Filter;
+    const auto Stages = JsonSlope(Band.value(QLatin1StringView("slope")));
+    if (const auto* Fault = std::get_if<TFault>(&Stages))
+        return *Fault;
+    return std::vector<TSourceFilter>(std::size_t(std::get<int>(Stages)), Filter);
 }
 
 // A desktop equalizer's input and output gains, or a preamp, beside the
@@ -403,9 +506,9 @@ double JsonPreamp(const QJsonObject& Equalizer, const QJsonObject& Root) {
     return Db;
 }
 
-TFitSourceRead ParseJson(QByteArrayView Bytes) {
+TFitSourceRead ParseJson(const QString& Text) {
     QJsonParseError Error;
-    const QJsonDocument Document = QJsonDocument::fromJson(Bytes.toByteArray(), &Error);
+    const QJsonDocument Document = QJsonDocument::fromJson(Text.toUtf8(), &Error);
     if (Document.isNull())
         return {std::nullopt,
                 {0,
@@ -413,8 +516,13 @@ TFitSourceRead ParseJson(QByteArrayView Bytes) {
                      .arg(Error.offset)
                      .arg(Error.errorString()),
                  {}}};
-    const auto Equalizer = FindEqualizer(Document.isObject() ? QJsonValue(Document.object())
-                                                             : QJsonValue(Document.array()));
+    const QJsonValue Root =
+        Document.isObject() ? QJsonValue(Document.object()) : QJsonValue(Document.array());
+    auto Equalizer = FindEqualizer(Root);
+    // An array of bands and nothing around it.
+    if (!Equalizer && Document.isArray() && !Document.array().isEmpty() &&
+        Document.array().first().toObject().contains(QLatin1StringView("type")))
+        Equalizer = QJsonObject{{QStringLiteral("bands"), Document.array()}};
     if (!Equalizer)
         return {std::nullopt, {0, QStringLiteral("the JSON holds no equalizer bands"), {}}};
     TFitSource Source;
@@ -427,9 +535,11 @@ TFitSourceRead ParseJson(QByteArrayView Bytes) {
         if (const auto* Fault = std::get_if<TFault>(&Read))
             return {std::nullopt,
                     {0, QStringLiteral("in band %1, %2").arg(Number).arg(*Fault), {}}};
-        if (const auto* Filter = std::get_if<TSourceFilter>(&Read))
-            Source.Filters.push_back(*Filter);
+        const auto& Filters = std::get<std::vector<TSourceFilter>>(Read);
+        Source.Filters.insert(Source.Filters.end(), Filters.begin(), Filters.end());
     }
+    if (Number == 0)
+        return {std::nullopt, {0, QStringLiteral("the JSON's equalizer has no bands"), {}}};
     if (Split) {
         Source.Channel = QStringLiteral("left");
         const QJsonValue Right = Equalizer->value(QLatin1StringView("right"));
@@ -442,35 +552,29 @@ TFitSourceRead ParseJson(QByteArrayView Bytes) {
     return {std::move(Source), {}};
 }
 
-bool LooksLikeJson(const QStringList& Lines) {
-    for (const QString& Line : Lines) {
-        const QString Text = Line.trimmed();
-        if (!Text.isEmpty())
-            return Text.startsWith(u'{');
-    }
-    return false;
-}
-
 } // namespace
 
+TFitSourceRead JudgeFitSource(const TFilterText& Text, const QString& Folder) {
+    if (Text.Error.Reason.isEmpty() && Text.Json)
+        return ParseJson(*Text.Json);
+    TFitSourceJudge Judge;
+    Judge.TakeAll(Text, {Folder, 0, {}});
+    return Judge.Result();
+}
+
 TFitSourceRead ParseFitSource(QByteArrayView Bytes) {
-    const TPresetText Text = DecodePresetText(Bytes);
-    if (!Text.Error.Reason.isEmpty())
-        return {std::nullopt, Text.Error};
-    if (LooksLikeJson(Text.Lines))
-        return ParseJson(Text.Lines.join(u'\n').toUtf8());
-    TLineReader Reader;
-    for (qsizetype N = 0; N < Text.Lines.size(); ++N)
-        if (!Reader.Take(int(N) + 1, Text.Lines[N]))
-            break;
-    return Reader.Result();
+    return JudgeFitSource(ReadFilterBytes(Bytes), {});
 }
 
 TFitSourceRead ReadFitSourceFile(const QString& Path) {
     const auto Bytes = ReadPresetBytes(Path);
     if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
         return {std::nullopt, *Fault};
-    return ParseFitSource(std::get<QByteArray>(Bytes));
+    return JudgeFitSource(ReadFilterBytes(std::get<QByteArray>(Bytes)), FolderOf(Path));
+}
+
+QString FolderOf(const QString& Path) {
+    return QFileInfo(Path).absolutePath();
 }
 
 std::vector<double> FitSourceDb(const TFitSource& Source) {

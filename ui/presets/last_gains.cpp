@@ -3,6 +3,7 @@
 #include "ui/files/user_files.h"
 #include "ui/files/user_settings.h"
 #include "ui/tuning/tuning_model.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QAction>
 #include <QDir>
@@ -45,7 +46,7 @@ std::optional<TPresetGains> LastGainsForStart() {
     const TPresetRead Read = ReadPresetFile(LastGainsPath());
     if (!Read.Gains)
         Say(QStringLiteral("the last gains in %1 were not used: %2")
-                .arg(QDir::toNativeSeparators(LastGainsPath()), Read.Error.Text()));
+                .arg(ShownPath(LastGainsPath()), Read.Error.Text()));
     return Read.Gains;
 }
 
@@ -94,7 +95,7 @@ bool TLastGains::WriteNow() {
     const auto Fault = SaveFileAtomically(Path, FormatPreset(FTuning.AllTenths()));
     if (Fault && *Fault != FLastFault)
         Say(QStringLiteral("the last gains could not be kept in %1: %2")
-                .arg(QDir::toNativeSeparators(Path), *Fault));
+                .arg(ShownPath(Path), *Fault));
     FLastFault = Fault.value_or(QString());
     FWaiting = Fault.has_value(); // tried again after the next change, or at exit
     return !Fault;

@@ -7,6 +7,7 @@
 #include "ui/tuning/tuning_history.h"
 #include "ui/tuning/tuning_model.h"
 #include "ui/widgets/desktop_window.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QAction>
 #include <QDir>
@@ -107,9 +108,9 @@ bool TPresetActions::SavePreset(const QString& Path) {
         Remember(Path);
         return true;
     }
-    QMessageBox::warning(&FWindow, WindowCaption,
-                         QStringLiteral("The preset could not be saved to %1.\n\n%2")
-                             .arg(QDir::toNativeSeparators(Path), *Fault));
+    QMessageBox::warning(
+        &FWindow, WindowCaption,
+        QStringLiteral("The preset could not be saved to %1.\n\n%2").arg(ShownPath(Path), *Fault));
     return false;
 }
 
@@ -119,7 +120,7 @@ bool TPresetActions::LoadPreset(const QString& Path) {
         OfferFit(Path, Read.Error);
         return false;
     }
-    FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(QFileInfo(Path).fileName()),
+    FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(Escaped(QFileInfo(Path).fileName())),
                         *Read.Gains);
     Remember(Path);
     return true;
@@ -135,7 +136,7 @@ bool TPresetActions::RestoreGains(const QString& Path, const QString& Step) {
     if (!Read.Gains) {
         QMessageBox::warning(&FWindow, WindowCaption,
                              QStringLiteral("The gains in %1 could not be restored: %2")
-                                 .arg(QDir::toNativeSeparators(Path), Read.Error.Text()));
+                                 .arg(ShownPath(Path), Read.Error.Text()));
         return false;
     }
     FHistory.ApplyGains(Step, *Read.Gains);
@@ -162,7 +163,7 @@ void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) 
 }
 
 void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
-    FFitName = QFileInfo(Path).fileName();
+    FFitName = Escaped(QFileInfo(Path).fileName());
     emit FitImported(Import, FFitName);
 }
 

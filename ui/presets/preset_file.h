@@ -14,6 +14,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace tonvale {
@@ -27,11 +28,17 @@ inline constexpr qint64 MaxPresetSize = 64 * 1024;
 
 // Why a file was refused, worded to follow "was not loaded: ".
 struct TPresetError {
+    TPresetError() = default;
+    TPresetError(int AtLine, QString Why, QString Quoted = {}, QString In = {})
+        : Line(AtLine), Reason(std::move(Why)), Quote(std::move(Quoted)), Within(std::move(In)) {}
+
     int Line = 0; // counted from 1; 0 when the file as a whole is at fault
     QString Reason;
-    QString Quote; // the line as the message quotes it, when it does
+    QString Quote;  // the line as the message quotes it, when it does
+    QString Within; // "room.txt, included on line 2": the file an include brought in
 
-    // "on line 3, ...", "on line 3 ("..."), ..." or the reason alone.
+    // "on line 3, ...", "on line 3 ("..."), ...", "on line 3 of room.txt,
+    // included on line 2, ..." or the reason alone.
     QString Text() const;
 };
 
@@ -46,6 +53,12 @@ QString PresetNotLoadedText(const QString& Path, const TPresetError& Error);
 
 // The file's text: a comment line, then one filter line per band.
 QByteArray FormatPreset(const TPresetGains& Gains);
+
+struct TFilterText;
+
+// Exactly the board's bands: the lines of a file (filter_lines.h) judged as
+// a preset, as ParsePreset does.
+TPresetRead JudgeBoardBands(const TFilterText& Text);
 
 // Reads a preset from its bytes. A gain is taken to the nearest 0.1 dB;
 // halfway values go away from zero (0.05 dB is 0.1 dB, -0.05 dB is -0.1 dB),

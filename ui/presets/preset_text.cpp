@@ -1,5 +1,7 @@
 #include "ui/presets/preset_text.h"
 
+#include "ui/widgets/shown_text.h"
+
 #include <QStringDecoder>
 
 namespace tonvale {
@@ -8,7 +10,6 @@ namespace {
 
 constexpr QByteArrayView Utf16LeBom("\xFF\xFE");
 constexpr QByteArrayView Utf16BeBom("\xFE\xFF");
-constexpr qsizetype MaxQuoted = 80;
 
 bool IsControl(char16_t C) {
     return (C < 0x20 && C != u'\t' && C != u'\n' && C != u'\r' && C != u'\f') || C == 0x7F;
@@ -48,19 +49,6 @@ QStringList SplitLines(QString Text) {
     return Text.split(u'\n');
 }
 
-// A code page's text is taken only where its characters do not matter: in
-// comments, which are skipped whatever they say.
-int FirstLineWithForeignText(const QStringList& Lines) {
-    for (qsizetype N = 0; N < Lines.size(); ++N) {
-        const QString& Line = Lines[N];
-        const qsizetype Comment = Line.indexOf(u'#');
-        for (qsizetype I = 0; I < (Comment < 0 ? Line.size() : Comment); ++I)
-            if (Line[I].unicode() > 0x7F)
-                return int(N) + 1;
-    }
-    return 0;
-}
-
 TPresetText Refused(int Line, const QString& Reason) {
     return {{}, {Line, Reason, {}}};
 }
@@ -97,11 +85,7 @@ TPresetText DecodePresetText(QByteArrayView Bytes) {
     const QString Text = Decode(QStringDecoder::Utf8, Bytes, Failed);
     if (!Failed)
         return {SplitLines(Text), {}};
-    QStringList Lines = SplitLines(QString::fromLatin1(Bytes));
-    if (const int Line = FirstLineWithForeignText(Lines))
-        return Refused(Line,
-                       QStringLiteral("there are characters that are not UTF-8 outside a comment"));
-    return {std::move(Lines), {}};
+    return {SplitLines(QString::fromLatin1(Bytes)), {}, true};
 }
 
 QByteArrayView WithoutUtf8Bom(QByteArrayView Bytes) {
@@ -115,20 +99,7 @@ QStringDecoder PresetDecoder(QStringDecoder::Encoding Encoding) {
 }
 
 QString QuotedLine(const QString& Line) {
-    const QString Text = Line.trimmed();
-    return Text.size() <= MaxQuoted ? Text : Text.left(MaxQuoted - 3) + QStringLiteral("...");
-}
-
-bool TSettingsHeader::Skips(QStringView Line) {
-    if (FIn)
-        return true;
-    if (!FPast &&
-        Line.compare(QLatin1StringView("Filter Settings file"), Qt::CaseInsensitive) == 0) {
-        FIn = true;
-        return true;
-    }
-    FPast = true;
-    return false;
+    return EscapedCut(Line.trimmed());
 }
 
 } // namespace tonvale

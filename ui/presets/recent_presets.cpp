@@ -2,6 +2,7 @@
 
 #include "ui/files/user_files.h"
 #include "ui/files/user_settings.h"
+#include "ui/widgets/shown_text.h"
 
 #include <QAction>
 #include <QDir>
@@ -91,9 +92,9 @@ void TRecentPresets::Refresh() {
         const bool There = IsRegularFile(File);
         AnyMissing = AnyMissing || !There;
         QAction* Entry = FMenu->addAction(
-            QStringLiteral("%1\tCtrl+%2").arg(QFileInfo(File).fileName()).arg(Index + 1));
-        Entry->setToolTip(QDir::toNativeSeparators(File));
-        Entry->setStatusTip(QDir::toNativeSeparators(File));
+            QStringLiteral("%1\tCtrl+%2").arg(Escaped(QFileInfo(File).fileName())).arg(Index + 1));
+        Entry->setToolTip(ShownPath(File));
+        Entry->setStatusTip(ShownPath(File));
         Entry->setEnabled(There);
         // After the menu is done with the entry: opening rebuilds the menu.
         connect(Entry, &QAction::triggered, this, [this, Index] {

@@ -1,8 +1,7 @@
 #include "ui/presets/start_gains.h"
 
 #include "ui/presets/fit_import.h"
-
-#include <QDir>
+#include "ui/widgets/shown_text.h"
 
 #include <variant>
 
@@ -10,7 +9,7 @@ namespace tonvale {
 
 QString FitNotDoneText(const QString& Path, const TPresetError& Error) {
     return QStringLiteral("%1 was not fitted to the three bands: %2")
-        .arg(QDir::toNativeSeparators(Path), Error.Text());
+        .arg(ShownPath(Path), Error.Text());
 }
 
 TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath) {

@@ -18,6 +18,7 @@
 #include "device/platform/posix/posix_lock_file.h"
 #include "device/platform/posix/posix_output_drain.h"
 #include "device/platform/posix/posix_port_names.h"
+#include "device/platform/posix/posix_safe_path.h"
 #include "device/platform/serial_platform.h"
 
 #include <QLoggingCategory>
@@ -334,9 +335,18 @@ private:
     // before the lock file and the open; then the descriptor must show the
     // very node that was looked at, or it is closed without a byte written.
     // Expected: the node that an identity check saw, for a reopen.
+    // Through the links that the protected-links rule lets this user follow,
+    // and no other: a link that another user made again in a shared folder
+    // may lead to any terminal of this user's.
     PortHandle Open(const std::string& Device, const std::string* Expected) {
+        const posix::SafePlace Place = posix::WalkSafely(Device, true);
+        if (!Place.Found())
+            return Place.Error() != 0
+                       ? OpenFailed(Device, Place.Error())
+                       : Refused({PortFault::Denied,
+                                  Place.Refusal() + "; Tonvale does not open a port through it"});
         struct stat Info {};
-        if (::stat(Device.c_str(), &Info) != 0)
+        if (::fstatat(Place.Folder(), Place.Name().c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
             return OpenFailed(Device, errno);
         if (!IsCharacterDevice(Info))
             return NotADevice(Device);
@@ -351,7 +361,8 @@ private:
             return InvalidPortHandle;
         // Non-blocking, so a missing carrier cannot hold the open; no
         // controlling terminal; not inherited by child programs.
-        OwnedFd Fd(::open(Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        OwnedFd Fd(::openat(Place.Folder(), Place.Name().c_str(),
+                            O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
         if (Fd.Get() < 0)
             return OpenFailed(Device, errno);
         struct stat Opened {};

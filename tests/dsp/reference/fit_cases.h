@@ -18,7 +18,9 @@ struct TFitCase {
     std::string Channel;
     std::vector<TSourceFilter> Filters;
     std::vector<TCurvePoint> Points;
+    EFitObjective Objective;
     std::array<int, 3> Tenths;
+    double LevelDb; // m, the mean of (bands - source); 0 with the level
     TFitError Mid;
     TFitError Full;
     std::vector<double> SourceDb;

@@ -80,8 +80,12 @@ def cookbook(kind, f0, gain, q):
 
 
 def filters_db(filters):
-    z = np.exp(np.clongdouble(-2j) * np.longdouble(np.pi) * GRID.astype(np.longdouble) / np.longdouble(FS))
-    total = np.zeros(len(GRID))
+    return filters_db_at(filters, GRID)
+
+
+def filters_db_at(filters, hz):
+    z = np.exp(np.clongdouble(-2j) * np.longdouble(np.pi) * hz.astype(np.longdouble) / np.longdouble(FS))
+    total = np.zeros(len(hz))
     for kind, f0, gain, q in filters:
         b, a = cookbook(kind, f0, gain, q)
         num = b[0] + b[1] * z + b[2] * z * z
@@ -99,7 +103,7 @@ def curve_db(points):
 
 # --- the files -------------------------------------------------------------
 
-NUMBER = r"([-+]?\d+(?:\.\d+)?)"
+NUMBER = r"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)"
 
 
 def slope_q(slope, gain):
@@ -111,16 +115,31 @@ def octaves_q(n):
     return math.sqrt(2.0 ** n) / (2.0 ** n - 1.0)
 
 
+def decay_q(fc, t60_ms):
+    """A mode that decays 60 dB in T seconds: bandwidth 3 ln 10 / (pi T)."""
+    return math.pi * fc * (t60_ms / 1000.0) / (3.0 * math.log(10.0))
+
+
 def filter_line(rest):
     """(kind, fc, gain, q) of the text after 'Filter N:', or None for off."""
     words = rest.split()
     if words[0].upper() == "OFF" or words[1].upper() == "NONE":
         return None
-    kind = {"PK": "PK", "PEQ": "PK", "LS": "LS", "LSC": "LS", "HS": "HS", "HSC": "HS"}[words[1].upper()]
+    kind = {"PK": "PK", "PEQ": "PK", "MODAL": "PK", "LS": "LS", "LSC": "LS", "HS": "HS",
+            "HSC": "HS"}[words[1].upper()]
     text = " ".join(words[2:])
-    fc = float(re.search(r"Fc\s+" + NUMBER, text).group(1))
-    gain = float(re.search(r"Gain\s+" + NUMBER, text).group(1))
-    if m := re.search(r"\bQ\s+" + NUMBER, text):
+    type_slope = None
+    if m := re.match(NUMBER + r"\s*dB\s+", text):  # "LS 12dB": dB per octave, 12 is S 1
+        type_slope = float(m.group(1)) / 12.0
+        text = text[m.end():]
+    m = re.search(r"Fc\s*" + NUMBER + r"\s*(kHz|Hz)?", text)
+    fc = float(m.group(1)) * (1000.0 if m.group(2) == "kHz" else 1.0)
+    gain = float(re.search(r"Gain\s*" + NUMBER, text).group(1))
+    if type_slope is not None:
+        q = slope_q(type_slope, gain)
+    elif m := re.search(r"T60\s+(?:target\s+)?" + NUMBER, text):
+        q = decay_q(fc, float(m.group(1)))
+    elif m := re.search(r"\bQ\s*" + NUMBER, text):
         q = float(m.group(1))
     elif m := re.search(r"BW Oct\s+" + NUMBER, text):
         q = octaves_q(float(m.group(1)))
@@ -174,6 +193,8 @@ def read_json(path):
         return None
 
     eq = find(doc)
+    if eq is None and isinstance(doc, list):  # an array of bands and nothing around it
+        eq = {"bands": doc}
     if "left" in eq:
         left = eq["left"]
         bands = [left[k] for k in sorted(left, key=lambda k: int(k[4:]))]
@@ -181,14 +202,15 @@ def read_json(path):
         channel = "left"
     else:
         bands = eq["bands"]
-        preamp = float(doc.get("preamp", 0))
+        preamp = float(doc.get("preamp", 0)) if isinstance(doc, dict) else 0.0
         channel = ""
     filters = []
     for b in bands:
         kind = kinds.get(str(b["type"]).lower())
         if kind is None or b.get("mute", False):
             continue
-        filters.append((kind, float(b["frequency"]), float(b["gain"]), float(b["q"])))
+        stages = int(str(b.get("slope", "x1"))[1:])  # "x2": the band twice in cascade
+        filters += [(kind, float(b["frequency"]), float(b["gain"]), float(b["q"]))] * stages
     return {"filters": filters, "curve": None, "preamp": preamp, "channel": channel}
 
 
@@ -204,6 +226,13 @@ def generated_inputs(tables):
              - 5.0 * math.exp(-(math.log2(f / 2500.0) ** 2) * 2.0) for f in freqs]
     pairs = "; ".join("%.1f %.1f" % (f, g) for f, g in zip(freqs, gains))
     inputs["graphic_127.txt"] = "GraphicEQ: %s\n" % pairs
+    # The headphone correction of headphone_correction.txt as a graphic
+    # curve, its preamp inside it, on 127 points to 0.1 dB.
+    correction = read_text(os.path.join(FILES, "headphone_correction.txt"))
+    hz = np.array(freqs)
+    gains = filters_db_at(correction["filters"], hz) + correction["preamp"]
+    pairs = "; ".join("%.1f %.1f" % (f, round(g, 1) + 0.0) for f, g in zip(freqs, gains))
+    inputs["headphone_graphic.txt"] = "GraphicEQ: %s\n" % pairs
     return inputs
 
 
@@ -250,6 +279,12 @@ def best_of_slice(args):
     return sse[j, k], (i, j, k)
 
 
+def centred(target, tables):
+    """The objective without the level: (bands - target - m), m the mean of
+    (bands - target), is the plain one with every mean taken out."""
+    return target - target.mean(), [t - t.mean(axis=1)[:, None] for t in tables]
+
+
 def exhaustive_fit(target, tables, pool):
     results = pool.map(best_of_slice, [(target, tables, i) for i in range(241)])
     sse, steps = min(results, key=lambda r: r[0])
@@ -293,16 +328,18 @@ def numbers(xs):
     return ", ".join(repr(float(x)) for x in xs)
 
 
-def case_text(name, source, curve, tenths, tables):
+def case_text(name, source, curve, tenths, tables, level):
     cascade = sum(tables[b][t + 120] for b, t in enumerate(tenths))
-    mid = errors(curve, cascade, 100.0, 10000.0)
-    full = errors(curve, cascade, 0.0, 1e9)
+    m = float(np.mean(cascade - curve)) if level else 0.0
+    mid = errors(curve + m, cascade, 100.0, 10000.0)
+    full = errors(curve + m, cascade, 0.0, 1e9)
     kinds = {"PK": "ESourceKind::Peaking", "LS": "ESourceKind::LowShelf", "HS": "ESourceKind::HighShelf"}
     filters = ", ".join("{%s, %r, %r, %r}" % (kinds[k], f, g, q) for k, f, g, q in source["filters"])
     points = ", ".join("{%r, %r}" % p for p in (source["curve"] or []))
-    return ("{\"%s\", %r, \"%s\",\n {%s},\n {%s},\n {%d, %d, %d}, {%r, %r}, {%r, %r},\n {%s}},"
-            % (name, source["preamp"], source["channel"], filters, points, *tenths,
-               *mid, *full, numbers(curve)))
+    objective = "EFitObjective::WithoutLevel" if level else "EFitObjective::WithLevel"
+    return ("{\"%s\", %r, \"%s\",\n {%s},\n {%s},\n %s, {%d, %d, %d}, %r, {%r, %r}, {%r, %r},\n {%s}},"
+            % (name, source["preamp"], source["channel"], filters, points, objective, *tenths,
+               m, *mid, *full, numbers(curve)))
 
 
 def main():
@@ -314,17 +351,21 @@ def main():
         ok &= check_or_write(os.path.join(FILES, name), text, check)
     lines = ["// Generated by fit_reference.py; do not edit.",
              "// {file, preamp dB, channel used, cookbook filters {kind, Hz, dB, Q},",
-             "//  graphic points {Hz, dB}, tenths per band, {RMS, max} over 100 Hz to",
-             "//  10 kHz, {RMS, max} over 20 Hz to 20 kHz, the source on the grid}"]
+             "//  graphic points {Hz, dB}, the objective, tenths per band, m (the mean",
+             "//  of bands - source, 0 with the level), {RMS, max} over 100 Hz to 10 kHz",
+             "//  and over 20 Hz to 20 kHz against source + m, the source on the grid}"]
     with ProcessPoolExecutor(max_workers=int(os.environ.get("TONVALE_JOBS", "4"))) as pool:
         for name in sorted(os.listdir(FILES)):
             path = os.path.join(FILES, name)
             source = read_json(path) if name.endswith(".json") else read_text(path)
             curve = curve_db(source["curve"]) if source["curve"] else filters_db(source["filters"])
-            tenths, sse = expanded_fit(curve, tables) if check else exhaustive_fit(curve, tables, pool)
+            # A graphic curve is fitted without its level.
+            level = bool(source["curve"])
+            target, fitted = centred(curve, tables) if level else (curve, tables)
+            tenths, sse = expanded_fit(target, fitted) if check else exhaustive_fit(target, fitted, pool)
             print("%-28s %+5.1f %+5.1f %+5.1f  rms %.4f dB" % (
                 name, tenths[0] / 10, tenths[1] / 10, tenths[2] / 10, math.sqrt(sse / 201)))
-            lines.append(case_text(name, source, curve, tenths, tables))
+            lines.append(case_text(name, source, curve, tenths, tables, level))
     ok &= check_or_write(out_path, "\n".join(lines) + "\n", check)
     print(("checked " if check else "wrote ") + out_path)
     return 0 if ok else 1

@@ -1,0 +1,72 @@
+#include "dsp/sweep_signal.h"
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+namespace tonvale {
+
+namespace {
+
+// Fades short against the sweep, and spent below 21 Hz and above 19.9 kHz.
+constexpr double FadeInSeconds = 0.05;
+constexpr double FadeOutSeconds = 0.005;
+
+std::size_t SweepLength(const TSweepSpec& Spec, double RateHz) {
+    return static_cast<std::size_t>(std::lround(Spec.Seconds * RateHz));
+}
+
+double HalfHann(double Fraction) {
+    return 0.5 - 0.5 * std::cos(std::numbers::pi * Fraction);
+}
+
+} // namespace
+
+double SweepRateSeconds(const TSweepSpec& Spec) {
+    return Spec.Seconds / std::log(Spec.EndHz / Spec.StartHz);
+}
+
+std::vector<float> SweepSamples(const TSweepSpec& Spec, double RateHz) {
+    const std::size_t Length = SweepLength(Spec, RateHz);
+    const double L = SweepRateSeconds(Spec);
+    const double Amplitude = std::pow(10.0, Spec.LevelDbfs / 20.0);
+    const double FadeIn = FadeInSeconds * RateHz;
+    const double FadeOut = FadeOutSeconds * RateHz;
+    std::vector<float> Samples(Length);
+    for (std::size_t N = 0; N < Length; ++N) {
+        const double T = double(N) / RateHz;
+        const double Phase = 2.0 * std::numbers::pi * Spec.StartHz * L * std::expm1(T / L);
+        double Gain = Amplitude;
+        if (double(N) < FadeIn)
+            Gain *= HalfHann(double(N) / FadeIn);
+        const double FromEnd = double(Length - 1 - N);
+        if (FromEnd < FadeOut)
+            Gain *= HalfHann(FromEnd / FadeOut);
+        Samples[N] = static_cast<float>(Gain * std::sin(Phase));
+    }
+    return Samples;
+}
+
+std::vector<float> MeasureSignal(const TSweepSpec& Spec, double RateHz) {
+    const auto Silence = static_cast<std::size_t>(std::lround(Spec.SilenceSeconds * RateHz));
+    const std::vector<float> Sweep = SweepSamples(Spec, RateHz);
+    std::vector<float> Signal(Silence, 0.0f);
+    Signal.insert(Signal.end(), Sweep.begin(), Sweep.end());
+    Signal.resize(Signal.size() + Silence, 0.0f);
+    return Signal;
+}
+
+std::vector<float> InverseFilter(const TSweepSpec& Spec, double RateHz) {
+    std::vector<float> Inverse = SweepSamples(Spec, RateHz);
+    const std::size_t Length = Inverse.size();
+    const double L = SweepRateSeconds(Spec);
+    for (std::size_t N = 0; N < Length / 2; ++N)
+        std::swap(Inverse[N], Inverse[Length - 1 - N]);
+    // The sweep spends L / f seconds per hertz; the envelope gives the high
+    // end back what the sweep spent on the low one.
+    for (std::size_t N = 0; N < Length; ++N)
+        Inverse[N] = static_cast<float>(Inverse[N] * std::exp(-double(N) / RateHz / L));
+    return Inverse;
+}
+
+} // namespace tonvale

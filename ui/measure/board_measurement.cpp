@@ -1,0 +1,112 @@
+#include "ui/measure/board_measurement.h"
+
+#include "ui/presets/fit_import.h"
+#include "ui/tuning/band_names.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cmath>
+
+namespace tonvale {
+
+namespace {
+
+QString Tr(const char* Text) {
+    return QCoreApplication::translate("BoardMeasurement", Text);
+}
+
+QString ProblemText(EAnalysisProblem Problem) {
+    switch (Problem) {
+    case EAnalysisProblem::TooShort:
+        return Tr("it is shorter than the sweep");
+    case EAnalysisProblem::TooQuiet:
+        return Tr("it stays below %1 dBFS").arg(QuietestPeakDbfs);
+    case EAnalysisProblem::Clipped:
+        return Tr("it clips: turn the level down");
+    case EAnalysisProblem::NoSweep:
+        return Tr("no sweep of this length was found in it");
+    case EAnalysisProblem::None:
+        break;
+    }
+    return {};
+}
+
+std::variant<TAnalysis, QString> Analysed(const TRecording& Recording, double Seconds,
+                                          const QString& Which) {
+    TSweepSpec Spec;
+    Spec.Seconds = Seconds;
+    const TAnalysis Analysis = TSweepAnalyser(Spec, Recording.RateHz).Analyse(Recording.Samples);
+    if (Analysis.Problem != EAnalysisProblem::None)
+        return Tr("The %1 cannot be measured: %2").arg(Which, ProblemText(Analysis.Problem));
+    return Analysis;
+}
+
+QString FrequencyText(double Hz) {
+    if (Hz >= 1000.0)
+        return Tr("%1 kHz").arg(QString::number(Hz / 1000.0, 'g', 3));
+    return Tr("%1 Hz").arg(std::lround(Hz));
+}
+
+// Tenths of a dB at most up, so "within" never claims less than was found.
+QString WithinDb(double Db) {
+    return QString::number(std::max(0.1, std::ceil(Db * 10.0 - 1e-9) / 10.0), 'f', 1);
+}
+
+} // namespace
+
+QString SignedDb(double Db) {
+    const double Rounded = std::round(Db * 10.0) / 10.0;
+    return (Rounded > 0.0 ? QStringLiteral("+") : QString()) +
+           QString::number(Rounded == 0.0 ? 0.0 : Rounded, 'f', 1);
+}
+
+std::variant<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
+                                                 const TRecording* Reference,
+                                                 const TMeasureRequest& Request) {
+    const auto Measured = Analysed(Recording, Request.SweepSeconds, Tr("recording"));
+    if (const auto* Refusal = std::get_if<QString>(&Measured))
+        return *Refusal;
+    TMeasurement Result;
+    Result.Curve = std::get<TAnalysis>(Measured).Curve;
+    Result.SweepStartSeconds = std::get<TAnalysis>(Measured).SweepStartSeconds;
+    if (Reference != nullptr) {
+        const auto Flat = Analysed(*Reference, Request.SweepSeconds, Tr("reference"));
+        if (const auto* Refusal = std::get_if<QString>(&Flat))
+            return *Refusal;
+        Result.Curve = RelativeCurve(Result.Curve, std::get<TAnalysis>(Flat).Curve);
+        Result.Relative = true;
+    }
+    Result.Verdict = JudgeMeasurement(Result.Curve.GridDb, Request.SentTenths, Request.ToleranceDb,
+                                      BoardFitter());
+    return Result;
+}
+
+QString VerdictText(const TMeasureVerdict& Verdict) {
+    const QString Range =
+        Tr("from %1 to %2").arg(FrequencyText(VerdictLowHz), FrequencyText(VerdictHighHz));
+    if (Verdict.Within)
+        return Tr("The board plays what it was sent: within %1 dB %2")
+            .arg(WithinDb(Verdict.LargestDb), Range);
+    const double Allowed = Verdict.ToleranceDb * TenthsPerDb + 1e-9;
+    QStringList Sentences;
+    for (std::size_t B = 0; B < Verdict.Bands.size(); ++B) {
+        const TBandVerdict& Band = Verdict.Bands[B];
+        if (std::abs(Band.OffTenths()) <= Allowed)
+            continue;
+        const QString Off = QString::number(std::abs(Band.OffTenths()) / 10.0, 'f', 1);
+        Sentences << (Band.OffTenths() < 0 ? Tr("%1 measures %2 dB where %3 dB was sent: %4 dB "
+                                                "short")
+                                           : Tr("%1 measures %2 dB where %3 dB was sent: %4 dB "
+                                                "over"))
+                         .arg(BandName(B), SignedDb(Band.MeasuredTenths / 10.0),
+                              SignedDb(Band.SentTenths / 10.0), Off);
+    }
+    if (Sentences.isEmpty())
+        Sentences << Tr("The board does not play what it was sent: %1 dB off at %2")
+                         .arg(QString::number(Verdict.LargestDb, 'f', 1),
+                              FrequencyText(Verdict.LargestAtHz));
+    return Sentences.join(QStringLiteral(". "));
+}
+
+} // namespace tonvale

@@ -1,0 +1,332 @@
+#include "ui/measure/measure_window.h"
+
+#include "dsp/equalizer_coeffs.h"
+#include "dsp/response.h"
+#include "dsp/sweep_signal.h"
+#include "ui/measure/audio_file.h"
+#include "ui/measure/measure_plot.h"
+#include "ui/measure/measured_curve_file.h"
+#include "ui/measure/sound_card.h"
+#include "ui/response/response_window.h"
+#include "ui/tuning/tuning_model.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+
+namespace tonvale {
+
+namespace {
+
+QString Tr(const char* Text) {
+    return QCoreApplication::translate("TMeasureWindow", Text);
+}
+
+const QString AudioFilter() {
+    return Tr("Audio files (*.wav *.flac *.aiff *.aif);;All files (*)");
+}
+
+} // namespace
+
+TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend Send)
+    : QWidget(&Main, Qt::Window), btSaveSignal(new QPushButton(Tr("Save signal..."), this)),
+      btReference(new QPushButton(Tr("Open flat reference..."), this)),
+      btRecording(new QPushButton(Tr("Open recording..."), this)),
+      btSaveCurve(new QPushButton(Tr("Save curve..."), this)),
+      btSaveCsv(new QPushButton(Tr("Save CSV..."), this)), lbReference(new QLabel(this)),
+      lbVerdict(new QLabel(this)), lbFigures(new QLabel(this)), pnPlot(new TMeasurePlot(this)),
+      cbOutput(new QComboBox(this)), cbInput(new QComboBox(this)),
+      btPlayRecord(new QPushButton(Tr("Play and record"), this)),
+      btCancel(new QPushButton(Tr("Cancel"), this)), pbProgress(new QProgressBar(this)),
+      pbLevel(new QProgressBar(this)), lbSoundCard(new QLabel(this)), FMain(Main), FTuning(Tuning),
+      FSend(std::move(Send)) {
+    setObjectName(QStringLiteral("frmMeasure"));
+    setWindowTitle(Tr("Measure the board - Tonvale"));
+    btSaveSignal->setObjectName(QStringLiteral("btSaveSignal"));
+    btReference->setObjectName(QStringLiteral("btReference"));
+    btRecording->setObjectName(QStringLiteral("btRecording"));
+    btSaveCurve->setObjectName(QStringLiteral("btSaveCurve"));
+    btSaveCsv->setObjectName(QStringLiteral("btSaveCsv"));
+    lbVerdict->setObjectName(QStringLiteral("lbVerdict"));
+    lbReference->setObjectName(QStringLiteral("lbReference"));
+    lbFigures->setObjectName(QStringLiteral("lbFigures"));
+    lbVerdict->setWordWrap(true);
+    lbFigures->setWordWrap(true);
+    lbSoundCard->setWordWrap(true);
+    lbReference->setWordWrap(true);
+    lbFigures->setMinimumHeight(2 * lbFigures->fontMetrics().lineSpacing());
+    QFont Strong = lbVerdict->font();
+    Strong.setBold(true);
+    lbVerdict->setFont(Strong);
+    lbVerdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbReference->setText(Tr("No reference: the chain's own response is measured too."));
+    lbVerdict->setText(Tr("Play the signal into the board, record its output, and open the "
+                          "recording."));
+    btSaveCurve->setEnabled(false);
+    btSaveCsv->setEnabled(false);
+
+    auto* Steps = new QHBoxLayout;
+    for (QPushButton* Button : {btSaveSignal, btReference, btRecording})
+        Steps->addWidget(Button);
+    Steps->addStretch();
+    auto* Saves = new QHBoxLayout;
+    Saves->addStretch();
+    Saves->addWidget(btSaveCurve);
+    Saves->addWidget(btSaveCsv);
+    cbOutput->setObjectName(QStringLiteral("cbOutput"));
+    cbInput->setObjectName(QStringLiteral("cbInput"));
+    btPlayRecord->setObjectName(QStringLiteral("btPlayRecord"));
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    pbProgress->setObjectName(QStringLiteral("pbProgress"));
+    pbLevel->setObjectName(QStringLiteral("pbLevel"));
+    lbSoundCard->setObjectName(QStringLiteral("lbSoundCard"));
+    cbOutput->setAccessibleName(Tr("Output into the board"));
+    cbInput->setAccessibleName(Tr("Input from the board"));
+    pbLevel->setAccessibleName(Tr("Input level"));
+    pbLevel->setRange(-60, 0);
+    pbLevel->setValue(-60);
+    pbLevel->setFormat(Tr("%v dBFS"));
+    pbProgress->setRange(0, 1000);
+    pbProgress->setTextVisible(false);
+    btCancel->setEnabled(false);
+    auto* Card = new QHBoxLayout;
+    Card->addWidget(new QLabel(Tr("Output:"), this));
+    Card->addWidget(cbOutput, 1);
+    Card->addWidget(new QLabel(Tr("Input:"), this));
+    Card->addWidget(cbInput, 1);
+    Card->addWidget(pbLevel);
+    auto* Run = new QHBoxLayout;
+    Run->addWidget(btPlayRecord);
+    Run->addWidget(pbProgress, 1);
+    Run->addWidget(btCancel);
+    auto* Layout = new QVBoxLayout(this);
+    Layout->addLayout(Card);
+    Layout->addLayout(Run);
+    Layout->addWidget(lbSoundCard);
+    Layout->addLayout(Steps);
+    Layout->addWidget(lbReference);
+    Layout->addWidget(pnPlot, 1);
+    Layout->addWidget(lbVerdict);
+    Layout->addWidget(lbFigures);
+    Layout->addLayout(Saves);
+
+    ListDevices();
+    resize(sizeHint());
+    connect(btPlayRecord, &QPushButton::clicked, this, &TMeasureWindow::PlayAndRecord);
+    connect(btCancel, &QPushButton::clicked, this, [this] {
+        if (FRun != nullptr)
+            FRun->Cancel();
+    });
+    connect(btSaveSignal, &QPushButton::clicked, this, &TMeasureWindow::SaveSignalClick);
+    connect(btReference, &QPushButton::clicked, this, &TMeasureWindow::ReferenceClick);
+    connect(btRecording, &QPushButton::clicked, this, &TMeasureWindow::RecordingClick);
+    connect(btSaveCurve, &QPushButton::clicked, this, [this] { SaveCurveClick(false); });
+    connect(btSaveCsv, &QPushButton::clicked, this, [this] { SaveCurveClick(true); });
+    connect(&FTuning, &TTuningModel::GainChanged, this, [this] {
+        if (!FMeasurement)
+            ShowPredicted();
+    });
+    ShowPredicted();
+}
+
+void TMeasureWindow::ShowBesideMain() {
+    // The start's gains may have come before the window followed them.
+    if (!FMeasurement)
+        ShowPredicted();
+    const QScreen* Screen = FMain.screen();
+    if (!FPlaced && Screen != nullptr) {
+        FPlaced = true;
+        // As the response window: the main frame's decoration stands for ours.
+        const QSize Decoration = FMain.frameGeometry().size() - FMain.size();
+        const QRect Frame =
+            PlaceBeside(FMain.frameGeometry(), sizeHint() + Decoration,
+                        minimumSizeHint() + Decoration, Screen->availableGeometry());
+        resize(Frame.size() - Decoration);
+        move(Frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+QString TMeasureWindow::VerdictShown() const {
+    return lbVerdict->text();
+}
+
+// The curve of the gains the window sends, until a recording is measured.
+void TMeasureWindow::ShowPredicted() {
+    std::vector<double> Hz = FineFrequencies();
+    std::vector<double> Db = CalcResponse(EqualizerCoeffs(FTuning.Gains()), Hz).Cascade;
+    pnPlot->SetCurves(std::move(Hz), std::move(Db), {});
+}
+
+void TMeasureWindow::ShowProblem(const QString& Text) {
+    FMeasurement.reset();
+    btSaveCurve->setEnabled(false);
+    btSaveCsv->setEnabled(false);
+    lbVerdict->setText(Text);
+    lbFigures->clear();
+    ShowPredicted();
+}
+
+void TMeasureWindow::MeasureFiles(const QString& Recording, const QString& Reference) {
+    FReference = Reference;
+    lbReference->setText(Reference.isEmpty()
+                             ? Tr("No reference: the chain's own response is measured too.")
+                             : Tr("Relative to the flat reference %1").arg(Reference));
+    auto Read = ReadRecording(Recording, 0);
+    if (const auto* Refusal = std::get_if<QString>(&Read))
+        return ShowProblem(*Refusal);
+    std::optional<TRecording> Flat;
+    if (!Reference.isEmpty()) {
+        auto FlatRead = ReadRecording(Reference, 0);
+        if (const auto* Refusal = std::get_if<QString>(&FlatRead))
+            return ShowProblem(*Refusal);
+        Flat = std::get<TRecording>(std::move(FlatRead));
+    }
+    ShowMeasured(std::get<TRecording>(Read), Flat ? &*Flat : nullptr);
+}
+
+void TMeasureWindow::ShowMeasured(const TRecording& Recording, const TRecording* Reference) {
+    TMeasureRequest Request;
+    Request.SentTenths = FTuning.AllTenths();
+    const auto Result = MeasureBoard(Recording, Reference, Request);
+    if (const auto* Refusal = std::get_if<QString>(&Result))
+        return ShowProblem(*Refusal);
+    FMeasurement = std::get<TMeasurement>(Result);
+    const TMeasureVerdict& Verdict = FMeasurement->Verdict;
+    // The predicted curve on the plot's own points, from the same records.
+    std::vector<double> Db =
+        CalcResponse(EqualizerCoeffs(FTuning.Gains()), FMeasurement->Curve.FineHz).Cascade;
+    pnPlot->SetCurves(FMeasurement->Curve.FineHz, std::move(Db), FMeasurement->Curve.SmoothDb);
+    lbVerdict->setText(VerdictText(Verdict));
+    lbFigures->setText(Tr("Sent %1, %2, %3 dB; measured %4, %5, %6 dB. From 50 Hz to 16 kHz: "
+                          "RMS %7 dB, largest %8 dB.")
+                           .arg(SignedDb(Verdict.Bands[0].SentTenths / 10.0),
+                                SignedDb(Verdict.Bands[1].SentTenths / 10.0),
+                                SignedDb(Verdict.Bands[2].SentTenths / 10.0),
+                                SignedDb(Verdict.Bands[0].MeasuredTenths / 10.0),
+                                SignedDb(Verdict.Bands[1].MeasuredTenths / 10.0),
+                                SignedDb(Verdict.Bands[2].MeasuredTenths / 10.0),
+                                QString::number(Verdict.RmsDb, 'f', 2),
+                                QString::number(Verdict.LargestDb, 'f', 2)));
+    btSaveCurve->setEnabled(true);
+    btSaveCsv->setEnabled(true);
+}
+
+void TMeasureWindow::ListDevices() {
+    for (const QAudioDevice& Device : QMediaDevices::audioOutputs())
+        cbOutput->addItem(Device.description(), QVariant::fromValue(Device));
+    for (const QAudioDevice& Device : QMediaDevices::audioInputs())
+        cbInput->addItem(Device.description(), QVariant::fromValue(Device));
+    const QAudioDevice Out = QMediaDevices::defaultAudioOutput();
+    const QAudioDevice In = QMediaDevices::defaultAudioInput();
+    cbOutput->setCurrentIndex(std::max(0, cbOutput->findText(Out.description())));
+    cbInput->setCurrentIndex(std::max(0, cbInput->findText(In.description())));
+    const bool Available = cbOutput->count() > 0 && cbInput->count() > 0;
+    btPlayRecord->setEnabled(Available);
+    for (QWidget* Part : std::initializer_list<QWidget*>{cbOutput, cbInput, pbLevel})
+        Part->setEnabled(Available);
+    lbSoundCard->setText(
+        Available ? Tr("Connect the output to the board's input and the board's output to the "
+                       "input; Play and record sends the board flat, records, sends the gains "
+                       "and records again.")
+                  : Tr("No audio device to play and record with: save the signal, play and "
+                       "record it with any recorder, then open the recordings below."));
+}
+
+void TMeasureWindow::PlayAndRecord() {
+    if (FRun != nullptr || cbOutput->count() == 0 || cbInput->count() == 0)
+        return;
+    const std::array<int, 3> Tenths = FTuning.AllTenths();
+    FRun = new TSoundCardRun(cbOutput->currentData().value<QAudioDevice>(),
+                             cbInput->currentData().value<QAudioDevice>(), FSend, Tenths, this);
+    connect(FRun, &TSoundCardRun::Progress, this,
+            [this](double Fraction) { pbProgress->setValue(int(Fraction * 1000)); });
+    connect(FRun, &TSoundCardRun::Level, this,
+            [this](double Db) { pbLevel->setValue(int(std::max(-60.0, std::min(0.0, Db)))); });
+    connect(FRun, &TSoundCardRun::Finished, this,
+            [this](const TRecording& Flat, const TRecording& Tuned) {
+                RunEnded();
+                lbReference->setText(Tr("Relative to the flat reference just recorded"));
+                ShowMeasured(Tuned, &Flat);
+            });
+    connect(FRun, &TSoundCardRun::Failed, this, [this](const QString& Reason) {
+        RunEnded();
+        ShowProblem(Reason);
+    });
+    btPlayRecord->setEnabled(false);
+    btCancel->setEnabled(true);
+    lbVerdict->setText(Tr("Playing and recording..."));
+    FRun->Start();
+}
+
+void TMeasureWindow::RunEnded() {
+    FRun->deleteLater();
+    FRun = nullptr;
+    btPlayRecord->setEnabled(true);
+    btCancel->setEnabled(false);
+    pbProgress->setValue(0);
+}
+
+void TMeasureWindow::SaveSignalClick() {
+    const QString Path = QFileDialog::getSaveFileName(
+        this, Tr("Save signal"), FFolder + QStringLiteral("/sweep.wav"), AudioFilter());
+    if (Path.isEmpty())
+        return;
+    FFolder = QFileInfo(Path).absolutePath();
+    if (const auto Failure =
+            WriteSignalFile(Path, MeasureSignal(TSweepSpec{}, SignalSampleRate), SignalSampleRate))
+        QMessageBox::warning(this, windowTitle(),
+                             Tr("The signal was not saved to %1: %2").arg(Path, *Failure));
+}
+
+void TMeasureWindow::ReferenceClick() {
+    const QString Path =
+        QFileDialog::getOpenFileName(this, Tr("Open flat reference"), FFolder, AudioFilter());
+    if (Path.isEmpty())
+        return;
+    FFolder = QFileInfo(Path).absolutePath();
+    FReference = Path;
+    lbReference->setText(Tr("Relative to the flat reference %1").arg(Path));
+    lbVerdict->setText(Tr("Now send the gains to measure, play the signal again, record the "
+                          "board's output and open the recording."));
+}
+
+void TMeasureWindow::RecordingClick() {
+    const QString Path =
+        QFileDialog::getOpenFileName(this, Tr("Open recording"), FFolder, AudioFilter());
+    if (Path.isEmpty())
+        return;
+    FFolder = QFileInfo(Path).absolutePath();
+    MeasureFiles(Path, FReference);
+}
+
+void TMeasureWindow::SaveCurveClick(bool Csv) {
+    if (!FMeasurement)
+        return;
+    const QString Path = QFileDialog::getSaveFileName(
+        this, Csv ? Tr("Save CSV") : Tr("Save curve"),
+        FFolder + (Csv ? QStringLiteral("/measured.csv") : QStringLiteral("/measured.txt")),
+        Csv ? Tr("CSV files (*.csv)") : Tr("Graphic curves (*.txt)"));
+    if (Path.isEmpty())
+        return;
+    FFolder = QFileInfo(Path).absolutePath();
+    const QByteArray Text = Csv ? CsvText(*FMeasurement) : GraphicCurveText(*FMeasurement);
+    if (const auto Failure = SaveCurveFile(Path, Text))
+        QMessageBox::warning(this, windowTitle(),
+                             Tr("The measured curve was not saved to %1: %2").arg(Path, *Failure));
+}
+
+} // namespace tonvale
