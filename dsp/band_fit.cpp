@@ -40,15 +40,15 @@ double Mean(const double* A) {
     return Sum / double(Points);
 }
 
-// The least of A[K] + B[K] over every step, two lanes at once where the
+// The least of A[K] + B[K] over the first Count steps, two lanes at once where the
 // processor has them: the same sums and the same least one either way.
-double LeastSum(const double* A, const double* B) {
+double LeastSum(const double* A, const double* B, std::size_t Count) {
     double Least = std::numeric_limits<double>::infinity();
     std::size_t K = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     __m128d Even = _mm_set1_pd(Least);
     __m128d Odd = Even;
-    for (; K + 4 <= Steps; K += 4) {
+    for (; K + 4 <= Count; K += 4) {
         Even = _mm_min_pd(Even, _mm_add_pd(_mm_loadu_pd(A + K), _mm_loadu_pd(B + K)));
         Odd = _mm_min_pd(Odd, _mm_add_pd(_mm_loadu_pd(A + K + 2), _mm_loadu_pd(B + K + 2)));
     }
@@ -56,7 +56,7 @@ double LeastSum(const double* A, const double* B) {
     _mm_storeu_pd(Lanes, _mm_min_pd(Even, Odd));
     Least = std::min(Lanes[0], Lanes[1]);
 #endif
-    for (; K < Steps; ++K)
+    for (; K < Count; ++K)
         Least = std::min(Least, A[K] + B[K]);
     return Least;
 }
@@ -242,13 +242,17 @@ double TBandFitter::SquaredError(std::span<const double> TargetDb, const std::ar
 // kept and the direct sum decides.
 // Without the level, the target and every response have their means taken
 // out, which changes only the energies and the cross products.
-std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given,
-                                           EFitObjective Objective) const {
+std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given, EFitObjective Objective,
+                                           int MostBoostTenths) const {
     if (Given.size() != Points ||
         !std::all_of(Given.begin(), Given.end(), [](double V) { return std::isfinite(V); }))
         return std::nullopt;
     TSearch Search;
     Search.Centre = Objective == EFitObjective::WithoutLevel;
+    // The steps from -12.0 dB up to the most boost.
+    Search.Allowed =
+        std::size_t(std::clamp(MostBoostTenths, -MaxGainTenths, MaxGainTenths) + MaxGainTenths) + 1;
+    const std::size_t Allowed = Search.Allowed;
     std::vector<double> Target(Given.begin(), Given.end());
     const double TargetMean = Search.Centre ? Mean(Target.data()) : 0.0;
     for (double& V : Target)
@@ -287,21 +291,22 @@ std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given,
     std::vector<double> Third(Steps);
     std::vector<double> Cross01(Steps);
     std::vector<double> Cross02(Steps);
-    for (std::size_t I = 0; I < Steps; ++I) {
+    for (std::size_t I = 0; I < Allowed; ++I) {
         SearchRow(Search, 0, 1, I, Cross01.data());
         SearchRow(Search, 0, 2, I, Cross02.data());
-        for (std::size_t K = 0; K < Steps; ++K)
+        for (std::size_t K = 0; K < Allowed; ++K)
             Third[K] = Own[2][K] + Cross02[K];
-        const double LeastThird = *std::min_element(Third.begin(), Third.end());
-        for (std::size_t J = 0; J < Steps; ++J) {
+        const double LeastThird =
+            *std::min_element(Third.begin(), Third.begin() + std::ptrdiff_t(Allowed));
+        for (std::size_t J = 0; J < Allowed; ++J) {
             const double Base = Own[0][I] + Own[1][J] + Cross01[J];
             const double* Cross = &C12[J * Steps];
             if (Base + (LeastThird + Least12[J]) > Best + Margin + 1e-9 * Scale)
                 continue;
-            const double Low = LeastSum(Third.data(), Cross);
+            const double Low = LeastSum(Third.data(), Cross, Allowed);
             if (Base + Low > Best + Margin)
                 continue;
-            for (std::size_t K = 0; K < Steps; ++K)
+            for (std::size_t K = 0; K < Allowed; ++K)
                 if (Base + Third[K] + Cross[K] <= Best + Margin)
                     Near.push_back({Base + Third[K] + Cross[K], {int(I), int(J), int(K)}});
             Best = std::min(Best, Base + Low);
@@ -348,16 +353,18 @@ double TBandFitter::Expanded(const TSearch& Search, std::size_t I, std::size_t J
     return Base + ((Own[2][K] + SearchAt(Search, 0, 2, I, K)) + C12[J * Steps + K]);
 }
 
-// The expansion where moving one band alone no longer lowers it, from 0 dB:
+// The expansion where moving one band alone no longer lowers it, from 0 dB
+// (or the most boost allowed, when that is a cut):
 // a bound that the search starts from, so that it keeps few points on its
 // way down to the least.
 double TBandFitter::LocalLeast(const TSearch& Search) const {
-    std::array<std::size_t, 3> At{MaxGainTenths, MaxGainTenths, MaxGainTenths};
+    const std::size_t Start = std::min<std::size_t>(MaxGainTenths, Search.Allowed - 1);
+    std::array<std::size_t, 3> At{Start, Start, Start};
     double Value = Expanded(Search, At[0], At[1], At[2]);
     for (bool Moved = true; Moved;) {
         Moved = false;
         for (std::size_t B = 0; B < 3; ++B)
-            for (std::size_t S = 0; S < Steps; ++S) {
+            for (std::size_t S = 0; S < Search.Allowed; ++S) {
                 std::array<std::size_t, 3> Try = At;
                 Try[B] = S;
                 if (const double V = Expanded(Search, Try[0], Try[1], Try[2]); V < Value) {
