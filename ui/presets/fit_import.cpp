@@ -90,7 +90,8 @@ const TBandFitter& BoardFitter() {
     return Fitter;
 }
 
-std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes, const QString& Folder) {
+std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes, const QString& Folder,
+                                                    int MostBoostTenths) {
     const TFilterText Text = ReadFilterBytes(Bytes);
     TFitImport Import;
     if (const TPresetRead Preset = JudgeBoardBands(Text); Preset.Gains) {
@@ -113,7 +114,7 @@ std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes, const 
     // theirs out already.
     const EFitObjective Objective =
         Import.Source.Points.empty() ? EFitObjective::WithLevel : EFitObjective::WithoutLevel;
-    auto Result = BoardFitter().Fit(Import.SourceDb, Objective);
+    auto Result = BoardFitter().Fit(Import.SourceDb, Objective, MostBoostTenths);
     if (!Result)
         return TPresetError{0, QStringLiteral("no gains of the three bands could be fitted to "
                                               "the file's curve")};
@@ -123,11 +124,11 @@ std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes, const 
     return Import;
 }
 
-std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path) {
+std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path, int MostBoostTenths) {
     const auto Bytes = ReadPresetBytes(Path);
     if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
         return *Fault;
-    return ImportAndFit(std::get<QByteArray>(Bytes), FolderOf(Path));
+    return ImportAndFit(std::get<QByteArray>(Bytes), FolderOf(Path), MostBoostTenths);
 }
 
 QString FitReport(const QString& Path, const TFitImport& Import) {
