@@ -17,6 +17,8 @@ struct TMeasurementText {
     Q_DECLARE_TR_FUNCTIONS(BoardMeasurement)
 };
 
+} // namespace
+
 QString ProblemText(EAnalysisProblem Problem) {
     switch (Problem) {
     case EAnalysisProblem::TooShort:
@@ -32,6 +34,8 @@ QString ProblemText(EAnalysisProblem Problem) {
     }
     return {};
 }
+
+namespace {
 
 std::variant<TAnalysis, QString> Analysed(const TRecording& Recording, double Seconds,
                                           const QString& Which) {

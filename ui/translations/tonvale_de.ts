@@ -1331,10 +1331,6 @@ benanntes Board ist (für eine Regel, die jedem Board dient).</translation>
         <translation>Gesendet %1, %2, %3 dB; gemessen %4, %5, %6 dB. Von 50 Hz bis 16 kHz: RMS %7 dB, größte %8 dB.</translation>
     </message>
     <message>
-        <source>Connect the output to the board&apos;s input and the board&apos;s output to the input; Play and record sends the board flat, records, sends the gains and records again.</source>
-        <translation>Verbinden Sie den Ausgang mit dem Eingang des Boards und den Ausgang des Boards mit dem Eingang; „Abspielen und aufnehmen“ stellt das Board linear, nimmt auf, sendet die Verstärkungen und nimmt erneut auf.</translation>
-    </message>
-    <message>
         <source>No audio device to play and record with: save the signal, play and record it with any recorder, then open the recordings below.</source>
         <translation>Kein Audiogerät zum Abspielen und Aufnehmen: Speichern Sie das Signal, spielen und nehmen Sie es mit einem beliebigen Rekorder auf und öffnen Sie dann die Aufnahmen unten.</translation>
     </message>
@@ -1386,6 +1382,10 @@ benanntes Board ist (für eine Regel, die jedem Board dient).</translation>
         <source>The measured curve was not saved to %1: %2</source>
         <translation>Die gemessene Kurve wurde nicht unter %1 gespeichert: %2</translation>
     </message>
+    <message>
+        <source>Connect the output to the board&apos;s input and the board&apos;s output to the input; Play and record sends the board flat, checks the input&apos;s level with a tone, records, sends the gains and records again.</source>
+        <translation>Verbinden Sie den Ausgang mit dem Eingang des Boards und den Ausgang des Boards mit dem Eingang; „Abspielen und aufnehmen“ stellt das Board linear, prüft den Eingangspegel mit einem Ton, nimmt auf, sendet die Verstärkungen und nimmt erneut auf.</translation>
+    </message>
 </context>
 <context>
     <name>TSoundCardRun</name>
@@ -1404,6 +1404,14 @@ benanntes Board ist (für eine Regel, die jedem Board dient).</translation>
     <message>
         <source>The output %1 cannot play.</source>
         <translation>Der Ausgang %1 kann nicht abspielen.</translation>
+    </message>
+    <message>
+        <source>Nothing came in from the input %1 for %2 s.</source>
+        <translation>Vom Eingang %1 kam %2 s lang nichts an.</translation>
+    </message>
+    <message>
+        <source>The measurement did not start: the input %1 was checked with a tone, and %2.</source>
+        <translation>Die Messung hat nicht begonnen: Der Eingang %1 wurde mit einem Ton geprüft, und %2.</translation>
     </message>
 </context>
 <context>
