@@ -46,9 +46,8 @@ private:
 
 // Folder: where the file's Include: lines are looked for; empty for none.
 // A board's most boost bounds the fit: the optimum over the gains up to it.
-std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes,
-                                                    const QString& Folder = {},
-                                                    int MostBoostTenths = MaxGainTenths);
+std::variant<TFitImport, TPresetError>
+ImportAndFit(QByteArrayView Bytes, const QString& Folder = {}, int MostBoostTenths = MaxGainTenths);
 std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path,
                                                         int MostBoostTenths = MaxGainTenths);
 
