@@ -73,10 +73,10 @@ int main(int argc, char* argv[]) {
         tonvale::SayLastGainsPassedOver(QStringLiteral("--preset"), Start.PresetPath);
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
     }
-    if (!Start.FitPath.isEmpty()) {
+    // The window fits --fit's file once it knows its board (perhaps chosen
+    // in the dialog): only that board's allowed gains are searched.
+    if (!Start.FitPath.isEmpty())
         tonvale::SayLastGainsPassedOver(QStringLiteral("--fit"), Start.FitPath);
-        Start.Gains = tonvale::LoadStartFit(Start.FitPath, Start.BoardMostBoost); // prints it
-    }
     // Asks for the port unless --port names it, and sets the board up: with
     // the start's gains, else the board's own when its starts take them.
     tonvale::TfrmMain frmMain(Start);

@@ -396,13 +396,22 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FAnimStep2 = 0.15f;
     FAnimPos3 = -3.0f;
     FAnimStep3 = 0.075f;
-    if (const auto Gains = FStart.Gains ? FStart.Gains : BoardStartGains()) {
+    if (const auto Gains = StartGains()) {
         TellHeld(*Gains); // the start's own gains are taken without signals
         ShowStartGains(*Gains);
     }
     // The one start-up that every way of setting a board up sends: codecs,
     // program, the bands.
     FSession->StartUp(Tuning->Gains(), false);
+}
+
+// --fit is fitted here, for the board just found: its optimum over the
+// gains that board allows, never a free one held afterwards.
+std::optional<TPresetGains> TfrmMain::StartGains() {
+    if (!FStart.FitPath.isEmpty())
+        if (auto Fitted = LoadStartFit(FStart.FitPath, FMostBoostTenths)) // prints it
+            return Fitted;
+    return FStart.Gains ? FStart.Gains : BoardStartGains();
 }
 
 std::optional<TPresetGains> TfrmMain::BoardStartGains() {
