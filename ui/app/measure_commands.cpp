@@ -20,9 +20,10 @@ namespace {
 constexpr int Within = 0;
 constexpr int NotWithin = 1;
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("MeasureCommands", Text);
-}
+// Its texts, found by lupdate.
+struct TMeasureCommandsText {
+    Q_DECLARE_TR_FUNCTIONS(MeasureCommands)
+};
 
 // A JSON string: quotes, backslashes and control characters escaped.
 QString JsonString(const QString& Text) {
@@ -63,7 +64,7 @@ QString Column(const QString& Text, int Width) {
 QString TableReport(const TAnalyseRequest& Request, const TRecording& Recording,
                     const TMeasurement& Measurement) {
     const TMeasureVerdict& Verdict = Measurement.Verdict;
-    QString Text = Tr("%1: channel %2 of %3 at %4 Hz, the sweep from %5 s")
+    QString Text = TMeasureCommandsText::tr("%1: channel %2 of %3 at %4 Hz, the sweep from %5 s")
                        .arg(Request.Recording)
                        .arg(Recording.Channel)
                        .arg(Recording.Channels)
@@ -71,9 +72,13 @@ QString TableReport(const TAnalyseRequest& Request, const TRecording& Recording,
                        .arg(Fixed(Measurement.SweepStartSeconds, 3)) +
                    QLatin1Char('\n');
     if (Measurement.Relative)
-        Text += Tr("relative to the flat reference %1").arg(Request.Reference) + QLatin1Char('\n');
-    Text += QLatin1Char('\n') + Column(Tr("Band"), 10) + Column(Tr("Sent"), 10) +
-            Column(Tr("Measured"), 10) + Tr("Error") + QLatin1Char('\n');
+        Text +=
+            TMeasureCommandsText::tr("relative to the flat reference %1").arg(Request.Reference) +
+            QLatin1Char('\n');
+    Text += QLatin1Char('\n') + Column(TMeasureCommandsText::tr("Band"), 10) +
+            Column(TMeasureCommandsText::tr("Sent"), 10) +
+            Column(TMeasureCommandsText::tr("Measured"), 10) + TMeasureCommandsText::tr("Error") +
+            QLatin1Char('\n');
     for (std::size_t B = 0; B < Verdict.Bands.size(); ++B) {
         const TBandVerdict& Band = Verdict.Bands[B];
         Text += Column(BandName(B), 10) + Column(SignedDb(Band.SentTenths / 10.0) + " dB", 10) +
@@ -81,7 +86,8 @@ QString TableReport(const TAnalyseRequest& Request, const TRecording& Recording,
                 SignedDb(Band.OffTenths() / 10.0) + " dB\n";
     }
     Text += QLatin1Char('\n') +
-            Tr("Measured minus sent from 50 Hz to 16 kHz: RMS %1 dB, largest %2 dB at %3 Hz")
+            TMeasureCommandsText::tr(
+                "Measured minus sent from 50 Hz to 16 kHz: RMS %1 dB, largest %2 dB at %3 Hz")
                 .arg(Fixed(Verdict.RmsDb, 2), Fixed(Verdict.LargestDb, 2))
                 .arg(std::lround(Verdict.LargestAtHz)) +
             QLatin1Char('\n');
@@ -104,11 +110,14 @@ int RunMeasureSignal(const QString& Path, double Seconds) {
     Spec.Seconds = Seconds;
     if (const auto Failure =
             WriteSignalFile(Path, MeasureSignal(Spec, SignalSampleRate), SignalSampleRate)) {
-        PrintLine(stderr, Tr("The signal was not written to %1: %2").arg(Path, *Failure));
+        PrintLine(
+            stderr,
+            TMeasureCommandsText::tr("The signal was not written to %1: %2").arg(Path, *Failure));
         return 1;
     }
-    PrintText(stdout, Tr("%1: a %2 s sweep from 20 Hz to 20 kHz at -12 dBFS between a second "
-                         "of silence before and after, 48 kHz, 24-bit")
+    PrintText(stdout, TMeasureCommandsText::tr(
+                          "%1: a %2 s sweep from 20 Hz to 20 kHz at -12 dBFS between a second "
+                          "of silence before and after, 48 kHz, 24-bit")
                           .arg(Path, QString::number(Seconds)));
     return 0;
 }
@@ -140,7 +149,8 @@ int RunAnalyse(const TAnalyseRequest& Request) {
         if (!Path.isEmpty())
             if (const auto Failure = SaveCurveFile(Path, Text)) {
                 PrintLine(stderr,
-                          Tr("The measured curve was not saved to %1: %2").arg(Path, *Failure));
+                          TMeasureCommandsText::tr("The measured curve was not saved to %1: %2")
+                              .arg(Path, *Failure));
                 return NotWithin;
             }
     PrintText(stdout, Request.Json ? JsonReport(Measurement.Verdict)

@@ -7,6 +7,7 @@
 #include "ui/widgets/shown_text.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -20,8 +21,11 @@
 Q_LOGGING_CATEGORY(lcStart, "tonvale.start", QtInfoMsg)
 
 namespace tonvale {
-
 namespace {
+
+struct TLastGainsText {
+    Q_DECLARE_TR_FUNCTIONS(LastGains)
+};
 
 const QString StartKey = QStringLiteral("StartWithLastGains");
 
@@ -47,7 +51,7 @@ std::optional<TPresetGains> LastGainsForStart() {
         return std::nullopt;
     const TPresetRead Read = ReadPresetFile(LastGainsPath());
     if (!Read.Gains)
-        Say(QStringLiteral("the last gains in %1 were not used: %2")
+        Say(TLastGainsText::tr("the last gains in %1 were not used: %2")
                 .arg(ShownPath(LastGainsPath()), Read.Error.Text()));
     return Read.Gains;
 }
@@ -63,9 +67,9 @@ void SayLastGainsPassedOver(const QString& Option, const QString& Path) {
 
 TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Restore,
                        TRestoreGains RestoreGains)
-    : QObject(&Window), acRestore(new QAction(QStringLiteral("Restore last gains"), &Window)),
-      acStartWithLast(new QAction(QStringLiteral("Start with the last gains"), &Window)),
-      FTuning(Tuning), FDelay(new QTimer(this)) {
+    : QObject(&Window), acRestore(new QAction(tr("Restore last gains"), &Window)),
+      acStartWithLast(new QAction(tr("Start with the last gains"), &Window)), FTuning(Tuning),
+      FDelay(new QTimer(this)) {
     acRestore->setObjectName(QStringLiteral("acRestoreLastGains"));
     acStartWithLast->setObjectName(QStringLiteral("acStartWithLastGains"));
     acStartWithLast->setCheckable(true);
@@ -84,7 +88,7 @@ TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Res
         if (!FBoard.isEmpty()) {
             if (const auto Fault =
                     ChangeBoard(FBoard, [On](TBoardRecord& Board) { Board.StartWithLast = On; }))
-                Say(QStringLiteral("%1's start could not be kept: %2").arg(FBoard, *Fault));
+                Say(TLastGainsText::tr("%1's start could not be kept: %2").arg(FBoard, *Fault));
         } else if (const auto Settings = OpenUserSettings()) {
             Settings->setValue(StartKey, On);
         }
@@ -127,7 +131,7 @@ bool TLastGains::WriteBoard() {
         Board.Muted = Muted;
     });
     if (Fault && *Fault != FLastFault)
-        Say(QStringLiteral("%1's last gains could not be kept: %2").arg(FBoard, *Fault));
+        Say(TLastGainsText::tr("%1's last gains could not be kept: %2").arg(FBoard, *Fault));
     FLastFault = Fault.value_or(QString());
     FWaiting = Fault.has_value();
     return !Fault;
@@ -144,7 +148,7 @@ bool TLastGains::WriteNow() {
     QDir().mkpath(QFileInfo(Path).absolutePath());
     const auto Fault = SaveFileAtomically(Path, FormatPreset(FTuning.AllTenths()));
     if (Fault && *Fault != FLastFault)
-        Say(QStringLiteral("the last gains could not be kept in %1: %2")
+        Say(TLastGainsText::tr("the last gains could not be kept in %1: %2")
                 .arg(ShownPath(Path), *Fault));
     FLastFault = Fault.value_or(QString());
     FWaiting = Fault.has_value(); // tried again after the next change, or at exit
