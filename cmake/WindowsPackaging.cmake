@@ -22,7 +22,8 @@ set_property(SOURCE ${CMAKE_BINARY_DIR}/packaging/version.rc TARGET_DIRECTORY to
 # targets the program links; the rest, the compiler's runtime, CMake finds
 # from the import tables (it looks for DLL names in lower case, as Windows
 # may write them, which misses Qt6Core.dll on a case-sensitive disk).
-# Windows' own DLLs, found in its system folder, stay out.
+# Windows' own DLLs, found in its system folder, stay out. libsndfile's DLL,
+# an imported target (scripts/windows's build of it), is among the former.
 set(TONVALE_WINDOWS_SYSTEM_DIR "" CACHE PATH
     "Windows' system32 folder, for telling its DLLs apart when cross-building")
 install(FILES $<TARGET_RUNTIME_DLLS:tonvale> DESTINATION .)
@@ -37,7 +38,7 @@ if(MINGW)
 endif()
 install(RUNTIME_DEPENDENCY_SET tonvale_runtime DESTINATION .
         DIRECTORIES ${RuntimeDirs} ${TONVALE_WINDOWS_SYSTEM_DIR}
-        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-" "^qt6"
+        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-" "^qt6" "^libsndfile\\.dll$"
         POST_EXCLUDE_REGEXES "[/\\\\][Ss]ystem32[/\\\\]")
 # Symbols are of no use to a user: stripped, the DLLs are a quarter of the size.
 if(CMAKE_STRIP)
@@ -55,6 +56,11 @@ endif()
 # the compiler's runtime. The texts come from Debian's packages.
 set(TONVALE_QT_SOURCE "Qt ${Qt6_VERSION}" CACHE STRING
     "Which Qt source the shipped Qt DLLs were built from, for the licences' note")
+set(TONVALE_SNDFILE_SOURCE "libsndfile" CACHE STRING
+    "Which libsndfile source the shipped DLL was built from, for the licences' note")
+set(TONVALE_SNDFILE_COPYRIGHT "" CACHE FILEPATH "The copyright file of that libsndfile source")
+set(TONVALE_KISSFFT_COPYRIGHT "" CACHE FILEPATH
+    "The copyright file of the KissFFT source linked into the program")
 set(Licenses licenses)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${Licenses} RENAME Tonvale.txt)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
@@ -68,6 +74,16 @@ if(MINGW)
       /usr/share/doc/qt6-translations-l10n/copyright Qt-translations-copyright.txt
       /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright GCC-runtime-copyright.txt
       /usr/share/doc/mingw-w64-common/copyright MinGW-w64-copyright.txt)
+  # The measurement's libraries, when built: libsndfile (a DLL, LGPL-2.1;
+  # parts of it Apache-2.0) and KissFFT (BSD-3-Clause), each with the
+  # copyright file of the Debian source it was built from (scripts/windows).
+  if(TARGET tonvale_measure)
+    list(APPEND ThirdPartyLicenses
+         ${TONVALE_SNDFILE_COPYRIGHT} libsndfile-copyright.txt
+         /usr/share/common-licenses/LGPL-2.1 LGPL-2.1.txt
+         /usr/share/common-licenses/Apache-2.0 Apache-2.0.txt
+         ${TONVALE_KISSFFT_COPYRIGHT} KissFFT-copyright.txt)
+  endif()
   while(ThirdPartyLicenses)
     list(POP_FRONT ThirdPartyLicenses From To)
     if(NOT EXISTS ${From})

@@ -6,7 +6,6 @@
 #include "ui/measure/audio_file.h"
 #include "ui/measure/measure_plot.h"
 #include "ui/measure/measured_curve_file.h"
-#include "ui/measure/sound_card.h"
 #include "ui/response/response_window.h"
 #include "ui/tuning/tuning_model.h"
 
@@ -16,7 +15,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +22,12 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+
+#ifdef TONVALE_SOUND_CARD
+#include "ui/measure/sound_card.h"
+
+#include <QMediaDevices>
+#endif
 
 namespace tonvale {
 
@@ -128,10 +132,12 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
     ListDevices();
     resize(sizeHint());
     connect(btPlayRecord, &QPushButton::clicked, this, &TMeasureWindow::PlayAndRecord);
+#ifdef TONVALE_SOUND_CARD
     connect(btCancel, &QPushButton::clicked, this, [this] {
         if (FRun != nullptr)
             FRun->Cancel();
     });
+#endif
     connect(btSaveSignal, &QPushButton::clicked, this, &TMeasureWindow::SaveSignalClick);
     connect(btReference, &QPushButton::clicked, this, &TMeasureWindow::ReferenceClick);
     connect(btRecording, &QPushButton::clicked, this, &TMeasureWindow::RecordingClick);
@@ -232,6 +238,7 @@ void TMeasureWindow::ShowMeasured(const TRecording& Recording, const TRecording*
 }
 
 void TMeasureWindow::ListDevices() {
+#ifdef TONVALE_SOUND_CARD
     for (const QAudioDevice& Device : QMediaDevices::audioOutputs())
         cbOutput->addItem(Device.description(), QVariant::fromValue(Device));
     for (const QAudioDevice& Device : QMediaDevices::audioInputs())
@@ -241,6 +248,15 @@ void TMeasureWindow::ListDevices() {
     cbOutput->setCurrentIndex(std::max(0, cbOutput->findText(Out.description())));
     cbInput->setCurrentIndex(std::max(0, cbInput->findText(In.description())));
     const bool Available = cbOutput->count() > 0 && cbInput->count() > 0;
+    const QString Missing =
+        TMeasureWindowText::tr("No audio device to play and record with: save the signal, play "
+                               "and record it with any recorder, then open the recordings below.");
+#else
+    const bool Available = false;
+    const QString Missing = TMeasureWindowText::tr(
+        "There is no sound card support in this build: save the signal, play and record it "
+        "with any recorder, then open the recordings below.");
+#endif
     btPlayRecord->setEnabled(Available);
     for (QWidget* Part : std::initializer_list<QWidget*>{cbOutput, cbInput, pbLevel})
         Part->setEnabled(Available);
@@ -249,12 +265,11 @@ void TMeasureWindow::ListDevices() {
                         "Connect the output to the board's input and the board's output to the "
                         "input; Play and record sends the board flat, checks the input's level "
                         "with a tone, records, sends the gains and records again.")
-                  : TMeasureWindowText::tr(
-                        "No audio device to play and record with: save the signal, play and "
-                        "record it with any recorder, then open the recordings below."));
+                  : Missing);
 }
 
 void TMeasureWindow::PlayAndRecord() {
+#ifdef TONVALE_SOUND_CARD
     if (FRun != nullptr || cbOutput->count() == 0 || cbInput->count() == 0)
         return;
     const std::array<int, 3> Tenths = FTuning.AllTenths();
@@ -279,8 +294,10 @@ void TMeasureWindow::PlayAndRecord() {
     btCancel->setEnabled(true);
     lbVerdict->setText(TMeasureWindowText::tr("Playing and recording..."));
     FRun->Start();
+#endif
 }
 
+#ifdef TONVALE_SOUND_CARD
 void TMeasureWindow::RunEnded() {
     FRun->deleteLater();
     FRun = nullptr;
@@ -288,6 +305,7 @@ void TMeasureWindow::RunEnded() {
     btCancel->setEnabled(false);
     pbProgress->setValue(0);
 }
+#endif
 
 void TMeasureWindow::SaveSignalClick() {
     const QString Path =

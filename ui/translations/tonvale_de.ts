@@ -1335,6 +1335,10 @@ benanntes Board ist (für eine Regel, die jedem Board dient).</translation>
         <translation>Kein Audiogerät zum Abspielen und Aufnehmen: Speichern Sie das Signal, spielen und nehmen Sie es mit einem beliebigen Rekorder auf und öffnen Sie dann die Aufnahmen unten.</translation>
     </message>
     <message>
+        <source>There is no sound card support in this build: save the signal, play and record it with any recorder, then open the recordings below.</source>
+        <translation>Diese Ausgabe unterstützt keine Soundkarte: Speichern Sie das Signal, spielen und nehmen Sie es mit einem beliebigen Rekorder auf und öffnen Sie dann die Aufnahmen unten.</translation>
+    </message>
+    <message>
         <source>Relative to the flat reference just recorded</source>
         <translation>Relativ zur eben aufgenommenen linearen Referenz</translation>
     </message>

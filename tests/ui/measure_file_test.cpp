@@ -1,0 +1,90 @@
+// The measurement's file way on its own, as the Windows program has it: the
+// test signal written through libsndfile and the program's file saving, read
+// back from names that need more than ASCII, and measured as a board that
+// plays it unchanged; files that are no recording are refused with a reason.
+
+#include "dsp/sweep_signal.h"
+#include "ui/measure/audio_file.h"
+#include "ui/measure/board_measurement.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <array>
+#include <gtest/gtest.h>
+#include <variant>
+
+namespace tonvale {
+namespace {
+
+constexpr double SweepSeconds = 3.0;
+
+TRecording WrittenAndReadBack(const QString& Path) {
+    const std::vector<float> Signal = MeasureSignal(TSweepSpec{SweepSeconds}, SignalSampleRate);
+    const auto Failure = WriteSignalFile(Path, Signal, SignalSampleRate);
+    EXPECT_FALSE(Failure.has_value()) << Failure.value_or(QString()).toStdString();
+    auto Read = ReadRecording(Path, 0);
+    if (const QString* Refusal = std::get_if<QString>(&Read))
+        ADD_FAILURE() << Refusal->toStdString();
+    return std::holds_alternative<TRecording>(Read) ? std::get<TRecording>(Read) : TRecording{};
+}
+
+TEST(MeasureFile, TheSignalReadBackMeasuresAsABoardThatChangesNothing) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    struct TCase {
+        const char* Name;
+        std::array<int, 3> Sent;
+        bool Within;
+        const char* Verdict;
+    };
+    const TCase Cases[] = {
+        {"sweep.wav",
+         {0, 0, 0},
+         true,
+         "The board plays what it was sent: within 0.1 dB from 50 Hz to 16 kHz"},
+        {"Messung über Kabel 1.wav", {0, 0, 0}, true, nullptr},
+        {"\u6e2c\u5b9a.wav",
+         {0, 60, 0},
+         false,
+         "1 kHz measures 0.0 dB where +6.0 dB was sent: 6.0 dB short"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TRecording Recording =
+            WrittenAndReadBack(Folder.filePath(QString::fromUtf8(Case.Name)));
+        ASSERT_EQ(Recording.RateHz, SignalSampleRate);
+        ASSERT_EQ(Recording.Channels, 1);
+        const auto Result = MeasureBoard(Recording, nullptr, {SweepSeconds, Case.Sent});
+        ASSERT_TRUE(std::holds_alternative<TMeasurement>(Result))
+            << std::get<QString>(Result).toStdString();
+        const TMeasurement& Measured = std::get<TMeasurement>(Result);
+        EXPECT_NEAR(Measured.SweepStartSeconds, 1.0, 1.0 / SignalSampleRate);
+        EXPECT_EQ(Measured.Verdict.Within, Case.Within);
+        for (const TBandVerdict& Band : Measured.Verdict.Bands)
+            EXPECT_EQ(Band.MeasuredTenths, 0);
+        if (Case.Verdict != nullptr) {
+            EXPECT_EQ(VerdictText(Measured.Verdict).toStdString(), Case.Verdict);
+        }
+    }
+}
+
+TEST(MeasureFile, WhatIsNoRecordingIsRefusedWithItsName) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    const QString Text = Folder.filePath(QStringLiteral("notes.wav"));
+    QFile File(Text);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("RIFF, but no more\n");
+    File.close();
+    for (const QString& Path : {Text, Folder.filePath(QStringLiteral("none.wav")), Folder.path()}) {
+        SCOPED_TRACE(Path.toStdString());
+        const auto Read = ReadRecording(Path, 0);
+        ASSERT_TRUE(std::holds_alternative<QString>(Read));
+        EXPECT_TRUE(std::get<QString>(Read).contains(Path))
+            << std::get<QString>(Read).toStdString();
+    }
+}
+
+} // namespace
+} // namespace tonvale
