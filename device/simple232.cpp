@@ -161,7 +161,7 @@ void ListComPorts(std::string& List) {
     // Each probe takes its port exclusively for an instant, which the one
     // port of the process forbids while it is open.
     if (PortIsOpen()) {
-        Module.ListError = OwnFailure("a port is open already").Error;
+        Module.ListError = OwnFailure("a port is open already").Error();
         return;
     }
     Module.ListError = {};
@@ -204,7 +204,7 @@ TComResult ConfigureComPort(std::int32_t Baud) {
 // buffer would cut a longer write short or overflow.
 bool WriteComPort(const ByteString& Data) {
     std::size_t Written = 0;
-    return WriteComPort(Data, Written);
+    return WriteComPort(Data, Written).Ok();
 }
 
 TComResult WriteComPort(const ByteString& Data, std::size_t& Written) {
@@ -314,12 +314,12 @@ namespace {
 TComResult Configured(const TComResult& Opened, std::int32_t Baud) {
     if (!Opened)
         return Opened;
-    TComResult Settings = ConfigureComPort(Baud);
+    const TComResult Settings = ConfigureComPort(Baud);
     if (Settings)
         return Settings;
     CloseComPort();
-    Settings.Error.Text = "its line settings could not be applied: " + Settings.Error.Text;
-    return Settings;
+    return TComError{Settings.Error().Fault,
+                     "its line settings could not be applied: " + Settings.Error().Text};
 }
 
 } // namespace
