@@ -1,6 +1,7 @@
 // Preset files: what is read as tools write them, what is refused and on
 // which line, and that every gain the window can show comes back exactly.
 
+#include "support/result_check.h"
 #include "support/scratch_files.h"
 #include "ui/presets/preset_file.h"
 
@@ -352,7 +353,7 @@ TEST(PresetFile, RandomGainsComeBackThroughAFile) {
     std::uniform_int_distribution<int> Tenths(-120, 120);
     for (int I = 0; I < 300; ++I) {
         const TPresetGains Gains{Tenths(Random), Tenths(Random), Tenths(Random)};
-        ASSERT_EQ(WritePresetFile(Path, Gains), std::nullopt);
+        ASSERT_TRUE(Worked(WritePresetFile(Path, Gains)));
         const TPresetRead Read = ReadPresetFile(Path);
         ASSERT_TRUE(Read.Gains.has_value()) << Read.Error.Text().toStdString();
         ASSERT_EQ(*Read.Gains, Gains);
@@ -366,10 +367,10 @@ TEST(PresetFile, AGermanLocaleSavesDots) {
     std::setlocale(LC_ALL, "de_DE.UTF-8"); // where the system has it
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("de.txt"));
-    const auto Fault = WritePresetFile(Path, {65, -12, -120});
+    const TSaveResult Fault = WritePresetFile(Path, {65, -12, -120});
     std::setlocale(LC_ALL, Before.c_str());
     QLocale::setDefault(QLocale::system());
-    ASSERT_EQ(Fault, std::nullopt);
+    ASSERT_TRUE(Worked(Fault));
     const QByteArray Text = ReadAll(Path);
     EXPECT_TRUE(Text.contains("Gain 6.5 dB Q 1.41\n")) << Text.toStdString();
     EXPECT_TRUE(Text.contains("Gain -1.2 dB")) << Text.toStdString();
@@ -381,7 +382,7 @@ TEST(PresetFile, ASaveReplacesTheOldFileAndLeavesNothingElse) {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("p.txt"));
     ASSERT_TRUE(WriteAll(Path, QByteArray(5000, 'x')));
-    ASSERT_EQ(WritePresetFile(Path, {1, 2, 3}), std::nullopt);
+    ASSERT_TRUE(Worked(WritePresetFile(Path, {1, 2, 3})));
     EXPECT_EQ(ReadAll(Path), FormatPreset({1, 2, 3}));
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"p.txt"});
@@ -393,9 +394,9 @@ TEST(PresetFile, ASaveThatCannotReplaceTheFileKeepsTheOldOne) {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("p.txt"));
     ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("p.txt")));
-    const auto Fault = WritePresetFile(Path, {1, 2, 3});
-    ASSERT_TRUE(Fault.has_value());
-    EXPECT_FALSE(Fault->isEmpty());
+    const TSaveResult Fault = WritePresetFile(Path, {1, 2, 3});
+    ASSERT_FALSE(Fault.Ok());
+    EXPECT_FALSE(Fault.Error().isEmpty());
     EXPECT_TRUE(QFileInfo(Path).isDir());
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"p.txt"});
@@ -414,8 +415,8 @@ TEST(PresetFile, ARenameThatFailsLeavesTheOldFileWhole) {
     std::string Reason;
     const auto Status = testing::RunAsNobody(
         [&] {
-            const auto Fault = WritePresetFile(Path, {1, 2, 3});
-            return !Fault ? 1 : Fault->isEmpty() ? 2 : 0;
+            const TSaveResult Fault = WritePresetFile(Path, {1, 2, 3});
+            return Fault.Ok() ? 1 : Fault.Error().isEmpty() ? 2 : 0;
         },
         &Reason);
     if (!Status)

@@ -102,9 +102,10 @@ std::optional<TRecording> Read(const QString& Path, int Channel) {
 int RunMeasureSignal(const QString& Path, double Seconds) {
     TSweepSpec Spec;
     Spec.Seconds = Seconds;
-    if (const auto Failure =
-            WriteSignalFile(Path, MeasureSignal(Spec, SignalSampleRate), SignalSampleRate)) {
-        PrintLine(stderr, Tr("The signal was not written to %1: %2").arg(Path, *Failure));
+    if (const TSaveResult Written =
+            WriteSignalFile(Path, MeasureSignal(Spec, SignalSampleRate), SignalSampleRate);
+        !Written) {
+        PrintLine(stderr, Tr("The signal was not written to %1: %2").arg(Path, Written.Error()));
         return 1;
     }
     PrintText(stdout, Tr("%1: a %2 s sweep from 20 Hz to 20 kHz at -12 dBFS between a second "
@@ -138,9 +139,10 @@ int RunAnalyse(const TAnalyseRequest& Request) {
         {Request.CsvPath, CsvText(Measurement)}};
     for (const auto& [Path, Text] : Saves)
         if (!Path.isEmpty())
-            if (const auto Failure = SaveCurveFile(Path, Text)) {
-                PrintLine(stderr,
-                          Tr("The measured curve was not saved to %1: %2").arg(Path, *Failure));
+            if (const TSaveResult Saved = SaveCurveFile(Path, Text); !Saved) {
+                PrintLine(
+                    stderr,
+                    Tr("The measured curve was not saved to %1: %2").arg(Path, Saved.Error()));
                 return NotWithin;
             }
     PrintText(stdout, Request.Json ? JsonReport(Measurement.Verdict)

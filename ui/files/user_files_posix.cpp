@@ -99,7 +99,7 @@ QString WalkRefusal(const SafePlace& Place, const char* Doing) {
 
 // The file's data to the disk before it takes the old file's place: a full
 // disk or a failing device shows here at the latest.
-std::optional<QString> WriteAll(int Fd, QByteArrayView Bytes) {
+TSaveResult WriteAll(int Fd, QByteArrayView Bytes) {
     qsizetype Done = 0;
     while (Done < Bytes.size()) {
         const ssize_t Written = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
@@ -111,7 +111,7 @@ std::optional<QString> WriteAll(int Fd, QByteArrayView Bytes) {
     }
     if (::fsync(Fd) != 0)
         return SystemReason(errno);
-    return std::nullopt;
+    return {};
 }
 
 QString CreateReason(int Error) {
@@ -193,19 +193,19 @@ TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
     return Read;
 }
 
-std::optional<QString> NotAbsentOrRegular(const QString& Path) {
+TUsableResult AbsentOrRegular(const QString& Path) {
     const SafePlace Place = Walked(Path, true);
     if (!Place.Found())
-        return Place.Error() == ENOENT ? std::nullopt
-                                       : std::optional(QStringLiteral("cannot be checked: ") +
+        return Place.Error() == ENOENT ? TUsableResult()
+                                       : TUsableResult(QStringLiteral("cannot be checked: ") +
                                                        WalkRefusal(Place, "read"));
     struct stat Info {};
     if (::fstatat(Place.Folder(), Place.Name().c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT
-                   ? std::nullopt
-                   : std::optional(QStringLiteral("cannot be checked: ") + SystemReason(errno));
+                   ? TUsableResult()
+                   : TUsableResult(QStringLiteral("cannot be checked: ") + SystemReason(errno));
     if (S_ISREG(Info.st_mode))
-        return std::nullopt;
+        return {};
     return QStringLiteral("is ") + KindOf(Info.st_mode);
 }
 
@@ -218,7 +218,7 @@ TSaveTarget SaveTargetOf(const QString& Path) {
     return {QFile::decodeName(QByteArray::fromStdString(Place.Path())), {}};
 }
 
-std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
+TSaveResult ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
     const SafePlace Place = Walked(Path, false);
     if (!Place.Found())
         return WalkRefusal(Place, "save");
@@ -240,13 +240,13 @@ std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Byte
     const auto Abandon = [&](const QString& Reason) {
         if (Named)
             ::unlinkat(Folder.Get(), Temporary.constData(), 0);
-        return std::optional<QString>(Reason);
+        return TSaveResult(Reason);
     };
     // The old file's permissions, on the new file only.
     if (Exists && ::fchmod(File.Get(), Old.st_mode & 07777) != 0)
         return Abandon(SystemReason(errno));
-    if (const auto Fault = WriteAll(File.Get(), Bytes))
-        return Abandon(*Fault);
+    if (const TSaveResult Written = WriteAll(File.Get(), Bytes); !Written)
+        return Abandon(Written.Error());
     if (!Named) {
         if (!NameNewFile(File.Get(), Folder.Get(), Temporary))
             return Abandon(SystemReason(errno));
@@ -261,7 +261,7 @@ std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Byte
     // The new entry itself to the disk; the file is in place already, so a
     // failure here changes nothing the user could act on.
     ::fsync(Folder.Get());
-    return std::nullopt;
+    return {};
 }
 
 std::optional<QString> UserSettingsFile() {

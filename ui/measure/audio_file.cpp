@@ -141,8 +141,7 @@ std::variant<TRecording, QString> ReadRecording(const QString& Path, int Channel
     return Recording;
 }
 
-std::optional<QString> WriteSignalFile(const QString& Path, const std::vector<float>& Samples,
-                                       double RateHz) {
+TSaveResult WriteSignalFile(const QString& Path, const std::vector<float>& Samples, double RateHz) {
     TMemoryFile File;
     SF_VIRTUAL_IO Io = MemoryIo();
     SF_INFO Info{};

@@ -6,6 +6,8 @@
 // own file reading and saving: bounded, never waiting on what is not a
 // regular file, saved atomically.
 
+#include "ui/files/user_files.h"
+
 #include <QString>
 
 #include <optional>
@@ -31,8 +33,7 @@ struct TRecording {
 // sentence naming the file.
 std::variant<TRecording, QString> ReadRecording(const QString& Path, int Channel);
 
-// Samples as a mono 24-bit WAV at RateHz. nullopt on success, else why not.
-std::optional<QString> WriteSignalFile(const QString& Path, const std::vector<float>& Samples,
-                                       double RateHz);
+// Samples as a mono 24-bit WAV at RateHz; on failure, why not.
+TSaveResult WriteSignalFile(const QString& Path, const std::vector<float>& Samples, double RateHz);
 
 } // namespace tonvale

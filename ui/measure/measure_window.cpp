@@ -262,10 +262,11 @@ void TMeasureWindow::SaveSignalClick() {
     if (Path.isEmpty())
         return;
     FFolder = QFileInfo(Path).absolutePath();
-    if (const auto Failure =
-            WriteSignalFile(Path, MeasureSignal(TSweepSpec{}, SignalSampleRate), SignalSampleRate))
+    if (const TSaveResult Written =
+            WriteSignalFile(Path, MeasureSignal(TSweepSpec{}, SignalSampleRate), SignalSampleRate);
+        !Written)
         QMessageBox::warning(this, windowTitle(),
-                             Tr("The signal was not saved to %1: %2").arg(Path, *Failure));
+                             Tr("The signal was not saved to %1: %2").arg(Path, Written.Error()));
 }
 
 void TMeasureWindow::ReferenceClick() {
@@ -300,9 +301,10 @@ void TMeasureWindow::SaveCurveClick(bool Csv) {
         return;
     FFolder = QFileInfo(Path).absolutePath();
     const QByteArray Text = Csv ? CsvText(*FMeasurement) : GraphicCurveText(*FMeasurement);
-    if (const auto Failure = SaveCurveFile(Path, Text))
-        QMessageBox::warning(this, windowTitle(),
-                             Tr("The measured curve was not saved to %1: %2").arg(Path, *Failure));
+    if (const TSaveResult Saved = SaveCurveFile(Path, Text); !Saved)
+        QMessageBox::warning(
+            this, windowTitle(),
+            Tr("The measured curve was not saved to %1: %2").arg(Path, Saved.Error()));
 }
 
 } // namespace tonvale

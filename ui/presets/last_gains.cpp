@@ -92,13 +92,13 @@ bool TLastGains::WriteNow() {
     FWaiting = false;
     const QString Path = LastGainsPath();
     QDir().mkpath(QFileInfo(Path).absolutePath());
-    const auto Fault = SaveFileAtomically(Path, FormatPreset(FTuning.AllTenths()));
-    if (Fault && *Fault != FLastFault)
+    const TSaveResult Saved = SaveFileAtomically(Path, FormatPreset(FTuning.AllTenths()));
+    if (!Saved && Saved.Error() != FLastFault)
         Say(QStringLiteral("the last gains could not be kept in %1: %2")
-                .arg(ShownPath(Path), *Fault));
-    FLastFault = Fault.value_or(QString());
-    FWaiting = Fault.has_value(); // tried again after the next change, or at exit
-    return !Fault;
+                .arg(ShownPath(Path), Saved.Error()));
+    FLastFault = Saved.Error();
+    FWaiting = !Saved; // tried again after the next change, or at exit
+    return Saved.Ok();
 }
 
 } // namespace tonvale

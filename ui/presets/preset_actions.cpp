@@ -103,14 +103,14 @@ void TPresetActions::ImportFitClick() {
 }
 
 bool TPresetActions::SavePreset(const QString& Path) {
-    const auto Fault = WritePresetFile(Path, FTuning.AllTenths());
-    if (!Fault) {
+    const TSaveResult Saved = WritePresetFile(Path, FTuning.AllTenths());
+    if (Saved) {
         Remember(Path);
         return true;
     }
-    QMessageBox::warning(
-        &FWindow, WindowCaption,
-        QStringLiteral("The preset could not be saved to %1.\n\n%2").arg(ShownPath(Path), *Fault));
+    QMessageBox::warning(&FWindow, WindowCaption,
+                         QStringLiteral("The preset could not be saved to %1.\n\n%2")
+                             .arg(ShownPath(Path), Saved.Error()));
     return false;
 }
 

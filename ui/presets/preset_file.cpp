@@ -338,7 +338,7 @@ TPresetRead ReadPresetFile(const QString& Path) {
     return ParsePreset(std::get<QByteArray>(Bytes));
 }
 
-std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains) {
+TSaveResult WritePresetFile(const QString& Path, const TPresetGains& Gains) {
     return SaveFileAtomically(Path, FormatPreset(Gains));
 }
 

@@ -8,6 +8,8 @@
 // Reading takes such files as those tools write them and refuses, with the
 // line and the reason, anything the board cannot play. Qt Core only.
 
+#include "ui/files/user_files.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -75,7 +77,7 @@ std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path);
 TPresetRead ReadPresetFile(const QString& Path);
 
 // Writes the preset to Path through SaveFileAtomically, so a failed save
-// keeps the old file. nullopt on success, otherwise the reason.
-std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains);
+// keeps the old file. On failure, the reason.
+TSaveResult WritePresetFile(const QString& Path, const TPresetGains& Gains);
 
 } // namespace tonvale
