@@ -40,11 +40,18 @@ TRealFft::TRealFft(std::size_t Size) : FSize(Size), FPlans(std::make_unique<TPla
 
 TRealFft::~TRealFft() = default;
 
+void TRealFft::CheckSizes(std::size_t Time, std::size_t Bins) const {
+    if (Time != FSize || Bins != FSize / 2 + 1)
+        throw std::invalid_argument("a real FFT's buffers must fit its size");
+}
+
 void TRealFft::Forward(std::span<const float> Time, std::span<std::complex<float>> Spectrum) const {
+    CheckSizes(Time.size(), Spectrum.size());
     kiss_fftr(FPlans->Forward, Time.data(), reinterpret_cast<kiss_fft_cpx*>(Spectrum.data()));
 }
 
 void TRealFft::Inverse(std::span<const std::complex<float>> Spectrum, std::span<float> Time) const {
+    CheckSizes(Time.size(), Spectrum.size());
     kiss_fftri(FPlans->Inverse, reinterpret_cast<const kiss_fft_cpx*>(Spectrum.data()),
                Time.data());
 }

@@ -26,6 +26,8 @@ public:
     void Inverse(std::span<const std::complex<float>> Spectrum, std::span<float> Time) const;
 
 private:
+    void CheckSizes(std::size_t Time, std::size_t Bins) const;
+
     struct TPlans;
     std::size_t FSize;
     std::unique_ptr<TPlans> FPlans;

@@ -161,6 +161,14 @@ TEST_F(ProgramAnalyse, ExitStatusSaysWithinOutsideOrBadCommandLine) {
          "cannot be measured"},
         {"--json without --analyse", {"--json"}, 2, "--json goes with --analyse"},
         {"both runs", {"--analyse", Fixture, "--measure-signal", Missing}, 2, "name one"},
+        {"a port beside it",
+         {"--analyse", Fixture, "--gains", "0,0,0", "--port", "COM1"},
+         2,
+         "--port goes with no measurement"},
+        {"--apply beside it",
+         {"--measure-signal", Missing, "--apply"},
+         2,
+         "--apply goes with no measurement"},
     };
     // The fixture's own cases name the fixture and its sweep's length first.
     const std::vector<std::string> OnTheFixture{"--analyse", Fixture, "--seconds", "3"};

@@ -25,23 +25,29 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace tonvale {
 namespace {
 
 using testing::TChild;
 
+// One server for the suite: Qt's audio keeps its connection for the process.
 class SoundCardLoop : public ::testing::Test {
 protected:
-    void SetUp() override {
+    static void SetUpTestSuite() {
         char Template[] = "/tmp/tonvale-sound-XXXXXX";
-        ASSERT_NE(::mkdtemp(Template), nullptr);
+        if (::mkdtemp(Template) == nullptr) {
+            Skip = "no scratch folder";
+            return;
+        }
         Scratch = Template;
         const std::string Run = (Scratch / "run").string();
-        ASSERT_EQ(::mkdir(Run.c_str(), 0700), 0);
         const auto Server = testing::FindProgram("pulseaudio");
-        if (!Server)
-            GTEST_SKIP() << "no pulseaudio on PATH (scripts/install-deps test installs it)";
+        if (::mkdir(Run.c_str(), 0700) != 0 || !Server) {
+            Skip = "no pulseaudio on PATH (scripts/install-deps test installs it)";
+            return;
+        }
         const std::string Pipes = " format=float32le rate=48000 channels=1";
         Pulse.emplace(
             std::vector<std::string>{
@@ -55,22 +61,29 @@ protected:
         const std::string Socket = Run + "/pulse/native";
         for (int Waited = 0; Waited < 100 && !std::filesystem::exists(Socket); ++Waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!std::filesystem::exists(Socket) || !std::filesystem::exists(Source()))
-            GTEST_SKIP() << "PulseAudio did not start: " << Pulse->Output();
+        if (!std::filesystem::exists(Socket) || !std::filesystem::exists(Source())) {
+            Skip = "PulseAudio did not start: " + Pulse->Output();
+            return;
+        }
         // Qt's audio finds the server here, from its first use on.
         ::setenv("PULSE_SERVER", ("unix:" + Socket).c_str(), 1);
     }
-    void TearDown() override {
-        Board.reset();
+    static void TearDownTestSuite() {
         if (Pulse) {
             Pulse->Signal(SIGTERM);
             Pulse->Wait();
+            Pulse.reset();
         }
-        std::filesystem::remove_all(Scratch);
+        if (!Scratch.empty())
+            std::filesystem::remove_all(Scratch);
+    }
+    void SetUp() override {
+        if (!Skip.empty())
+            GTEST_SKIP() << Skip;
     }
 
-    std::string Sink() const { return (Scratch / "sink.fifo").string(); }
-    std::string Source() const { return (Scratch / "source.fifo").string(); }
+    static std::string Sink() { return (Scratch / "sink.fifo").string(); }
+    static std::string Source() { return (Scratch / "source.fifo").string(); }
 
     static std::optional<QAudioDevice> Named(const QList<QAudioDevice>& Devices, const char* Id) {
         for (const QAudioDevice& Device : Devices)
@@ -79,36 +92,58 @@ protected:
         return std::nullopt;
     }
 
-    std::filesystem::path Scratch;
-    std::optional<TChild> Pulse;
-    std::optional<TChild> Board;
+    static inline std::filesystem::path Scratch;
+    static inline std::optional<TChild> Pulse;
+    static inline std::string Skip;
+};
+
+// The virtual board between the server's pipes, set up over its line by the
+// program's own session; what the run sends goes there too.
+class TBoardOnPipes {
+public:
+    TBoardOnPipes(const std::string& Sink, const std::string& Source)
+        : FBoard(std::vector<std::string>{TONVALE_BOARD_EXE, "--live", Sink, Source},
+                 std::vector<std::string>{"PATH=/usr/bin:/bin"}, TChild::EErrors::Apart),
+          FDap(FLink), FSession(FLink, FDap) {
+        const auto Pty = FBoard.ReadLine();
+        if (!Pty)
+            return;
+        ::setenv("TONVALE_COM1", Pty->c_str(), 1);
+        if (!FLink.Open(1))
+            return;
+        FDap.SetAddress(DapAddress);
+        FSession.StartUp({0.0f, 0.0f, 0.0f}, false);
+        FReady = FLink.Drain();
+    }
+    bool Ready() const { return FReady; }
+    void Send(const std::array<int, 3>& Tenths) {
+        FSession.UpdateFilters(
+            {GainOfTenths(Tenths[0]), GainOfTenths(Tenths[1]), GainOfTenths(Tenths[2])});
+        FLink.Drain();
+        Sent.push_back(Tenths);
+    }
+    std::vector<std::array<int, 3>> Sent;
+
+private:
+    TChild FBoard;
+    TFPGACOMBase FLink;
+    TFPGADAP FDap;
+    TEqualizerSession FSession;
+    bool FReady = false;
 };
 
 TEST_F(SoundCardLoop, PlaysWhatItWasSentThroughTheAudioServerAndTheBoard) {
-    Board.emplace(std::vector<std::string>{TONVALE_BOARD_EXE, "--live", Sink(), Source()},
-                  std::vector<std::string>{"PATH=/usr/bin:/bin"}, TChild::EErrors::Apart);
-    const auto Pty = Board->ReadLine();
-    ASSERT_TRUE(Pty.has_value()) << "the board named no line";
-    ::setenv("TONVALE_COM1", Pty->c_str(), 1);
-    TFPGACOMBase Link;
-    ASSERT_TRUE(Link.Open(1));
-    TFPGADAP Dap(Link);
-    Dap.SetAddress(DapAddress);
-    TEqualizerSession Session(Link, Dap);
-    Session.StartUp({0.0f, 0.0f, 0.0f}, false);
-    const auto Send = [&](const std::array<int, 3>& Tenths) {
-        Session.UpdateFilters(
-            {GainOfTenths(Tenths[0]), GainOfTenths(Tenths[1]), GainOfTenths(Tenths[2])});
-        Link.Drain();
-    };
-
+    TBoardOnPipes Board(Sink(), Source());
+    ASSERT_TRUE(Board.Ready()) << "the board's line did not take the start-up";
     const auto Output = Named(QMediaDevices::audioOutputs(), "toboard");
     const auto Input = Named(QMediaDevices::audioInputs(), "fromboard");
     ASSERT_TRUE(Output && Input) << "the server's pipe sink and source are not listed";
     ASSERT_TRUE(SoundCardAvailable());
 
     const std::array<int, 3> Sent{60, -35, 45};
-    TSoundCardRun Run(*Output, *Input, Send, Sent, nullptr);
+    TSoundCardRun Run(
+        *Output, *Input, [&](const std::array<int, 3>& Tenths) { Board.Send(Tenths); }, Sent,
+        nullptr);
     std::optional<TRecording> Flat, Tuned;
     QString Failure;
     QEventLoop Loop;
@@ -143,6 +178,35 @@ TEST_F(SoundCardLoop, PlaysWhatItWasSentThroughTheAudioServerAndTheBoard) {
         << Verdict.LargestAtHz << " Hz)";
     for (std::size_t B = 0; B < 3; ++B)
         EXPECT_EQ(Verdict.Bands[B].MeasuredTenths, Sent[B]) << "band " << B;
+    EXPECT_EQ(Board.Sent, (std::vector<std::array<int, 3>>{{0, 0, 0}, Sent}));
+}
+
+TEST_F(SoundCardLoop, CancelInTheReferenceSendsTheGainsBack) {
+    TBoardOnPipes Board(Sink(), Source());
+    ASSERT_TRUE(Board.Ready());
+    const auto Output = Named(QMediaDevices::audioOutputs(), "toboard");
+    const auto Input = Named(QMediaDevices::audioInputs(), "fromboard");
+    ASSERT_TRUE(Output && Input);
+    const std::array<int, 3> Sent{-20, 0, 90};
+    TSoundCardRun Run(
+        *Output, *Input, [&](const std::array<int, 3>& Tenths) { Board.Send(Tenths); }, Sent,
+        nullptr);
+    QString Failure;
+    QEventLoop Loop;
+    QObject::connect(&Run, &TSoundCardRun::Progress, &Loop, [&](double Fraction) {
+        if (Fraction > 0.02 && Failure.isEmpty())
+            Run.Cancel();
+    });
+    QObject::connect(&Run, &TSoundCardRun::Failed, &Loop, [&](const QString& Reason) {
+        Failure = Reason;
+        Loop.quit();
+    });
+    QObject::connect(&Run, &TSoundCardRun::Finished, &Loop, [&] { Loop.quit(); });
+    QTimer::singleShot(30000, &Loop, [&] { Loop.quit(); });
+    Run.Start();
+    Loop.exec();
+    EXPECT_EQ(Failure.toStdString(), "The measurement was cancelled.");
+    EXPECT_EQ(Board.Sent, (std::vector<std::array<int, 3>>{{0, 0, 0}, Sent}));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace tonvale {
 
@@ -168,7 +169,8 @@ std::optional<std::array<int, 3>> GainsIn(const QString& Text) {
 
 // nullopt when the command line is no measurement; else the exit status.
 std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasureOptions& M,
-                                  const QCommandLineOption& Preset) {
+                                  const QCommandLineOption& Preset,
+                                  std::initializer_list<const QCommandLineOption*> Others) {
     const bool Signal = Parser.isSet(M.Signal);
     const bool Analyse = Parser.isSet(M.Analyse);
     for (const QCommandLineOption* Option :
@@ -183,6 +185,10 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
     if (Signal && Analyse)
         return UsageFailure(
             QStringLiteral("--measure-signal and --analyse are two runs; name one"));
+    for (const QCommandLineOption* Other : Others)
+        if (Parser.isSet(*Other))
+            return UsageFailure(
+                QStringLiteral("--%1 goes with no measurement").arg(Other->names().constFirst()));
     double Seconds = DefaultSweepSeconds;
     if (Parser.isSet(M.Seconds)) {
         const auto Value = NumberIn(Parser.value(M.Seconds), MinSweepSeconds, MaxSweepSeconds);
@@ -317,7 +323,7 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         return UsageFailure(QStringLiteral("unexpected argument '%1'")
                                 .arg(EscapedCut(Parser.positionalArguments().first())));
 #ifdef TONVALE_MEASURE
-    if (const auto Exit = RunMeasurement(Parser, Measure, Preset))
+    if (const auto Exit = RunMeasurement(Parser, Measure, Preset, {&Port, &Fit, &Apply, &Mute}))
         return Exit;
 #endif
     for (const QCommandLineOption* Once : {&Port, &Preset})

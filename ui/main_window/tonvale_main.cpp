@@ -263,11 +263,7 @@ void TfrmMain::ConnectHandlers() {
     connect(acSetUpAgain, &QAction::triggered, this, [this] { SetUpAgainClick(acSetUpAgain); });
     connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
 #ifdef TONVALE_MEASURE
-    connect(acMeasure, &QAction::triggered, frmMeasure, [this] {
-        frmMeasure->show();
-        frmMeasure->raise();
-        frmMeasure->activateWindow();
-    });
+    connect(acMeasure, &QAction::triggered, frmMeasure, &TMeasureWindow::ShowBesideMain);
 #endif
     connect(Presets, &TPresetActions::RecentChanged, Recent, &TRecentPresets::Refresh);
     // OK sets the typed gains as a loaded preset does; Cancel sends nothing.

@@ -7,6 +7,7 @@
 #include "ui/measure/measure_plot.h"
 #include "ui/measure/measured_curve_file.h"
 #include "ui/measure/sound_card.h"
+#include "ui/response/response_window.h"
 #include "ui/tuning/tuning_model.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -47,7 +49,7 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
       cbOutput(new QComboBox(this)), cbInput(new QComboBox(this)),
       btPlayRecord(new QPushButton(Tr("Play and record"), this)),
       btCancel(new QPushButton(Tr("Cancel"), this)), pbProgress(new QProgressBar(this)),
-      pbLevel(new QProgressBar(this)), lbSoundCard(new QLabel(this)), FTuning(Tuning),
+      pbLevel(new QProgressBar(this)), lbSoundCard(new QLabel(this)), FMain(Main), FTuning(Tuning),
       FSend(std::move(Send)) {
     setObjectName(QStringLiteral("frmMeasure"));
     setWindowTitle(Tr("Measure the board - Tonvale"));
@@ -61,6 +63,8 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
     lbFigures->setObjectName(QStringLiteral("lbFigures"));
     lbVerdict->setWordWrap(true);
     lbFigures->setWordWrap(true);
+    lbSoundCard->setWordWrap(true);
+    lbReference->setWordWrap(true);
     lbFigures->setMinimumHeight(2 * lbFigures->fontMetrics().lineSpacing());
     QFont Strong = lbVerdict->font();
     Strong.setBold(true);
@@ -134,6 +138,26 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
             ShowPredicted();
     });
     ShowPredicted();
+}
+
+void TMeasureWindow::ShowBesideMain() {
+    // The start's gains may have come before the window followed them.
+    if (!FMeasurement)
+        ShowPredicted();
+    const QScreen* Screen = FMain.screen();
+    if (!FPlaced && Screen != nullptr) {
+        FPlaced = true;
+        // As the response window: the main frame's decoration stands for ours.
+        const QSize Decoration = FMain.frameGeometry().size() - FMain.size();
+        const QRect Frame =
+            PlaceBeside(FMain.frameGeometry(), sizeHint() + Decoration,
+                        minimumSizeHint() + Decoration, Screen->availableGeometry());
+        resize(Frame.size() - Decoration);
+        move(Frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 QString TMeasureWindow::VerdictShown() const {

@@ -35,6 +35,10 @@ public:
     // the board other gains through Send while it measures by sound card.
     TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend Send);
 
+    // Shows the window beside the main one the first time, and brings it to
+    // the front after that.
+    void ShowBesideMain();
+
     // Measures Recording (and Reference, when not empty) against the gains
     // the window sends now; what went wrong is shown in the verdict's place.
     void MeasureFiles(const QString& Recording, const QString& Reference);
@@ -75,6 +79,8 @@ private:
     void ListDevices();
     void RunEnded();
 
+    QWidget& FMain;
+    bool FPlaced = false;
     const TTuningModel& FTuning;
     QString FReference;
     QString FFolder;

@@ -73,8 +73,14 @@ void TSoundCardRun::Start() {
 }
 
 void TSoundCardRun::Cancel() {
+    GiveUp(Tr("The measurement was cancelled."));
+}
+
+// The board gets the window's gains back, whatever take it was in.
+void TSoundCardRun::GiveUp(const QString& Reason) {
     Stop();
-    emit Failed(Tr("The measurement was cancelled."));
+    FSend(FTenths);
+    emit Failed(Reason);
 }
 
 void TSoundCardRun::Stop() {
@@ -101,8 +107,7 @@ void TSoundCardRun::BeginTake() {
     FSource = new QAudioSource(FInput, SignalFormat());
     FIncoming = FSource->start();
     if (FIncoming == nullptr) {
-        Stop();
-        emit Failed(Tr("The input %1 cannot record.").arg(FInput.description()));
+        GiveUp(Tr("The input %1 cannot record.").arg(FInput.description()));
         return;
     }
     connect(FIncoming, &QIODevice::readyRead, this, &TSoundCardRun::TakeSamples);
@@ -111,8 +116,7 @@ void TSoundCardRun::BeginTake() {
     FSink = new QAudioSink(FOutput, SignalFormat());
     FSink->start(FPlaying);
     if (FSink->error() != QAudio::NoError) {
-        Stop();
-        emit Failed(Tr("The output %1 cannot play.").arg(FOutput.description()));
+        GiveUp(Tr("The output %1 cannot play.").arg(FOutput.description()));
     }
 }
 

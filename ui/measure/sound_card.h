@@ -45,13 +45,15 @@ signals:
     void Progress(double Fraction); // 0 to 1 over both takes
     void Level(double PeakDbfs);    // of the last block that came in
     void Finished(const TRecording& Flat, const TRecording& Tuned);
-    void Failed(const QString& Reason); // also after Cancel
+    // Also after Cancel; the board has been sent the gains to check again.
+    void Failed(const QString& Reason);
 
 private:
     void BeginTake();
     void TakeSamples();
     void EndTake();
     void Stop();
+    void GiveUp(const QString& Reason);
 
     QAudioDevice FOutput, FInput;
     TSend FSend;

@@ -243,7 +243,9 @@ struct TIncludedFile {
     QString Path;
 };
 
-// The path an Include: line names, inside Folder, or why it is not taken.
+// The path an Include: line names, inside Folder, or why it is not taken. A
+// link in the part it names could lead out of the folder, so none is
+// followed; ReadPresetBytes then walks the whole path as for any file.
 std::variant<TIncludedFile, TFault> IncludedPath(const QString& Folder, const QString& Name) {
     if (Name.isEmpty())
         return QStringLiteral("the Include: line names no file");
