@@ -90,11 +90,11 @@ QString TableReport(const TAnalyseRequest& Request, const TRecording& Recording,
 
 std::optional<TRecording> Read(const QString& Path, int Channel) {
     auto Read = ReadRecording(Path, Channel);
-    if (const auto* Refusal = std::get_if<QString>(&Read)) {
-        PrintLine(stderr, *Refusal);
+    if (!Read) {
+        PrintLine(stderr, Read.Error());
         return std::nullopt;
     }
-    return std::get<TRecording>(std::move(Read));
+    return std::move(Read).Value();
 }
 
 } // namespace
@@ -129,11 +129,11 @@ int RunAnalyse(const TAnalyseRequest& Request) {
     Measure.SentTenths = Request.SentTenths;
     Measure.ToleranceDb = Request.ToleranceDb;
     const auto Result = MeasureBoard(*Recording, Reference ? &*Reference : nullptr, Measure);
-    if (const auto* Refusal = std::get_if<QString>(&Result)) {
-        PrintLine(stderr, *Refusal);
+    if (!Result) {
+        PrintLine(stderr, Result.Error());
         return NotWithin;
     }
-    const TMeasurement& Measurement = std::get<TMeasurement>(Result);
+    const TMeasurement& Measurement = Result.Value();
     const std::pair<QString, QByteArray> Saves[] = {
         {Request.CurvePath, GraphicCurveText(Measurement)},
         {Request.CsvPath, CsvText(Measurement)}};

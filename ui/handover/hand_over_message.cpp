@@ -126,14 +126,14 @@ QByteArray EncodeHandOverAnswer(const QString& Refusal) {
     return Line(Object);
 }
 
-std::optional<QString> DecodeHandOverAnswer(QByteArrayView Text) {
+TResult<void, QString> DecodeHandOverAnswer(QByteArrayView Text) {
     QString Why;
     const auto Object = VersionedObject(Text, Why);
     if (!Object)
         return QStringLiteral("the window's answer is %1").arg(Why);
     if (Object->contains(RefusedKey))
         return Object->value(RefusedKey).toString();
-    return std::nullopt;
+    return {};
 }
 
 } // namespace tonvale

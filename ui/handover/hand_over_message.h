@@ -6,6 +6,7 @@
 //
 //     {"version":1,"request":"gains","gains":[60,-60,45],"mute":false}
 
+#include "device/result.h"
 #include "ui/presets/preset_file.h"
 
 #include <QByteArray>
@@ -40,7 +41,7 @@ std::optional<THandOver> DecodeHandOver(QByteArrayView Line, QString& Why);
 
 // The window's answer: done, or why not.
 QByteArray EncodeHandOverAnswer(const QString& Refusal = {});
-// nullopt when the window took it; otherwise why not.
-std::optional<QString> DecodeHandOverAnswer(QByteArrayView Line);
+// Whether the window took it; when not, why not.
+TResult<void, QString> DecodeHandOverAnswer(QByteArrayView Line);
 
 } // namespace tonvale

@@ -101,7 +101,7 @@ int LouderChannel(const std::vector<float>& Frames, int Channels) {
 
 } // namespace
 
-std::variant<TRecording, QString> ReadRecording(const QString& Path, int Channel) {
+TResult<TRecording, QString> ReadRecording(const QString& Path, int Channel) {
     const TFileRead Read = ReadRegularFile(Path, MaxRecordingSize);
     if (Read.Fault != EReadFault::None)
         return ReadFaultText(Path, Read);

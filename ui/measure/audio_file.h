@@ -31,7 +31,7 @@ struct TRecording {
 
 // Channel counted from 1; 0 takes the louder (by RMS). A refusal is a
 // sentence naming the file.
-std::variant<TRecording, QString> ReadRecording(const QString& Path, int Channel);
+TResult<TRecording, QString> ReadRecording(const QString& Path, int Channel);
 
 // Samples as a mono 24-bit WAV at RateHz; on failure, why not.
 TSaveResult WriteSignalFile(const QString& Path, const std::vector<float>& Samples, double RateHz);

@@ -186,25 +186,25 @@ void TMeasureWindow::MeasureFiles(const QString& Recording, const QString& Refer
                              ? Tr("No reference: the chain's own response is measured too.")
                              : Tr("Relative to the flat reference %1").arg(Reference));
     auto Read = ReadRecording(Recording, 0);
-    if (const auto* Refusal = std::get_if<QString>(&Read))
-        return ShowProblem(*Refusal);
+    if (!Read)
+        return ShowProblem(Read.Error());
     std::optional<TRecording> Flat;
     if (!Reference.isEmpty()) {
         auto FlatRead = ReadRecording(Reference, 0);
-        if (const auto* Refusal = std::get_if<QString>(&FlatRead))
-            return ShowProblem(*Refusal);
-        Flat = std::get<TRecording>(std::move(FlatRead));
+        if (!FlatRead)
+            return ShowProblem(FlatRead.Error());
+        Flat = std::move(FlatRead).Value();
     }
-    ShowMeasured(std::get<TRecording>(Read), Flat ? &*Flat : nullptr);
+    ShowMeasured(Read.Value(), Flat ? &*Flat : nullptr);
 }
 
 void TMeasureWindow::ShowMeasured(const TRecording& Recording, const TRecording* Reference) {
     TMeasureRequest Request;
     Request.SentTenths = FTuning.AllTenths();
     const auto Result = MeasureBoard(Recording, Reference, Request);
-    if (const auto* Refusal = std::get_if<QString>(&Result))
-        return ShowProblem(*Refusal);
-    FMeasurement = std::get<TMeasurement>(Result);
+    if (!Result)
+        return ShowProblem(Result.Error());
+    FMeasurement = Result.Value();
     const TMeasureVerdict& Verdict = FMeasurement->Verdict;
     // The predicted curve on the plot's own points, from the same records.
     std::vector<double> Db =

@@ -90,7 +90,7 @@ const TBandFitter& BoardFitter() {
     return Fitter;
 }
 
-std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes, const QString& Folder) {
+TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder) {
     const TFilterText Text = ReadFilterBytes(Bytes);
     TFitImport Import;
     if (const TPresetRead Preset = JudgeBoardBands(Text); Preset.Gains) {
@@ -123,11 +123,11 @@ std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes, const 
     return Import;
 }
 
-std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path) {
+TFitImportResult ImportAndFitFile(const QString& Path) {
     const auto Bytes = ReadPresetBytes(Path);
-    if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
-        return *Fault;
-    return ImportAndFit(std::get<QByteArray>(Bytes), FolderOf(Path));
+    if (!Bytes)
+        return Bytes.Error();
+    return ImportAndFit(Bytes.Value(), FolderOf(Path));
 }
 
 QString FitReport(const QString& Path, const TFitImport& Import) {

@@ -30,9 +30,9 @@ struct TFitImport {
 const TBandFitter& BoardFitter();
 
 // Folder: where the file's Include: lines are looked for; empty for none.
-std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes,
-                                                    const QString& Folder = {});
-std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path);
+using TFitImportResult = TResult<TFitImport, TPresetError>;
+TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder = {});
+TFitImportResult ImportAndFitFile(const QString& Path);
 
 // The gains, the figures and what was left out, a line each, as the preview
 // and the command line show them.

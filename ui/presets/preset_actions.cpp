@@ -151,7 +151,7 @@ void TPresetActions::ApplyFit(const TPresetGains& Gains) {
 // Other frequencies, types, Q or a preamp: what the fit is for.
 void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) {
     const auto Import = ImportAndFitFile(Path);
-    if (std::holds_alternative<TPresetError>(Import)) {
+    if (!Import) {
         QMessageBox::warning(&FWindow, WindowCaption, PresetNotLoadedText(Path, Refusal));
         return;
     }
@@ -159,7 +159,7 @@ void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) 
                                               PresetNotLoadedText(Path, Refusal) +
                                                   QStringLiteral("\n\nFit it to the three bands?"));
     if (Answer == QMessageBox::Yes)
-        Preview(std::get<TFitImport>(Import), Path);
+        Preview(Import.Value(), Path);
 }
 
 void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
@@ -169,11 +169,11 @@ void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
 
 bool TPresetActions::ImportFit(const QString& Path) {
     const auto Import = ImportAndFitFile(Path);
-    if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
-        QMessageBox::warning(&FWindow, WindowCaption, FitNotDoneText(Path, *Fault));
+    if (!Import) {
+        QMessageBox::warning(&FWindow, WindowCaption, FitNotDoneText(Path, Import.Error()));
         return false;
     }
-    Preview(std::get<TFitImport>(Import), Path);
+    Preview(Import.Value(), Path);
     return true;
 }
 
@@ -187,11 +187,11 @@ std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
 
 std::optional<TPresetGains> LoadStartFit(const QString& Path) {
     const auto Import = ImportAndFitFile(Path);
-    if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
-        TellStartFailure(FitNotDoneText(Path, *Fault));
+    if (!Import) {
+        TellStartFailure(FitNotDoneText(Path, Import.Error()));
         return std::nullopt;
     }
-    const TFitImport& Fitted = std::get<TFitImport>(Import);
+    const TFitImport& Fitted = Import.Value();
     Print(stdout, FitReport(Path, Fitted) + u'\n');
     return Fitted.Result.Tenths;
 }

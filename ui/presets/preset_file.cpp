@@ -312,7 +312,7 @@ TPresetRead ParsePreset(QByteArrayView Bytes) {
     return JudgeBoardBands(ReadFilterBytes(Bytes));
 }
 
-std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
+TResult<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     const TFileRead File = ReadRegularFile(Path, MaxPresetSize);
     const auto Refused = [](const QString& Reason) { return TPresetError{0, Reason, {}}; };
     switch (File.Fault) {
@@ -333,9 +333,9 @@ std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
 
 TPresetRead ReadPresetFile(const QString& Path) {
     const auto Bytes = ReadPresetBytes(Path);
-    if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
-        return {std::nullopt, *Fault};
-    return ParsePreset(std::get<QByteArray>(Bytes));
+    if (!Bytes)
+        return {std::nullopt, Bytes.Error()};
+    return ParsePreset(Bytes.Value());
 }
 
 TSaveResult WritePresetFile(const QString& Path, const TPresetGains& Gains) {

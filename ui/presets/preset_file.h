@@ -69,7 +69,7 @@ TPresetRead ParsePreset(QByteArrayView Bytes);
 
 // The bytes of the file at Path, or why it cannot be taken: it is missing,
 // cannot be read, is not a regular file or is larger than MaxPresetSize.
-std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path);
+TResult<QByteArray, TPresetError> ReadPresetBytes(const QString& Path);
 
 // Reads and parses the file at Path; a file that cannot be read, is not a
 // regular file or is larger than MaxPresetSize is refused, without waiting

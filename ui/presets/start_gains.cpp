@@ -21,9 +21,9 @@ TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath) {
     }
     if (!FitPath.isEmpty()) {
         const auto Import = ImportAndFitFile(FitPath);
-        if (const auto* Fault = std::get_if<TPresetError>(&Import))
-            return {std::nullopt, FitNotDoneText(FitPath, *Fault), {}};
-        const TFitImport& Fitted = std::get<TFitImport>(Import);
+        if (!Import)
+            return {std::nullopt, FitNotDoneText(FitPath, Import.Error()), {}};
+        const TFitImport& Fitted = Import.Value();
         return {Fitted.Result.Tenths, {}, FitReport(FitPath, Fitted)};
     }
     return {};
