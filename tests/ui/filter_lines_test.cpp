@@ -67,9 +67,9 @@ TEST(FilterLines, BothReadersRefuseWhatBreaksTheGrammarAlike) {
         SCOPED_TRACE(Case.Bytes.toStdString());
         const TPresetRead Preset = ParsePreset(Case.Bytes);
         const TFitSourceRead Fit = ParseFitSource(Case.Bytes);
-        EXPECT_FALSE(Preset.Gains);
+        EXPECT_FALSE(Preset.Ok());
         EXPECT_FALSE(Fit.Source);
-        EXPECT_EQ(Preset.Error.Text(), Case.Error);
+        EXPECT_EQ(Preset.Error().Text(), Case.Error);
         EXPECT_EQ(Fit.Error.Text(), Case.Error);
     }
 }

@@ -46,8 +46,8 @@ class GoodPresetFile : public ::testing::TestWithParam<TGoodFile> {};
 
 TEST_P(GoodPresetFile, LoadsWithItsGains) {
     const TPresetRead Read = ParsePreset(GetParam().Text);
-    ASSERT_TRUE(Read.Gains.has_value()) << Read.Error.Text().toStdString();
-    EXPECT_EQ(*Read.Gains, GetParam().Gains);
+    ASSERT_TRUE(Read.Ok()) << Read.Error().Text().toStdString();
+    EXPECT_EQ(Read.Value(), GetParam().Gains);
 }
 
 const QByteArray OwnPreset = "# Tonvale preset\n"
@@ -204,9 +204,9 @@ class BadPresetFile : public ::testing::TestWithParam<TBadFile> {};
 
 TEST_P(BadPresetFile, IsRefusedNamingTheLine) {
     const TPresetRead Read = ParsePreset(GetParam().Text);
-    EXPECT_FALSE(Read.Gains.has_value());
-    EXPECT_EQ(Read.Error.Line, GetParam().Line) << Read.Error.Text().toStdString();
-    EXPECT_EQ(Read.Error.Text(), QString::fromUtf8(GetParam().Said));
+    EXPECT_FALSE(Read.Ok());
+    EXPECT_EQ(Read.Error().Line, GetParam().Line) << Read.Error().Text().toStdString();
+    EXPECT_EQ(Read.Error().Text(), QString::fromUtf8(GetParam().Said));
 }
 
 const QByteArray Band1 = "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41\n";
@@ -340,8 +340,8 @@ TEST(PresetFormat, EveryStepOfEveryBandComesBackExactly) {
             TPresetGains Gains{7, -33, 120};
             Gains[Band] = Tenths;
             const TPresetRead Read = ParsePreset(FormatPreset(Gains));
-            ASSERT_TRUE(Read.Gains.has_value()) << Read.Error.Text().toStdString();
-            ASSERT_EQ(*Read.Gains, Gains) << "band " << Band << ", " << Tenths << " tenths";
+            ASSERT_TRUE(Read.Ok()) << Read.Error().Text().toStdString();
+            ASSERT_EQ(Read.Value(), Gains) << "band " << Band << ", " << Tenths << " tenths";
         }
 }
 
@@ -355,8 +355,8 @@ TEST(PresetFile, RandomGainsComeBackThroughAFile) {
         const TPresetGains Gains{Tenths(Random), Tenths(Random), Tenths(Random)};
         ASSERT_TRUE(Worked(WritePresetFile(Path, Gains)));
         const TPresetRead Read = ReadPresetFile(Path);
-        ASSERT_TRUE(Read.Gains.has_value()) << Read.Error.Text().toStdString();
-        ASSERT_EQ(*Read.Gains, Gains);
+        ASSERT_TRUE(Read.Ok()) << Read.Error().Text().toStdString();
+        ASSERT_EQ(Read.Value(), Gains);
     }
 }
 
@@ -433,18 +433,18 @@ TEST(PresetFile, ARenameThatFailsLeavesTheOldFileWhole) {
 TEST(PresetFile, UnreadableFilesAreRefusedWithTheReason) {
     QTemporaryDir Dir;
     const TPresetRead Missing = ReadPresetFile(Dir.filePath(QStringLiteral("none.txt")));
-    EXPECT_FALSE(Missing.Gains);
-    EXPECT_EQ(Missing.Error.Line, 0);
-    EXPECT_EQ(Missing.Error.Reason, "no such file or directory");
+    EXPECT_FALSE(Missing.Ok());
+    EXPECT_EQ(Missing.Error().Line, 0);
+    EXPECT_EQ(Missing.Error().Reason, "no such file or directory");
 
     const TPresetRead Folder = ReadPresetFile(Dir.path());
-    EXPECT_FALSE(Folder.Gains);
-    EXPECT_TRUE(Folder.Error.Reason.contains("folder")) << Folder.Error.Text().toStdString();
+    EXPECT_FALSE(Folder.Ok());
+    EXPECT_TRUE(Folder.Error().Reason.contains("folder")) << Folder.Error().Text().toStdString();
 
     const TPresetRead Device = ReadPresetFile(QStringLiteral("/dev/zero"));
-    EXPECT_FALSE(Device.Gains);
-    EXPECT_TRUE(Device.Error.Reason.contains("not a regular file"))
-        << Device.Error.Text().toStdString();
+    EXPECT_FALSE(Device.Ok());
+    EXPECT_TRUE(Device.Error().Reason.contains("not a regular file"))
+        << Device.Error().Text().toStdString();
 }
 
 // Padded with comments, a file stays a valid preset up to the bound.
@@ -455,13 +455,14 @@ TEST(PresetFile, AFileLargerThanAnyPresetIsRefused) {
     Text += '#' + QByteArray(MaxPresetSize - Text.size() - 2, '-') + '\n';
     ASSERT_EQ(Text.size(), MaxPresetSize);
     ASSERT_TRUE(WriteAll(Path, Text));
-    EXPECT_TRUE(ReadPresetFile(Path).Gains.has_value());
+    EXPECT_TRUE(ReadPresetFile(Path).Ok());
 
     ASSERT_TRUE(WriteAll(Path, Text + "\n"));
     const TPresetRead Big = ReadPresetFile(Path);
-    EXPECT_FALSE(Big.Gains);
-    EXPECT_EQ(Big.Error.Line, 0);
-    EXPECT_TRUE(Big.Error.Reason.contains("larger than 64 KiB")) << Big.Error.Text().toStdString();
+    EXPECT_FALSE(Big.Ok());
+    EXPECT_EQ(Big.Error().Line, 0);
+    EXPECT_TRUE(Big.Error().Reason.contains("larger than 64 KiB"))
+        << Big.Error().Text().toStdString();
 }
 
 // One sentence: "The preset FILE was not loaded: on line 3, ...".

@@ -93,10 +93,10 @@ const TBandFitter& BoardFitter() {
 TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder) {
     const TFilterText Text = ReadFilterBytes(Bytes);
     TFitImport Import;
-    if (const TPresetRead Preset = JudgeBoardBands(Text); Preset.Gains) {
+    if (const TPresetRead Preset = JudgeBoardBands(Text); Preset) {
         Import.Exact = true;
-        Import.SourceDb = BoardFitter().CascadeOf(*Preset.Gains);
-        Import.Result.Tenths = *Preset.Gains;
+        Import.SourceDb = BoardFitter().CascadeOf(Preset.Value());
+        Import.Result.Tenths = Preset.Value();
         Import.Result.CascadeDb = Import.SourceDb;
         return Import;
     }

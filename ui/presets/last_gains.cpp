@@ -44,10 +44,12 @@ std::optional<TPresetGains> LastGainsForStart() {
     if (!StartsWithLastGains() || !QFileInfo::exists(LastGainsPath()))
         return std::nullopt;
     const TPresetRead Read = ReadPresetFile(LastGainsPath());
-    if (!Read.Gains)
+    if (!Read) {
         Say(QStringLiteral("the last gains in %1 were not used: %2")
-                .arg(ShownPath(LastGainsPath()), Read.Error.Text()));
-    return Read.Gains;
+                .arg(ShownPath(LastGainsPath()), Read.Error().Text()));
+        return std::nullopt;
+    }
+    return Read.Value();
 }
 
 void SayLastGainsPassedOver(const QString& Option, const QString& Path) {

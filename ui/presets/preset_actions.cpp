@@ -116,12 +116,12 @@ bool TPresetActions::SavePreset(const QString& Path) {
 
 bool TPresetActions::LoadPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
-    if (!Read.Gains) {
-        OfferFit(Path, Read.Error);
+    if (!Read) {
+        OfferFit(Path, Read.Error());
         return false;
     }
     FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(Escaped(QFileInfo(Path).fileName())),
-                        *Read.Gains);
+                        Read.Value());
     Remember(Path);
     return true;
 }
@@ -133,13 +133,13 @@ void TPresetActions::Remember(const QString& Path) {
 
 bool TPresetActions::RestoreGains(const QString& Path, const QString& Step) {
     const TPresetRead Read = ReadPresetFile(Path);
-    if (!Read.Gains) {
+    if (!Read) {
         QMessageBox::warning(&FWindow, WindowCaption,
                              QStringLiteral("The gains in %1 could not be restored: %2")
-                                 .arg(ShownPath(Path), Read.Error.Text()));
+                                 .arg(ShownPath(Path), Read.Error().Text()));
         return false;
     }
-    FHistory.ApplyGains(Step, *Read.Gains);
+    FHistory.ApplyGains(Step, Read.Value());
     return true;
 }
 
@@ -179,9 +179,9 @@ bool TPresetActions::ImportFit(const QString& Path) {
 
 std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
-    if (Read.Gains)
-        return Read.Gains;
-    TellStartFailure(PresetNotLoadedText(Path, Read.Error));
+    if (Read)
+        return Read.Value();
+    TellStartFailure(PresetNotLoadedText(Path, Read.Error()));
     return std::nullopt;
 }
 

@@ -210,15 +210,12 @@ public:
         return true;
     }
 
-    TPresetRead Result() {
-        if (!FResult.Error.Reason.isEmpty())
-            return FResult;
-        if (!FAnyFilter) {
-            FResult.Error = {0, QStringLiteral("the file holds no filter line"), {}};
-            return FResult;
-        }
-        FResult.Gains = FGains;
-        return FResult;
+    TPresetRead Result() const {
+        if (!FError.Reason.isEmpty())
+            return FError;
+        if (!FAnyFilter)
+            return TPresetError{0, QStringLiteral("the file holds no filter line"), {}};
+        return FGains;
     }
 
 private:
@@ -257,7 +254,7 @@ private:
     }
 
     bool Refuse(int Number, const QString& Reason) {
-        FResult.Error = {Number, Reason, {}};
+        FError = {Number, Reason, {}};
         return false;
     }
 
@@ -265,7 +262,7 @@ private:
     std::array<int, 3> FBandLine{}; // the line of each band's filter, 0 for none
     QString FChannel;               // the one channel the file names, if any
     bool FAnyFilter = false;
-    TPresetRead FResult;
+    TPresetError FError; // the first refusal; none yet while its reason is empty
 };
 
 } // namespace
@@ -297,10 +294,9 @@ QByteArray FormatPreset(const TPresetGains& Gains) {
 
 TPresetRead JudgeBoardBands(const TFilterText& Text) {
     if (!Text.Error.Reason.isEmpty())
-        return {std::nullopt, Text.Error};
+        return Text.Error;
     if (Text.Json)
-        return {std::nullopt,
-                {0, QStringLiteral("the file is a JSON document, not filter lines"), {}}};
+        return TPresetError{0, QStringLiteral("the file is a JSON document, not filter lines"), {}};
     TBoardBandsJudge Judge;
     for (const TFilterLine& Line : Text.Lines)
         if (!Judge.Take(Line))
@@ -334,7 +330,7 @@ TResult<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
 TPresetRead ReadPresetFile(const QString& Path) {
     const auto Bytes = ReadPresetBytes(Path);
     if (!Bytes)
-        return {std::nullopt, Bytes.Error()};
+        return Bytes.Error();
     return ParsePreset(Bytes.Value());
 }
 

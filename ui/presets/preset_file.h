@@ -44,10 +44,8 @@ struct TPresetError {
     QString Text() const;
 };
 
-struct TPresetRead {
-    std::optional<TPresetGains> Gains; // set exactly when the file is accepted
-    TPresetError Error;
-};
+// The gains of an accepted file, or why it was refused.
+using TPresetRead = TResult<TPresetGains, TPresetError>;
 
 // "The preset FILE was not loaded: REASON", one sentence, as the box,
 // standard error and the log say it.

@@ -15,9 +15,9 @@ QString FitNotDoneText(const QString& Path, const TPresetError& Error) {
 TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath) {
     if (!PresetPath.isEmpty()) {
         const TPresetRead Read = ReadPresetFile(PresetPath);
-        if (!Read.Gains)
-            return {std::nullopt, PresetNotLoadedText(PresetPath, Read.Error), {}};
-        return {Read.Gains, {}, {}};
+        if (!Read)
+            return {std::nullopt, PresetNotLoadedText(PresetPath, Read.Error()), {}};
+        return {Read.Value(), {}, {}};
     }
     if (!FitPath.isEmpty()) {
         const auto Import = ImportAndFitFile(FitPath);
