@@ -16,15 +16,18 @@ set(Folders dsp device ui board)
 set(Room_widgets "")
 set(Room_files widgets)
 set(Room_line widgets)
-set(Room_port_dialog files widgets)
+set(Room_port_dialog boards files line widgets)
 set(Room_tuning files widgets)
-set(Room_presets files line tuning widgets)
+set(Room_boards files tuning widgets)
+set(Room_presets boards files line tuning widgets)
 set(Room_response presets tuning widgets)
 set(Room_handover files presets)
 set(Room_measure files presets response tuning)
-set(Room_main_window files handover line measure port_dialog presets response tuning widgets)
-set(Room_app files handover line main_window measure port_dialog presets response tuning widgets)
-set(Rooms widgets files line port_dialog tuning presets response handover measure main_window app)
+set(Room_main_window boards files handover line measure port_dialog presets response tuning widgets)
+set(Room_app boards files handover line main_window measure port_dialog presets response tuning
+    widgets)
+set(Rooms widgets files line port_dialog tuning boards presets response handover measure
+    main_window app)
 
 # A room's rows, followed through: a room reached again closes a circle.
 function(refuse_circles Room Path)

@@ -117,9 +117,10 @@ void TFPGACOMBase::Service() {
         break;
     case ELineState::Gone:
         // Another device in its place gets nothing, but the user hears of it.
-        if (const TComResult Reopened = FPort->Reopen())
+        if (const TComResult Reopened = FPort->Reopen()) {
+            FStatus.Port = FPort->PortNumber(); // the same device, maybe under another number
             Resend(&TLinkListener::PortReturned);
-        else if (Reopened.Error().Fault == TComFault::Replaced)
+        } else if (Reopened.Error().Fault == TComFault::Replaced)
             SetStatus(ELineState::Gone, Reopened.Error().Text);
         break;
     case ELineState::NoPort:

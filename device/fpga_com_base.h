@@ -68,6 +68,8 @@ public:
     // Closes the port, if one is open; sends nothing.
     void Close();
     const TLineStatus& Status() const { return FStatus; }
+    // The port object, for what the open device is.
+    const TSimple232& Port() const { return *FPort; }
     // What Send was given since the link was made, and how much of it the
     // driver took: what was sent, and what was not.
     struct TSendCount {

@@ -20,6 +20,8 @@ struct TComModule {
     std::string ComDevice;
     // What it was when opened: a reopen takes only the same device again.
     TDeviceIdentity ComIdentity;
+    // The COM number it was opened as, or found on again.
+    std::uint8_t ComPort = 0;
     // The most telling failure of the last port listing.
     TComError ListError;
 };
@@ -132,8 +134,10 @@ TComResult OpenComPort(std::uint8_t Port) {
     std::string Device;
     const TComResult Opened =
         TakePort(platform::ActiveBackend().OpenPort(ComPortName(Port), &Device));
-    if (Opened)
+    if (Opened) {
         KeepDevice(Device);
+        Module.ComPort = Port;
+    }
     return Opened;
 }
 
@@ -174,6 +178,35 @@ void ListComPorts(std::string& List) {
     }
     if (!List.empty())
         List.pop_back();
+}
+
+std::optional<TPortDevice> IdentifyComPort(std::uint8_t Port) {
+    platform::SerialBackend& Backend = platform::ActiveBackend();
+    const auto Device = Backend.ResolvePort(ComPortName(Port));
+    if (!Device)
+        return std::nullopt;
+    auto Identity = Backend.IdentifyDevice(*Device);
+    if (!Identity)
+        return std::nullopt;
+    return TPortDevice{*Device, std::move(*Identity)};
+}
+
+TComError ProbeComPort(std::uint8_t Port) {
+    if (PortIsOpen())
+        return OwnFailure("a port is open already").Error();
+    return platform::ActiveBackend().ProbePort(ComPortName(Port));
+}
+
+std::vector<std::uint8_t> ComPortsToSearch() {
+    return PortsToProbe();
+}
+
+std::string SameDeviceKey(const TPortDevice& Found) {
+    if (Found.Identity.Distinct)
+        return "identity " + Found.Identity.Key;
+    if (!Found.Identity.Node.empty())
+        return "node " + Found.Identity.Node;
+    return "name " + Found.Device;
 }
 
 std::string ComPortDevice(std::uint8_t Port) {
@@ -325,20 +358,64 @@ TComResult Configured(const TComResult& Opened, std::int32_t Baud) {
 } // namespace
 
 TComResult TSimple232::Open(std::uint8_t Port, std::int32_t Baud) {
-    FBaud = Baud;
-    return Configured(OpenComPort(Port), Baud);
+    const TComResult Opened = OpenComPort(Port);
+    if (Opened)
+        FBaud = Baud; // the rate of the device that Reopen opens again
+    return Configured(Opened, Baud);
 }
+
+namespace {
+
+// A device with an identity of its own may come back under another number
+// (ttyUSB1 for ttyUSB0, COM5 for COM3): the one port that leads to the same
+// identity is it. Nothing else is ever taken this way.
+std::optional<TPortDevice> FindElsewhere(const TDeviceIdentity& Opened, const std::string& Old) {
+    if (!Opened.Distinct)
+        return std::nullopt;
+    for (const std::uint8_t Port : PortsToProbe()) {
+        auto Found = IdentifyComPort(Port);
+        if (Found && Found->Device != Old && Found->Identity.Distinct &&
+            Found->Identity.Key == Opened.Key) {
+            Module.ComPort = Port;
+            return Found;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 TComResult TSimple232::Reopen() {
     if (PortIsOpen())
         return OwnFailure("a port is open already");
-    return Configured(
-        TakePort(platform::ActiveBackend().ReopenDevice(Module.ComDevice, Module.ComIdentity)),
-        FBaud);
+    platform::SerialBackend& Backend = platform::ActiveBackend();
+    TComResult Opened = TakePort(Backend.ReopenDevice(Module.ComDevice, Module.ComIdentity));
+    if (!Opened) {
+        if (const auto Moved = FindElsewhere(Module.ComIdentity, Module.ComDevice)) {
+            Backend.TakeError();
+            Opened = TakePort(Backend.OpenIdentified(Moved->Device, Moved->Identity));
+            if (Opened)
+                Module.ComDevice = Moved->Device;
+        }
+    }
+    return Configured(Opened, FBaud);
+}
+
+std::uint8_t TSimple232::PortNumber() const {
+    return Module.ComPort;
 }
 
 const std::string& TSimple232::Device() const {
     return Module.ComDevice;
+}
+
+const TDeviceIdentity& TSimple232::Identity() const {
+    return Module.ComIdentity;
+}
+
+TPortDevice TSimple232::HeldDevice() const {
+    auto Now = platform::ActiveBackend().IdentifyDevice(Module.ComDevice);
+    return {Module.ComDevice, Now.value_or(Module.ComIdentity)};
 }
 
 bool TSimple232::CanReturn() const {

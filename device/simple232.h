@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -40,6 +42,23 @@ void ListComPorts(std::string& List);
 // people to read: "/dev/ttyUSB0  FT232R USB UART A50285BI" on Linux, "USB
 // Serial Port  0403:6001 A50285BI" on Windows; empty when nothing is known.
 std::string ComPortDevice(std::uint8_t Port);
+// What COM<Port> leads to now, found without opening it: the device and
+// its identity; nullopt when the name leads to nothing.
+struct TPortDevice {
+    std::string Device;
+    TDeviceIdentity Identity;
+};
+std::optional<TPortDevice> IdentifyComPort(std::uint8_t Port);
+// Whether COM<Port> can be opened now, opened and closed at once (refused
+// while a port of ours is open); Fault None when it can.
+TComError ProbeComPort(std::uint8_t Port);
+// The ports a search for a device looks at, in order: COM1 to COM9 and the
+// higher ones that the system names.
+std::vector<std::uint8_t> ComPortsToSearch();
+// What tells Found from every other device for a second start: its own
+// identity where it has one (wherever it is plugged in), else its node, else
+// its name. Two devices that give the same text are the same device.
+std::string SameDeviceKey(const TPortDevice& Found);
 // Baud, 8 data bits, no parity, one stop bit, special characters off.
 TComResult ConfigureComPort(std::int32_t Baud);
 // All of Data in one synchronous write, whatever its length.
@@ -85,10 +104,21 @@ public:
     // Opens the device of the last successful Open again, with its rate; the
     // same device even where its COM number would now name another, and only
     // while it is the device that was opened: another one on its node, or
-    // behind its link, is not touched (the result says what was found).
+    // behind its link, is not touched (the result says what was found). A
+    // device with an identity of its own that now sits on another node is
+    // followed there.
     TComResult Reopen();
+    // The COM number of the last successful Open, or the one a reopen found
+    // the same device on.
+    std::uint8_t PortNumber() const;
     // The device of the last successful Open, and whether it can come back.
     const std::string& Device() const;
+    // What it was when opened; an empty Key before any open.
+    const TDeviceIdentity& Identity() const;
+    // The device of the last successful Open as it is now (its node may have
+    // changed behind a link made again), or as it was opened where it leads
+    // nowhere now.
+    TPortDevice HeldDevice() const;
     bool CanReturn() const;
     // Send that tells how it went: false when the line did not take all of
     // Data; Written counts what it took.

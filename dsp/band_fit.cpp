@@ -109,8 +109,8 @@ double TBandFitter::SquaredError(std::span<const double> TargetDb, const std::ar
 // margin far above that rounding is kept and the direct sum decides.
 // Without the level, the target and every response have their means taken
 // out, which changes only the energies and the cross products.
-std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given,
-                                           EFitObjective Objective) const {
+std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given, EFitObjective Objective,
+                                           int MostBoostTenths) const {
     if (Given.size() != Points ||
         !std::all_of(Given.begin(), Given.end(), [](double V) { return std::isfinite(V); }))
         return std::nullopt;
@@ -143,21 +143,24 @@ std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given,
                          *std::max_element(FEnergy[2].begin(), FEnergy[2].end());
     const double Margin = 1e-7 + 1e-11 * Scale;
 
+    // The steps from -12.0 dB up to the most boost.
+    const std::size_t Allowed =
+        std::size_t(std::clamp(MostBoostTenths, -MaxGainTenths, MaxGainTenths) + MaxGainTenths) + 1;
     double Best = std::numeric_limits<double>::infinity();
     std::vector<std::pair<double, std::array<int, 3>>> Near;
     std::vector<double> Third(Steps);
-    for (std::size_t I = 0; I < Steps; ++I) {
-        for (std::size_t K = 0; K < Steps; ++K)
+    for (std::size_t I = 0; I < Allowed; ++I) {
+        for (std::size_t K = 0; K < Allowed; ++K)
             Third[K] = Own[2][K] + C02[I * Steps + K];
-        for (std::size_t J = 0; J < Steps; ++J) {
+        for (std::size_t J = 0; J < Allowed; ++J) {
             const double Base = Own[0][I] + Own[1][J] + C01[I * Steps + J];
             const double* Cross = &C12[J * Steps];
             double Low = std::numeric_limits<double>::infinity();
-            for (std::size_t K = 0; K < Steps; ++K)
+            for (std::size_t K = 0; K < Allowed; ++K)
                 Low = std::min(Low, Third[K] + Cross[K]);
             if (Base + Low > Best + Margin)
                 continue;
-            for (std::size_t K = 0; K < Steps; ++K)
+            for (std::size_t K = 0; K < Allowed; ++K)
                 if (Base + Third[K] + Cross[K] <= Best + Margin)
                     Near.push_back({Base + Third[K] + Cross[K], {int(I), int(J), int(K)}});
             Best = std::min(Best, Base + Low);

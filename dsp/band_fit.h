@@ -53,9 +53,12 @@ public:
     explicit TBandFitter(const std::array<TFitBand, 3>& Bands);
 
     // TargetDb on FitFrequencies(), one value per grid point. Nothing when
-    // a value is not finite: no gains are closest to such a curve.
+    // a value is not finite: no gains are closest to such a curve. No band
+    // goes above MostBoostTenths (for speakers that more would damage): the
+    // optimum over the gains that remain, exactly.
     std::optional<TFitResult> Fit(std::span<const double> TargetDb,
-                                  EFitObjective Objective = EFitObjective::WithLevel) const;
+                                  EFitObjective Objective = EFitObjective::WithLevel,
+                                  int MostBoostTenths = MaxGainTenths) const;
     // The bands' cascade on the grid at gains in tenths of a dB.
     std::vector<double> CascadeOf(const std::array<int, 3>& Tenths) const;
 

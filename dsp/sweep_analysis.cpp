@@ -1,8 +1,8 @@
 #include "dsp/sweep_analysis.h"
 
+#include "dsp/other_tool_curves.h"
 #include "dsp/real_fft.h"
 #include "dsp/response.h"
-#include "dsp/other_tool_curves.h"
 
 #include <algorithm>
 #include <cmath>

@@ -101,6 +101,10 @@ struct DeviceIdentity {
     // since (as the virtual board's restart does): the same link leads to
     // whatever got the old device's number. Empty otherwise.
     std::string Route;
+    // True when Key tells this device from every other wherever it appears
+    // (USB ids with serial number or place on the bus, a UART's place, a
+    // Windows device instance); false for one known by its name alone.
+    bool Distinct = false;
 };
 
 // Wakes the port module when the line has something for it, so that an idle

@@ -209,5 +209,60 @@ TEST(PortIdentity, NamesTheDeviceAndIsNoneForAPortWithoutAWorkingDevice) {
     EXPECT_EQ(PortIdentity("COM10", {Broken}), std::nullopt);
 }
 
+// ---- A board followed to another number -----------------------------------
+
+// Where a key of Before is found among After's ports: the number a board
+// known by that key is on now, empty when it is on none.
+std::string PortWithKey(const std::string& Key, const std::vector<PortDeviceRecord>& After) {
+    for (const PortDeviceRecord& Device : After) {
+        const auto Identity = PortIdentity(Device.PortName, After);
+        if (Identity && Identity->Distinct && Identity->Key == Key)
+            return Device.PortName;
+    }
+    return {};
+}
+
+PortDeviceRecord On(PortDeviceRecord Record, const char* Port) {
+    Record.FriendlyName = std::string("USB Serial Port (") + Port + ")";
+    Record.PortName = Port;
+    return Record;
+}
+
+// Recorded answers before and after a replug that gave the numbers out anew:
+// every board is found where its own instance is now, and a board whose
+// instance is nowhere is found nowhere.
+TEST(PortIdentity, FollowsEachAdapterToTheNumberItHasNow) {
+    const PortDeviceRecord FtdiA{"COM3", "USB Serial Port (COM3)",
+                                 R"(FTDIBUS\VID_0403+PID_6001+A50285BIA\0000)",
+                                 R"(USB\VID_0403&PID_6001\A50285BI)", false};
+    const PortDeviceRecord FtdiB{"COM4", "USB Serial Port (COM4)",
+                                 R"(FTDIBUS\VID_0403+PID_6001+A50285BJA\0000)",
+                                 R"(USB\VID_0403&PID_6001\A50285BJ)", false};
+    // Two ports of one chip, one serial number: the instance tells them apart.
+    const PortDeviceRecord DualA{"COM8", "USB Serial Port (COM8)",
+                                 R"(FTDIBUS\VID_0403+PID_6010+FT4ABCDEA\0000)",
+                                 R"(USB\VID_0403&PID_6010\FT4ABCDE)", false};
+    const PortDeviceRecord DualB{"COM9", "USB Serial Port (COM9)",
+                                 R"(FTDIBUS\VID_0403+PID_6010+FT4ABCDEB\0000)",
+                                 R"(USB\VID_0403&PID_6010\FT4ABCDE)", false};
+    const std::vector<PortDeviceRecord> Before{FtdiA, FtdiB, Ch340, DualA, DualB};
+    const std::vector<PortDeviceRecord> After{
+        On(FtdiA, "COM4"), On(FtdiB, "COM3"), On(DualA, "COM9"), On(DualB, "COM8"),
+        // The adapter without a serial number, in another USB socket.
+        On(Changed(Ch340, R"(USB\VID_1A86&PID_7523\5&2F4C0A44&0&3)", ""), "COM7")};
+    struct TCase {
+        const char* Port;  // before
+        const char* NowOn; // after; "" for nowhere
+    };
+    for (const TCase& Case : {TCase{"COM3", "COM4"}, TCase{"COM4", "COM3"}, TCase{"COM8", "COM9"},
+                              TCase{"COM9", "COM8"}, TCase{"COM7", ""}}) {
+        SCOPED_TRACE(Case.Port);
+        const auto Identity = PortIdentity(Case.Port, Before);
+        ASSERT_TRUE(Identity.has_value());
+        EXPECT_TRUE(Identity->Distinct);
+        EXPECT_EQ(PortWithKey(Identity->Key, After), Case.NowOn);
+    }
+}
+
 } // namespace
 } // namespace tonvale::platform::win32

@@ -6,6 +6,7 @@
 #include "dsp/other_tool_curves.h"
 #include "reference/fit_cases.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -103,6 +104,22 @@ TEST(Fit, GraphicCurvesAreHeldFlatBeyondTheirEnds) {
     for (std::size_t I = 0; I < Hz.size(); ++I)
         EXPECT_NEAR(Db[I], Expected[I], 1e-12) << Hz[I];
     EXPECT_EQ(GraphicResponseDb({}, Hz), std::vector<double>(Hz.size(), 0.0));
+}
+
+// With a most boost, the optimum over the gains up to it, exactly as the
+// reference finds it trying every one of them.
+TEST(Fit, AMostBoostGivesTheOptimumOverTheAllowedGains) {
+    ASSERT_GE(test::BoundedFitCases().size(), 3u);
+    for (const test::TBoundedFitCase& Bounded : test::BoundedFitCases()) {
+        SCOPED_TRACE(Bounded.File);
+        const auto Case = std::find_if(Cases().begin(), Cases().end(),
+                                       [&](const TFitCase& C) { return C.File == Bounded.File; });
+        ASSERT_NE(Case, Cases().end());
+        const TFitResult Fitted =
+            Fitter().Fit(SourceOf(*Case), Case->Objective, Bounded.MostBoostTenths).value();
+        EXPECT_EQ(Fitted.Tenths, Bounded.Tenths);
+        EXPECT_NE(Fitted.Tenths, Case->Tenths) << "the bound does not bind";
+    }
 }
 
 } // namespace

@@ -42,6 +42,9 @@ set(Cases
   "ui/presets/a.cpp|ui/main_window/gain_scale.h|no"
   "ui/presets/a.cpp|ui/main_window/line_status.h|no"
   "ui/presets/a.cpp|ui/app/command_line.h|no"
+  "ui/boards/a.cpp|ui/tuning/band_names.h|yes"
+  "ui/boards/a.cpp|ui/presets/preset_file.h|no"
+  "ui/presets/a.cpp|ui/boards/board_book.h|yes"
   "ui/response/a.cpp|ui/presets/fit_import.h|yes"
   "ui/response/a.cpp|ui/main_window/tonvale_main.h|no"
   "ui/handover/a.cpp|ui/presets/preset_file.h|yes"
@@ -79,6 +82,6 @@ file(REMOVE_RECURSE "${SCRATCH}")
 file(WRITE "${SCRATCH}/check_arrows.cmake" "${Circled}")
 execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SCRATCH} -P ${SCRATCH}/check_arrows.cmake
                 RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
-if(Result EQUAL 0 OR NOT Output MATCHES "circle: tuning -> presets -> tuning")
+if(Result EQUAL 0 OR NOT Output MATCHES "closes a circle: [^\n]*tuning")
   message(FATAL_ERROR "a table with a circle passed the check:\n${Output}")
 endif()

@@ -249,8 +249,8 @@ TEST_F(ProgramApply, ABadCommandLineIsStatusTwo) {
         std::string Said;
     };
     const TCase Cases[] = {
-        {{}, "tonvale: --apply needs --port COMn; see --help\n"},
-        {{"--preset", "x.txt"}, "tonvale: --apply needs --port COMn; see --help\n"},
+        {{}, "tonvale: --apply needs --port COMn or --board NAME; see --help\n"},
+        {{"--preset", "x.txt"}, "tonvale: --apply needs --port COMn or --board NAME; see --help\n"},
         {{"--port", "COM1", "--bogus"}, "tonvale: unknown option '--bogus'; see --help\n"},
         {{"--port", "COM0"},
          "tonvale: --port 'COM0' is not a port name: COM1 to COM255; see "

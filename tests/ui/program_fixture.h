@@ -54,6 +54,15 @@ protected:
         return Builder.Entries();
     }
 
+    // Environment with COM<Port> leading to Path instead.
+    static std::vector<std::string> Pointing(std::vector<std::string> Environment, int Port,
+                                             const std::string& Path) {
+        const std::string Name = "TONVALE_COM" + std::to_string(Port) + "=";
+        std::erase_if(Environment, [&](const std::string& V) { return V.starts_with(Name); });
+        Environment.push_back(Name + Path);
+        return Environment;
+    }
+
     // No display at all: a program that reached for a window would end with
     // status 1.
     std::vector<std::string> NoDisplay() const { return Environment(""); }

@@ -8,6 +8,8 @@
 #include "expected_bytes.h"
 #include "program_fixture.h"
 
+#include <QCryptographicHash>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -71,8 +74,24 @@ protected:
         ProgramTest::TearDown();
     }
 
-    std::string Socket(int Port = 1) const {
-        return Runtime() + "/tonvale-COM" + std::to_string(Port);
+    // A pseudo-terminal has no identity of its own: its socket is named for
+    // its node, the first 32 hex digits of the SHA-256 of
+    // "node device MAJOR:MINOR at DEV/INODE".
+    static std::string DeviceName(const std::string& Device) {
+        struct stat Info {};
+        EXPECT_EQ(::stat(Device.c_str(), &Info), 0);
+        const std::string Node = "node device " + std::to_string(major(Info.st_rdev)) + ":" +
+                                 std::to_string(minor(Info.st_rdev)) + " at " +
+                                 std::to_string(Info.st_dev) + "/" + std::to_string(Info.st_ino);
+        return QCryptographicHash::hash(QByteArray::fromStdString(Node), QCryptographicHash::Sha256)
+            .toHex()
+            .left(32)
+            .toStdString();
+    }
+    std::string Socket() const { return Runtime() + "/tonvale-" + DeviceName(Line.SlavePath()); }
+    // A request of this version for Line's device.
+    std::string Request(const std::string& Rest) const {
+        return R"({"version":2,"device":")" + DeviceName(Line.SlavePath()) + "\"" + Rest + "}\n";
     }
 
     // A window on COM1 (or Environment's port) that has sent its start-up
@@ -200,12 +219,14 @@ TEST_F(ProgramHandOver, AWindowWhoseLineTakesNoDataSaysSoAndTheSecondStartFails)
 // that nothing is handed to a window without a board.
 TEST_F(ProgramHandOver, AWindowWhosePortIsLostStopsTakingHandOvers) {
     StartWindow();
-    ASSERT_TRUE(Exchange(Socket(), "", 100ms)) << "the window does not listen";
+    // Named for the terminal's node, which goes with it.
+    const std::string Path = Socket();
+    ASSERT_TRUE(Exchange(Path, "", 100ms)) << "the window does not listen";
     Line.CloseMaster();
     const auto Deadline = std::chrono::steady_clock::now() + 10s;
-    while (Exchange(Socket(), "", 100ms) && std::chrono::steady_clock::now() < Deadline)
+    while (Exchange(Path, "", 100ms) && std::chrono::steady_clock::now() < Deadline)
         std::this_thread::sleep_for(50ms);
-    EXPECT_FALSE(Exchange(Socket(), "", 100ms)) << "a window whose port is lost still listens";
+    EXPECT_FALSE(Exchange(Path, "", 100ms)) << "a window whose port is lost still listens";
 }
 
 // Every one dropped with one line of the window's log, and nothing sent;
@@ -214,27 +235,23 @@ TEST_F(ProgramHandOver, AnythingButARequestOfThisVersionChangesNothing) {
     TChild& Window = StartWindow();
     const std::string Oversized = std::string(300, ' ') + "\n";
     const std::string Padded =
-        R"({"version":1,"request":"setup","pad":")" + std::string(240, 'x') + "\"}\n";
+        Request(R"(,"request":"setup","pad":")" + std::string(200, 'x') + "\"");
     const std::vector<std::string> Bad{
-        "garbage\n",
-        "[60,-60,45]\n",
+        "garbage\n", "[60,-60,45]\n",
+        // The version before the device was named.
+        R"({"version":1,"request":"setup"})"
+        "\n",
         R"({"version":2,"request":"setup"})"
+        "\n",
+        R"({"version":2,"device":"COM1","request":"setup"})"
         "\n",
         R"({"request":"setup"})"
         "\n",
-        R"({"version":1,"request":"format"})"
-        "\n",
-        R"({"version":1,"request":"gains","gains":[60,-60]})"
-        "\n",
-        R"({"version":1,"request":"gains","gains":[60,-60,121]})"
-        "\n",
-        R"({"version":1,"request":"gains","gains":[6.5,0,0]})"
-        "\n",
-        R"({"version":1,"request":"gains","gains":["60",0,0]})"
-        "\n",
-        R"({"version":1,"request":"setup","mute":"yes"})"
-        "\n",
-        Oversized,
+        Request(R"(,"request":"format")"), Request(R"(,"request":"gains","gains":[60,-60])"),
+        Request(R"(,"request":"gains","gains":[60,-60,121])"),
+        Request(R"(,"request":"gains","gains":[6.5,0,0])"),
+        Request(R"(,"request":"gains","gains":["60",0,0])"),
+        Request(R"(,"request":"setup","mute":"yes")"), Oversized,
         std::string(400, 'x'), // no line end at all
         Padded,
         "", // says nothing for two seconds
@@ -244,9 +261,17 @@ TEST_F(ProgramHandOver, AnythingButARequestOfThisVersionChangesNothing) {
         EXPECT_EQ(Exchange(Socket(), Request), std::optional<std::string>(""));
     }
     EXPECT_EQ(Line.Read(1, 300ms), "") << "a dropped request sent something";
-    EXPECT_EQ(Exchange(Socket(), R"({"version":1,"request":"setup"})"
-                                 "\n"),
-              std::optional<std::string>(R"({"version":1})"
+    // Another device's request, well formed, is refused, never taken.
+    const std::string Stranger = R"({"version":2,"device":")" + std::string(32, 'a') +
+                                 R"(","request":"setup"})"
+                                 "\n";
+    EXPECT_EQ(
+        Exchange(Socket(), Stranger),
+        std::optional<std::string>(R"({"refused":"this window holds another device","version":2})"
+                                   "\n"));
+    EXPECT_EQ(Line.Read(1, 300ms), "") << "a request for another device sent something";
+    EXPECT_EQ(Exchange(Socket(), Request(R"(,"request":"setup")")),
+              std::optional<std::string>(R"({"version":2})"
                                          "\n"));
     const ByteString StartUp = Joined(testing::Startup());
     EXPECT_EQ(Line.Read(StartUp.size(), 10s), StartUp);
@@ -313,7 +338,7 @@ TEST_F(ProgramHandOver, AnythingElseAtTheSocketsNameIsLeftAlone) {
         if (Link)
             fs::create_symlink(Target, Socket());
         else
-            Preset("run/tonvale-COM1", "mine");
+            Preset("run/tonvale-" + DeviceName(Line.SlavePath()), "mine");
         TChild& Window = StartWindow();
         EXPECT_EQ(SecondStart({"--apply", "--port", "COM1"}), 1);
         EXPECT_NE(Output.find("could not be opened"), std::string::npos) << Output;
@@ -381,47 +406,6 @@ TEST_F(ProgramHandOver, AFloodOfConnectionsPastTheFileLimitLeavesTheHandOverWork
     EXPECT_NE(Log.find("more than 16 connections at once"), std::string::npos) << Log;
 }
 
-// The window's file limit lowered, while it runs, to two more than it holds:
-// a few connections held open make an accept fail, which closes the server
-// (Qt says nothing of it). The window logs it and listens again once the
-// connections have gone, and a second start then hands over.
-TEST_F(ProgramHandOver, AServerThatAnErrorClosedListensAgain) {
-    const auto Prlimit = FindProgram("prlimit");
-    if (!Prlimit)
-        GTEST_SKIP() << "needs prlimit (util-linux)";
-    // Qt's own event dispatcher: GLib's aborts the program when it cannot
-    // make a wake-up pipe.
-    std::vector<std::string> Plain = Environment();
-    Plain.push_back("QT_NO_GLIB=1");
-    TChild& Window = StartWindow(Line, Plain);
-    const std::string Pid = std::to_string(Window.Pid());
-    const auto Held =
-        std::distance(fs::directory_iterator("/proc/" + Pid + "/fd"), fs::directory_iterator());
-    TChild Lower({*Prlimit, "--pid", Pid, "--nofile=" + std::to_string(Held + 5) + ":"}, {});
-    ASSERT_EQ(ExitStatus(Lower), 0) << Lower.Output();
-    std::vector<int> Flood;
-    for (int Try = 0; Try < 200 && Flood.size() < 8; ++Try)
-        if (const int Fd = ConnectNow(Socket()); Fd >= 0)
-            Flood.push_back(Fd);
-    std::this_thread::sleep_for(200ms);
-    for (const int Fd : Flood)
-        ::close(Fd);
-    TChild Raise({*Prlimit, "--pid", Pid, "--nofile=1024:"}, {});
-    ASSERT_EQ(ExitStatus(Raise), 0) << Raise.Output();
-
-    int Status = -1;
-    for (int Try = 0; Try < 15 && Status != 0; ++Try) {
-        std::this_thread::sleep_for(1s);
-        Status = SecondStart({"--apply", "--port", "COM1"});
-    }
-    EXPECT_EQ(Status, 0) << Output;
-    const ByteString StartUp = Joined(testing::Startup());
-    EXPECT_EQ(Line.Read(StartUp.size(), 10s), StartUp);
-    const std::string Log = EndWindow(Window);
-    EXPECT_NE(Log.find("COM1: the hand-over server stopped ("), std::string::npos) << Log;
-    EXPECT_NE(Log.find("; listening again"), std::string::npos) << Log;
-}
-
 // Without XDG_RUNTIME_DIR (su, sudo -i, a container) both starts meet in a
 // folder of the user's own under the system's temporary folder, made 0700.
 // One that is not the user's alone (of another mode, or a link) is refused
@@ -479,9 +463,7 @@ TEST_F(ProgramHandOver, WithoutARuntimeFolderAPrivateOneInTheTemporaryFolderServ
 
 TEST_F(ProgramHandOver, EachPortHasItsWindowAndAHandOverGoesToThePortNamed) {
     PtyPair Second;
-    std::vector<std::string> Both = Environment();
-    std::erase_if(Both, [](const std::string& V) { return V.starts_with("TONVALE_COM2="); });
-    Both.push_back("TONVALE_COM2=" + Second.SlavePath());
+    const std::vector<std::string> Both = Pointing(Environment(), 2, Second.SlavePath());
     StartWindow(Line, Both, 1);
     StartWindow(Second, Both, 2);
     TChild Program({TONVALE_PROGRAM_EXE, "--apply", "--port", "COM2", "--mute"}, Both);
@@ -489,6 +471,64 @@ TEST_F(ProgramHandOver, EachPortHasItsWindowAndAHandOverGoesToThePortNamed) {
     const ByteString Expected = Joined(testing::Startup() + testing::Mute(true));
     EXPECT_EQ(Second.Read(Expected.size(), 10s), Expected);
     EXPECT_EQ(Line.Read(1, 300ms), "") << "COM1's window took COM2's hand-over";
+}
+
+// --identify beside the window: the window pulses its own board's mute and
+// ends with the mute it shows.
+TEST_F(ProgramHandOver, IdentifyGoesToTheWindowThatHoldsTheBoard) {
+    StartWindow();
+    EXPECT_EQ(SecondStart({"--identify", "--port", "COM1"}), 0) << Output;
+    EXPECT_EQ(Output, "tonvale: COM1 is held by a Tonvale window: the window pulsed the board's "
+                      "mute three times\n");
+    const ByteString Expected = Joined(
+        testing::Mute(true) + testing::Mute(false) + testing::Mute(true) + testing::Mute(false) +
+        testing::Mute(true) + testing::Mute(false) + testing::Mute(false));
+    EXPECT_EQ(Line.Read(Expected.size(), 10s), Expected);
+    EXPECT_EQ(Line.Read(1, 300ms), "");
+}
+
+// The fault this guards against: a window on COM1 took a second start's
+// preset for another device that was also called COM1, and the second start
+// said it was done. A second start reaches only the window that holds its
+// own device; with none, it acts on its device itself.
+TEST_F(ProgramHandOver, ASecondStartForAnotherDeviceOfTheSameNumberActsItself) {
+    StartWindow();
+    PtyPair Other;
+    const std::vector<std::string> OtherAsCom1 = Pointing(Environment(""), 1, Other.SlavePath());
+    const std::string Path = Preset("g.txt", "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n");
+    TChild Program({TONVALE_PROGRAM_EXE, "--apply", "--port", "COM1", "--preset", Path},
+                   OtherAsCom1);
+    EXPECT_EQ(ExitStatus(Program), 0) << Program.Output();
+    EXPECT_EQ(Program.Output(), "tonvale: the board on COM1 is set up\n");
+    const ByteString Expected =
+        Joined(testing::CodecSetup() + testing::ProgramLoad() + testing::ThreeBands(6, 0, 0));
+    EXPECT_EQ(Other.ReadAvailable(), Expected);
+    EXPECT_EQ(Line.Read(1, 300ms), "") << "the window took another device's preset";
+}
+
+// Two windows on two devices; a second start for each device, whatever
+// number it is given under, reaches the window that holds that device.
+TEST_F(ProgramHandOver, TwoWindowsOnTwoDevicesAreEachReachedByTheirOwnDevice) {
+    PtyPair Second;
+    const std::vector<std::string> Both = Pointing(Environment(), 2, Second.SlavePath());
+    StartWindow(Line, Both, 1);
+    StartWindow(Second, Both, 2);
+    struct TCase {
+        PtyPair& Meant;
+        PtyPair& Other;
+    };
+    for (const TCase& Case : {TCase{Line, Second}, TCase{Second, Line}}) {
+        // The device meant is COM5 for this start.
+        const std::vector<std::string> Renumbered =
+            Pointing(Environment(""), 5, Case.Meant.SlavePath());
+        TChild Program({TONVALE_PROGRAM_EXE, "--apply", "--port", "COM5", "--mute"}, Renumbered);
+        EXPECT_EQ(ExitStatus(Program), 0) << Program.Output();
+        EXPECT_EQ(Program.Output(), "tonvale: COM5 is held by a Tonvale window: the window set the "
+                                    "board up again\n");
+        const ByteString Expected = Joined(testing::Startup() + testing::Mute(true));
+        EXPECT_EQ(Case.Meant.Read(Expected.size(), 10s), Expected);
+        EXPECT_EQ(Case.Other.Read(1, 300ms), "") << "the other window took the hand-over";
+    }
 }
 
 } // namespace

@@ -402,12 +402,18 @@ TEST_F(UndoRuns, AChangeFromOutsideStopsTheSweepAndIsAStepOfItsOwn) {
         {"Hand-over",
          [&](TfrmMain&) {
              // The second start's end, as tonvale --preset kept.txt runs it.
+             // It asks for the device that COM1 leads to.
+             const auto Found = IdentifyComPort(1);
+             EXPECT_TRUE(Found.has_value());
+             THandOver HandOver;
+             HandOver.Device = Found ? HandOverDevice(*Found) : QString();
+             HandOver.Request = EHandOverRequest::Gains;
+             HandOver.Gains = Kept;
              std::atomic<bool> Done = false, Took = false;
              std::thread Second([&] {
                  THandOverClient Client;
                  QString Why;
-                 Took =
-                     Client.Connect(1) && Client.Send({EHandOverRequest::Gains, Kept, false}, Why);
+                 Took = Client.Connect(HandOver.Device) && Client.Send(HandOver, Why);
                  Done = true;
              });
              EXPECT_TRUE(QTest::qWaitFor([&] { return Done.load(); }, 10000));

@@ -11,6 +11,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QObject>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -98,6 +100,68 @@ QString QtOptionsHelp() {
     return Text + Line + QLatin1Char('\n');
 }
 
+// "6.5" as 65 tenths: 0.0 to 12.0, at most one decimal.
+std::optional<int> BoostTenths(const QString& Text) {
+    static const QRegularExpression Form(QStringLiteral("^\\+?([0-9]{1,2})(?:\\.([0-9]))?$"));
+    const QRegularExpressionMatch Match = Form.match(Text);
+    if (!Match.hasMatch())
+        return std::nullopt;
+    const int Tenths = Match.captured(1).toInt() * 10 + Match.captured(2).toInt();
+    if (Tenths > MaxGainTenths)
+        return std::nullopt;
+    return Tenths;
+}
+
+struct TBoardOptions {
+    const QCommandLineOption* Board;
+    const QCommandLineOption* NameBoard;
+    const QCommandLineOption* ForgetBoard;
+    const QCommandLineOption* MostBoost;
+    const QCommandLineOption* StartPreset;
+    const QCommandLineOption* ListBoards;
+    const QCommandLineOption* Identify;
+};
+
+// The board options into Start; the mistake, when there is one.
+std::optional<QString> ReadBoardOptions(const QCommandLineParser& Parser,
+                                        const TBoardOptions& Options, TStartOptions& Start) {
+    Start.Board = Parser.value(*Options.Board);
+    Start.NameBoard = Parser.value(*Options.NameBoard);
+    Start.ForgetBoard = Parser.value(*Options.ForgetBoard);
+    Start.ListBoards = Parser.isSet(*Options.ListBoards);
+    Start.Identify = Parser.isSet(*Options.Identify);
+    if (Parser.isSet(*Options.Board) && Start.Port != 0)
+        return QObject::tr("--port and --board both name the board; name one");
+    for (const QCommandLineOption* Named : {Options.Board, Options.NameBoard, Options.ForgetBoard})
+        if (Parser.isSet(*Named) && Parser.value(*Named).isEmpty())
+            return QObject::tr("--%1 needs a board's name").arg(Named->names().constFirst());
+    if (Parser.isSet(*Options.MostBoost)) {
+        if (!Parser.isSet(*Options.NameBoard))
+            return QObject::tr("--most-boost goes with --name-board");
+        Start.MostBoostTenths = BoostTenths(Parser.value(*Options.MostBoost));
+        if (!Start.MostBoostTenths)
+            return QObject::tr("--most-boost '%1' is not from 0.0 to 12.0 dB in tenths")
+                .arg(Parser.value(*Options.MostBoost));
+    }
+    if (Parser.isSet(*Options.StartPreset)) {
+        if (!Parser.isSet(*Options.NameBoard))
+            return QObject::tr("--start-preset goes with --name-board");
+        Start.StartPreset = Parser.value(*Options.StartPreset);
+    }
+    if (Parser.isSet(*Options.NameBoard) && Start.Port == 0)
+        return QObject::tr("--name-board needs --port COMn");
+    if (Start.Identify && Start.Port == 0 && Start.Board.isEmpty())
+        return QObject::tr("--identify needs --port COMn or --board NAME");
+    const int Commands = int(Parser.isSet(*Options.NameBoard)) +
+                         int(Parser.isSet(*Options.ForgetBoard)) + int(Start.ListBoards) +
+                         int(Start.Identify) + int(Start.Apply);
+    if (Commands > 1)
+        return QObject::tr("--apply, --identify, --name-board, --forget-board and --list-boards "
+                           "each run alone; name one");
+    if (Commands > 0 && !Start.Apply && (!Start.PresetPath.isEmpty() || !Start.FitPath.isEmpty()))
+        return QObject::tr("--preset and --fit go with a start or --apply");
+    return std::nullopt;
+}
 #ifdef TONVALE_MEASURE
 // The measurement's options, which make a run of their own with no window.
 struct TMeasureOptions {
@@ -294,6 +358,48 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         QStringLiteral("mute"),
         QStringLiteral("With --apply: mutes the board after its start-up."));
     Parser.addOption(Mute);
+    const QCommandLineOption Board(
+        QStringLiteral("board"),
+        QObject::tr("Reaches the board named NAME wherever it is plugged in,\n"
+                    "where --port would name its port."),
+        QStringLiteral("NAME"));
+    Parser.addOption(Board);
+    const QCommandLineOption NameBoard(
+        QStringLiteral("name-board"),
+        QObject::tr("Names the board on --port COMn NAME and exits; with\n"
+                    "--most-boost DB its bands never go above DB."),
+        QStringLiteral("NAME"));
+    Parser.addOption(NameBoard);
+    const QCommandLineOption MostBoost(
+        QStringLiteral("most-boost"),
+        QObject::tr("With --name-board: the board's most boost, 0.0 to 12.0."),
+        QStringLiteral("DB"));
+    Parser.addOption(MostBoost);
+    const QCommandLineOption StartPreset(
+        QStringLiteral("start-preset"),
+        QObject::tr("With --name-board: the preset FILE that the board's\n"
+                    "starts send; \"\" for none."),
+        QStringLiteral("FILE"));
+    Parser.addOption(StartPreset);
+    const QCommandLineOption ForgetBoard(QStringLiteral("forget-board"),
+                                         QObject::tr("Forgets the board named NAME and exits."),
+                                         QStringLiteral("NAME"));
+    Parser.addOption(ForgetBoard);
+    const QCommandLineOption ListBoards(
+        QStringLiteral("list-boards"),
+        QObject::tr("Lists the named boards, one a line, tab-separated:\n"
+                    "name, port or -, identity, present or absent."));
+    Parser.addOption(ListBoards);
+    const QCommandLineOption Identify(
+        QStringLiteral("identify"),
+        QObject::tr("Pulses the mute of the board on --port or --board\n"
+                    "three times, so that you hear which it is, and exits."));
+    Parser.addOption(Identify);
+    const QCommandLineOption OnlyKnown(
+        QStringLiteral("only-known"),
+        QObject::tr("With --apply: sends nothing unless the device is a\n"
+                    "named board (for one rule that serves every board)."));
+    Parser.addOption(OnlyKnown);
 #ifdef TONVALE_MEASURE
     const TMeasureOptions Measure;
     Measure.AddTo(Parser);
@@ -326,7 +432,8 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
     if (const auto Exit = RunMeasurement(Parser, Measure, Preset, {&Port, &Fit, &Apply, &Mute}))
         return Exit;
 #endif
-    for (const QCommandLineOption* Once : {&Port, &Preset})
+    for (const QCommandLineOption* Once :
+         {&Port, &Preset, &Board, &NameBoard, &ForgetBoard, &MostBoost, &StartPreset})
         if (Parser.values(*Once).size() > 1)
             return UsageFailure(
                 QStringLiteral("--%1 is given more than once").arg(Once->names().constFirst()));
@@ -351,8 +458,16 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         Start.FitPath = Parser.value(Fit);
     Start.Apply = Parser.isSet(Apply);
     Start.Mute = Parser.isSet(Mute);
-    if (Start.Apply && Start.Port == 0)
-        return UsageFailure(QStringLiteral("--apply needs --port COMn"));
+    if (const auto Problem = ReadBoardOptions(
+            Parser,
+            {&Board, &NameBoard, &ForgetBoard, &MostBoost, &StartPreset, &ListBoards, &Identify},
+            Start))
+        return UsageFailure(*Problem);
+    if (Start.Apply && Start.Port == 0 && Start.Board.isEmpty())
+        return UsageFailure(QStringLiteral("--apply needs --port COMn or --board NAME"));
+    Start.OnlyKnown = Parser.isSet(OnlyKnown);
+    if (Start.OnlyKnown && !Start.Apply)
+        return UsageFailure(QObject::tr("--only-known goes with --apply"));
     if (Start.Mute && !Start.Apply)
         return UsageFailure(QStringLiteral("--mute goes with --apply"));
     return std::nullopt;

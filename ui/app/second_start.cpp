@@ -2,6 +2,8 @@
 
 #include "device/simple232.h"
 #include "ui/app/console.h"
+#include "ui/boards/board_place.h"
+#include "ui/boards/most_boost.h"
 #include "ui/handover/hand_over_client.h"
 #include "ui/presets/start_gains.h"
 
@@ -14,6 +16,8 @@ QString Done(const THandOver& HandOver) {
         return QStringLiteral("the window took the preset's gains");
     case EHandOverRequest::SetUp:
         return QStringLiteral("the window set the board up again");
+    case EHandOverRequest::Identify:
+        return QStringLiteral("the window pulsed the board's mute three times");
     case EHandOverRequest::Raise:
         break;
     }
@@ -26,13 +30,19 @@ QString Done(const THandOver& HandOver) {
 // need not be able to read the file, and a refused one changes nothing there.
 std::optional<int> HandOverToWindow(const TStartOptions& Start) {
     const auto Port = static_cast<std::uint8_t>(Start.Port);
+    // Only the window that holds this very device is asked: one that holds
+    // another device under the same number is none of ours.
+    const auto Found = Port != 0 ? IdentifyComPort(Port) : std::nullopt;
     THandOverClient Client;
-    if (Port == 0 || !Client.Connect(Port))
+    if (!Found || !Client.Connect(HandOverDevice(*Found)))
         return std::nullopt;
     THandOver HandOver;
+    HandOver.Device = HandOverDevice(*Found);
     HandOver.Mute = Start.Mute;
-    HandOver.Request = Start.Apply ? EHandOverRequest::SetUp : EHandOverRequest::Raise;
-    const TStartGains Named = ReadStartGains(Start.PresetPath, Start.FitPath);
+    HandOver.Request = Start.Identify ? EHandOverRequest::Identify
+                       : Start.Apply  ? EHandOverRequest::SetUp
+                                      : EHandOverRequest::Raise;
+    const TStartGains Named = ReadStartGains(Start.PresetPath, Start.FitPath, Start.BoardMostBoost);
     if (!Named.Refusal.isEmpty()) {
         PrintLine(stderr, Named.Refusal);
         return 1;
@@ -40,6 +50,14 @@ std::optional<int> HandOverToWindow(const TStartOptions& Start) {
     if (Named.Gains) {
         HandOver.Request = EHandOverRequest::Gains;
         HandOver.Gains = *Named.Gains;
+        const TBoardBook Book = TBoardBook::Load();
+        if (const TBoardRecord* Board = BoardOfDevice(Book, *Found, Port)) {
+            QStringList Held;
+            HandOver.Gains =
+                HoldAtMostBoost(HandOver.Gains, Board->MostBoostTenths, Board->Name, Held);
+            for (const QString& Line : Held)
+                PrintLine(stderr, Line);
+        }
     }
     const QString Name = QString::fromStdString(ComPortName(Port));
     QString Why;

@@ -1,6 +1,7 @@
 // Tonvale: a three-band equalizer for the FPGA audio processor on a serial line.
 
 #include "ui/app/board_apply.h"
+#include "ui/app/board_commands.h"
 #include "ui/app/command_line.h"
 #include "ui/app/console.h"
 #include "ui/app/display_check.h"
@@ -21,8 +22,8 @@ namespace {
 int Apply(int argc, char* argv[], const tonvale::TStartOptions& Start) {
     QCoreApplication Application(argc, argv);
     if (const auto Exit = tonvale::HandOverToWindow(Start))
-        return *Exit; // a window of ours holds the port and did it
-    return tonvale::ApplyToBoard(Start);
+        return *Exit; // a window of ours holds the device and did it
+    return Start.Identify ? tonvale::IdentifyBoard(Start) : tonvale::ApplyToBoard(Start);
 }
 
 } // namespace
@@ -33,7 +34,13 @@ int main(int argc, char* argv[]) {
     tonvale::TStartOptions Start;
     if (const auto Exit = tonvale::HandleCommandLine(argc, argv, Start))
         return *Exit; // --help, --version or a wrong option: no window
-    if (Start.Apply)
+    if (Start.ListBoards || !Start.NameBoard.isEmpty() || !Start.ForgetBoard.isEmpty()) {
+        const QCoreApplication Application(argc, argv);
+        return tonvale::RunBoardCommand(Start).value_or(0);
+    }
+    if (const auto Exit = tonvale::FindNamedBoard(Start))
+        return *Exit; // --board names no board that is plugged in
+    if (Start.Apply || Start.Identify)
         return Apply(argc, argv, Start);
     // A window of ours holds the port: it takes what we were asked for.
     if (const auto Exit = tonvale::HandOverToWindow(Start))
@@ -53,12 +60,11 @@ int main(int argc, char* argv[]) {
     }
     if (!Start.FitPath.isEmpty()) {
         tonvale::SayLastGainsPassedOver(QStringLiteral("--fit"), Start.FitPath);
-        Start.Gains = tonvale::LoadStartFit(Start.FitPath); // prints the fit
+        Start.Gains = tonvale::LoadStartFit(Start.FitPath, Start.BoardMostBoost); // prints it
     }
-    if (Start.PresetPath.isEmpty() && Start.FitPath.isEmpty())
-        Start.Gains = tonvale::LastGainsForStart(); // when ticked; else 0 dB
-    tonvale::TfrmMain frmMain(
-        Start); // asks for the port unless --port names it, and sets the board up
+    // Asks for the port unless --port names it, and sets the board up: with
+    // the start's gains, else the board's own when its starts take them.
+    tonvale::TfrmMain frmMain(Start);
     frmMain.show();
     return QApplication::exec();
 }

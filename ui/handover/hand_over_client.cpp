@@ -13,9 +13,9 @@ constexpr int AnswerTimeMs = 10000;
 
 } // namespace
 
-bool THandOverClient::Connect(std::uint8_t Port) {
+bool THandOverClient::Connect(const QString& Device) {
     QString Why;
-    const auto Name = HandOverName(Port, Why);
+    const auto Name = HandOverName(Device, Why);
     if (!Name)
         return false;
     FSocket.connectToServer(*Name);

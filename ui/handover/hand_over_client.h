@@ -1,8 +1,8 @@
 #pragma once
 
 // A second start's end of the hand-over: it finds the window of this user's
-// that holds COMn, if there is one, hands it a request and waits for its
-// answer.
+// that holds its device, if there is one, hands it a request and waits for
+// its answer.
 
 #include "ui/handover/hand_over_message.h"
 
@@ -15,8 +15,8 @@ namespace tonvale {
 
 class THandOverClient {
 public:
-    // True when a window of this user's listens for Port.
-    bool Connect(std::uint8_t Port);
+    // True when a window of this user's listens for Device (HandOverDevice).
+    bool Connect(const QString& Device);
     // Hands HandOver over and waits until the window has carried it out;
     // false, and Why, when it did not.
     bool Send(const THandOver& HandOver, QString& Why);

@@ -2,10 +2,12 @@
 
 #include "dsp/equalizer_numbers.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QRegularExpression>
 
 namespace tonvale {
 namespace {
@@ -15,6 +17,13 @@ const QString RequestKey = QStringLiteral("request");
 const QString GainsKey = QStringLiteral("gains");
 const QString MuteKey = QStringLiteral("mute");
 const QString RefusedKey = QStringLiteral("refused");
+const QString DeviceKey = QStringLiteral("device");
+constexpr qsizetype DeviceDigits = 32;
+
+bool IsDeviceText(const QString& Text) {
+    static const QRegularExpression Form(QStringLiteral("^[0-9a-f]{32}$"));
+    return Form.match(Text).hasMatch();
+}
 
 QString RequestName(EHandOverRequest Request) {
     switch (Request) {
@@ -22,6 +31,8 @@ QString RequestName(EHandOverRequest Request) {
         return QStringLiteral("gains");
     case EHandOverRequest::SetUp:
         return QStringLiteral("setup");
+    case EHandOverRequest::Identify:
+        return QStringLiteral("identify");
     case EHandOverRequest::Raise:
         break;
     }
@@ -29,8 +40,8 @@ QString RequestName(EHandOverRequest Request) {
 }
 
 std::optional<EHandOverRequest> RequestNamed(const QString& Name) {
-    for (const auto Request :
-         {EHandOverRequest::Gains, EHandOverRequest::SetUp, EHandOverRequest::Raise})
+    for (const auto Request : {EHandOverRequest::Gains, EHandOverRequest::SetUp,
+                               EHandOverRequest::Raise, EHandOverRequest::Identify})
         if (RequestName(Request) == Name)
             return Request;
     return std::nullopt;
@@ -81,8 +92,15 @@ std::optional<TPresetGains> GainsOf(const QJsonValue& Value) {
 
 } // namespace
 
+QString HandOverDevice(const TPortDevice& Found) {
+    const QByteArray Digest = QCryptographicHash::hash(
+        QByteArray::fromStdString(SameDeviceKey(Found)), QCryptographicHash::Sha256);
+    return QString::fromLatin1(Digest.toHex().left(DeviceDigits));
+}
+
 QByteArray EncodeHandOver(const THandOver& HandOver) {
     QJsonObject Object{{VersionKey, HandOverVersion},
+                       {DeviceKey, HandOver.Device},
                        {RequestKey, RequestName(HandOver.Request)},
                        {MuteKey, HandOver.Mute}};
     if (HandOver.Request == EHandOverRequest::Gains)
@@ -102,6 +120,11 @@ std::optional<THandOver> DecodeHandOver(QByteArrayView Text, QString& Why) {
         return std::nullopt;
     }
     HandOver.Request = *Request;
+    HandOver.Device = Object->value(DeviceKey).toString();
+    if (!IsDeviceText(HandOver.Device)) {
+        Why = QStringLiteral("no device of 32 hex digits");
+        return std::nullopt;
+    }
     const QJsonValue Mute = Object->value(MuteKey);
     if (!Mute.isUndefined() && !Mute.isBool()) {
         Why = QStringLiteral("mute is not true or false");

@@ -1,6 +1,6 @@
 #pragma once
 
-// Where the window that holds COMn is found by a second start, and who may
+// Where the window that holds a device is found by a second start, and who may
 // reach it: on POSIX a socket in the user's runtime folder (XDG_RUNTIME_DIR,
 // a folder of the user's that nobody else may enter), on Windows a pipe
 // named for the user. One file per system, picked by the build.
@@ -12,8 +12,9 @@
 
 namespace tonvale {
 
-// The server name for Port, or nullopt and Why where there is no safe place.
-std::optional<QString> HandOverName(std::uint8_t Port, QString& Why);
+// The server name for Device (HandOverDevice), or nullopt and Why where
+// there is no safe place.
+std::optional<QString> HandOverName(const QString& Device, QString& Why);
 
 // Makes Name free for a new server: nothing is there, or a socket of this
 // user's that nobody answers on (a window that was killed left it), which is

@@ -46,7 +46,7 @@ bool Answers(const QByteArray& Path) {
 
 } // namespace
 
-std::optional<QString> HandOverName(std::uint8_t Port, QString& Why) {
+std::optional<QString> HandOverName(const QString& Device, QString& Why) {
     const QString Folder = UserRuntimeFolder();
     if (Folder.isEmpty()) {
         Why = QStringLiteral("there is no runtime folder of this user's alone "
@@ -55,7 +55,7 @@ std::optional<QString> HandOverName(std::uint8_t Port, QString& Why) {
     }
     if (!PrivateFolder(Folder, Why))
         return std::nullopt;
-    return QStringLiteral("%1/tonvale-COM%2").arg(Folder).arg(Port);
+    return QStringLiteral("%1/tonvale-%2").arg(Folder, Device);
 }
 
 bool FreeHandOverPlace(const QString& Name, QString& Why) {

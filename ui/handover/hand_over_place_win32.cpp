@@ -7,13 +7,13 @@ namespace tonvale {
 // Pipe names are one namespace for the whole machine: the user's name keeps
 // two users' windows apart, and the pipe's access (user only) keeps others
 // out. A pipe goes with its server, so nothing is ever left stale.
-std::optional<QString> HandOverName(std::uint8_t Port, QString& Why) {
+std::optional<QString> HandOverName(const QString& Device, QString& Why) {
     const QString User = qEnvironmentVariable("USERNAME");
     if (User.isEmpty()) {
         Why = QStringLiteral("USERNAME is not set");
         return std::nullopt;
     }
-    return QStringLiteral("tonvale-%1-COM%2").arg(User).arg(Port);
+    return QStringLiteral("tonvale-%1-%2").arg(User, Device);
 }
 
 bool FreeHandOverPlace(const QString& /*Name*/, QString& /*Why*/) {

@@ -38,21 +38,22 @@ THandOverServer::THandOverServer(QObject* Parent, THandler Handler)
     connect(FCheck, &QTimer::timeout, this, &THandOverServer::CheckListening);
 }
 
-void THandOverServer::Serve(std::uint8_t Port) {
-    if (Port == FPort && (Port == 0 || FServer->isListening()))
+void THandOverServer::Serve(const QString& Device, std::uint8_t Port) {
+    FPort = Port;
+    if (Device == FDevice && (Device.isEmpty() || FServer->isListening()))
         return;
     FServer->close();
     FCheck->stop();
-    FPort = Port;
+    FDevice = Device;
     FBroken = false;
-    if (Port != 0)
-        Listen(Port);
+    if (!Device.isEmpty())
+        Listen();
 }
 
 // An error ends the server without a signal: it is found here, logged once,
 // and listened for again, with the same checks, until that works.
 void THandOverServer::CheckListening() {
-    if (FPort == 0)
+    if (FDevice.isEmpty())
         return;
     if (FServer->isListening()) {
         FCheck->start(CheckEveryMs);
@@ -62,15 +63,16 @@ void THandOverServer::CheckListening() {
         qCWarning(lcHandOver).noquote() << "COM" + QString::number(FPort) +
                                                ": the hand-over server stopped (" +
                                                FServer->errorString() + "); listening again";
-    Listen(FPort);
+    Listen();
 }
 
 // A socket left by a window that was killed answers nobody: it is replaced.
 // One that answers belongs to a window that is still there, and anything
 // else at the name is not ours to remove.
-void THandOverServer::Listen(std::uint8_t Port) {
+void THandOverServer::Listen() {
+    const std::uint8_t Port = FPort;
     QString Why;
-    const auto Name = HandOverName(Port, Why);
+    const auto Name = HandOverName(FDevice, Why);
     if (Name && FreeHandOverPlace(*Name, Why) && FServer->listen(*Name)) {
         if (std::exchange(FBroken, false))
             qCInfo(lcHandOver).noquote()
@@ -104,7 +106,9 @@ void THandOverServer::Accept() {
             continue;
         }
         ++FClients;
-        connect(Client, &QObject::destroyed, this, [this] {
+        // Not on this: the request's end disconnects the client from this,
+        // and the count must still go down when the client goes.
+        connect(Client, &QObject::destroyed, FServer, [this] {
             if (--FClients < MaxClients)
                 FFull = false;
         });

@@ -31,11 +31,12 @@ public:
 
     THandOverServer(QObject* Parent, THandler Handler);
 
-    // Listens for Port from now on; 0 stops listening.
-    void Serve(std::uint8_t Port);
+    // Listens for Device (HandOverDevice) from now on, which is on COM<Port>
+    // (for the log); an empty Device stops listening.
+    void Serve(const QString& Device, std::uint8_t Port);
 
 private:
-    void Listen(std::uint8_t Port);
+    void Listen();
     void CheckListening();
     void Accept();
     void Read(QLocalSocket* Client);
@@ -44,6 +45,7 @@ private:
     QLocalServer* const FServer;
     QTimer* const FCheck; // looks whether an error closed the server
     THandler FHandler;
+    QString FDevice;
     std::uint8_t FPort = 0;
     int FClients = 0;     // connections open now
     bool FFull = false;   // the bound was met, and said so

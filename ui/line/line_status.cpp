@@ -21,20 +21,21 @@ QString PortProblemText(const TLineStatus& Status) {
     return What.arg(PortName(Status), Escaped(QString::fromStdString(Status.Reason)));
 }
 
-QString LineCaption(const TLineStatus& Status) {
+QString LineCaption(const TLineStatus& Status, const QString& Board) {
+    const QString Subject = Board.isEmpty() ? PortName(Status) : Board;
     switch (Status.State) {
     case ELineState::Ready:
         break;
     case ELineState::NoPort:
         return WindowCaption + QStringLiteral(" - no port");
     case ELineState::Stalled:
-        return WindowCaption + QStringLiteral(" - %1 not taking data").arg(PortName(Status));
+        return WindowCaption + QStringLiteral(" - %1 not taking data").arg(Subject);
     case ELineState::Gone:
-        return WindowCaption + QStringLiteral(" - %1 gone, waiting for it").arg(PortName(Status));
+        return WindowCaption + QStringLiteral(" - %1 gone, waiting for it").arg(Subject);
     case ELineState::Lost:
-        return WindowCaption + QStringLiteral(" - %1 lost, choose a port").arg(PortName(Status));
+        return WindowCaption + QStringLiteral(" - %1 lost, choose a port").arg(Subject);
     }
-    return WindowCaption;
+    return Board.isEmpty() ? WindowCaption : WindowCaption + QStringLiteral(" - ") + Board;
 }
 
 QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKeys) {
@@ -44,13 +45,16 @@ QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKe
              SelectPortKeys.toString(QKeySequence::NativeText));
 }
 
-void LogLineStatus(const TLineStatus& Status, ELineState Before) {
+void LogLineStatus(const TLineStatus& Status, ELineState Before, const QString& Board) {
     const QString Port = PortName(Status);
     const QString Reason = QString::fromStdString(Status.Reason);
     switch (Status.State) {
     case ELineState::Ready:
         if (Before == ELineState::Stalled)
             qCInfo(lcSerial).noquote() << Port << "takes data again; the board got its state again";
+        else if (Before == ELineState::Gone && !Board.isEmpty())
+            qCInfo(lcSerial).noquote()
+                << Board << "is back on" << Port + "; the board got the whole start-up";
         else if (Before == ELineState::Gone)
             qCInfo(lcSerial).noquote() << Port << "is back; the board got the whole start-up";
         else if (Reason.isEmpty())

@@ -17,13 +17,16 @@ QString PortName(const TLineStatus& Status);
 // What the box says of a port that could not be opened, or that opened with
 // a fault: "COM3 could not be opened." and the system's reason.
 QString PortProblemText(const TLineStatus& Status);
-// "Tonvale" while all is well; otherwise a few words on what the line does,
-// short enough for the title bar of the window at the usual title font.
-QString LineCaption(const TLineStatus& Status);
+// "Tonvale" while all is well ("Tonvale - Kitchen" for a named board);
+// otherwise a few words on what the line does, short enough for the title
+// bar of the window at the usual title font, naming the board where it has
+// a name and the port where not.
+QString LineCaption(const TLineStatus& Status, const QString& Board = {});
 // The whole story of a port that is gone for good, for a message box, with
 // the keys of Select port...
 QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKeys);
-// The change from Before to Status, with the system's reason.
-void LogLineStatus(const TLineStatus& Status, ELineState Before);
+// The change from Before to Status, with the system's reason; a named board
+// that comes back is named ("Kitchen is back on COM5").
+void LogLineStatus(const TLineStatus& Status, ELineState Before, const QString& Board = {});
 
 } // namespace tonvale

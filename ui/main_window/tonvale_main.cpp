@@ -1,5 +1,9 @@
 #include "ui/main_window/tonvale_main.h"
 
+#include "ui/boards/board_naming.h"
+#include "ui/boards/board_place.h"
+#include "ui/boards/identify_pulses.h"
+#include "ui/boards/most_boost.h"
 #include "ui/line/line_status.h"
 #ifdef TONVALE_MEASURE
 #include "ui/measure/measure_window.h"
@@ -8,6 +12,7 @@
 #include "ui/main_window/sweep.h"
 #include "ui/port_dialog/comselect.h"
 #include "ui/port_dialog/last_port.h"
+#include "ui/presets/board_start.h"
 #include "ui/presets/last_gains.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/presets/recent_presets.h"
@@ -27,7 +32,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -38,6 +46,8 @@
 
 #include <array>
 #include <cstdint>
+
+Q_LOGGING_CATEGORY(lcBoost, "tonvale.boards", QtInfoMsg)
 
 namespace tonvale {
 
@@ -97,13 +107,18 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       acSetGains(new QAction(QStringLiteral("Set gains..."), this)),
       acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
       acSetUpAgain(new QAction(QStringLiteral("Set up the board again"), this)),
+      acNameBoard(new QAction(tr("Name this board..."), this)),
+      acIdentify(new QAction(tr("Identify board"), this)),
       Presets(new TPresetActions(*this, *Tuning, *History, Start.PresetPath)),
       Recent(new TRecentPresets(*this, [this](const QString& Path) { Presets->LoadPreset(Path); })),
-      LastGains(new TLastGains(*this, *Tuning,
-                               [this](const QString& Path) {
-                                   Presets->RestoreGains(Path,
-                                                         QStringLiteral("Restore last gains"));
-                               })),
+      LastGains(new TLastGains(
+          *this, *Tuning,
+          [this](const QString& Path) {
+              Presets->RestoreGains(Path, QStringLiteral("Restore last gains"));
+          },
+          [this](const TPresetGains& Gains) {
+              History->ApplyGains(QStringLiteral("Restore last gains"), Gains);
+          })),
       acShowResponse(new QAction(QStringLiteral("Show response"), this)),
       frmResponse(new TResponseWindow(*this, *Tuning, *Compare)),
 #ifdef TONVALE_MEASURE
@@ -178,6 +193,8 @@ void TfrmMain::ArrangeMenu() {
                          Recent->acRecent,
                          LastGains->acRestore,
                          LastGains->acStartWithLast,
+                         acNameBoard,
+                         acIdentify,
                          Separator(),
                          Undo->acUndo,
                          Undo->acRedo,
@@ -261,6 +278,8 @@ void TfrmMain::ConnectHandlers() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(acSelectPort, &QAction::triggered, this, [this] { SelectPortClick(acSelectPort); });
     connect(acSetUpAgain, &QAction::triggered, this, [this] { SetUpAgainClick(acSetUpAgain); });
+    connect(acNameBoard, &QAction::triggered, this, [this] { NameBoardClick(acNameBoard); });
+    connect(acIdentify, &QAction::triggered, this, [this] { IdentifyClick(acIdentify); });
     connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
 #ifdef TONVALE_MEASURE
     connect(acMeasure, &QAction::triggered, frmMeasure, &TMeasureWindow::ShowBesideMain);
@@ -283,6 +302,7 @@ void TfrmMain::ConnectHandlers() {
     connect(Tuning, &TTuningModel::GainChanged, this,
             [this](int Band) { BandChanged(static_cast<std::size_t>(Band)); });
     connect(Tuning, &TTuningModel::MuteChanged, this, &TfrmMain::MuteChanged);
+    connect(Tuning, &TTuningModel::BoostHeld, this, &TfrmMain::SayBoostHeld);
     // A user's input on a slider is a step of the history; a run of key
     // presses ends with any other control.
     for (std::size_t Band = 0; Band < BandFrequencies.size(); ++Band) {
@@ -331,6 +351,7 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FDap = std::make_unique<TFPGADAP>(*FLink);
     FDap->SetAddress(DapAddress);
     FSession = std::make_unique<TEqualizerSession>(*FLink, *FDap);
+    FindBoard();
     FSession->OnLineStatus([this](const TLineStatus& Status) { ShowLineStatus(Status); });
     ShowLineStatus(FLink->Status());
     FMoving = false;
@@ -340,11 +361,101 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FAnimStep2 = 0.15f;
     FAnimPos3 = -3.0f;
     FAnimStep3 = 0.075f;
-    if (FStart.Gains)
-        ShowStartGains(*FStart.Gains);
+    if (const auto Gains = FStart.Gains ? FStart.Gains : BoardStartGains()) {
+        TellHeld(*Gains); // the start's own gains are taken without signals
+        ShowStartGains(*Gains);
+    }
     // The one start-up that every way of setting a board up sends: codecs,
     // program, the bands.
     FSession->StartUp(Tuning->Gains(), false);
+}
+
+std::optional<TPresetGains> TfrmMain::BoardStartGains() {
+    if (FBoard.isEmpty())
+        return LastGainsForStart(); // the unnamed board's, when ticked
+    const TBoardBook Book = TBoardBook::Load();
+    const TBoardRecord* Board = Book.Find(FBoard);
+    if (Board == nullptr)
+        return std::nullopt;
+    const TBoardStart Start = BoardStartState(*Board, Board->StartWithLast);
+    if (!Start.Refusal.isEmpty())
+        QMessageBox::warning(nullptr, WindowCaption, Start.Refusal);
+    return Start.Gains;
+}
+
+void TfrmMain::FindBoard() {
+    FBoard.clear();
+    FMostBoostTenths = MaxGainTenths;
+    const TLineStatus& Status = FLink->Status();
+    if (Status.State != ELineState::NoPort) {
+        const TBoardBook Book = TBoardBook::Load();
+        if (const TBoardRecord* Board =
+                BoardOfDevice(Book, FLink->Port().HeldDevice(), Status.Port)) {
+            FBoard = Board->Name;
+            FMostBoostTenths = Board->MostBoostTenths;
+            const std::uint8_t Port = Status.Port;
+            (void)ChangeBoard(FBoard, [Port](TBoardRecord& Record) { Record.LastPort = Port; });
+        }
+    }
+    // The sliders stop at the most boost; whatever asks for more is held.
+    for (QSlider* Slider : {tbEQ1, tbEQ2, tbEQ3})
+        Slider->setMinimum(-FMostBoostTenths);
+    Tuning->SetMostBoost(FMostBoostTenths);
+    acNameBoard->setEnabled(Status.State != ELineState::NoPort);
+    acIdentify->setEnabled(Status.State != ELineState::NoPort);
+    LastGains->SetBoard(FBoard);
+}
+
+// One box for all the bands that one action asked too much of, and a line
+// of the log for each.
+void TfrmMain::SayBoostHeld(int Band, int Asked) {
+    TellHeld({Band == 0 ? Asked : 0, Band == 1 ? Asked : 0, Band == 2 ? Asked : 0});
+}
+
+void TfrmMain::TellHeld(const TPresetGains& Asked) {
+    QStringList Held;
+    HoldAtMostBoost(Asked, FMostBoostTenths, FBoard.isEmpty() ? tr("this board") : FBoard, Held);
+    for (const QString& Line : Held)
+        qCWarning(lcBoost).noquote() << Line;
+    const bool First = FHeldBoosts.isEmpty();
+    FHeldBoosts << Held;
+    if (First && !Held.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            const QString Text = FHeldBoosts.join(QLatin1Char('\n'));
+            FHeldBoosts.clear();
+            auto* Box = new QMessageBox(QMessageBox::Information, WindowCaption, Text,
+                                        QMessageBox::Ok, this);
+            Box->setObjectName(QStringLiteral("boxBoostHeld"));
+            Box->setAttribute(Qt::WA_DeleteOnClose);
+            Box->setModal(false);
+            Box->show();
+        });
+}
+
+void TfrmMain::NameBoardClick(QObject* /*Sender*/) {
+    const TLineStatus& Status = FLink->Status();
+    bool Ok = false;
+    const QString Name = QInputDialog::getText(this, tr("Name this board"),
+                                               tr("Name of the board on %1:").arg(PortName(Status)),
+                                               QLineEdit::Normal, FBoard, &Ok);
+    if (!Ok)
+        return;
+    TBoardNaming Naming;
+    Naming.Name = Name;
+    Naming.Gains = Tuning->AllTenths();
+    Naming.Muted = Tuning->Muted();
+    QString Problem;
+    if (!NameBoard(FLink->Port().HeldDevice(), Status.Port, Naming, Problem)) {
+        QMessageBox::warning(this, WindowCaption, tr("The board was not named: %1.").arg(Problem));
+        return;
+    }
+    FindBoard();
+    setWindowTitle(LineCaption(Status, FBoard));
+}
+
+void TfrmMain::IdentifyClick(QObject* /*Sender*/) {
+    PulseMute(
+        *this, [this](bool Muted) { FSession->SetMute(Muted); }, Tuning->Muted());
 }
 
 // The start-up sends the bands once, so the tuning takes the gains without
@@ -415,14 +526,18 @@ void TfrmMain::ExplainPort(bool Opened) {
 }
 
 void TfrmMain::ShowLineStatus(const TLineStatus& Status) {
-    LogLineStatus(Status, FShownLineState);
+    LogLineStatus(Status, FShownLineState, FBoard);
     const bool NewlyLost = Status.State == ELineState::Lost && FShownLineState != Status.State;
     FShownLineState = Status.State;
-    setWindowTitle(LineCaption(Status));
-    // A port that is ours, or that we wait for, is found by a second start;
-    // one gone for good is not ours any more.
+    setWindowTitle(LineCaption(Status, FBoard));
+    // A device that is ours, or that we wait for, is found by a second start
+    // for that device; one gone for good is not ours any more.
     const bool Held = Status.State != ELineState::NoPort && Status.State != ELineState::Lost;
-    FHandOver->Serve(Held ? Status.Port : 0);
+    if (Held && (Status.State != ELineState::Gone || FServedDevice.isEmpty()))
+        FServedDevice = HandOverDevice(FLink->Port().HeldDevice());
+    if (!Held)
+        FServedDevice.clear();
+    FHandOver->Serve(FServedDevice, Status.Port);
     if (NewlyLost)
         ExplainLostPort(Status);
 }
@@ -451,6 +566,8 @@ void TfrmMain::SelectPortClick(QObject* /*Sender*/) {
         ExplainPort(FSession->UsePort(static_cast<std::uint8_t>(Port)));
     else
         FSession->KeepPort();
+    FindBoard();
+    setWindowTitle(LineCaption(FLink->Status(), FBoard));
     activateWindow();
 }
 
@@ -462,9 +579,14 @@ void TfrmMain::SetUpAgainClick(QObject* /*Sender*/) {
 // step to undo), the whole set-up, or the window to the front; then mute
 // when it asked.
 QString TfrmMain::TakeHandOver(const THandOver& HandOver) {
+    if (FServedDevice.isEmpty() || HandOver.Device != FServedDevice)
+        return tr("this window holds another device");
     switch (HandOver.Request) {
     case EHandOverRequest::Gains:
         History->ApplyGains(QStringLiteral("Hand-over"), HandOver.Gains);
+        break;
+    case EHandOverRequest::Identify:
+        IdentifyClick(acIdentify);
         break;
     case EHandOverRequest::SetUp:
         SetUpAgainClick(acSetUpAgain);

@@ -7,13 +7,16 @@
 #include "device/equalizer_session.h"
 #include "device/fpga_com_base.h"
 #include "device/fpga_dap.h"
+#include "dsp/equalizer_numbers.h"
 #include "ui/handover/hand_over_server.h"
 #include "ui/main_window/start_options.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -92,6 +95,9 @@ public:
     QAction* const acSelectPort;
     // "Set up the board again", beside it, on Ctrl+U.
     QAction* const acSetUpAgain;
+    // "Name this board..." and "Identify board", for the board in use.
+    QAction* const acNameBoard;
+    QAction* const acIdentify;
     // "Save preset...", "Load preset..." and "Import and fit...", beside it.
     TPresetActions* const Presets;
     // "Recent presets", and "Restore last gains" with "Start with the last
@@ -133,13 +139,29 @@ private:
     // A running sweep stops, which ends its step.
     void StopSweep();
     QString TakeHandOver(const THandOver& HandOver);
+    // The named board the port in use leads to, if any: its caption, its
+    // state and its most boost from now on.
+    void FindBoard();
+    std::optional<TPresetGains> BoardStartGains();
+    // Three mute pulses, then the mute as it was.
+    void IdentifyClick(QObject* Sender);
+    void NameBoardClick(QObject* Sender);
+    void SayBoostHeld(int Band, int Asked);
+    // Says, once, which of the Asked gains the most boost holds.
+    void TellHeld(const TPresetGains& Asked);
 
     const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;
     std::unique_ptr<TFPGADAP> FDap;
     std::unique_ptr<TEqualizerSession> FSession;
-    // Where a second start of the program for the same port finds us.
+    // Where a second start of the program for the same device finds us, and
+    // the device it listens for.
     THandOverServer* const FHandOver;
+    QString FServedDevice;
+    // The named board in use, or empty, and the most its bands may boost.
+    QString FBoard;
+    int FMostBoostTenths = MaxGainTenths;
+    QStringList FHeldBoosts; // said together, once the action is done
     // What the caption and the log last told the user, so each change is
     // told once.
     ELineState FShownLineState = ELineState::NoPort;

@@ -1,16 +1,27 @@
 #include "ui/port_dialog/comselect.h"
 
+#include "device/fpga_com_base.h"
+#include "device/fpga_dap.h"
 #include "device/simple232.h"
+#include "ui/boards/board_naming.h"
+#include "ui/boards/board_place.h"
+#include "ui/boards/identify_pulses.h"
+#include "ui/line/line_status.h"
 #include "ui/port_dialog/port_list.h"
 #include "ui/port_dialog/strfuncs.h"
 #include "ui/widgets/form_font.h"
 #include "ui/widgets/keyboard.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <string>
+#include <vector>
 
 namespace tonvale {
 
@@ -58,7 +69,8 @@ TfrmComSelect::TfrmComSelect(QWidget* Parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       cbComPort(new TPortComboBox(this)), cbBaudRate(new TNamedComboBox(this)),
       lbComPort(new QLabel(this)), lbBaudRate(new QLabel(this)), btOK(new QPushButton(this)),
-      btCancel(new QPushButton(this)) {
+      btCancel(new QPushButton(this)), acNameBoard(new QAction(tr("Name this board..."), this)),
+      acIdentify(new QAction(tr("Identify board"), this)) {
     CreateLayout();
     ConnectButtons();
     FormCreate(this);
@@ -110,25 +122,105 @@ void TfrmComSelect::CreateLayout() {
     setTabOrder(cbComPort, cbBaudRate);
     setTabOrder(cbBaudRate, btOK);
     setTabOrder(btOK, btCancel);
+    acNameBoard->setObjectName(QStringLiteral("acNameBoard"));
+    acIdentify->setObjectName(QStringLiteral("acIdentify"));
+    cbComPort->addAction(acNameBoard);
+    cbComPort->addAction(acIdentify);
+    cbComPort->setContextMenuPolicy(Qt::ActionsContextMenu);
     cbComPort->setFocus();
 }
 
 void TfrmComSelect::ConnectButtons() {
     connect(btOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(acNameBoard, &QAction::triggered, this, &TfrmComSelect::NameBoardClick);
+    connect(acIdentify, &QAction::triggered, this, &TfrmComSelect::IdentifyClick);
+}
+
+void TfrmComSelect::NameBoardClick() {
+    if (cbComPort->currentIndex() < 0)
+        return;
+    const auto Port = static_cast<std::uint8_t>(cbComPort->currentData().toInt());
+    const auto Found = IdentifyComPort(Port);
+    QString Problem = tr("%1 leads to no device").arg(QString::fromStdString(ComPortName(Port)));
+    bool Ok = false;
+    TBoardNaming Naming;
+    if (Found) {
+        const TBoardBook Book = TBoardBook::Load();
+        const TBoardRecord* Board = BoardOnPort(Book, Port);
+        Naming.Name = QInputDialog::getText(
+            this, tr("Name this board"),
+            tr("Name of the board on %1:").arg(QString::fromStdString(ComPortName(Port))),
+            QLineEdit::Normal, Board != nullptr ? Board->Name : QString(), &Ok);
+        if (!Ok)
+            return;
+    }
+    if (!Found || !NameBoard(*Found, Port, Naming, Problem)) {
+        QMessageBox::warning(this, windowTitle(), tr("The board was not named: %1.").arg(Problem));
+        return;
+    }
+    Refill(Port);
+}
+
+// The port is the dialog's for the pulses; OK waits until they are done.
+void TfrmComSelect::IdentifyClick() {
+    if (cbComPort->currentIndex() < 0)
+        return;
+    const auto Port = static_cast<std::uint8_t>(cbComPort->currentData().toInt());
+    struct TRun : QObject {
+        using QObject::QObject;
+        TFPGACOMBase Link;
+        TFPGADAP Dap{Link};
+    };
+    auto* Run = new TRun(this);
+    if (!Run->Link.Open(Port)) {
+        QMessageBox::warning(this, windowTitle(), PortProblemText(Run->Link.Status()));
+        delete Run;
+        return;
+    }
+    Run->Dap.SetAddress(DapAddress);
+    const TBoardBook Book = TBoardBook::Load();
+    const TBoardRecord* Board = BoardOnPort(Book, Port);
+    btOK->setEnabled(false);
+    acIdentify->setEnabled(false);
+    PulseMute(
+        *Run, [Run](bool Muted) { Run->Dap.SetMute(Muted); }, Board != nullptr && Board->Muted,
+        [this, Run] {
+            Run->deleteLater();
+            btOK->setEnabled(true);
+            acIdentify->setEnabled(true);
+        });
+}
+
+void TfrmComSelect::Refill(std::int32_t Port) {
+    const int Baud = cbBaudRate->currentIndex();
+    FormCreate(this);
+    cbBaudRate->setCurrentIndex(Baud);
+    const int Index = cbComPort->findData(Port);
+    cbComPort->setCurrentIndex(Index >= 0 ? Index : 0);
 }
 
 void TfrmComSelect::FormCreate(QObject* /*Sender*/) {
     cbComPort->clear();
     std::string List;
     ListComPorts(List);
+    std::vector<std::uint8_t> Ports;
     while (!List.empty()) {
         std::string Head;
         SplitFirst(List, ',', List, Head);
-        if (Head.empty())
-            continue;
-        cbComPort->AddPort(static_cast<std::uint8_t>(QString::fromStdString(Head).toInt()));
+        if (!Head.empty())
+            Ports.push_back(static_cast<std::uint8_t>(QString::fromStdString(Head).toInt()));
     }
+    // The named boards first, by name, then the other ports as they come.
+    const TBoardBook Book = TBoardBook::Load();
+    for (const bool Named : {true, false})
+        for (const std::uint8_t Port : Ports) {
+            const TBoardRecord* Board = BoardOnPort(Book, Port);
+            if (Named && Board != nullptr)
+                cbComPort->AddPort(Port, Board->Name, Board->IdentityText);
+            else if (!Named && Board == nullptr)
+                cbComPort->AddPort(Port);
+        }
     // The combo box selects its first item by itself; no port is chosen yet.
     cbComPort->setCurrentIndex(-1);
     if (cbComPort->count() == 0)

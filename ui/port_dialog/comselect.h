@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QPushButton;
 
@@ -46,10 +47,18 @@ public:
     QLabel* const lbBaudRate;
     QPushButton* const btOK;
     QPushButton* const btCancel;
+    // In the port list's context menu, for the port chosen in it: "Name this
+    // board..." and "Identify board".
+    QAction* const acNameBoard;
+    QAction* const acIdentify;
 
 private:
     void CreateLayout();
     void ConnectButtons();
+    void NameBoardClick();
+    void IdentifyClick();
+    // The list again, with Port chosen.
+    void Refill(std::int32_t Port);
 };
 
 // The form as a modal dialog that can be run once.

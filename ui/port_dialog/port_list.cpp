@@ -109,12 +109,15 @@ TPortComboBox::TPortComboBox(QWidget* Parent) : TNamedComboBox(Parent) {
     new TWidePopup(view());
 }
 
-void TPortComboBox::AddPort(std::uint8_t Port) {
-    addItem(QString::fromStdString(ComPortName(Port)), int{Port});
+void TPortComboBox::AddPort(std::uint8_t Port, const QString& Board, const QString& Identity) {
+    const QString Name = QString::fromStdString(ComPortName(Port));
+    addItem(Board.isEmpty() ? Name : tr("%1 - %2").arg(Board, Name), int{Port});
     const int Index = count() - 1;
     // A USB adapter names itself: its product string may hold anything.
     setItemData(Index, Escaped(QString::fromStdString(ComPortDevice(Port))), DeviceRole);
-    setItemData(Index, PopupText(Index), Qt::ToolTipRole);
+    setItemData(Index, Board.isEmpty() ? PopupText(Index) : Escaped(Identity), Qt::ToolTipRole);
+    if (!Board.isEmpty())
+        setItemData(Index, Escaped(Identity), Qt::AccessibleDescriptionRole);
 }
 
 QString TPortComboBox::PopupText(int Index) const {

@@ -26,9 +26,10 @@ class TPortComboBox final : public TNamedComboBox {
 public:
     explicit TPortComboBox(QWidget* Parent);
 
-    // Adds "COM<Port>", which carries Port, and looks up the device it
-    // stands for now for the popup and the tooltip.
-    void AddPort(std::uint8_t Port);
+    // Adds "COM<Port>" ("Kitchen - COM3" for a named board), which carries
+    // Port, and looks up the device it stands for now for the popup and the
+    // tooltip; a board's identity is its tooltip and accessible description.
+    void AddPort(std::uint8_t Port, const QString& Board = {}, const QString& Identity = {});
     // What the popup and the tooltip show for item Index.
     QString PopupText(int Index) const;
 

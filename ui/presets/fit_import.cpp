@@ -90,7 +90,7 @@ const TBandFitter& BoardFitter() {
     return Fitter;
 }
 
-TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder) {
+TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder, int MostBoostTenths) {
     const TFilterText Text = ReadFilterBytes(Bytes);
     TFitImport Import;
     if (const TPresetRead Preset = JudgeBoardBands(Text); Preset) {
@@ -113,7 +113,7 @@ TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder) {
     // theirs out already.
     const EFitObjective Objective =
         Import.Source.Points.empty() ? EFitObjective::WithLevel : EFitObjective::WithoutLevel;
-    auto Result = BoardFitter().Fit(Import.SourceDb, Objective);
+    auto Result = BoardFitter().Fit(Import.SourceDb, Objective, MostBoostTenths);
     if (!Result)
         return TPresetError{0, QStringLiteral("no gains of the three bands could be fitted to "
                                               "the file's curve")};
@@ -123,11 +123,11 @@ TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder) {
     return Import;
 }
 
-TFitImportResult ImportAndFitFile(const QString& Path) {
+TFitImportResult ImportAndFitFile(const QString& Path, int MostBoostTenths) {
     const auto Bytes = ReadPresetBytes(Path);
     if (!Bytes)
         return Bytes.Error();
-    return ImportAndFit(Bytes.Value(), FolderOf(Path));
+    return ImportAndFit(Bytes.Value(), FolderOf(Path), MostBoostTenths);
 }
 
 QString FitReport(const QString& Path, const TFitImport& Import) {

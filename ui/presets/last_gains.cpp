@@ -1,5 +1,6 @@
 #include "ui/presets/last_gains.h"
 
+#include "ui/boards/board_book.h"
 #include "ui/files/user_files.h"
 #include "ui/files/user_settings.h"
 #include "ui/tuning/tuning_model.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -61,7 +63,8 @@ void SayLastGainsPassedOver(const QString& Option, const QString& Path) {
                                      .arg(Option, QDir::toNativeSeparators(Path));
 }
 
-TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Restore)
+TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Restore,
+                       TRestoreGains RestoreGains)
     : QObject(&Window), acRestore(new QAction(QStringLiteral("Restore last gains"), &Window)),
       acStartWithLast(new QAction(QStringLiteral("Start with the last gains"), &Window)),
       FTuning(Tuning), FDelay(new QTimer(this)) {
@@ -71,20 +74,66 @@ TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Res
     acStartWithLast->setChecked(StartsWithLastGains());
     Window.addAction(acRestore);
     Window.addAction(acStartWithLast);
-    connect(acRestore, &QAction::triggered, this, [Restore] { Restore(LastGainsPath()); });
-    connect(acStartWithLast, &QAction::toggled, this, [](bool On) {
-        if (const auto Settings = OpenUserSettings())
+    connect(acRestore, &QAction::triggered, this, [this, Restore, RestoreGains] {
+        if (FBoard.isEmpty())
+            return Restore(LastGainsPath());
+        const TBoardBook Book = TBoardBook::Load();
+        const TBoardRecord* Board = Book.Find(FBoard);
+        if (Board != nullptr && Board->Gains)
+            RestoreGains(*Board->Gains);
+    });
+    connect(acStartWithLast, &QAction::toggled, this, [this](bool On) {
+        if (!FBoard.isEmpty()) {
+            if (const TSaveResult Kept =
+                    ChangeBoard(FBoard, [On](TBoardRecord& Board) { Board.StartWithLast = On; });
+                !Kept)
+                Say(QStringLiteral("%1's start could not be kept: %2").arg(FBoard, Kept.Error()));
+        } else if (const auto Settings = OpenUserSettings()) {
             Settings->setValue(StartKey, On);
+        }
     });
     // The first change starts the delay; the ones during it wait for it.
     FDelay->setSingleShot(true);
     FDelay->setInterval(WriteDelay);
     connect(FDelay, &QTimer::timeout, this, &TLastGains::WriteNow);
-    connect(&Tuning, &TTuningModel::GainChanged, this, [this] {
-        FWaiting = true;
-        if (!FDelay->isActive())
-            FDelay->start();
+    connect(&Tuning, &TTuningModel::GainChanged, this, &TLastGains::Changed);
+    connect(&Tuning, &TTuningModel::MuteChanged, this, [this] {
+        if (!FBoard.isEmpty())
+            Changed();
     });
+}
+
+void TLastGains::Changed() {
+    FWaiting = true;
+    if (!FDelay->isActive())
+        FDelay->start();
+}
+
+void TLastGains::SetBoard(const QString& Board) {
+    if (Board == FBoard)
+        return;
+    WriteNow(); // what the board before was last sent stays its own
+    FBoard = Board;
+    const TBoardBook Book = TBoardBook::Load();
+    const TBoardRecord* Record = Book.Find(Board);
+    const QSignalBlocker Quiet(acStartWithLast);
+    acStartWithLast->setChecked(Record != nullptr ? Record->StartWithLast : StartsWithLastGains());
+    if (!Board.isEmpty())
+        Changed(); // the record learns what the board got on its start
+}
+
+bool TLastGains::WriteBoard() {
+    const TPresetGains Gains = FTuning.AllTenths();
+    const bool Muted = FTuning.Muted();
+    const TSaveResult Kept = ChangeBoard(FBoard, [&](TBoardRecord& Board) {
+        Board.Gains = Gains;
+        Board.Muted = Muted;
+    });
+    if (!Kept && Kept.Error() != FLastFault)
+        Say(QStringLiteral("%1's last gains could not be kept: %2").arg(FBoard, Kept.Error()));
+    FLastFault = Kept.Error();
+    FWaiting = !Kept;
+    return Kept.Ok();
 }
 
 bool TLastGains::WriteNow() {
@@ -92,6 +141,8 @@ bool TLastGains::WriteNow() {
     if (!FWaiting)
         return true;
     FWaiting = false;
+    if (!FBoard.isEmpty())
+        return WriteBoard();
     const QString Path = LastGainsPath();
     QDir().mkpath(QFileInfo(Path).absolutePath());
     const TSaveResult Saved = SaveFileAtomically(Path, FormatPreset(FTuning.AllTenths()));

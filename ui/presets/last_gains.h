@@ -5,7 +5,8 @@
 // exit, through the one checked writer. "Restore last gains" loads them as a
 // preset; the checkable "Start with the last gains" (off until ticked) makes
 // every start send them in its start-up, unless the command line names gains
-// of its own.
+// of its own. For a named board all of it is the board's own, kept in its
+// record (board_book.h) with its mute; the file is the unnamed board's.
 
 #include "ui/presets/preset_file.h"
 
@@ -43,9 +44,15 @@ public:
     inline static constexpr int WriteDelay = 1000; // ms, between two writes at most once
 
     using TRestore = std::function<void(const QString& Path)>;
+    using TRestoreGains = std::function<void(const TPresetGains& Gains)>;
 
-    // Adds both actions to Window; Restore loads the kept file as a preset.
-    TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Restore);
+    // Adds both actions to Window; Restore loads the kept file as a preset,
+    // RestoreGains a named board's kept gains.
+    TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Restore,
+               TRestoreGains RestoreGains);
+
+    // The board whose state is kept from now on; empty for the unnamed one.
+    void SetBoard(const QString& Board);
 
     // Writes the gains now if they changed since the last write (the window
     // calls it as it closes); false when the write failed, which standard
@@ -56,7 +63,11 @@ public:
     QAction* const acStartWithLast;
 
 private:
+    void Changed();
+    bool WriteBoard();
+
     const TTuningModel& FTuning;
+    QString FBoard;
     QTimer* const FDelay;
     bool FWaiting = false;
     QString FLastFault; // said once until it changes

@@ -150,7 +150,7 @@ void TPresetActions::ApplyFit(const TPresetGains& Gains) {
 
 // Other frequencies, types, Q or a preamp: what the fit is for.
 void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) {
-    const auto Import = ImportAndFitFile(Path);
+    const auto Import = ImportAndFitFile(Path, FTuning.MostBoost());
     if (!Import) {
         QMessageBox::warning(&FWindow, WindowCaption, PresetNotLoadedText(Path, Refusal));
         return;
@@ -168,7 +168,7 @@ void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
 }
 
 bool TPresetActions::ImportFit(const QString& Path) {
-    const auto Import = ImportAndFitFile(Path);
+    const auto Import = ImportAndFitFile(Path, FTuning.MostBoost());
     if (!Import) {
         QMessageBox::warning(&FWindow, WindowCaption, FitNotDoneText(Path, Import.Error()));
         return false;
@@ -185,8 +185,8 @@ std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     return std::nullopt;
 }
 
-std::optional<TPresetGains> LoadStartFit(const QString& Path) {
-    const auto Import = ImportAndFitFile(Path);
+std::optional<TPresetGains> LoadStartFit(const QString& Path, int MostBoostTenths) {
+    const auto Import = ImportAndFitFile(Path, MostBoostTenths);
     if (!Import) {
         TellStartFailure(FitNotDoneText(Path, Import.Error()));
         return std::nullopt;

@@ -82,6 +82,6 @@ private:
 std::optional<TPresetGains> LoadStartPreset(const QString& Path);
 // The gains fitted to the file at Path for the start, with the gains and the
 // figures on standard output; when it cannot be read, as LoadStartPreset.
-std::optional<TPresetGains> LoadStartFit(const QString& Path);
+std::optional<TPresetGains> LoadStartFit(const QString& Path, int MostBoostTenths = MaxGainTenths);
 
 } // namespace tonvale

@@ -12,7 +12,7 @@ QString FitNotDoneText(const QString& Path, const TPresetError& Error) {
         .arg(ShownPath(Path), Error.Text());
 }
 
-TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath) {
+TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath, int MostBoostTenths) {
     if (!PresetPath.isEmpty()) {
         const TPresetRead Read = ReadPresetFile(PresetPath);
         if (!Read)
@@ -20,7 +20,7 @@ TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath) {
         return {Read.Value(), {}, {}};
     }
     if (!FitPath.isEmpty()) {
-        const auto Import = ImportAndFitFile(FitPath);
+        const auto Import = ImportAndFitFile(FitPath, MostBoostTenths);
         if (!Import)
             return {std::nullopt, FitNotDoneText(FitPath, Import.Error()), {}};
         const TFitImport& Fitted = Import.Value();

@@ -4,6 +4,7 @@
 // a preset's (--preset FILE) or those fitted to another tool's file (--fit
 // FILE). For a start that has no box to show: --apply and a second start.
 
+#include "dsp/equalizer_numbers.h"
 #include "ui/presets/preset_file.h"
 
 #include <QString>
@@ -18,7 +19,9 @@ struct TStartGains {
     QString FitReport;                 // the fit's gains and figures, for standard output
 };
 
-TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath);
+// A fit searches only the gains up to MostBoostTenths.
+TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath,
+                           int MostBoostTenths = MaxGainTenths);
 
 // "FILE was not fitted to the three bands: REASON", one sentence.
 QString FitNotDoneText(const QString& Path, const TPresetError& Error);

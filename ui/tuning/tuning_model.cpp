@@ -37,12 +37,21 @@ TBandTenths TTuningModel::AllTenths() const {
 void TTuningModel::SetTenths(std::size_t Band, int Tenths) {
     if (Band >= BandFrequencies.size())
         return;
-    const float Gain = GainOfTenths(std::clamp(Tenths, -MaxGainTenths, MaxGainTenths));
+    const int Asked = std::clamp(Tenths, -MaxGainTenths, MaxGainTenths);
+    const int Kept = std::min(Asked, FMostBoost);
+    if (Kept < Asked)
+        emit BoostHeld(static_cast<int>(Band), Asked);
+    const float Gain = GainOfTenths(Kept);
     float& Field = GainOf(Band);
     if (Field == Gain)
         return;
     Field = Gain;
     emit GainChanged(static_cast<int>(Band));
+}
+
+void TTuningModel::SetMostBoost(int Tenths) {
+    FMostBoost = std::clamp(Tenths, 0, MaxGainTenths);
+    SetAllTenths(AllTenths()); // a band above it is held there now
 }
 
 void TTuningModel::SetAllTenths(const TBandTenths& Tenths) {

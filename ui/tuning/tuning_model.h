@@ -8,6 +8,7 @@
 // what moving the sliders one after the other would send.
 
 #include "dsp/equalizer_coeffs.h"
+#include "dsp/equalizer_numbers.h"
 
 #include <QObject>
 
@@ -31,8 +32,13 @@ public:
     TBandGains Gains() const { return {FGain1, FGain2, FGain3}; }
     bool Muted() const { return FMuted; }
 
-    // Out-of-range values are taken to the nearest end (+-12.0 dB).
+    // Out-of-range values are taken to the nearest end (+-12.0 dB); a boost
+    // above the most boost is held there, and BoostHeld says so.
     void SetTenths(std::size_t Band, int Tenths);
+    // The most any band may boost, for speakers that more would damage:
+    // 120 (none) until set.
+    void SetMostBoost(int Tenths);
+    int MostBoost() const { return FMostBoost; }
     // In band order, each band that changes signalled on its own.
     void SetAllTenths(const TBandTenths& Tenths);
     void SetMuted(bool Muted);
@@ -41,6 +47,8 @@ signals:
     // Band counts from 0.
     void GainChanged(int Band);
     void MuteChanged(bool Muted);
+    // Band was asked for Asked tenths and holds the most boost instead.
+    void BoostHeld(int Band, int Asked);
 
 private:
     float& GainOf(std::size_t Band);
@@ -51,6 +59,7 @@ private:
     float FGain2 = 0;
     float FGain3 = 0;
     bool FMuted = false;
+    int FMostBoost = MaxGainTenths;
 };
 
 } // namespace tonvale

@@ -66,6 +66,7 @@ DeviceIdentity UsbIdentity(const UsbPlace& Place) {
         (Serial.empty() ? " at " + Place.Device.filename().string() : " serial " + Serial) +
         " interface " + Interface;
     Identity.Label = Serial.empty() ? Ids : Ids + " " + Serial;
+    Identity.Distinct = true;
     return Identity;
 }
 
@@ -129,6 +130,7 @@ std::optional<DeviceIdentity> IdentifySerialDevice(const std::string& Device,
         // Not USB: an on-board UART stays where it is.
         const fs::path Place = fs::canonical(Record, Error);
         Identity.Key = "tty at " + (Error ? Record : Place).string();
+        Identity.Distinct = true;
     }
     Identity.Node = NodeText(Info);
     return Identity;

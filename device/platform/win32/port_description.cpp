@@ -129,6 +129,7 @@ std::optional<DeviceIdentity> PortIdentity(const std::string& Name,
     DeviceIdentity Identity;
     Identity.Key = "instance " + Instance;
     Identity.Label = Usb.empty() ? WithoutPortName(Device->FriendlyName, Name) : Usb;
+    Identity.Distinct = true;
     return Identity;
 }
 

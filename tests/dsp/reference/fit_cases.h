@@ -26,6 +26,20 @@ struct TFitCase {
     std::vector<double> SourceDb;
 };
 
+// A file fitted again with a most boost below its own optimum.
+struct TBoundedFitCase {
+    std::string File;
+    int MostBoostTenths;
+    std::array<int, 3> Tenths;
+};
+
+inline const std::vector<TBoundedFitCase>& BoundedFitCases() {
+    static const std::vector<TBoundedFitCase> All{
+#include "fit_bounded_cases.inc"
+    };
+    return All;
+}
+
 inline const std::vector<TFitCase>& FitCases() {
     static const std::vector<TFitCase> All{
 #include "fit_cases.inc"
