@@ -8,8 +8,14 @@
 // - idle: after start-up, once a new window's placement is over;
 // - after a sweep: the program's sweep ran for two seconds and was stopped.
 //
+// At the end of each phase each also reports its memory: resident, and of
+// that its private (anonymous) part and the pages of mapped files (the
+// libraries, which a second Qt program shares); the program's against the
+// trivial window's.
+//
 // Usage: tonvale_idle_bench [--seconds N]   (30 per phase by default)
-// Exits with 1 when the program wakes more than 5 times a second in a phase.
+// Exits with 1 when the program wakes more than 5 times a second in a phase,
+// or its resident memory exceeds 1.15 times the trivial window's.
 
 #include "port_dialog_answer.h"
 #include "support/pty_pair.h"
@@ -43,6 +49,7 @@ using namespace tonvale;
 using namespace std::chrono_literals;
 
 constexpr double MaxWakeUpsPerSecond = 5.0;
+constexpr double MemoryGoal = 1.15; // times the trivial window's
 // A new window's placement looks for its frame for two seconds after the show.
 constexpr auto Settle = 2500ms;
 constexpr auto SweepTime = 2s;
@@ -62,15 +69,32 @@ double CpuSeconds(const rusage& Usage) {
     return Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
 }
 
-// One line for the parent: "<phase index> <wake-ups> <CPU seconds>".
+// A "Name:  N kB" line of /proc/self/status, in kB; 0 without one.
+long StatusKb(const char* Name) {
+    std::FILE* Status = std::fopen("/proc/self/status", "r");
+    if (Status == nullptr)
+        return 0;
+    char Line[256];
+    long Kb = 0;
+    const std::size_t Length = std::strlen(Name);
+    while (std::fgets(Line, sizeof Line, Status) != nullptr)
+        if (std::strncmp(Line, Name, Length) == 0 && Line[Length] == ':')
+            Kb = std::strtol(Line + Length + 1, nullptr, 10);
+    std::fclose(Status);
+    return Kb;
+}
+
+// One line for the parent: "<phase index> <wake-ups> <CPU seconds>
+// <resident kB> <anonymous kB> <file kB>".
 void MeasurePhase(int Phase, std::chrono::seconds Time) {
     rusage Before{};
     ::getrusage(RUSAGE_SELF, &Before);
     RunEventLoopFor(Time);
     rusage After{};
     ::getrusage(RUSAGE_SELF, &After);
-    std::printf("%d %ld %.4f\n", Phase, After.ru_nvcsw - Before.ru_nvcsw,
-                CpuSeconds(After) - CpuSeconds(Before));
+    std::printf("%d %ld %.4f %ld %ld %ld\n", Phase, After.ru_nvcsw - Before.ru_nvcsw,
+                CpuSeconds(After) - CpuSeconds(Before), StatusKb("VmRSS"), StatusKb("RssAnon"),
+                StatusKb("RssFile"));
     std::fflush(stdout);
 }
 
@@ -161,6 +185,9 @@ void Collect(std::array<Child, 2>& Children, int Line) {
 struct Figures {
     long WakeUps = 0;
     double Cpu = 0;
+    long ResidentKb = 0;
+    long AnonymousKb = 0;
+    long FileKb = 0;
 };
 
 std::map<int, Figures> ParseLines(const std::string& Text) {
@@ -168,7 +195,8 @@ std::map<int, Figures> ParseLines(const std::string& Text) {
     int Phase = 0;
     Figures F;
     for (const char* At = Text.c_str();
-         std::sscanf(At, "%d %ld %lf", &Phase, &F.WakeUps, &F.Cpu) == 3;) {
+         std::sscanf(At, "%d %ld %lf %ld %ld %ld", &Phase, &F.WakeUps, &F.Cpu, &F.ResidentKb,
+                     &F.AnonymousKb, &F.FileKb) == 6;) {
         Result[Phase] = F;
         At = std::strchr(At, '\n');
         if (At == nullptr)
@@ -176,6 +204,33 @@ std::map<int, Figures> ParseLines(const std::string& Text) {
         ++At;
     }
     return Result;
+}
+
+// Each phase's memory, the program's beside the trivial window's and their
+// ratios; whether the program's resident memory stayed within the goal.
+bool PrintMemory(const std::map<int, Figures>& Program, const std::map<int, Figures>& Trivial) {
+    const auto MiB = [](long Kb) { return Kb / 1024.0; };
+    const auto Ratio = [](long Of, long To) { return To > 0 ? double(Of) / double(To) : 0.0; };
+    std::printf("\n%-14s  %-32s  %-32s  %s\n", "memory (MiB)", "Tonvale resident (private, files)",
+                "trivial Qt window", "ratio resident, private");
+    bool Within = Program.size() == std::size(Phases) && Trivial.size() == std::size(Phases);
+    for (int Phase = 0; Within && Phase < static_cast<int>(std::size(Phases)); ++Phase) {
+        const Figures& P = Program.at(Phase);
+        const Figures& T = Trivial.at(Phase);
+        char Mine[64];
+        char Theirs[64];
+        std::snprintf(Mine, sizeof Mine, "%5.1f (%4.1f, %4.1f)", MiB(P.ResidentKb),
+                      MiB(P.AnonymousKb), MiB(P.FileKb));
+        std::snprintf(Theirs, sizeof Theirs, "%5.1f (%4.1f, %4.1f)", MiB(T.ResidentKb),
+                      MiB(T.AnonymousKb), MiB(T.FileKb));
+        const double Resident = Ratio(P.ResidentKb, T.ResidentKb);
+        std::printf("%-14s  %-32s  %-32s  %.2fx, %.2fx\n", Phases[Phase], Mine, Theirs, Resident,
+                    Ratio(P.AnonymousKb, T.AnonymousKb));
+        Within = Within && Resident > 0 && Resident <= MemoryGoal;
+    }
+    std::printf("Resident memory within %.2fx the trivial window's: %s\n", MemoryGoal,
+                Within ? "yes" : "NO");
+    return Within;
 }
 
 int RunParent(int Seconds) {
@@ -218,7 +273,7 @@ int RunParent(int Seconds) {
     }
     if (!Quiet)
         std::printf("\nThe program woke more than %.0f times a second.\n", MaxWakeUpsPerSecond);
-    return Quiet ? 0 : 1;
+    return Quiet && PrintMemory(Program, Trivial) ? 0 : 1;
 }
 
 std::optional<int> PositiveNumber(const char* Text) {

@@ -560,12 +560,12 @@ int Run(const Options& O) {
     std::optional<PaintWatch> ResponsePaints;
     if (O.Response) {
         Window->acShowResponse->trigger();
-        if (!QTest::qWaitForWindowExposed(Window->frmResponse)) {
+        if (!QTest::qWaitForWindowExposed(&Window->ResponseWindow())) {
             std::fprintf(stderr, "the response window was never shown\n");
             return 1;
         }
         RunFor(100ms);
-        ResponsePaints.emplace(*Window->frmResponse);
+        ResponsePaints.emplace(Window->ResponseWindow());
     }
     IdleSliderKeys(B, *Window);
     Switches(B, *Window);

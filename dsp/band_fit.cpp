@@ -6,7 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <numbers>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace tonvale {
 
@@ -15,31 +21,16 @@ namespace {
 constexpr std::size_t Steps = FitSteps;
 constexpr std::size_t Points = FitGridPoints;
 
+// In four sums, which the processor adds side by side.
 double Dot(const double* A, const double* B) {
-    double Sum = 0.0;
-    for (std::size_t N = 0; N < Points; ++N)
-        Sum += A[N] * B[N];
-    return Sum;
-}
-
-// Twice every dot product of a row of A with a row of B, [row of A][row of
-// B]. B is walked transposed so that the inner loop runs over B's rows.
-std::vector<double> TwiceCross(const std::vector<double>& A, const std::vector<double>& B) {
-    std::vector<double> BT(Points * Steps);
-    for (std::size_t J = 0; J < Steps; ++J)
-        for (std::size_t N = 0; N < Points; ++N)
-            BT[N * Steps + J] = B[J * Points + N];
-    std::vector<double> Cross(Steps * Steps, 0.0);
-    for (std::size_t I = 0; I < Steps; ++I) {
-        double* Row = &Cross[I * Steps];
-        for (std::size_t N = 0; N < Points; ++N) {
-            const double a = 2.0 * A[I * Points + N];
-            const double* Column = &BT[N * Steps];
-            for (std::size_t J = 0; J < Steps; ++J)
-                Row[J] += a * Column[J];
-        }
-    }
-    return Cross;
+    std::array<double, 4> Sum{};
+    std::size_t N = 0;
+    for (; N + 4 <= Points; N += 4)
+        for (std::size_t L = 0; L < 4; ++L)
+            Sum[L] += A[N + L] * B[N + L];
+    for (; N < Points; ++N)
+        Sum[0] += A[N] * B[N];
+    return (Sum[0] + Sum[1]) + (Sum[2] + Sum[3]);
 }
 
 double Mean(const double* A) {
@@ -49,38 +40,178 @@ double Mean(const double* A) {
     return Sum / double(Points);
 }
 
-// The cross products of two bands' responses with their means taken out:
-// sum (Ri - mi)(Rj - mj) = sum Ri Rj - N mi mj.
-std::vector<double> Centred(const std::vector<double>& Cross, const std::vector<double>& MeanA,
-                            const std::vector<double>& MeanB) {
-    std::vector<double> Out(Cross.size());
-    for (std::size_t I = 0; I < Steps; ++I)
-        for (std::size_t J = 0; J < Steps; ++J)
-            Out[I * Steps + J] = Cross[I * Steps + J] - 2.0 * double(Points) * MeanA[I] * MeanB[J];
-    return Out;
+// The least of A[K] + B[K] over the first Count steps, two lanes at once where the
+// processor has them: the same sums and the same least one either way.
+double LeastSum(const double* A, const double* B, std::size_t Count) {
+    double Least = std::numeric_limits<double>::infinity();
+    std::size_t K = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    __m128d Even = _mm_set1_pd(Least);
+    __m128d Odd = Even;
+    for (; K + 4 <= Count; K += 4) {
+        Even = _mm_min_pd(Even, _mm_add_pd(_mm_loadu_pd(A + K), _mm_loadu_pd(B + K)));
+        Odd = _mm_min_pd(Odd, _mm_add_pd(_mm_loadu_pd(A + K + 2), _mm_loadu_pd(B + K + 2)));
+    }
+    double Lanes[2];
+    _mm_storeu_pd(Lanes, _mm_min_pd(Even, Odd));
+    Least = std::min(Lanes[0], Lanes[1]);
+#endif
+    for (; K < Count; ++K)
+        Least = std::min(Least, A[K] + B[K]);
+    return Least;
+}
+
+// Three gains of a boost, spread over the range as Chebyshev points: with
+// the same of the other bands, a span that every row of every band lies
+// within a few hundredths of a dB of (a cut is nearly the boost of its size
+// negated).
+constexpr std::size_t NodesPerBand = 3;
+std::array<std::size_t, NodesPerBand> NodeSteps() {
+    std::array<std::size_t, NodesPerBand> Nodes{};
+    for (std::size_t M = 0; M < NodesPerBand; ++M) {
+        const double X = (1.0 - std::cos((double(M) + 0.5) * std::numbers::pi / NodesPerBand)) / 2;
+        Nodes[M] = std::size_t(MaxGainTenths + 1 + std::lround(X * (MaxGainTenths - 1)));
+    }
+    return Nodes;
+}
+
+// Each band's rows as coordinates in an orthonormal basis, [coordinate]
+// [step], and how far any row lies from the basis's span.
+struct TBandCoordinates {
+    std::vector<double> Of;
+    double Distance = 0.0;
+};
+
+// An orthonormal basis of the node rows of all three bands, [vector][grid
+// point], by Gram-Schmidt done twice, which keeps it orthonormal to
+// rounding; a row that adds nothing new is left out.
+std::vector<double> NodeBasis(const std::array<std::vector<double>, 3>& Tables) {
+    std::vector<double> Basis;
+    for (const std::vector<double>& Table : Tables)
+        for (const std::size_t Step : NodeSteps()) {
+            std::vector<double> V(Table.begin() + std::ptrdiff_t(Step * Points),
+                                  Table.begin() + std::ptrdiff_t((Step + 1) * Points));
+            const double Length = std::sqrt(Dot(V.data(), V.data()));
+            for (int Pass = 0; Pass < 2; ++Pass)
+                for (std::size_t Q = 0; Q < Basis.size(); Q += Points) {
+                    const double Along = Dot(&Basis[Q], V.data());
+                    for (std::size_t N = 0; N < Points; ++N)
+                        V[N] -= Along * Basis[Q + N];
+                }
+            const double Rest = std::sqrt(Dot(V.data(), V.data()));
+            if (Rest <= 1e-9 * Length)
+                continue;
+            for (const double X : V)
+                Basis.push_back(X / Rest);
+        }
+    return Basis;
+}
+
+// The rows of Table in Basis. A row's distance from the span is what its
+// coordinates leave of its energy, and a little more for the rounding of
+// both.
+TBandCoordinates CoordinatesIn(const std::vector<double>& Basis, const std::vector<double>& Table,
+                               const std::vector<double>& Energy) {
+    const std::size_t Count = Basis.size() / Points;
+    TBandCoordinates Result{std::vector<double>(Count * Steps)};
+    for (std::size_t S = 0; S < Steps; ++S) {
+        double Kept = 0.0;
+        for (std::size_t D = 0; D < Count; ++D) {
+            const double Along = Dot(&Basis[D * Points], &Table[S * Points]);
+            Result.Of[D * Steps + S] = Along;
+            Kept += Along * Along;
+        }
+        Result.Distance = std::max(Result.Distance,
+                                   std::sqrt(std::max(Energy[S] - Kept, 0.0) + 1e-12 * Energy[S]));
+    }
+    return Result;
+}
+
+// Row += Factor * Other over the steps; the two never overlap, which lets
+// the loop vectorise without a test of its own.
+void AddTimes(double* __restrict Row, double Factor, const double* __restrict Other) {
+    for (std::size_t J = 0; J < Steps; ++J)
+        Row[J] += Factor * Other[J];
 }
 
 } // namespace
 
 TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(FitFrequencies()) {
+    const THalfAngleGrid Grid = HalfAngleGrid(FFrequencies);
+    constexpr std::size_t Flat = MaxGainTenths;
+    std::vector<TBiquadCoeffs> Coeffs(Steps);
     for (std::size_t B = 0; B < 3; ++B) {
         FResponses[B].resize(Steps * Points);
         FEnergy[B].resize(Steps);
+        for (std::size_t S = 0; S < Steps; ++S)
+            CalcPeakingFilter(Coeffs[S], Bands[B].Freq, Bands[B].Q,
+                              GainOfTenths(int(S) - MaxGainTenths));
+        const auto Row = [&](std::size_t S) {
+            return std::span(&FResponses[B][S * Points], Points);
+        };
+        // The boosts, then each cut from the boost of its size.
+        for (std::size_t S = Flat; S < Steps; ++S)
+            BandResponsesDb(Coeffs[S], Grid, Row(S));
+        for (std::size_t S = 0; S < Flat; ++S)
+            MirroredResponsesDb(Coeffs[S], Coeffs[2 * Flat - S], Row(2 * Flat - S), Grid, Row(S));
         FMean[B].resize(Steps);
         for (std::size_t S = 0; S < Steps; ++S) {
-            TBiquadCoeffs Coeffs;
-            CalcPeakingFilter(Coeffs, Bands[B].Freq, Bands[B].Q,
-                              GainOfTenths(int(S) - MaxGainTenths));
-            double* Row = &FResponses[B][S * Points];
-            for (std::size_t N = 0; N < Points; ++N)
-                Row[N] = BandResponseDb(Coeffs, FFrequencies[N]);
-            FEnergy[B][S] = Dot(Row, Row);
-            FMean[B][S] = Mean(Row);
+            FEnergy[B][S] = Dot(Row(S).data(), Row(S).data());
+            FMean[B][S] = Mean(Row(S).data());
         }
     }
-    FCross01 = TwiceCross(FResponses[0], FResponses[1]);
-    FCross02 = TwiceCross(FResponses[0], FResponses[2]);
-    FCross12 = TwiceCross(FResponses[1], FResponses[2]);
+    const std::vector<double> Basis = NodeBasis(FResponses);
+    FBasisSize = Basis.size() / Points;
+    std::array<double, 3> Distance{};
+    for (std::size_t B = 0; B < 3; ++B) {
+        TBandCoordinates In = CoordinatesIn(Basis, FResponses[B], FEnergy[B]);
+        FCoordinates[B] = std::move(In.Of);
+        Distance[B] = In.Distance;
+    }
+    FCross12.resize(Steps * Steps);
+    for (std::size_t J = 0; J < Steps; ++J) {
+        CrossRow(1, 2, J, &FCross12[J * Steps]);
+        FLeast12.push_back(*std::min_element(&FCross12[J * Steps], &FCross12[J * Steps] + Steps));
+    }
+    FCrossError =
+        2.0 * (Distance[0] * Distance[1] + Distance[0] * Distance[2] + Distance[1] * Distance[2]);
+}
+
+// What a row has outside the basis's span is orthogonal to all of it, so
+// the one part of a dot product that the coordinates leave out is that of
+// the two rows' rests, at most the product of their distances. Both sum
+// the coordinates in the same order, to the same bits.
+void TBandFitter::CrossRow(std::size_t A, std::size_t B, std::size_t Step, double* Row) const {
+    std::fill(Row, Row + Steps, 0.0);
+    for (std::size_t D = 0; D < FBasisSize; ++D)
+        AddTimes(Row, 2.0 * FCoordinates[A][D * Steps + Step], &FCoordinates[B][D * Steps]);
+}
+
+double TBandFitter::CrossAt(std::size_t A, std::size_t B, std::size_t Step,
+                            std::size_t Other) const {
+    double Sum = 0.0;
+    for (std::size_t D = 0; D < FBasisSize; ++D)
+        Sum += 2.0 * FCoordinates[A][D * Steps + Step] * FCoordinates[B][D * Steps + Other];
+    return Sum;
+}
+
+// With the means taken out: sum (Ri - mi)(Rj - mj) = sum Ri Rj - N mi mj.
+double TBandFitter::TSearch::Centring(const TBandFitter& Of, std::size_t A, std::size_t B,
+                                      std::size_t Step, std::size_t Other) const {
+    return Centre ? 2.0 * double(Points) * Of.FMean[A][Step] * Of.FMean[B][Other] : 0.0;
+}
+
+void TBandFitter::SearchRow(const TSearch& Search, std::size_t A, std::size_t B, std::size_t Step,
+                            double* Row) const {
+    CrossRow(A, B, Step, Row);
+    if (Search.Centre)
+        for (std::size_t J = 0; J < Steps; ++J)
+            Row[J] -= Search.Centring(*this, A, B, Step, J);
+}
+
+double TBandFitter::SearchAt(const TSearch& Search, std::size_t A, std::size_t B, std::size_t Step,
+                             std::size_t Other) const {
+    return CrossAt(A, B, Step, Other) - Search.Centring(*this, A, B, Step, Other);
 }
 
 const double* TBandFitter::Response(std::size_t Band, int Step) const {
@@ -103,10 +234,12 @@ double TBandFitter::SquaredError(std::span<const double> TargetDb, const std::ar
 }
 
 // |T - R0 - R1 - R2|^2 expands into terms of one band (its energy less twice
-// its product with T) and twice the products of two bands, all but the
-// target's part precomputed. Each (i, j) then needs only a pass over k. The
-// expansion rounds differently from the direct sum, so every point within a
-// margin far above that rounding is kept and the direct sum decides.
+// its product with T) and twice the products of two bands, which come from
+// the coordinates, within a known bound. Each (i, j) then needs at most a
+// pass over k, and none when even the least of each part cannot reach the
+// best so far. The expansion rounds differently from the direct sum and its
+// crosses are a little off, so every point within a margin above both is
+// kept and the direct sum decides.
 // Without the level, the target and every response have their means taken
 // out, which changes only the energies and the cross products.
 std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given, EFitObjective Objective,
@@ -114,50 +247,63 @@ std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given, EFitOb
     if (Given.size() != Points ||
         !std::all_of(Given.begin(), Given.end(), [](double V) { return std::isfinite(V); }))
         return std::nullopt;
-    const bool Centre = Objective == EFitObjective::WithoutLevel;
+    TSearch Search;
+    Search.Centre = Objective == EFitObjective::WithoutLevel;
+    // The steps from -12.0 dB up to the most boost.
+    Search.Allowed =
+        std::size_t(std::clamp(MostBoostTenths, -MaxGainTenths, MaxGainTenths) + MaxGainTenths) + 1;
+    const std::size_t Allowed = Search.Allowed;
     std::vector<double> Target(Given.begin(), Given.end());
-    const double TargetMean = Centre ? Mean(Target.data()) : 0.0;
+    const double TargetMean = Search.Centre ? Mean(Target.data()) : 0.0;
     for (double& V : Target)
         V -= TargetMean;
     const std::span<const double> TargetDb(Target);
-    const auto MeanOf = [&](std::size_t B, std::size_t S) { return Centre ? FMean[B][S] : 0.0; };
-    std::array<std::vector<double>, 3> Own;
+    const auto MeanOf = [&](std::size_t B, std::size_t S) {
+        return Search.Centre ? FMean[B][S] : 0.0;
+    };
+    TOwn& Own = Search.Own;
     for (std::size_t B = 0; B < 3; ++B) {
         Own[B].resize(Steps);
         for (std::size_t S = 0; S < Steps; ++S)
             Own[B][S] = FEnergy[B][S] - double(Points) * MeanOf(B, S) * MeanOf(B, S) -
                         2.0 * Dot(TargetDb.data(), Response(B, int(S)));
     }
-    std::array<std::vector<double>, 3> Moved; // the cross products without the means
-    if (Centre) {
-        Moved[0] = Centred(FCross01, FMean[0], FMean[1]);
-        Moved[1] = Centred(FCross02, FMean[0], FMean[2]);
-        Moved[2] = Centred(FCross12, FMean[1], FMean[2]);
+    if (Search.Centre) {
+        Search.Cross12.resize(Steps * Steps);
+        for (std::size_t J = 0; J < Steps; ++J) {
+            double* Row = &Search.Cross12[J * Steps];
+            SearchRow(Search, 1, 2, J, Row);
+            Search.Least12.push_back(*std::min_element(Row, Row + Steps));
+        }
     }
-    const std::vector<double>& C01 = Centre ? Moved[0] : FCross01;
-    const std::vector<double>& C02 = Centre ? Moved[1] : FCross02;
-    const std::vector<double>& C12 = Centre ? Moved[2] : FCross12;
+    const std::vector<double>& C12 = Search.Centre ? Search.Cross12 : FCross12;
+    const std::vector<double>& Least12 = Search.Centre ? Search.Least12 : FLeast12;
     const double Scale = Dot(TargetDb.data(), TargetDb.data()) +
                          *std::max_element(FEnergy[0].begin(), FEnergy[0].end()) +
                          *std::max_element(FEnergy[1].begin(), FEnergy[1].end()) +
                          *std::max_element(FEnergy[2].begin(), FEnergy[2].end());
-    const double Margin = 1e-7 + 1e-11 * Scale;
+    // The true optimum's expansion lies within twice the crosses' error of
+    // the least expansion.
+    const double Margin = 1e-7 + 1e-11 * Scale + 2.0 * FCrossError;
 
-    // The steps from -12.0 dB up to the most boost.
-    const std::size_t Allowed =
-        std::size_t(std::clamp(MostBoostTenths, -MaxGainTenths, MaxGainTenths) + MaxGainTenths) + 1;
-    double Best = std::numeric_limits<double>::infinity();
+    double Best = LocalLeast(Search);
     std::vector<std::pair<double, std::array<int, 3>>> Near;
     std::vector<double> Third(Steps);
+    std::vector<double> Cross01(Steps);
+    std::vector<double> Cross02(Steps);
     for (std::size_t I = 0; I < Allowed; ++I) {
+        SearchRow(Search, 0, 1, I, Cross01.data());
+        SearchRow(Search, 0, 2, I, Cross02.data());
         for (std::size_t K = 0; K < Allowed; ++K)
-            Third[K] = Own[2][K] + C02[I * Steps + K];
+            Third[K] = Own[2][K] + Cross02[K];
+        const double LeastThird =
+            *std::min_element(Third.begin(), Third.begin() + std::ptrdiff_t(Allowed));
         for (std::size_t J = 0; J < Allowed; ++J) {
-            const double Base = Own[0][I] + Own[1][J] + C01[I * Steps + J];
+            const double Base = Own[0][I] + Own[1][J] + Cross01[J];
             const double* Cross = &C12[J * Steps];
-            double Low = std::numeric_limits<double>::infinity();
-            for (std::size_t K = 0; K < Allowed; ++K)
-                Low = std::min(Low, Third[K] + Cross[K]);
+            if (Base + (LeastThird + Least12[J]) > Best + Margin + 1e-9 * Scale)
+                continue;
+            const double Low = LeastSum(Third.data(), Cross, Allowed);
             if (Base + Low > Best + Margin)
                 continue;
             for (std::size_t K = 0; K < Allowed; ++K)
@@ -188,7 +334,7 @@ std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given, EFitOb
     for (std::size_t B = 0; B < 3; ++B)
         Result.Tenths[B] = (*Chosen)[B] - MaxGainTenths;
     Result.CascadeDb = CascadeOf(Result.Tenths);
-    if (Centre)
+    if (Search.Centre)
         Result.LevelDb = Mean(Result.CascadeDb.data()) - TargetMean;
     std::vector<double> Shifted(Given.begin(), Given.end());
     for (double& V : Shifted)
@@ -196,6 +342,39 @@ std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given, EFitOb
     Result.Mid = FitErrorBetween(Shifted, Result.CascadeDb, 100.0, 10000.0);
     Result.Full = FitErrorBetween(Shifted, Result.CascadeDb, 0.0, 1e9);
     return Result;
+}
+
+// The expansion, summed as the search sums it.
+double TBandFitter::Expanded(const TSearch& Search, std::size_t I, std::size_t J,
+                             std::size_t K) const {
+    const TOwn& Own = Search.Own;
+    const std::vector<double>& C12 = Search.Centre ? Search.Cross12 : FCross12;
+    const double Base = Own[0][I] + Own[1][J] + SearchAt(Search, 0, 1, I, J);
+    return Base + ((Own[2][K] + SearchAt(Search, 0, 2, I, K)) + C12[J * Steps + K]);
+}
+
+// The expansion where moving one band alone no longer lowers it, from 0 dB
+// (or the most boost allowed, when that is a cut):
+// a bound that the search starts from, so that it keeps few points on its
+// way down to the least.
+double TBandFitter::LocalLeast(const TSearch& Search) const {
+    const std::size_t Start = std::min<std::size_t>(MaxGainTenths, Search.Allowed - 1);
+    std::array<std::size_t, 3> At{Start, Start, Start};
+    double Value = Expanded(Search, At[0], At[1], At[2]);
+    for (bool Moved = true; Moved;) {
+        Moved = false;
+        for (std::size_t B = 0; B < 3; ++B)
+            for (std::size_t S = 0; S < Search.Allowed; ++S) {
+                std::array<std::size_t, 3> Try = At;
+                Try[B] = S;
+                if (const double V = Expanded(Search, Try[0], Try[1], Try[2]); V < Value) {
+                    Value = V;
+                    At = Try;
+                    Moved = true;
+                }
+            }
+    }
+    return Value;
 }
 
 std::vector<double> TBandFitter::CascadeOf(const std::array<int, 3>& Tenths) const {

@@ -46,8 +46,9 @@ struct TFitResult {
     TFitError Full;                // 20 Hz to 20 kHz, what the fit minimises
 };
 
-// The bands' responses at every gain and their cross products, which do
-// not depend on the target: built once, then any number of fits.
+// The bands' responses at every gain, and what their cross products come
+// from, which do not depend on the target: built once, then any number of
+// fits.
 class TBandFitter {
 public:
     explicit TBandFitter(const std::array<TFitBand, 3>& Bands);
@@ -66,14 +67,47 @@ private:
     using TTable = std::vector<double>; // [gain step][grid point]
     using TCross = std::vector<double>; // [step of one band][step of another]
 
+    // Per band and step: its energy less twice its product with the target.
+    using TOwn = std::array<std::vector<double>, 3>;
+    // What one fit searches with: each band's own terms and, without the
+    // level, the crosses of bands 1 and 2 with the means taken out.
+    struct TSearch {
+        TOwn Own;
+        bool Centre = false;
+        std::size_t Allowed = 0; // the steps from -12.0 dB up to the most boost
+        TCross Cross12;
+        std::vector<double> Least12;
+        double Centring(const TBandFitter& Of, std::size_t A, std::size_t B, std::size_t Step,
+                        std::size_t Other) const;
+    };
+
     const double* Response(std::size_t Band, int Step) const;
+    // Twice the dot products of band A's row at Step with every row of band
+    // B, into Row; and with one of them.
+    void CrossRow(std::size_t A, std::size_t B, std::size_t Step, double* Row) const;
+    double CrossAt(std::size_t A, std::size_t B, std::size_t Step, std::size_t Other) const;
+    // The same as a search takes them.
+    void SearchRow(const TSearch& Search, std::size_t A, std::size_t B, std::size_t Step,
+                   double* Row) const;
+    double SearchAt(const TSearch& Search, std::size_t A, std::size_t B, std::size_t Step,
+                    std::size_t Other) const;
+    double Expanded(const TSearch& Search, std::size_t I, std::size_t J, std::size_t K) const;
+    double LocalLeast(const TSearch& Search) const;
     double SquaredError(std::span<const double> TargetDb, const std::array<int, 3>& Steps,
                         double Offset) const;
 
     std::array<TTable, 3> FResponses;
     std::array<std::vector<double>, 3> FEnergy; // per step: the response squared, summed
     std::array<std::vector<double>, 3> FMean;   // per step: the response's mean
-    TCross FCross01, FCross02, FCross12;        // twice the dot products
+    // Each band's rows in a basis that all three share, [coordinate][step]:
+    // the crosses of band 0 with the others come from them a row at a time,
+    // and those of bands 1 and 2, which every pair of the first two needs
+    // whole, are kept.
+    std::array<std::vector<double>, 3> FCoordinates;
+    std::size_t FBasisSize = 0;
+    TCross FCross12;
+    std::vector<double> FLeast12; // per step of band 1, its least cross with band 2
+    double FCrossError = 0.0;     // how far one expansion's three crosses may be off, at most
     std::vector<double> FFrequencies;
 };
 

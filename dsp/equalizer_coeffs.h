@@ -13,7 +13,9 @@ namespace tonvale {
 using TBandGains = std::array<float, 3>; // dB, in band order
 using TBandCoeffsSet = std::array<TBiquadCoeffs, 3>;
 
-// CalcPeakingFilter for each band, in band order.
+// CalcPeakingFilter for one band at a gain.
+TBiquadCoeffs BandCoeffs(std::size_t Band, float GainDb);
+// For each band, in band order.
 TBandCoeffsSet EqualizerCoeffs(const TBandGains& Gains);
 
 } // namespace tonvale

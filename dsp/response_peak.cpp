@@ -2,8 +2,10 @@
 
 #include "dsp/response.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace tonvale {
 
@@ -44,28 +46,67 @@ TResponsePeak Refine(std::span<const TBiquadCoeffs> Bands, double Low, double Hi
                              : TResponsePeak{std::exp(Right), RightDb};
 }
 
+// A cascade of three peaking filters has a maximum near each band at most,
+// and one at either end; the highest six samples that are maxima hold
+// them, whatever rounding adds on a flat stretch.
+constexpr std::size_t MostMaxima = 6;
+
 } // namespace
 
 TResponsePeak CascadePeak(std::span<const TBiquadCoeffs> Bands, double LowHz, double HighHz) {
     const double LogLow = std::log(LowHz);
     const double LogStep = (std::log(HighHz) - LogLow) / (GridPoints - 1);
-    // The grid's ends are the range's own, not their rounding through exp.
-    const auto HzAt = [&](int I) {
-        return I == 0 ? LowHz : I == GridPoints - 1 ? HighHz : std::exp(LogLow + I * LogStep);
-    };
-    int Best = 0;
-    TResponsePeak Peak{LowHz, CascadeDb(Bands, LowHz)};
-    for (int I = 1; I < GridPoints; ++I) {
-        const double Db = CascadeDb(Bands, HzAt(I));
-        if (Db > Peak.Db) {
-            Best = I;
-            Peak = {HzAt(I), Db};
-        }
+    TResponseCurve Grid;
+    for (int I = 0; I < GridPoints; ++I) {
+        // The grid's ends are the range's own, not their rounding through exp.
+        const double Hz = I == 0                ? LowHz
+                          : I == GridPoints - 1 ? HighHz
+                                                : std::exp(LogLow + I * LogStep);
+        Grid.Frequencies.push_back(Hz);
+        Grid.Cascade.push_back(CascadeDb(Bands, Hz));
     }
-    const int Before = Best > 0 ? Best - 1 : 0;
-    const int After = Best < GridPoints - 1 ? Best + 1 : GridPoints - 1;
-    const TResponsePeak Refined = Refine(Bands, std::log(HzAt(Before)), std::log(HzAt(After)));
-    return Refined.Db > Peak.Db ? Refined : Peak;
+    return CurvePeak(Bands, Grid);
+}
+
+TResponsePeak CurvePeak(std::span<const TBiquadCoeffs> Bands, const TResponseCurve& Curve) {
+    const std::vector<double>& Hz = Curve.Frequencies;
+    const std::vector<double>& Db = Curve.Cascade;
+    if (Db.empty())
+        return {};
+    // Where the curve rises to a point and does not rise after it: on a
+    // flat stretch, its first point. Two peaks a hair apart may change
+    // places between the samples and the truth, so each is refined.
+    std::vector<std::size_t> Maxima;
+    for (std::size_t I = 0; I < Db.size(); ++I)
+        if ((I == 0 || Db[I] > Db[I - 1]) && (I + 1 == Db.size() || Db[I] >= Db[I + 1]))
+            Maxima.push_back(I);
+    const auto Higher = [&](std::size_t A, std::size_t B) { return Db[A] > Db[B]; };
+    const std::size_t Kept = std::min(Maxima.size(), MostMaxima);
+    std::partial_sort(Maxima.begin(), Maxima.begin() + std::ptrdiff_t(Kept), Maxima.end(), Higher);
+    Maxima.resize(Kept);
+    // Between its neighbours a smooth curve rises above a sample by less
+    // than its differences there (at a maximum, by about an eighth of the
+    // second); one that stays below the highest sample by more cannot win.
+    const auto Reach = [&](std::size_t I) {
+        const double Before = I > 0 ? Db[I - 1] : Db[I];
+        const double After = I + 1 < Db.size() ? Db[I + 1] : Db[I];
+        return Db[I] + std::abs(Before - 2 * Db[I] + After) + std::abs(After - Before);
+    };
+    const double Highest = Db[Maxima.front()];
+    std::erase_if(Maxima, [&](std::size_t I) { return Reach(I) < Highest; });
+    std::sort(Maxima.begin(), Maxima.end());
+
+    TResponsePeak Peak{Hz[Maxima.front()], Db[Maxima.front()]};
+    for (const std::size_t I : Maxima) {
+        const std::size_t Before = I > 0 ? I - 1 : 0;
+        const std::size_t After = I + 1 < Db.size() ? I + 1 : I;
+        if (Db[I] > Peak.Db)
+            Peak = {Hz[I], Db[I]};
+        const TResponsePeak Refined = Refine(Bands, std::log(Hz[Before]), std::log(Hz[After]));
+        if (Refined.Db > Peak.Db)
+            Peak = Refined;
+    }
+    return Peak;
 }
 
 } // namespace tonvale

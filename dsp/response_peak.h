@@ -4,6 +4,7 @@
 // a setting leaves, from the very integers that are sent.
 
 #include "dsp/coeffs.h"
+#include "dsp/response.h"
 
 #include <span>
 
@@ -15,10 +16,16 @@ struct TResponsePeak {
 };
 
 // The maximum of CascadeDb(Bands, f) for f from LowHz to HighHz: a dense
-// logarithmic grid finds its neighbourhood, and a search between the grid
-// points on either side of the best one refines it, so the figure is within
-// a thousandth of a dB of the true maximum and its frequency within a
-// fraction of a percent. A flat stretch answers one of its points.
+// logarithmic grid finds the neighbourhoods of its maxima, and a search
+// between the grid points on either side of each of the highest refines
+// them, so the figure is within a thousandth of a dB of the true maximum and
+// its frequency within a fraction of a percent, also where two peaks are
+// nearly as high. A flat stretch answers one of its points.
 TResponsePeak CascadePeak(std::span<const TBiquadCoeffs> Bands, double LowHz, double HighHz);
+
+// The same maximum over the range of a curve of Bands that has been computed
+// already (at a few hundred log frequencies or more, such as a plotted one):
+// the highest of its local maxima, each refined between its neighbours.
+TResponsePeak CurvePeak(std::span<const TBiquadCoeffs> Bands, const TResponseCurve& Curve);
 
 } // namespace tonvale

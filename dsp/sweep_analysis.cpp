@@ -147,6 +147,12 @@ std::vector<std::complex<float>> TSweepAnalyser::WindowedSpectrum(std::span<cons
     return Spectrum;
 }
 
+EAnalysisProblem LevelProblem(std::span<const float> Recording) {
+    if (PeakDbfs(Recording) < QuietestPeakDbfs)
+        return EAnalysisProblem::TooQuiet;
+    return Clipped(Recording) ? EAnalysisProblem::Clipped : EAnalysisProblem::None;
+}
+
 TAnalysis TSweepAnalyser::Analyse(std::span<const float> Recording) const {
     TAnalysis Result;
     if (Recording.size() < FInverse.size()) {
@@ -154,14 +160,9 @@ TAnalysis TSweepAnalyser::Analyse(std::span<const float> Recording) const {
         return Result;
     }
     Result.PeakDbfs = PeakDbfs(Recording);
-    if (Result.PeakDbfs < QuietestPeakDbfs) {
-        Result.Problem = EAnalysisProblem::TooQuiet;
+    Result.Problem = LevelProblem(Recording);
+    if (Result.Problem != EAnalysisProblem::None)
         return Result;
-    }
-    if (Clipped(Recording)) {
-        Result.Problem = EAnalysisProblem::Clipped;
-        return Result;
-    }
     const std::vector<float> Response = Deconvolve(Recording);
     const std::size_t Peak = PeakIndex(Response);
     double Energy = 0.0;

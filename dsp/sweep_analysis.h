@@ -31,6 +31,9 @@ inline constexpr float ClipLevel = 32767.0f / 32768.0f;
 
 enum class EAnalysisProblem { None, TooShort, TooQuiet, Clipped, NoSweep };
 
+// TooQuiet or Clipped when the recording's level alone rules it out.
+EAnalysisProblem LevelProblem(std::span<const float> Recording);
+
 // Curves in dB: on the fit's grid, and on a fine grid for the plot with the
 // smoothed one for the display.
 struct TMeasuredCurve {

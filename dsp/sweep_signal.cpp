@@ -20,6 +20,25 @@ double HalfHann(double Fraction) {
     return 0.5 - 0.5 * std::cos(std::numbers::pi * Fraction);
 }
 
+// Length samples of sin(Phase(t)) at LevelDbfs, faded in and out.
+template <typename TPhase>
+std::vector<float> Faded(std::size_t Length, double RateHz, double LevelDbfs, TPhase Phase) {
+    const double Amplitude = std::pow(10.0, LevelDbfs / 20.0);
+    const double FadeIn = FadeInSeconds * RateHz;
+    const double FadeOut = FadeOutSeconds * RateHz;
+    std::vector<float> Samples(Length);
+    for (std::size_t N = 0; N < Length; ++N) {
+        double Gain = Amplitude;
+        if (double(N) < FadeIn)
+            Gain *= HalfHann(double(N) / FadeIn);
+        const double FromEnd = double(Length - 1 - N);
+        if (FromEnd < FadeOut)
+            Gain *= HalfHann(FromEnd / FadeOut);
+        Samples[N] = static_cast<float>(Gain * std::sin(Phase(double(N) / RateHz)));
+    }
+    return Samples;
+}
+
 } // namespace
 
 double SweepRateSeconds(const TSweepSpec& Spec) {
@@ -27,24 +46,16 @@ double SweepRateSeconds(const TSweepSpec& Spec) {
 }
 
 std::vector<float> SweepSamples(const TSweepSpec& Spec, double RateHz) {
-    const std::size_t Length = SweepLength(Spec, RateHz);
     const double L = SweepRateSeconds(Spec);
-    const double Amplitude = std::pow(10.0, Spec.LevelDbfs / 20.0);
-    const double FadeIn = FadeInSeconds * RateHz;
-    const double FadeOut = FadeOutSeconds * RateHz;
-    std::vector<float> Samples(Length);
-    for (std::size_t N = 0; N < Length; ++N) {
-        const double T = double(N) / RateHz;
-        const double Phase = 2.0 * std::numbers::pi * Spec.StartHz * L * std::expm1(T / L);
-        double Gain = Amplitude;
-        if (double(N) < FadeIn)
-            Gain *= HalfHann(double(N) / FadeIn);
-        const double FromEnd = double(Length - 1 - N);
-        if (FromEnd < FadeOut)
-            Gain *= HalfHann(FromEnd / FadeOut);
-        Samples[N] = static_cast<float>(Gain * std::sin(Phase));
-    }
-    return Samples;
+    return Faded(SweepLength(Spec, RateHz), RateHz, Spec.LevelDbfs, [&](double T) {
+        return 2.0 * std::numbers::pi * Spec.StartHz * L * std::expm1(T / L);
+    });
+}
+
+std::vector<float> LevelCheckTone(const TSweepSpec& Spec, double RateHz) {
+    const auto Length = static_cast<std::size_t>(std::lround(LevelCheckSeconds * RateHz));
+    return Faded(Length, RateHz, Spec.LevelDbfs,
+                 [](double T) { return 2.0 * std::numbers::pi * LevelCheckHz * T; });
 }
 
 std::vector<float> MeasureSignal(const TSweepSpec& Spec, double RateHz) {

@@ -31,6 +31,11 @@ double SweepRateSeconds(const TSweepSpec& Spec);
 std::vector<float> SweepSamples(const TSweepSpec& Spec, double RateHz);
 // The signal to play: silence, the sweep, silence.
 std::vector<float> MeasureSignal(const TSweepSpec& Spec, double RateHz);
+// A tone at the sweep's level, played before the takes to check the input's
+// level: it must neither clip nor stay below the quietest a sweep may be.
+inline constexpr double LevelCheckHz = 1000.0;
+inline constexpr double LevelCheckSeconds = 1.5;
+std::vector<float> LevelCheckTone(const TSweepSpec& Spec, double RateHz);
 // The sweep reversed in time and falling 6 dB per octave, so that the sweep
 // convolved with it is a band-limited impulse.
 std::vector<float> InverseFilter(const TSweepSpec& Spec, double RateHz);

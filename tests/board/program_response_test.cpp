@@ -40,14 +40,14 @@ TEST_F(ProgramResponseTest, AgreesWithTheBoardForTheSameBytes) {
         ASSERT_EQ(Bands.size(), 3u);
 
         // The very records that went out, and their curve.
-        const TBandCoeffsSet& Plotted = Window->frmResponse->Coeffs();
+        const TBandCoeffsSet& Plotted = Window->ResponseWindow().Coeffs();
         std::size_t Band = 0;
         for (const auto& [Offset, C] : Bands) {
             const TBiquadCoeffs& Mine = Plotted[Band++];
             EXPECT_EQ((board::TBandCoeffs{Mine.B0, Mine.B1, Mine.B2, Mine.A1, Mine.A2}), C)
                 << "band at offset " << int(Offset);
         }
-        const TResponseCurve& Curve = Window->frmResponse->Curve();
+        const TResponseCurve& Curve = Window->ResponseWindow().Curve();
         // Every other point of the plotted curve: 200 frequencies or more,
         // the band centres among them.
         int Compared = 0;

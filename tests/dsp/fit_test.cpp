@@ -88,6 +88,25 @@ TEST(Fit, TheBoardsOwnCurveComesBackExactly) {
     }
 }
 
+// A curve a hair nearer one setting than a neighbour of it: the fit takes
+// the nearer, though the crosses it searches with are a little off for both.
+TEST(Fit, TheNearerOfTwoNeighboursWins) {
+    const TBandFitter Other({{{60.0f, 4.0f}, {700.0f, 0.4f}, {9000.0f, 2.5f}}});
+    const std::array<int, 3> Nearer[][2] = {{{79, -70, 18}, {78, -69, 17}},
+                                            {{-2, -70, 55}, {-1, -70, 55}},
+                                            {{-116, 103, 87}, {-117, 103, 88}},
+                                            {{-39, -115, 13}, {-40, -115, 14}}};
+    for (const auto& [Wins, Loses] : Nearer) {
+        const std::vector<double> A = Other.CascadeOf(Wins);
+        const std::vector<double> B = Other.CascadeOf(Loses);
+        std::vector<double> Target(A.size());
+        for (std::size_t N = 0; N < A.size(); ++N)
+            Target[N] = 0.50001 * A[N] + 0.49999 * B[N];
+        EXPECT_EQ(Other.Fit(Target).value().Tenths, Wins)
+            << Wins[0] << " " << Wins[1] << " " << Wins[2];
+    }
+}
+
 // The loader holds converted bandwidths to the board's Q within 0.01.
 TEST(Fit, BandwidthsAndSlopesGiveTheirQ) {
     EXPECT_NEAR(OctavesToQ(1.0), std::sqrt(2.0), 1e-12);

@@ -91,6 +91,60 @@ TEST(Response, ZerosAndPolesOnTheCircleAreInfinite) {
     EXPECT_EQ(BandResponseDb({One, 0, 0, One, 0}, 0.0), INFINITY);
 }
 
+// Many frequencies at once give what one at a time gives, within the last
+// few units of a double, infinities included: records of every kind, and
+// one with zeros and one with a pole on the circle at points of the grid;
+// a cut as the mirror of a boost as well.
+TEST(Response, ManyFrequenciesAtOnceGiveWhatOneAtATimeGives) {
+    std::vector<TBiquadCoeffs> Records{Identity, {One, 0, -One, 0, 0}, {One, 0, 0, One, 0}};
+    std::mt19937 Random(35);
+    std::uniform_int_distribution<int> Tenths(-120, 120);
+    for (const float Freq : {20.0f, 300.0f, 1000.0f, 3000.0f, 21600.0f})
+        for (int I = 0; I < 40; ++I) {
+            TBiquadCoeffs C;
+            CalcPeakingFilter(C, Freq, Random() % 2 ? Q141 : 0.3f, float(Tenths(Random)) / 10.0f);
+            Records.push_back(C);
+        }
+    Records.push_back({123456, -7654321, 3333333, 9999999, -4444444});
+    std::vector<double> Hz = LogFrequencies(20.0, 20000.0, 301);
+    Hz.insert(Hz.begin(), 0.0);
+    Hz.push_back(24000.0);
+    const THalfAngleGrid Grid = HalfAngleGrid(Hz);
+    const auto ExpectOneAtATime = [&](const TBiquadCoeffs& C, const std::vector<double>& Db) {
+        for (std::size_t I = 0; I < Hz.size(); ++I) {
+            const double One = BandResponseDb(C, Hz[I]);
+            if (std::isinf(One))
+                ASSERT_EQ(Db[I], One) << C.B0 << " " << C.B2 << " " << C.A1 << " at " << Hz[I];
+            else
+                ASSERT_NEAR(Db[I], One, 1e-13 * std::max(1.0, std::abs(One)))
+                    << C.B0 << " " << C.B1 << " " << C.B2 << " " << C.A1 << " " << C.A2 << " at "
+                    << Hz[I];
+        }
+    };
+    std::vector<double> Db(Hz.size());
+    for (const TBiquadCoeffs& C : Records) {
+        BandResponsesDb(C, Grid, Db);
+        ExpectOneAtATime(C, Db);
+    }
+    // A cut from the boost of its size, and from records that mirror
+    // nothing, which it computes as they are.
+    std::vector<double> Mirror(Hz.size());
+    for (int I = 0; I < 100; ++I) {
+        const float Freq = I % 3 == 0 ? 300.0f : I % 3 == 1 ? 1000.0f : 3000.0f;
+        const float Q = I % 2 == 0 ? Q141 : 0.3f;
+        const float Gain = float(std::abs(Tenths(Random)) + 1) / 10.0f;
+        TBiquadCoeffs Cut;
+        TBiquadCoeffs Boost;
+        CalcPeakingFilter(Cut, Freq, Q, -Gain);
+        CalcPeakingFilter(Boost, Freq, Q, Gain);
+        for (const TBiquadCoeffs& Other : {Boost, Records[std::size_t(I) % Records.size()]}) {
+            BandResponsesDb(Other, Grid, Mirror);
+            MirroredResponsesDb(Cut, Other, Mirror, Grid, Db);
+            ExpectOneAtATime(Cut, Db);
+        }
+    }
+}
+
 TEST(Response, LogFrequenciesRunFromEndToEndWithTheExactOnesInPlace) {
     // Tenths of a decade; 2000 Hz is a point of them but for rounding, 20 Hz
     // is the first, 300 Hz lies between two and 50 kHz is out of range.
@@ -135,25 +189,35 @@ struct TPeakCase {
 };
 
 // The cascade's largest value from 20 Hz to 20 kHz, against the reference's
-// search of 200,001 points (reference/peak_reference.py regenerates it).
+// search of 200,001 points (reference/peak_reference.py regenerates it): by
+// a search of its own, and from a curve of the cascade as the response
+// window plots it (400 points and the band centres), also where two peaks
+// are a hair apart.
 TEST(ResponsePeak, IsTheCascadesLargestValueAndWhereItIs) {
     const TPeakCase Cases[] = {
 #include "reference/peak_cases.inc"
     };
+    const std::array<double, 3> Centres{300.0, 1000.0, 3000.0};
+    const std::vector<double> Plotted = LogFrequencies(20.0, 20000.0, 400, Centres);
     for (const TPeakCase& C : Cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << C.Tenths[0] << " " << C.Tenths[1] << " " << C.Tenths[2]);
         const TBandCoeffsSet Bands = EqualizerCoeffs(
             {GainOfTenths(C.Tenths[0]), GainOfTenths(C.Tenths[1]), GainOfTenths(C.Tenths[2])});
-        const TResponsePeak Peak = CascadePeak(Bands, 20.0, 20000.0);
-        EXPECT_NEAR(Peak.Db, C.Db, 1e-3);
-        EXPECT_GE(Peak.Hz, 20.0);
-        EXPECT_LE(Peak.Hz, 20000.0);
-        // A flat cascade has its largest value everywhere.
-        if (C.Tenths != std::array<int, 3>{0, 0, 0}) {
-            EXPECT_NEAR(Peak.Hz / C.Hz, 1.0, 1e-3);
+        const std::array<std::pair<const char*, TResponsePeak>, 2> Found{
+            {{"searched", CascadePeak(Bands, 20.0, 20000.0)},
+             {"from the curve", CurvePeak(Bands, CalcResponse(Bands, Plotted))}}};
+        for (const auto& [How, Peak] : Found) {
+            SCOPED_TRACE(::testing::Message()
+                         << C.Tenths[0] << " " << C.Tenths[1] << " " << C.Tenths[2] << ", " << How);
+            EXPECT_NEAR(Peak.Db, C.Db, 1e-3);
+            EXPECT_GE(Peak.Hz, 20.0);
+            EXPECT_LE(Peak.Hz, 20000.0);
+            // A flat cascade has its largest value everywhere.
+            if (C.Tenths != std::array<int, 3>{0, 0, 0}) {
+                EXPECT_NEAR(Peak.Hz / C.Hz, 1.0, 1e-3);
+            }
         }
     }
+    EXPECT_EQ(CurvePeak(std::span<const TBiquadCoeffs>{}, TResponseCurve{}).Db, 0.0);
 }
 
 } // namespace

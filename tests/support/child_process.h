@@ -91,7 +91,12 @@ public:
 
     bool Started() const { return FPid > 0; }
     pid_t Pid() const { return FPid; }
-    void Signal(int Number) { ::kill(FPid, Number); }
+    // Only while it runs: once waited for, its pid is -1, which kill() takes
+    // as every process there is.
+    void Signal(int Number) {
+        if (FPid > 0)
+            ::kill(FPid, Number);
+    }
 
     // The wait status, or nullopt if it has not ended within the guard time.
     std::optional<int> Wait(int GuardMs = 10000) {

@@ -44,7 +44,7 @@ std::array<int, 3> ReferenceTenths(const std::string& File) {
 
 class MainWindowFit : public testing::ShownMainWindowTest {
 protected:
-    TResponseWindow& Response() { return *Window->frmResponse; }
+    TResponseWindow& Response() { return Window->ResponseWindow(); }
     // A file of the test's own in a folder of its own.
     QString Written(const char* Name, const QByteArray& Bytes) {
         const QString Path = Folder.filePath(QString::fromLatin1(Name));
@@ -65,12 +65,12 @@ TEST_F(MainWindowFit, TheFitIsPreviewedAndApplySetsItsGainsBandByBand) {
     EXPECT_TRUE(TakeWrites().empty()) << "sent before Apply";
     const std::array<int, 3> Tenths = ReferenceTenths("headphone_correction.txt");
     EXPECT_EQ(Response().PreviewTenths(), Tenths);
-    const QString Summary = Response().pnFit->lbSummary->text();
+    const QString Summary = Response().FitPanel().lbSummary->text();
     EXPECT_TRUE(Summary.contains("300 Hz -2.2 dB, 1 kHz +2.2 dB, 3 kHz -1.9 dB"))
         << Summary.toStdString();
     EXPECT_TRUE(Summary.contains("Left out: the preamp of -6.1 dB (the board has none)"));
     // The panel takes its own room under the plot.
-    EXPECT_LE(Response().PlotArea().bottom(), Response().pnFit->geometry().top());
+    EXPECT_LE(Response().PlotArea().bottom(), Response().FitPanel().geometry().top());
     // The peak shown is the fit's (the window's own rounds to 0.0 dB): its
     // +2.2 dB at 1 kHz, less what the cuts beside it take away.
     QCoreApplication::processEvents();
@@ -79,10 +79,10 @@ TEST_F(MainWindowFit, TheFitIsPreviewedAndApplySetsItsGainsBandByBand) {
 
     // From the keyboard: Apply has the window's focus.
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Response()));
-    ASSERT_EQ(Response().focusWidget(), Response().pnFit->btApply);
+    ASSERT_EQ(Response().focusWidget(), Response().FitPanel().btApply);
     QTest::keyClick(Response().focusWidget(), Qt::Key_Space);
     EXPECT_FALSE(Response().Previewing());
-    EXPECT_FALSE(Response().pnFit->isVisible());
+    EXPECT_FALSE(Response().FitPanel().isVisible());
     const auto Gain = [&](std::size_t Band) { return GainOfTenths(Tenths[Band]); };
     EXPECT_EQ(TakeWrites(), ThreeBands(Gain(0), 0, 0) + ThreeBands(Gain(0), Gain(1), 0) +
                                 ThreeBands(Gain(0), Gain(1), Gain(2)));
@@ -98,7 +98,7 @@ TEST_F(MainWindowFit, CancelEscapeAndTheCloseBoxSendNothing) {
     SetSliderPositions({-30, 20, 0});
     TakeWrites();
     const auto Cancels = std::array<std::function<void()>, 3>{
-        [&] { Response().pnFit->btCancel->click(); },
+        [&] { Response().FitPanel().btCancel->click(); },
         [&] {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&Response()));
             QTest::keyClick(&Response(), Qt::Key_Escape);
@@ -127,7 +127,7 @@ TEST_F(MainWindowFit, ARefusedPresetIsOfferedToTheFitInItsBox) {
     }
     ASSERT_TRUE(Response().Previewing());
     EXPECT_EQ(Response().PreviewTenths(), ReferenceTenths("room_export.txt"));
-    Response().pnFit->btCancel->click();
+    Response().FitPanel().btCancel->click();
     {
         // No: nothing changes.
         const MessageBoxAnswer Box(QMessageBox::No);
@@ -162,7 +162,7 @@ TEST_F(MainWindowFit, AFileNeitherCanReadIsRefusedWithItsReason) {
 TEST_F(MainWindowFit, AGraphicCurveIsPreviewedWithoutItsLevel) {
     ASSERT_TRUE(Window->Presets->ImportFit(FitFile("headphone_graphic.txt")));
     EXPECT_EQ(Response().PreviewTenths(), ReferenceTenths("headphone_graphic.txt"));
-    const QString Summary = Response().pnFit->lbSummary->text();
+    const QString Summary = Response().FitPanel().lbSummary->text();
     EXPECT_TRUE(Summary.contains("level left out: -3.8 dB (the board has no preamp)"))
         << Summary.toStdString();
     const auto& Cases = test::FitCases();
@@ -172,7 +172,7 @@ TEST_F(MainWindowFit, AGraphicCurveIsPreviewedWithoutItsLevel) {
     ASSERT_NE(Case, Cases.end());
     for (std::size_t N = 0; N < Case->SourceDb.size(); ++N)
         ASSERT_NEAR(Response().PreviewSourceDb()[N], Case->SourceDb[N] + Case->LevelDb, 1e-8) << N;
-    Response().pnFit->btCancel->click();
+    Response().FitPanel().btCancel->click();
 }
 
 // The board's own preset is never fitted: another tool's peak at the same
@@ -181,7 +181,7 @@ TEST_F(MainWindowFit, APresetOfTheBoardsOwnBandsIsTakenAsItStands) {
     const QString Path = Written("own.txt", FormatPreset({60, 0, 0}));
     ASSERT_TRUE(Window->Presets->ImportFit(Path));
     EXPECT_EQ(Response().PreviewTenths(), (std::array<int, 3>{60, 0, 0}));
-    EXPECT_TRUE(Response().pnFit->lbSummary->text().contains("loaded as it stands, not fitted"));
+    EXPECT_TRUE(Response().FitPanel().lbSummary->text().contains("loaded as it stands, not fitted"));
 }
 
 TEST_F(MainWindowFit, TheMenuHoldsImportAndFitWithAKeyOfItsOwn) {

@@ -253,12 +253,12 @@ TEST_F(MainWindowTest, TheTuningIsWhatEveryViewAndTheBoardFollow) {
     EXPECT_EQ(TakeWrites(), ThreeBands(6.0f, 0, 0) + ThreeBands(6.0f, 0, -4.5f));
     EXPECT_EQ(SliderPositions(), (Positions{-60, 0, 45}));
     EXPECT_EQ(GainTexts(), (Texts{"6.0dB", "0.0dB", "-4.5dB"}));
-    EXPECT_EQ(Window->frmResponse->Coeffs(), EqualizerCoeffs({6.0f, 0, -4.5f}));
+    EXPECT_EQ(Window->ResponseWindow().Coeffs(), EqualizerCoeffs({6.0f, 0, -4.5f}));
 
     Window->Tuning->SetMuted(true);
     EXPECT_EQ(TakeWrites(), Mute(true));
     EXPECT_EQ(Window->btMute->text(), "Unmute");
-    EXPECT_TRUE(Window->frmResponse->Muted());
+    EXPECT_TRUE(Window->ResponseWindow().Muted());
     Window->Tuning->SetMuted(true);
     EXPECT_TRUE(TakeWrites().empty());
 

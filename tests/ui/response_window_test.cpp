@@ -4,6 +4,7 @@
 // the plot, the cascade's peak, the clip warning and the slot playing.
 
 #include "main_window_fixture.h"
+#include "ui/response/fit_panel.h"
 #include "ui/response/headroom_strip.h"
 #include "ui/response/response_window.h"
 #include "ui/tuning/compare_actions.h"
@@ -15,7 +16,10 @@
 #include <QAction>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -57,15 +61,19 @@ std::array<double, 3> GainsOf(const Positions& P) {
     return {-P[0] / 10.0, -P[1] / 10.0, -P[2] / 10.0};
 }
 
-// Paint events of a widget, counted.
+// Paint events of a widget, counted, and what they painted.
 class PaintCount : public QObject {
 public:
     explicit PaintCount(QWidget& Widget) { Widget.installEventFilter(this); }
     int Count = 0;
+    QRegion Painted;
 
 protected:
     bool eventFilter(QObject*, QEvent* Event) override {
-        Count += Event->type() == QEvent::Paint;
+        if (Event->type() == QEvent::Paint) {
+            ++Count;
+            Painted += static_cast<QPaintEvent*>(Event)->region();
+        }
         return false;
     }
 };
@@ -87,10 +95,14 @@ TEST_F(ResponseWindowTest, MenuEntryOpensItBesideTheMainWindowAndLeavesThatAsItW
         if (Child->window() == Window.get())
             Before[Child] = Child->geometry();
     const QRect MainBefore = Window->geometry();
-    TResponseWindow* Response = Window->frmResponse;
-    EXPECT_FALSE(Response->isVisible());
+    // Nothing of it is built before it is asked for.
+    EXPECT_TRUE(Window->findChildren<TResponseWindow*>().isEmpty());
 
     PressKey(Qt::Key_R, Qt::ControlModifier);
+    TResponseWindow* Response = Window->findChild<TResponseWindow*>();
+    ASSERT_NE(Response, nullptr);
+    EXPECT_EQ(Response, &Window->ResponseWindow());
+    EXPECT_TRUE(Response->findChildren<TFitPanel*>().isEmpty()) << "built with the first preview";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Response));
     EXPECT_TRUE(Response->isWindow());
     EXPECT_EQ(Response->windowTitle(), "Response - Tonvale");
@@ -112,7 +124,7 @@ TEST_F(ResponseWindowTest, MenuEntryOpensItBesideTheMainWindowAndLeavesThatAsItW
 // With the response window in front, every shortcut of the main window
 // works as it does there, one added later too; what it opens is closed.
 TEST_F(ResponseWindowTest, TheMainWindowsShortcutsWorkWithTheResponseWindowInFront) {
-    TResponseWindow* Response = Window->frmResponse;
+    TResponseWindow* Response = &Window->ResponseWindow();
     Window->acShowResponse->trigger();
     auto* Later = new QAction(QStringLiteral("Later"), Window.get());
     Later->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -144,16 +156,17 @@ TEST_F(ResponseWindowTest, CurveReadsEachBandsGainAndTheirSum) {
     for (const Positions& P : Cases) {
         SCOPED_TRACE(::testing::Message() << P[0] << " " << P[1] << " " << P[2]);
         SetSliderPositions(P);
-        ExpectCurveReads(*Window->frmResponse, GainsOf(P));
+        ExpectCurveReads(Window->ResponseWindow(), GainsOf(P));
     }
     Window->btFlat->click();
-    ExpectCurveReads(*Window->frmResponse, {0, 0, 0});
+    ExpectCurveReads(Window->ResponseWindow(), {0, 0, 0});
 }
 
 // Every tick moves up to three sliders, each a change of its own; the window
-// shows the last and paints once for them.
-TEST_F(ResponseWindowTest, FollowsTheSweepWithOneRepaintATick) {
-    TResponseWindow* Response = Window->frmResponse;
+// shows the last and paints once for them, the plot alone, and what it
+// then shows is what a whole repaint draws, mute banner and all.
+TEST_F(ResponseWindowTest, FollowsTheSweepWithOneRepaintOfThePlotATick) {
+    TResponseWindow* Response = &Window->ResponseWindow();
     Window->acShowResponse->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Response));
     QCoreApplication::processEvents();
@@ -163,24 +176,36 @@ TEST_F(ResponseWindowTest, FollowsTheSweepWithOneRepaintATick) {
         SCOPED_TRACE(T);
         const int Before = Paints.Count;
         Tick();
+        if (T == 30)
+            Window->btMute->click();
         ExpectCurveReads(*Response, GainsOf(SliderPositions()));
         QCoreApplication::processEvents();
         EXPECT_EQ(Paints.Count - Before, 1);
     }
+    EXPECT_TRUE((Paints.Painted - Response->PlotArea().toAlignedRect()).isEmpty());
+    // The sweep's own timer may have moved the bands since: stopped, and
+    // its last change painted.
+    Window->btMove->click();
+    QCoreApplication::processEvents();
+    const QImage Shown = Response->screen()->grabWindow(Response->winId()).toImage();
+    const QImage Whole = Response->grab().toImage();
+    ASSERT_EQ(Shown.size(), Whole.size());
+    EXPECT_EQ(Shown.convertToFormat(QImage::Format_RGB32),
+              Whole.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(ResponseWindowTest, HiddenItKeepsUpAllTheSame) {
     Window->tbEQ2->setValue(-75);
     Window->btMute->click();
     Window->acShowResponse->trigger();
-    ExpectCurveReads(*Window->frmResponse, {0, 7.5, 0});
-    EXPECT_TRUE(Window->frmResponse->Muted());
+    ExpectCurveReads(Window->ResponseWindow(), {0, 7.5, 0});
+    EXPECT_TRUE(Window->ResponseWindow().Muted());
 }
 
 // Muted, a banner across the top of the plot says so; the curve stays as it
 // is and is drawn over it.
 TEST_F(ResponseWindowTest, MuteShowsABannerAndKeepsTheCurve) {
-    TResponseWindow* Response = Window->frmResponse;
+    TResponseWindow* Response = &Window->ResponseWindow();
     Window->tbEQ1->setValue(-90);
     Window->acShowResponse->trigger();
     const std::vector<double> Unmuted = Response->Curve().Cascade;
@@ -302,7 +327,7 @@ TEST_F(ResponseWindowTest, ShowsThePeakAndWarnsAboveSixDb) {
         {{0, -100, -120}, "peak +14.1 dB at 2.8 kHz", true},
         {{120, 120, 120}, "peak -0.1 dB at 20.0 kHz", false},
     };
-    TResponseWindow* Response = Window->frmResponse;
+    TResponseWindow* Response = &Window->ResponseWindow();
     THeadroomStrip* Strip = Response->pnHeadroom;
     Window->acShowResponse->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Response));
@@ -368,9 +393,9 @@ TEST(ResponsePeakText, RoundsAsItIsShown) {
 // Once a comparison has begun, the window says which slot plays, at every
 // switch; before it, and once undone back to before it, nothing.
 TEST_F(ResponseWindowTest, SaysWhichSlotPlaysOnceAComparisonHasBegun) {
-    QLabel* Playing = Window->frmResponse->pnHeadroom->lbPlaying;
+    QLabel* Playing = Window->ResponseWindow().pnHeadroom->lbPlaying;
     Window->acShowResponse->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window->frmResponse));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window->ResponseWindow()));
     EXPECT_EQ(Spoken(Playing), "");
     QAction* Compare = Window->CompareActions->acCompare;
     for (const char* Expected : {"Setting B playing", "Setting A playing", "Setting B playing"}) {
@@ -382,7 +407,7 @@ TEST_F(ResponseWindowTest, SaysWhichSlotPlaysOnceAComparisonHasBegun) {
     for (int I = 0; I < 3; ++I)
         Window->Undo->acUndo->trigger();
     EXPECT_FALSE(Playing->isVisible());
-    EXPECT_EQ(Window->frmResponse->windowTitle(), "Response - Tonvale");
+    EXPECT_EQ(Window->ResponseWindow().windowTitle(), "Response - Tonvale");
 }
 
 TEST(ResponseWindowPlace, GoesBesideTheMainWindowOnTheScreen) {

@@ -425,8 +425,8 @@ TEST_F(UndoRuns, AChangeFromOutsideStopsTheSweepAndIsAStepOfItsOwn) {
          [](TfrmMain& W) {
              EXPECT_TRUE(W.Presets->ImportFit(
                  QStringLiteral(TONVALE_FIT_FILES "/headphone_correction.txt")));
-             const TBandTenths Fitted = W.frmResponse->PreviewTenths();
-             W.frmResponse->pnFit->btApply->click();
+             const TBandTenths Fitted = W.ResponseWindow().PreviewTenths();
+             W.ResponseWindow().FitPanel().btApply->click();
              return Fitted;
          }},
         {"Switch to B",
@@ -453,7 +453,7 @@ TEST_F(UndoRuns, AChangeFromOutsideStopsTheSweepAndIsAStepOfItsOwn) {
         EXPECT_EQ(Window->Tuning->AllTenths(), Swept);
         EXPECT_EQ(Window->Undo->acUndo->text(), "Undo Sweep");
         Window->Compare->SetState({});
-        Window->frmResponse->hide();
+        Window->ResponseWindow().hide();
     }
 }
 

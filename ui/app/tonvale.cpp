@@ -9,6 +9,7 @@
 #include "ui/app/second_start.h"
 #include "ui/app/window_number_lock.h"
 #include "ui/main_window/tonvale_main.h"
+#include "ui/presets/fit_import.h"
 #include "ui/presets/last_gains.h"
 #include "ui/presets/preset_actions.h"
 #include "ui/widgets/desktop_window.h"
@@ -34,6 +35,8 @@ int main(int argc, char* argv[]) {
     tonvale::TStartOptions Start;
     if (const auto Exit = tonvale::HandleCommandLine(argc, argv, Start))
         return *Exit; // --help, --version or a wrong option: no window
+    // The fit's tables meanwhile, for a start that fits a file.
+    const tonvale::TFitterAhead Tables(!Start.FitPath.isEmpty());
     if (Start.ListBoards || !Start.NameBoard.isEmpty() || !Start.ForgetBoard.isEmpty()) {
         const QCoreApplication Application(argc, argv);
         return tonvale::RunBoardCommand(Start).value_or(0);

@@ -120,7 +120,6 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
               History->ApplyGains(QStringLiteral("Restore last gains"), Gains);
           })),
       acShowResponse(new QAction(QStringLiteral("Show response"), this)),
-      frmResponse(new TResponseWindow(*this, *Tuning, *Compare)),
 #ifdef TONVALE_MEASURE
       acMeasure(new QAction(QStringLiteral("Measure the board..."), this)),
       frmMeasure(new TMeasureWindow(
@@ -171,14 +170,22 @@ void TfrmMain::CreateLayout() {
     acMeasure->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
 #endif
     ArrangeMenu();
-    // Every shortcut of the window works with the response window in front.
-    ShareActions(*this, *frmResponse);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     CentreOnDesktop();
 }
 
 // The context menu in groups: the port and the files, then the steps, then
 // the response.
+TResponseWindow& TfrmMain::ResponseWindow() {
+    if (FResponse != nullptr)
+        return *FResponse;
+    FResponse = new TResponseWindow(*this, *Tuning, *Compare);
+    // Every shortcut of the window works with the response window in front.
+    ShareActions(*this, *FResponse);
+    connect(FResponse, &TResponseWindow::FitApplied, Presets, &TPresetActions::ApplyFit);
+    return *FResponse;
+}
+
 void TfrmMain::ArrangeMenu() {
     const auto Separator = [this] {
         auto* Line = new QAction(this);
@@ -280,7 +287,8 @@ void TfrmMain::ConnectHandlers() {
     connect(acSetUpAgain, &QAction::triggered, this, [this] { SetUpAgainClick(acSetUpAgain); });
     connect(acNameBoard, &QAction::triggered, this, [this] { NameBoardClick(acNameBoard); });
     connect(acIdentify, &QAction::triggered, this, [this] { IdentifyClick(acIdentify); });
-    connect(acShowResponse, &QAction::triggered, frmResponse, &TResponseWindow::ShowBesideMain);
+    connect(acShowResponse, &QAction::triggered, this,
+            [this] { ResponseWindow().ShowBesideMain(); });
 #ifdef TONVALE_MEASURE
     connect(acMeasure, &QAction::triggered, frmMeasure, &TMeasureWindow::ShowBesideMain);
 #endif
@@ -292,8 +300,10 @@ void TfrmMain::ConnectHandlers() {
     });
     // An imported fit is previewed in the response window; Apply sets the
     // gains as a loaded preset does.
-    connect(Presets, &TPresetActions::FitImported, frmResponse, &TResponseWindow::ShowFitPreview);
-    connect(frmResponse, &TResponseWindow::FitApplied, Presets, &TPresetActions::ApplyFit);
+    connect(Presets, &TPresetActions::FitImported, this,
+            [this](const TFitImport& Import, const QString& Name) {
+                ResponseWindow().ShowFitPreview(Import, Name);
+            });
     // valueChanged comes synchronously from setValue, and only for a real
     // change, so a position set by the program raises the event inside the
     // setter.

@@ -104,9 +104,12 @@ public:
     // gains", below them.
     TRecentPresets* const Recent;
     TLastGains* const LastGains;
-    // "Show response", in the context menu and on Ctrl+R, shows frmResponse.
+    // "Show response", in the context menu and on Ctrl+R, shows the
+    // response window.
     QAction* const acShowResponse;
-    TResponseWindow* const frmResponse;
+    // The response window, built when it is first asked for: a start that
+    // never shows it never builds it.
+    TResponseWindow& ResponseWindow();
     // "Measure the board...", in the context menu and on Ctrl+M, shows
     // frmMeasure; both null where the measurement is not built.
     QAction* const acMeasure;
@@ -150,6 +153,7 @@ private:
     // Says, once, which of the Asked gains the most boost holds.
     void TellHeld(const TPresetGains& Asked);
 
+    TResponseWindow* FResponse = nullptr;
     const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;
     std::unique_ptr<TFPGADAP> FDap;

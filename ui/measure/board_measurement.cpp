@@ -16,6 +16,8 @@ QString Tr(const char* Text) {
     return QCoreApplication::translate("BoardMeasurement", Text);
 }
 
+} // namespace
+
 QString ProblemText(EAnalysisProblem Problem) {
     switch (Problem) {
     case EAnalysisProblem::TooShort:
@@ -31,6 +33,8 @@ QString ProblemText(EAnalysisProblem Problem) {
     }
     return {};
 }
+
+namespace {
 
 TResult<TAnalysis, QString> Analysed(const TRecording& Recording, double Seconds,
                                      const QString& Which) {

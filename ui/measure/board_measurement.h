@@ -39,6 +39,10 @@ TResult<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
 // +6.0 dB was sent: 1.9 dB short"), or where the curve is off the most.
 QString VerdictText(const TMeasureVerdict& Verdict);
 
+// Why a recording cannot be measured, as the end of a sentence ("it clips:
+// turn the level down"); empty for None.
+QString ProblemText(EAnalysisProblem Problem);
+
 // A gain in dB with its sign and one decimal, as the verdict writes it.
 QString SignedDb(double Db);
 

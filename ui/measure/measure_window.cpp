@@ -240,8 +240,8 @@ void TMeasureWindow::ListDevices() {
         Part->setEnabled(Available);
     lbSoundCard->setText(
         Available ? Tr("Connect the output to the board's input and the board's output to the "
-                       "input; Play and record sends the board flat, records, sends the gains "
-                       "and records again.")
+                       "input; Play and record sends the board flat, checks the input's level "
+                       "with a tone, records, sends the gains and records again.")
                   : Tr("No audio device to play and record with: save the signal, play and "
                        "record it with any recorder, then open the recordings below."));
 }

@@ -1,6 +1,7 @@
 #include "ui/measure/sound_card.h"
 
 #include "dsp/sweep_signal.h"
+#include "ui/measure/board_measurement.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -21,6 +22,14 @@ namespace {
 
 // Time for the board to take the new bands before the sweep starts.
 constexpr int SettleMs = 300;
+// An input that delivers nothing for this long has stopped; generous, for a
+// loaded machine.
+constexpr int StalledMs = 10000;
+
+QByteArray Bytes(const std::vector<float>& Samples) {
+    return QByteArray(reinterpret_cast<const char*>(Samples.data()),
+                      qsizetype(Samples.size() * sizeof(float)));
+}
 
 QString Tr(const char* Text) {
     return QCoreApplication::translate("TSoundCardRun", Text);
@@ -43,19 +52,29 @@ bool SoundCardAvailable() {
 TSoundCardRun::TSoundCardRun(QAudioDevice Output, QAudioDevice Input, TSend Send,
                              std::array<int, 3> Tenths, QObject* Parent)
     : QObject(Parent), FOutput(std::move(Output)), FInput(std::move(Input)), FSend(std::move(Send)),
-      FTenths(Tenths), FSettle(new QTimer(this)) {
+      FTenths(Tenths), FSettle(new QTimer(this)), FStalled(new QTimer(this)) {
     const std::vector<float> Signal = MeasureSignal(TSweepSpec{}, SignalSampleRate);
-    FSignal = QByteArray(reinterpret_cast<const char*>(Signal.data()),
-                         qsizetype(Signal.size() * sizeof(float)));
-    // The take lasts the signal and a second more.
+    const std::vector<float> Tone = LevelCheckTone(TSweepSpec{}, SignalSampleRate);
+    FSignal = Bytes(Signal);
+    FTone = Bytes(Tone);
+    // Each take lasts what it plays and a second more.
     FTakeSamples = Signal.size() + std::size_t(SignalSampleRate);
+    FCheckSamples = Tone.size() + std::size_t(SignalSampleRate);
     FSettle->setSingleShot(true);
     FSettle->setInterval(SettleMs);
     connect(FSettle, &QTimer::timeout, this, &TSoundCardRun::BeginTake);
+    FStalled->setSingleShot(true);
+    FStalled->setInterval(StalledMs);
+    connect(FStalled, &QTimer::timeout, this, [this] {
+        GiveUp(Tr("Nothing came in from the input %1 for %2 s.")
+                   .arg(FInput.description())
+                   .arg(StalledMs / 1000));
+    });
 }
 
 TSoundCardRun::~TSoundCardRun() {
     FSettle->stop();
+    FStalled->stop();
     // Outside any signal of theirs: gone now, the sink before the buffer it reads.
     delete FSource;
     delete FSink;
@@ -67,7 +86,7 @@ void TSoundCardRun::Start() {
         emit Failed(Tr("The sound card does not take 48 kHz mono samples."));
         return;
     }
-    FTake = 0;
+    FTake = ETake::Check;
     FSend({0, 0, 0});
     FSettle->start();
 }
@@ -85,6 +104,7 @@ void TSoundCardRun::GiveUp(const QString& Reason) {
 
 void TSoundCardRun::Stop() {
     FSettle->stop();
+    FStalled->stop();
     if (FSource != nullptr)
         FSource->stop();
     if (FSink != nullptr)
@@ -99,9 +119,18 @@ void TSoundCardRun::Stop() {
     FIncoming = nullptr;
 }
 
+TRecording& TSoundCardRun::Current() {
+    return FTake == ETake::Check ? FCheck : FTakes[FTake == ETake::Flat ? 0 : 1];
+}
+
+std::size_t TSoundCardRun::CurrentLength() const {
+    return FTake == ETake::Check ? FCheckSamples : FTakeSamples;
+}
+
 void TSoundCardRun::BeginTake() {
-    FTakes[std::size_t(FTake)] = TRecording{{}, SignalSampleRate, 1, 1};
-    FTakes[std::size_t(FTake)].Samples.reserve(FTakeSamples);
+    Current() = TRecording{{}, SignalSampleRate, 1, 1};
+    Current().Samples.reserve(CurrentLength());
+    FStalled->start();
     // No parent: Qt hands the parent on to the backend object, which the
     // source alone must own.
     FSource = new QAudioSource(FInput, SignalFormat());
@@ -111,7 +140,7 @@ void TSoundCardRun::BeginTake() {
         return;
     }
     connect(FIncoming, &QIODevice::readyRead, this, &TSoundCardRun::TakeSamples);
-    FPlaying = new QBuffer(&FSignal);
+    FPlaying = new QBuffer(FTake == ETake::Check ? &FTone : &FSignal);
     FPlaying->open(QIODevice::ReadOnly);
     FSink = new QAudioSink(FOutput, SignalFormat());
     FSink->start(FPlaying);
@@ -123,31 +152,51 @@ void TSoundCardRun::BeginTake() {
 void TSoundCardRun::TakeSamples() {
     if (FIncoming == nullptr)
         return;
-    const QByteArray Bytes = FIncoming->readAll();
-    TRecording& Take = FTakes[std::size_t(FTake)];
+    const QByteArray Block = FIncoming->readAll();
+    TRecording& Take = Current();
     const std::size_t Count =
-        std::min(std::size_t(Bytes.size()) / sizeof(float), FTakeSamples - Take.Samples.size());
+        std::min(std::size_t(Block.size()) / sizeof(float), CurrentLength() - Take.Samples.size());
+    if (Count == 0)
+        return;
+    FStalled->start();
     const std::size_t From = Take.Samples.size();
     Take.Samples.resize(From + Count);
-    std::memcpy(Take.Samples.data() + From, Bytes.constData(), Count * sizeof(float));
+    std::memcpy(Take.Samples.data() + From, Block.constData(), Count * sizeof(float));
     float Peak = 0.0f;
     for (std::size_t N = From; N < Take.Samples.size(); ++N)
         Peak = std::max(Peak, std::abs(Take.Samples[N]));
     emit Level(Peak > 0.0f ? 20.0 * std::log10(double(Peak)) : -120.0);
-    emit Progress((FTake + double(Take.Samples.size()) / double(FTakeSamples)) / 2.0);
-    if (Take.Samples.size() >= FTakeSamples)
+    if (FTake != ETake::Check) {
+        const double Done = double(Take.Samples.size()) / double(FTakeSamples);
+        emit Progress(((FTake == ETake::Flat ? 0.0 : 1.0) + Done) / 2.0);
+    }
+    if (Take.Samples.size() >= CurrentLength())
         EndTake();
 }
 
 void TSoundCardRun::EndTake() {
     Stop();
-    if (FTake == 0) {
-        FTake = 1;
+    switch (FTake) {
+    case ETake::Check:
+        if (const EAnalysisProblem Problem = LevelProblem(FCheck.Samples);
+            Problem != EAnalysisProblem::None) {
+            GiveUp(Tr("The measurement did not start: the input %1 was checked with a tone, "
+                      "and %2.")
+                       .arg(FInput.description(), ProblemText(Problem)));
+            return;
+        }
+        FTake = ETake::Flat;
+        FSettle->start();
+        return;
+    case ETake::Flat:
+        FTake = ETake::Tuned;
         FSend(FTenths);
         FSettle->start();
         return;
+    case ETake::Tuned:
+        emit Finished(FTakes[0], FTakes[1]);
+        return;
     }
-    emit Finished(FTakes[0], FTakes[1]);
 }
 
 } // namespace tonvale

@@ -3,9 +3,10 @@
 // The measurement through the sound card (Qt Multimedia): the board sent
 // flat, the sweep played into it and its output recorded as the reference,
 // the board sent the gains to check, played and recorded again; each take
-// lasts the signal and a second more. The level of what comes in is
-// reported as it comes, and a take that clips or stays below -50 dBFS is
-// refused by the analysis that follows.
+// lasts the signal and a second more. Before the takes a short tone at the
+// sweep's level checks the input: when it clips or stays below -50 dBFS the
+// run stops there. The level of what comes in is reported as it comes; an
+// input that delivers nothing for a while ends the run too.
 
 #include "ui/measure/audio_file.h"
 
@@ -49,24 +50,32 @@ signals:
     void Failed(const QString& Reason);
 
 private:
+    // The level check, then the flat reference, then the gains.
+    enum class ETake { Check, Flat, Tuned };
+
     void BeginTake();
     void TakeSamples();
     void EndTake();
     void Stop();
     void GiveUp(const QString& Reason);
+    TRecording& Current();
+    std::size_t CurrentLength() const;
 
     QAudioDevice FOutput, FInput;
     TSend FSend;
     std::array<int, 3> FTenths;
     QByteArray FSignal; // the sweep as the output takes it
-    std::size_t FTakeSamples = 0;
-    int FTake = 0; // 0 the flat reference, 1 the gains
+    QByteArray FTone;   // the level check's
+    std::size_t FTakeSamples = 0, FCheckSamples = 0;
+    ETake FTake = ETake::Check;
+    TRecording FCheck;
     std::array<TRecording, 2> FTakes;
     QBuffer* FPlaying = nullptr;
     QAudioSink* FSink = nullptr;
     QAudioSource* FSource = nullptr;
     QIODevice* FIncoming = nullptr;
     QTimer* FSettle = nullptr;
+    QTimer* FStalled = nullptr; // restarted by every block that comes in
 };
 
 // True when the system offers a device to play and one to record.

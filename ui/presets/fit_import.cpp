@@ -90,6 +90,18 @@ const TBandFitter& BoardFitter() {
     return Fitter;
 }
 
+// A function's static is built once, by the first caller, and every other
+// caller meanwhile waits for it.
+TFitterAhead::TFitterAhead(bool Wanted) {
+    if (Wanted)
+        FBuilding = std::thread([] { BoardFitter(); });
+}
+
+TFitterAhead::~TFitterAhead() {
+    if (FBuilding.joinable())
+        FBuilding.join();
+}
+
 TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder, int MostBoostTenths) {
     const TFilterText Text = ReadFilterBytes(Bytes);
     TFitImport Import;

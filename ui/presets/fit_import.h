@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -28,6 +29,20 @@ struct TFitImport {
 
 // The fitter of the board's three bands, built on first use.
 const TBandFitter& BoardFitter();
+
+// Builds BoardFitter() on a thread of its own from the moment a start knows
+// that it will fit a file, while the start goes on: whoever asks for it
+// first after that waits for what is left. Joined when it goes.
+class TFitterAhead {
+public:
+    explicit TFitterAhead(bool Wanted);
+    ~TFitterAhead();
+    TFitterAhead(const TFitterAhead&) = delete;
+    TFitterAhead& operator=(const TFitterAhead&) = delete;
+
+private:
+    std::thread FBuilding;
+};
 
 // Folder: where the file's Include: lines are looked for; empty for none.
 // A board's most boost bounds the fit: the optimum over the gains up to it.

@@ -11,13 +11,14 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace tonvale {
 
@@ -35,6 +36,21 @@ const std::array<double, 3> BandCentres{BandFrequencies[0], BandFrequencies[1], 
 const std::vector<double>& CurveFrequencies() {
     static const std::vector<double> Hz = LogFrequencies(LowHz, HighHz, CurvePoints, BandCentres);
     return Hz;
+}
+
+// Where each of Hz lies along the frequency axis, from 0 at its left end
+// to 1 at its right: worked out once, not at every repaint.
+std::vector<double> AxisShares(const std::vector<double>& Hz) {
+    std::vector<double> Shares;
+    Shares.reserve(Hz.size());
+    for (const double F : Hz)
+        Shares.push_back(std::log(F / LowHz) / std::log(HighHz / LowHz));
+    return Shares;
+}
+
+const THalfAngleGrid& CurveGrid() {
+    static const THalfAngleGrid Grid = HalfAngleGrid(CurveFrequencies());
+    return Grid;
 }
 
 struct TAxisMark {
@@ -70,6 +86,42 @@ QColor Blend(const QColor& From, const QColor& To, double Share) {
                             Mixed(From.blueF(), To.blueF()));
 }
 
+// The points of Line that a stroke through them alone passes within
+// Tolerance (upright) of all the others: on these smooth curves, a few in
+// ten, and every segment left out is work the stroke saves at each repaint.
+// Line runs left to right; the slopes from the last point kept that reach
+// every point since within Tolerance narrow as it goes, in one pass.
+QPolygonF Simplified(const QPolygonF& Line, double Tolerance) {
+    if (Line.size() < 3)
+        return Line;
+    QPolygonF Kept{Line.front()};
+    const auto Unbounded = std::numeric_limits<double>::infinity();
+    double Low = -Unbounded;
+    double High = Unbounded;
+    for (qsizetype I = 1; I < Line.size(); ++I) {
+        const QPointF From = Kept.back();
+        const double Dx = Line[I].x() - From.x();
+        const double Slope = Dx > 0 ? (Line[I].y() - From.y()) / Dx : 0.0;
+        if (Dx <= 0 || Slope < Low || Slope > High) {
+            Kept << Line[I - 1];
+            Low = -Unbounded;
+            High = Unbounded;
+            const double Back = Line[I].x() - Kept.back().x();
+            if (Back <= 0)
+                continue;
+            const double Again = (Line[I].y() - Kept.back().y()) / Back;
+            Low = Again - Tolerance / Back;
+            High = Again + Tolerance / Back;
+            continue;
+        }
+        Low = std::max(Low, Slope - Tolerance / Dx);
+        High = std::min(High, Slope + Tolerance / Dx);
+    }
+    if (Kept.back() != Line.back())
+        Kept << Line.back();
+    return Kept;
+}
+
 QFont Bold(QFont Font) {
     Font.setBold(true);
     return Font;
@@ -79,39 +131,49 @@ QFont Bold(QFont Font) {
 
 TResponseWindow::TResponseWindow(QWidget& Main, const TTuningModel& Tuning,
                                  const TCompareSlots& Compare)
-    : QWidget(&Main, Qt::Window), pnFit(new TFitPanel(this)), pnHeadroom(new THeadroomStrip(this)),
-      FMain(Main), FTuning(Tuning), FCompare(Compare) {
+    : QWidget(&Main, Qt::Window), pnHeadroom(new THeadroomStrip(this)), FMain(Main),
+      FTuning(Tuning), FCompare(Compare) {
     setObjectName(QStringLiteral("frmResponse"));
-    pnFit->hide();
-    connect(pnFit, &TFitPanel::Applied, this, [this] {
-        const TBandTenths Tenths = FPreview->Tenths;
-        EndPreview();
-        emit FitApplied(Tenths);
-    });
-    connect(pnFit, &TFitPanel::Cancelled, this, &TResponseWindow::EndPreview);
     setWindowTitle(QStringLiteral("Response - Tonvale"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(sizeHint());
     connect(&Tuning, &TTuningModel::GainChanged, this, &TResponseWindow::TuningChanged);
-    connect(&Tuning, &TTuningModel::MuteChanged, this, [this] { update(); });
+    connect(&Tuning, &TTuningModel::MuteChanged, this,
+            [this] { update(PlotArea().toAlignedRect()); });
     connect(&Compare, &TCompareSlots::Changed, this, &TResponseWindow::FollowCompare);
     FollowCompare();
     PlaceChildren();
 }
 
+TFitPanel& TResponseWindow::FitPanel() {
+    if (FFitPanel != nullptr)
+        return *FFitPanel;
+    FFitPanel = new TFitPanel(this);
+    FFitPanel->hide();
+    connect(FFitPanel, &TFitPanel::Applied, this, [this] {
+        const TBandTenths Tenths = FPreview->Tenths;
+        EndPreview();
+        emit FitApplied(Tenths);
+    });
+    connect(FFitPanel, &TFitPanel::Cancelled, this, &TResponseWindow::EndPreview);
+    return *FFitPanel;
+}
+
 void TResponseWindow::TuningChanged() {
     FStale = true;
-    // One refresh of the strip and one repaint for however many changes
-    // come before them; the strip's first, so that both go in one repaint.
+    // One refresh of the strip and one repaint of the plot for however many
+    // changes come before them; the strip's first, so that both go in one
+    // repaint. The strip repaints itself when its text changes.
     if (!FStripStale) {
         FStripStale = true;
         QMetaObject::invokeMethod(this, &TResponseWindow::RefreshStrip, Qt::QueuedConnection);
     }
-    update();
+    update(PlotArea().toAlignedRect());
 }
 
 // Nothing before the first switch: until then there is only one setting.
 void TResponseWindow::FollowCompare() {
+    FPlotArea.reset(); // the strip may take another line
     pnHeadroom->ShowPlaying(PlayingText(FCompare.Playing()), FCompare.State().Waiting.has_value());
 }
 
@@ -129,19 +191,20 @@ void TResponseWindow::showEvent(QShowEvent* Event) {
 }
 
 void TResponseWindow::ShowFitPreview(const TFitImport& Import, const QString& Name) {
+    TFitPanel& Panel = FitPanel();
     TBandGains Gains{};
     for (std::size_t Band = 0; Band < Gains.size(); ++Band)
         Gains[Band] = GainOfTenths(Import.Result.Tenths[Band]);
     const TBandCoeffsSet Coeffs = EqualizerCoeffs(Gains);
-    FPreview =
-        TPreview{Import.Result.Tenths, Import.SourceDb, CalcResponse(Coeffs, CurveFrequencies()),
-                 CascadePeak(Coeffs, LowHz, HighHz)};
+    TResponseCurve Curve = CalcResponse(Coeffs, CurveFrequencies());
+    const TResponsePeak Peak = CurvePeak(Coeffs, Curve);
+    FPreview = TPreview{Import.Result.Tenths, Import.SourceDb, std::move(Curve), Peak};
     QStringList Lines{QStringLiteral("Dashed: %1 as its own tool plays it; solid: the three "
                                      "bands fitted to it. Nothing is sent before Apply.")
                           .arg(Name)};
     Lines << FitSummary(Import);
-    pnFit->ShowSummary(Lines);
-    pnFit->show();
+    Panel.ShowSummary(Lines);
+    Panel.show();
     setWindowTitle(QStringLiteral("Fit preview - Tonvale"));
     ShowBesideMain();
     // Room for the whole summary under a plot of its least size.
@@ -150,7 +213,7 @@ void TResponseWindow::ShowFitPreview(const TFitImport& Import, const QString& Na
         resize(width(), Least);
     PlaceChildren();
     RefreshStrip();
-    pnFit->btApply->setFocus();
+    Panel.btApply->setFocus();
     update();
 }
 
@@ -166,7 +229,7 @@ void TResponseWindow::EndPreview() {
     if (!FPreview)
         return;
     FPreview.reset();
-    pnFit->hide();
+    FFitPanel->hide();
     setWindowTitle(QStringLiteral("Response - Tonvale"));
     PlaceChildren();
     RefreshStrip();
@@ -175,9 +238,10 @@ void TResponseWindow::EndPreview() {
 
 // The preview's panel at the bottom, the strip over it.
 void TResponseWindow::PlaceChildren() {
+    FPlotArea.reset();
     const int Panel = PanelHeight(width());
     if (FPreview)
-        pnFit->setGeometry(0, height() - Panel, width(), Panel);
+        FFitPanel->setGeometry(0, height() - Panel, width(), Panel);
     const int P = int(Padding(QFontMetricsF(font())));
     const int Strip = StripHeight(width());
     pnHeadroom->setGeometry(P, height() - Panel - Strip, width() - 2 * P, Strip - P);
@@ -222,12 +286,32 @@ const TBandCoeffsSet& TResponseWindow::Coeffs() const {
 }
 
 const TResponseCurve& TResponseWindow::Curve() const {
-    if (FStale) {
-        FStale = false;
-        FCoeffs = EqualizerCoeffs(FTuning.Gains());
-        FCurve = CalcResponse(FCoeffs, CurveFrequencies());
-        FPeak = CascadePeak(FCoeffs, LowHz, HighHz);
+    if (!FStale)
+        return FCurve;
+    FStale = false;
+    const std::size_t Points = CurveFrequencies().size();
+    if (FCurve.Frequencies.empty()) {
+        FCurve.Frequencies = CurveFrequencies();
+        FCurve.Bands.assign(FCoeffs.size(), std::vector<double>(Points));
     }
+    const TBandGains Gains = FTuning.Gains();
+    bool Changed = false;
+    for (std::size_t Band = 0; Band < Gains.size(); ++Band) {
+        if (FCurveGains[Band] == Gains[Band])
+            continue;
+        FCurveGains[Band] = Gains[Band];
+        FCoeffs[Band] = BandCoeffs(Band, Gains[Band]);
+        BandResponsesDb(FCoeffs[Band], CurveGrid(), FCurve.Bands[Band]);
+        Changed = true;
+    }
+    if (!Changed)
+        return FCurve;
+    // The bands' sum, added in their order.
+    FCurve.Cascade.assign(Points, 0.0);
+    for (const std::vector<double>& Band : FCurve.Bands)
+        for (std::size_t I = 0; I < Points; ++I)
+            FCurve.Cascade[I] += Band[I];
+    FPeak = CurvePeak(FCoeffs, FCurve);
     return FCurve;
 }
 
@@ -261,7 +345,7 @@ QSize TResponseWindow::minimumSizeHint() const {
 }
 
 int TResponseWindow::PanelHeight(int Width) const {
-    return FPreview ? pnFit->HeightFor(Width) : 0;
+    return FPreview ? FFitPanel->HeightFor(Width) : 0;
 }
 
 // Padded on either side and below.
@@ -271,6 +355,7 @@ int TResponseWindow::StripHeight(int Width) const {
 }
 
 void TResponseWindow::changeEvent(QEvent* Event) {
+    FPlotArea.reset();
     if (Event->type() == QEvent::FontChange) {
         updateGeometry();
         PlaceChildren();
@@ -292,6 +377,14 @@ void TResponseWindow::keyPressEvent(QKeyEvent* Event) {
 // which the lowest dB label reaches half a line into, and the strip; right,
 // half of the last frequency, which is centred on the edge.
 QRectF TResponseWindow::PlotArea() const {
+    if (!FPlotArea || FPlotAreaSize != size()) {
+        FPlotArea = PlaceOfPlot();
+        FPlotAreaSize = size();
+    }
+    return *FPlotArea;
+}
+
+QRectF TResponseWindow::PlaceOfPlot() const {
     const QFontMetricsF Metrics(font());
     const double P = Padding(Metrics);
     const double H = Metrics.height();
@@ -363,13 +456,29 @@ std::vector<TResponseWindow::TLabel> TResponseWindow::Labels() const {
 
 void TResponseWindow::paintEvent(QPaintEvent* /*Event*/) {
     QPainter Painter(this);
-    Painter.fillRect(rect(), palette().color(QPalette::Window));
-    Painter.fillRect(PlotArea(), palette().color(QPalette::Base));
+    Painter.drawPixmap(0, 0, Background());
     Painter.setRenderHint(QPainter::Antialiasing);
-    DrawGrid(Painter);
     DrawMuteBanner(Painter);
     // Last, so that nothing hides the curve, the banner included.
     DrawCurves(Painter);
+}
+
+const QPixmap& TResponseWindow::Background() const {
+    const TBackgroundKey Key{size(), devicePixelRatioF(), palette().cacheKey(), font().key(),
+                             PlotArea()};
+    if (Key == FBackgroundKey && !FBackground.isNull())
+        return FBackground;
+    FBackgroundKey = Key;
+    FBackground = QPixmap(size() * Key.Ratio);
+    FBackground.setDevicePixelRatio(Key.Ratio);
+    FBackground.fill(palette().color(QPalette::Window));
+    QPainter Painter(&FBackground);
+    Painter.setFont(font());
+    Painter.fillRect(Key.Plot, palette().color(QPalette::Base));
+    Painter.setRenderHint(QPainter::Antialiasing);
+    DrawGrid(Painter);
+    FMarker = MarkerDot();
+    return FBackground;
 }
 
 void TResponseWindow::DrawGrid(QPainter& Painter) const {
@@ -410,55 +519,74 @@ void TResponseWindow::DrawMuteBanner(QPainter& Painter) const {
 void TResponseWindow::DrawCurves(QPainter& Painter) const {
     const QRectF Area = PlotArea();
     const TResponseCurve& Shown = FPreview ? FPreview->Curve : Curve();
-    const auto PathOver = [&](const std::vector<double>& Hz, const std::vector<double>& Db) {
-        QPainterPath Path;
-        for (std::size_t I = 0; I < Db.size(); ++I) {
-            const QPointF Point(XOf(Area, Hz[I]), YOf(Area, Db[I]));
-            if (I == 0)
-                Path.moveTo(Point);
-            else
-                Path.lineTo(Point);
-        }
-        return Path;
+    // A quarter of a pixel of the screen.
+    const double Tolerance = 0.25 / devicePixelRatioF();
+    const auto LineOver = [&](const std::vector<double>& Shares, const std::vector<double>& Db) {
+        QPolygonF Line(qsizetype(Db.size()));
+        for (std::size_t I = 0; I < Db.size(); ++I)
+            Line[qsizetype(I)] = QPointF(Area.left() + Shares[I] * Area.width(), YOf(Area, Db[I]));
+        return Simplified(Line, Tolerance);
     };
-    const auto PathOf = [&](const std::vector<double>& Db) {
-        return PathOver(Shown.Frequencies, Db);
-    };
-    // The highlight a little towards the text colour stands out against the
-    // base in light and dark themes alike; the bands are that, faintly.
-    const QColor Strong =
-        Blend(palette().color(QPalette::Highlight), palette().color(QPalette::Text), 0.25);
+    static const std::vector<double> CurveShares = AxisShares(CurveFrequencies());
+    const auto LineOf = [&](const std::vector<double>& Db) { return LineOver(CurveShares, Db); };
+    const QColor Strong = StrongColour();
+    // The bands are that, faintly.
     QColor Faint = Strong;
     Faint.setAlphaF(0.4f);
-    const double Line = std::max(2.0, QFontMetricsF(font()).height() / 8);
+    const double Line = LineWidth();
     Painter.save();
     Painter.setClipRect(Area);
     Painter.setPen(QPen(Faint, Line / 2));
     for (const std::vector<double>& Band : Shown.Bands)
-        Painter.drawPath(PathOf(Band));
+        Painter.drawPolyline(LineOf(Band));
     // The file's own curve under the fit, in the text colour: it stays apart
     // from the highlight's in any theme.
     if (FPreview) {
-        static const std::vector<double> Grid = FitFrequencies();
+        static const std::vector<double> Grid = AxisShares(FitFrequencies());
         Painter.setPen(
             QPen(Blend(palette().color(QPalette::Base), palette().color(QPalette::Text), 0.8), Line,
                  Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
-        Painter.drawPath(PathOver(Grid, FPreview->SourceDb));
+        Painter.drawPolyline(LineOver(Grid, FPreview->SourceDb));
     }
-    Painter.setPen(QPen(Strong, Line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    Painter.drawPath(PathOf(Shown.Cascade));
-    DrawPeakMarker(Painter, Strong, Line);
+    Painter.setPen(QPen(Strong, Line, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    Painter.drawPolyline(LineOf(Shown.Cascade));
+    DrawPeakMarker(Painter);
     Painter.restore();
 }
 
-// A dot on the curve, ringed in the base colour so it stands off the line.
-void TResponseWindow::DrawPeakMarker(QPainter& Painter, const QColor& Colour, double Line) const {
+// The highlight a little towards the text colour stands out against the
+// base in light and dark themes alike.
+QColor TResponseWindow::StrongColour() const {
+    return Blend(palette().color(QPalette::Highlight), palette().color(QPalette::Text), 0.25);
+}
+
+double TResponseWindow::LineWidth() const {
+    return std::max(2.0, QFontMetricsF(font()).height() / 8);
+}
+
+// A dot, ringed in the base colour so it stands off the line, drawn once
+// with the background and centred on its pixmap.
+QPixmap TResponseWindow::MarkerDot() const {
+    const double Line = LineWidth();
+    const double Side = std::ceil(5 * Line);
+    const int Pixels = int(Side);
+    QPixmap Dot(QSize(Pixels, Pixels) * FBackgroundKey.Ratio);
+    Dot.setDevicePixelRatio(FBackgroundKey.Ratio);
+    Dot.fill(Qt::transparent);
+    QPainter Painter(&Dot);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(QPen(palette().color(QPalette::Base), Line / 2));
+    Painter.setBrush(StrongColour());
+    Painter.drawEllipse(QPointF(Side / 2, Side / 2), 2 * Line, 2 * Line);
+    return Dot;
+}
+
+void TResponseWindow::DrawPeakMarker(QPainter& Painter) const {
     const std::optional<QPointF> Marker = PeakMarker();
     if (!Marker)
         return;
-    Painter.setPen(QPen(palette().color(QPalette::Base), Line / 2));
-    Painter.setBrush(Colour);
-    Painter.drawEllipse(*Marker, 2 * Line, 2 * Line);
+    const QSizeF Side = FMarker.deviceIndependentSize();
+    Painter.drawPixmap(*Marker - QPointF(Side.width() / 2, Side.height() / 2), FMarker);
 }
 
 QRect PlaceBeside(const QRect& MainFrame, const QSize& Wanted, const QSize& Least,

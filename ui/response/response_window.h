@@ -6,8 +6,11 @@
 // marked and a banner while muted; under it the cascade's peak, marked on
 // the curve too, and which A/B slot plays. It is computed from the
 // coefficient records that the tuning's gains send, and only when it is
-// painted or read, so a change costs a flag, a scheduled repaint and, while
-// shown, one queued refresh of the peak's text. Colours come from the
+// painted or read, so a change costs a flag, a scheduled repaint of the plot
+// and, while shown, one queued refresh of the peak's text; however many
+// changes come before the repaint, it computes once, only the bands whose
+// gain changed, and the peak from the curve itself. The grid and its labels
+// are drawn once for each size, theme and font. Colours come from the
 // palette and margins from the font, so it reads in any theme and at any
 // font size.
 
@@ -17,11 +20,13 @@
 #include "ui/presets/fit_import.h"
 #include "ui/tuning/tuning_model.h"
 
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -77,7 +82,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    TFitPanel* const pnFit;
+    // The preview's panel, built with the first preview.
+    TFitPanel& FitPanel();
     THeadroomStrip* const pnHeadroom;
 
 signals:
@@ -96,16 +102,22 @@ private:
     // Where a frequency and a level lie in the plot area Area.
     static double XOf(const QRectF& Area, double Hz);
     static double YOf(const QRectF& Area, double Db);
+    const QPixmap& Background() const;
     void DrawGrid(QPainter& Painter) const;
     void DrawMuteBanner(QPainter& Painter) const;
     void DrawCurves(QPainter& Painter) const;
-    void DrawPeakMarker(QPainter& Painter, const QColor& Colour, double Line) const;
+    QColor StrongColour() const;
+    double LineWidth() const;
+    QPixmap MarkerDot() const;
+    void DrawPeakMarker(QPainter& Painter) const;
 
     void TuningChanged();
     void FollowCompare();
     void RefreshStrip();
     void EndPreview();
     void PlaceChildren();
+    // Where the plot lies at the current size, font, strip and panel.
+    QRectF PlaceOfPlot() const;
     int PanelHeight(int Width) const; // 0 without a preview
     int StripHeight(int Width) const;
 
@@ -116,17 +128,36 @@ private:
         TResponsePeak Peak;
     };
     std::optional<TPreview> FPreview;
+    TFitPanel* FFitPanel = nullptr;
 
     QWidget& FMain;
     const TTuningModel& FTuning;
     const TCompareSlots& FCompare;
     bool FPlaced = false;
     bool FStripStale = false;
-    // Brought up to date from the tuning when read.
+    // Brought up to date from the tuning when read, band by band: a band's
+    // curve is computed again only when its gain has changed.
     mutable bool FStale = true;
+    mutable std::array<std::optional<float>, 3> FCurveGains;
     mutable TBandCoeffsSet FCoeffs{};
     mutable TResponseCurve FCurve;
     mutable TResponsePeak FPeak;
+    // The window's and the plot's ground, the grid and the labels, and what
+    // they were drawn for.
+    struct TBackgroundKey {
+        QSize Size;
+        qreal Ratio = 0;
+        qint64 Palette = 0;
+        QString Font;
+        QRectF Plot;
+        bool operator==(const TBackgroundKey&) const = default;
+    };
+    mutable QPixmap FBackground;
+    mutable QPixmap FMarker;
+    // PlotArea, worked out again after anything that moves it.
+    mutable std::optional<QRectF> FPlotArea;
+    mutable QSize FPlotAreaSize;
+    mutable TBackgroundKey FBackgroundKey;
 };
 
 // The frame of a window beside the main window's frame MainFrame, within the

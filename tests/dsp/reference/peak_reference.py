@@ -40,6 +40,8 @@ CASES = [
     ((0, 100, 120), "two boosts that pull the peak off the band centres"),
     ((60, 0, 0), "one band at +6.0"),
     ((0, 61, 0), "one band at +6.1"),
+    ((114, -115, 118), "two peaks a hair apart, the low one higher"),
+    ((113, -115, 117), "two peaks a hair apart, the high one higher"),
 ]
 
 
