@@ -35,9 +35,13 @@ endif()
 # Build paths stay out of the programs (debug info, __FILE__), so that two
 # builds of one commit in two folders give the same bytes. The build folder
 # is named last, so that one inside the source tree maps by its own name.
+# Makefiles compile in the target's own folder, Ninja in the top one: each
+# maps to "." too, so that the compile folder in the debug info is the same
+# whatever the generator.
 if(NOT MSVC)
   add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
-                      "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+                      "-ffile-prefix-map=${PROJECT_BINARY_DIR}=."
+                      "-fdebug-prefix-map=$<TARGET_PROPERTY:BINARY_DIR>=.")
 endif()
 # A Windows program's header carries no link time.
 if(MINGW)

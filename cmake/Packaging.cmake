@@ -38,6 +38,9 @@ else()
   # The Qt platform plugins are loaded at run time, so shlibdeps cannot see
   # them: without one the program does not start on a desktop.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  # Qt's own texts (its dialogs, key names) in the user's language; the
+  # program's are built into it.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
   # What Debian asks of every package: its copyright in the machine-readable
   # format and a changelog, compressed without a time stamp.

@@ -65,6 +65,7 @@ if(MINGW)
       /usr/share/common-licenses/LGPL-3 LGPL-3.0.txt
       /usr/share/common-licenses/GPL-3 GPL-3.0.txt
       /usr/share/doc/libqt6core6/copyright Qt-copyright.txt
+      /usr/share/doc/qt6-translations-l10n/copyright Qt-translations-copyright.txt
       /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright GCC-runtime-copyright.txt
       /usr/share/doc/mingw-w64-common/copyright MinGW-w64-copyright.txt)
   while(ThirdPartyLicenses)

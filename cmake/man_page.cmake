@@ -8,6 +8,9 @@ tonvale_use_source_date_epoch("${SOURCE_DIR}")
 
 get_filename_component(Folder "${PAGE}" DIRECTORY)
 file(MAKE_DIRECTORY "${Folder}")
+# The page is English, the program's own texts, whatever the builder's language.
+set(ENV{LC_ALL} C.UTF-8)
+unset(ENV{LANGUAGE})
 execute_process(COMMAND "${HELP2MAN}" --no-info "--include=${INCLUDE}" "--name=${SUMMARY}"
                         "--output=${PAGE}" "${PROGRAM}"
                 COMMAND_ERROR_IS_FATAL ANY)

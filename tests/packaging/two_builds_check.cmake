@@ -1,5 +1,6 @@
-# Configures a second build folder elsewhere with this build's settings,
-# builds only the two programs there (as scripts/run does), installs it, and
+# Configures a second build folder elsewhere with this build's settings and
+# the other generator (Makefiles for Ninja, Ninja otherwise), builds only the
+# two programs there (as scripts/run does), installs it, and
 # has cpack make the Debian package from both folders: the install must be
 # whole, and the two packages equal byte for byte.
 # Usage: cmake -DSOURCE_DIR=<source> -DBUILD_DIR=<this build> -DVERSION=<version>
@@ -28,11 +29,22 @@ function(run What)
   endif()
 endfunction()
 
+if(This_CMAKE_GENERATOR STREQUAL "Ninja")
+  set(Generator "Unix Makefiles")
+else()
+  set(Generator "Ninja")
+endif()
 run("configuring ${Second}" "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${Second}"
-    -G "${This_CMAKE_GENERATOR}" ${Settings}
+    -G "${Generator}" ${Settings}
     -DTONVALE_BUILD_TESTS=OFF -DTONVALE_BUILD_BENCHMARKS=OFF)
+# Makefiles build with one job unless told otherwise.
+if(DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+  set(Jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+else()
+  cmake_host_system_information(RESULT Jobs QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
 run("building the two programs" "${CMAKE_COMMAND}" --build "${Second}"
-    --target tonvale tonvale-board)
+    --target tonvale tonvale-board --parallel ${Jobs})
 
 # The install needs nothing that the two programs' build did not make.
 run("cmake --install after building the two programs"

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -410,6 +411,11 @@ struct TCommandCase {
     std::optional<int> Exit;
     const char* Output; // a part of standard output or error
 };
+
+// A case reads as its name in the test list and in a failure.
+void PrintTo(const TCommandCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class CommandLine : public ::testing::TestWithParam<TCommandCase> {};
 

@@ -1,54 +1,72 @@
-# What an installed Tonvale consists of, checked under Root (a prefix, or
-# usr/ of an unpacked package).
+# What an installed Tonvale consists of, checked under Root: the prefix it
+# was installed for, or that prefix below a DESTDIR or an unpacked package
+# (Prefix then names it, /usr for the package).
 
-# The rule starts the template unit, and systemd finds no fault in either
-# unit. Their program is the installed one: the units are checked as copies
-# that name it where it is.
-function(CheckApplyRecipes Root)
+# The rule starts the template unit; each unit sits where systemd looks for
+# units of the prefix, names the program of the prefix, and systemd finds no
+# fault in it. Below a DESTDIR the program is not at its place yet: there the
+# units are verified as copies that name it where it is.
+function(CheckApplyRecipes Root Prefix)
   file(READ "${Root}/share/tonvale/99-tonvale-apply.rules" Rule)
   string(CONCAT Wanted "\nSUBSYSTEM==\"tty\", ATTRS{idVendor}==[^\n]*ATTRS{serial}==[^\n]*"
                 "ENV{SYSTEMD_WANTS}\\+=\"tonvale-apply@%k.service\"")
   if(NOT Rule MATCHES "${Wanted}")
     message(FATAL_ERROR "the udev rule does not start tonvale-apply@.service: ${Rule}")
   endif()
-  find_program(SYSTEMD_ANALYZE systemd-analyze)
-  if(NOT SYSTEMD_ANALYZE)
-    message(STATUS "systemd-analyze not installed; the units are not verified")
-    return()
+  if(Prefix MATCHES "^/usr(/local)?$")
+    set(Installed system/tonvale-apply@.service lib/systemd/system/tonvale-apply@.service
+                  user/tonvale-apply.service lib/systemd/user/tonvale-apply.service)
+  else()
+    set(Installed user/tonvale-apply.service share/systemd/user/tonvale-apply.service)
+    if(EXISTS "${Root}/lib/systemd/system/tonvale-apply@.service")
+      message(FATAL_ERROR "a system unit under ${Prefix}, where no udev-started service reaches")
+    endif()
   endif()
+  find_program(SYSTEMD_ANALYZE systemd-analyze REQUIRED)
   set(Units "${Root}-units")
   file(REMOVE_RECURSE "${Units}")
   file(MAKE_DIRECTORY "${Units}/system" "${Units}/user" "${Units}/run")
   file(CHMOD "${Units}/run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  foreach(Unit system/tonvale-apply@.service user/tonvale-apply.service)
-    file(READ "${Root}/lib/systemd/${Unit}" Text)
-    string(REPLACE "/usr/bin/tonvale" "${Root}/bin/tonvale" Text "${Text}")
-    file(WRITE "${Units}/${Unit}" "${Text}")
-  endforeach()
-  foreach(Manager system user)
-    set(Unit "${Units}/system/tonvale-apply@.service")
+  while(Installed)
+    list(POP_FRONT Installed Unit Path)
+    if(NOT EXISTS "${Root}/${Path}")
+      message(FATAL_ERROR "not installed: ${Path}")
+    endif()
+    file(READ "${Root}/${Path}" Text)
+    if(NOT Text MATCHES "\nExecStart=[^\n]* ${Prefix}/bin/tonvale --apply"
+       AND NOT Text MATCHES "\nExecStart=${Prefix}/bin/tonvale --apply")
+      message(FATAL_ERROR "${Path} does not start ${Prefix}/bin/tonvale: ${Text}")
+    endif()
+    set(Checked "${Root}/${Path}")
+    if(NOT Root STREQUAL Prefix)
+      string(REPLACE "${Prefix}/bin/tonvale" "${Root}/bin/tonvale" Text "${Text}")
+      set(Checked "${Units}/${Unit}")
+      file(WRITE "${Checked}" "${Text}")
+    endif()
     set(Options)
-    if(Manager STREQUAL "user")
-      set(Unit "${Units}/user/tonvale-apply.service")
+    if(Unit MATCHES "^user/")
       set(Options --user)
     endif()
     execute_process(COMMAND env "XDG_RUNTIME_DIR=${Units}/run" "${SYSTEMD_ANALYZE}" ${Options}
-                            verify --man=no "${Unit}"
+                            verify --man=no "${Checked}"
                     RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
     if(NOT Result EQUAL 0 OR NOT Output STREQUAL "")
-      message(FATAL_ERROR "systemd-analyze ${Options} verify ${Unit}: ${Output}")
+      message(FATAL_ERROR "systemd-analyze ${Options} verify ${Checked}: ${Output}")
     endif()
-  endforeach()
+  endwhile()
 endfunction()
 
 function(CheckInstalledTree Root Version)
+  set(Prefix "${Root}")
+  if(ARGC GREATER 2)
+    set(Prefix "${ARGV2}")
+  endif()
   foreach(File bin/tonvale bin/tonvale-board share/applications/tonvale.desktop
                share/icons/hicolor/scalable/apps/tonvale.svg
                share/icons/hicolor/256x256/apps/tonvale.png
                share/metainfo/org.tonvale.tonvale.metainfo.xml
                share/doc/tonvale/copyright share/doc/tonvale/changelog.gz
                share/man/man1/tonvale.1.gz share/man/man1/tonvale-board.1.gz
-               lib/systemd/system/tonvale-apply@.service lib/systemd/user/tonvale-apply.service
                share/tonvale/99-tonvale-apply.rules share/tonvale/apply.conf)
     if(NOT EXISTS "${Root}/${File}")
       message(FATAL_ERROR "not installed: ${File}")
@@ -105,7 +123,7 @@ function(CheckInstalledTree Root Version)
     endif()
   endforeach()
 
-  CheckApplyRecipes("${Root}")
+  CheckApplyRecipes("${Root}" "${Prefix}")
 
   find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
   if(DESKTOP_FILE_VALIDATE)

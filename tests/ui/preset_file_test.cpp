@@ -13,6 +13,7 @@
 
 #include <clocale>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,11 @@ struct TGoodFile {
     QByteArray Text;
     TPresetGains Gains;
 };
+
+// A case reads as its name in the test list and in a failure.
+void PrintTo(const TGoodFile& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class GoodPresetFile : public ::testing::TestWithParam<TGoodFile> {};
 
@@ -199,6 +205,11 @@ struct TBadFile {
     int Line;
     const char* Said; // the reason as it follows "was not loaded: ", in UTF-8
 };
+
+// A case reads as its name in the test list and in a failure.
+void PrintTo(const TBadFile& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class BadPresetFile : public ::testing::TestWithParam<TBadFile> {};
 

@@ -9,9 +9,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,6 +49,23 @@ protected:
         const passwd* User = ::getpwuid(::geteuid());
         return "a terminal of user " + std::string(User != nullptr ? User->pw_name : "?") +
                ", known by " + Port + " alone";
+    }
+
+    // "+4.7" for 47 tenths, as the program writes a gain.
+    static std::string Db(int Tenths) {
+        const int Size = std::abs(Tenths);
+        return (Tenths < 0 ? "-" : "+") + std::to_string(Size / 10) + "." +
+               std::to_string(Size % 10);
+    }
+    // Desk on COM2 with the case's most boost; the bytes of its bounded fit.
+    ByteString NameDeskForFit(const test::TBoundedFitCase& Case) {
+        EXPECT_EQ(Run({"--name-board", "Desk", "--port", "COM2", "--most-boost",
+                       Db(Case.MostBoostTenths).substr(1)}),
+                  0)
+            << Output;
+        const auto Gain = [&](int Band) { return static_cast<float>(Case.Tenths[Band]) / 10.0f; };
+        return Joined(testing::CodecSetup() + testing::ProgramLoad() +
+                      testing::ThreeBands(Gain(0), Gain(1), Gain(2)));
     }
 
     PtyPair Second;
@@ -201,19 +220,48 @@ TEST_F(ProgramBoards, AWindowsStartHoldsThePresetAtTheMostBoost) {
 // reference's optimum over them, not the free optimum held afterwards.
 TEST_F(ProgramBoards, AFitForABoardSearchesOnlyTheAllowedGains) {
     const test::TBoundedFitCase& Case = test::BoundedFitCases().front();
-    ASSERT_EQ(Run({"--name-board", "Desk", "--port", "COM2", "--most-boost",
-                   std::to_string(Case.MostBoostTenths / 10) + "." +
-                       std::to_string(Case.MostBoostTenths % 10)}),
-              0)
-        << Output;
+    const ByteString Expected = NameDeskForFit(Case);
     EXPECT_EQ(Run({"--apply", "--board", "Desk", "--fit", TONVALE_FIT_FILES "/" + Case.File}), 0)
         << Output;
     EXPECT_EQ(Output.find("held at"), std::string::npos) << Output;
-    const auto Db = [](int Tenths) { return static_cast<float>(Tenths) / 10.0f; };
-    EXPECT_EQ(
-        Second.ReadAvailable(),
-        Joined(testing::CodecSetup() + testing::ProgramLoad() +
-               testing::ThreeBands(Db(Case.Tenths[0]), Db(Case.Tenths[1]), Db(Case.Tenths[2]))));
+    EXPECT_EQ(Second.ReadAvailable(), Expected);
+}
+
+// The same for a window whose board is chosen in the port dialog, from the
+// keyboard on an X server of the test's own: the fit waits for the board,
+// and the figures printed are those of the gains sent.
+TEST_F(ProgramBoards, AWindowFitsForTheBoardChosenInTheDialog) {
+    const auto Xvfb = testing::FindProgram("Xvfb");
+    const auto Xdotool = testing::FindProgram("xdotool");
+    if (!Xvfb || !Xdotool)
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps test installs them)";
+    const testing::TXServer Server(*Xvfb);
+    ASSERT_FALSE(Server.Display().empty()) << "Xvfb did not start";
+    const test::TBoundedFitCase& Case = test::BoundedFitCases().front();
+    const ByteString Expected = NameDeskForFit(Case);
+    TChild Window({TONVALE_PROGRAM_EXE, "--fit", TONVALE_FIT_FILES "/" + Case.File},
+                  Pointing(Environment(Server.Display()), 2, Second.SlavePath()));
+    ASSERT_TRUE(Window.Started());
+    const auto Run = [&](const std::vector<std::string>& Command) {
+        TChild Tool(Command, {"DISPLAY=" + Server.Display()});
+        const auto Status = Tool.Wait(20000);
+        EXPECT_TRUE(Status && WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << Tool.Output();
+    };
+    Run({*Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Select COM Port$",
+         "windowfocus", "--sync"});
+    EXPECT_TRUE(Second.Read(1, 200ms).empty()) << "sent while the dialog is up";
+    // Desk comes first in the list; then Tab to OK and Space.
+    Run({*Xdotool, "key", "Home", "Tab", "space"});
+    EXPECT_EQ(Second.Read(Expected.size(), 20s), Expected);
+    EXPECT_EQ(Second.Read(1, 300ms), "") << "more than the start-up";
+    Window.Signal(SIGTERM);
+    EXPECT_EQ(ExitStatus(Window), 0);
+    const std::string Log = Window.Output();
+    EXPECT_EQ(Log.find("held at"), std::string::npos) << Log;
+    EXPECT_NE(Log.find("  300 Hz " + Db(Case.Tenths[0]) + " dB, 1 kHz " + Db(Case.Tenths[1]) +
+                       " dB, 3 kHz " + Db(Case.Tenths[2]) + " dB\n"),
+              std::string::npos)
+        << Log;
 }
 
 // One rule for every board: a device that is no named board gets nothing.

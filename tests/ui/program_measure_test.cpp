@@ -15,6 +15,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,6 +148,41 @@ TEST_F(MeasureLoop, NamesTheBandThatTheBoardGotWrong) {
     EXPECT_EQ(Verdict.Bands[2].MeasuredTenths, -40);
     EXPECT_EQ(VerdictText(Verdict).toStdString(),
               "1 kHz measures 0.0 dB where +6.0 dB was sent: 6.0 dB short");
+}
+
+// What rules a take out by its level alone, before any analysis: the level
+// check refuses an input on it, the analysis a recording.
+TEST(LevelProblem, RefusesSilenceAndClippingOnly) {
+    const auto Tone = [](double Dbfs) {
+        std::vector<float> Samples(4800);
+        for (std::size_t N = 0; N < Samples.size(); ++N)
+            Samples[N] = float(std::pow(10.0, Dbfs / 20.0) *
+                               std::sin(2.0 * std::numbers::pi * 1000.0 * double(N) / 48000.0));
+        return Samples;
+    };
+    const auto WithRun = [&](std::vector<float> Samples, std::size_t Length, float Value) {
+        for (std::size_t N = 0; N < Length; ++N)
+            Samples[100 + N] = Value;
+        return Samples;
+    };
+    const struct {
+        const char* What;
+        std::vector<float> Take;
+        EAnalysisProblem Problem;
+    } Cases[] = {
+        {"silence", std::vector<float>(4800, 0.0f), EAnalysisProblem::TooQuiet},
+        {"a tone at -50.5 dBFS", Tone(-50.5), EAnalysisProblem::TooQuiet},
+        {"a tone at -49.5 dBFS", Tone(-49.5), EAnalysisProblem::None},
+        {"a tone at -12 dBFS", Tone(-12.0), EAnalysisProblem::None},
+        {"three samples at full scale", WithRun(Tone(-12.0), 3, 1.0f), EAnalysisProblem::Clipped},
+        {"three at the largest of 16 bits, negative", WithRun(Tone(-12.0), 3, -ClipLevel),
+         EAnalysisProblem::Clipped},
+        {"two at full scale", WithRun(Tone(-12.0), 2, 1.0f), EAnalysisProblem::None},
+        {"three just below the largest of 16 bits", WithRun(Tone(-12.0), 3, 32766.0f / 32768.0f),
+         EAnalysisProblem::None},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(LevelProblem(Case.Take), Case.Problem) << Case.What;
 }
 
 } // namespace

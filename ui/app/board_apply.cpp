@@ -12,11 +12,17 @@
 #include "ui/presets/board_start.h"
 #include "ui/presets/start_gains.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <thread>
 
 namespace tonvale {
 namespace {
+
+struct TApplyText {
+    Q_DECLARE_TR_FUNCTIONS(BoardApply)
+};
 
 constexpr int Applied = 0;
 constexpr int NotApplied = 1;
@@ -38,16 +44,16 @@ QString LineTrouble(const TFPGACOMBase& Link) {
     const TFPGACOMBase::TSendCount& Sent = Link.Sent();
     const QString What =
         Sent.Taken < Sent.Given
-            ? QStringLiteral("%1 of the %2 bytes of the start-up went to the driver, the rest "
+            ? TApplyText::tr("%1 of the %2 bytes of the start-up went to the driver, the rest "
                              "was not sent")
                   .arg(Sent.Taken)
                   .arg(Sent.Given)
-            : QStringLiteral("all %1 bytes of the start-up went to the driver, which did not "
+            : TApplyText::tr("all %1 bytes of the start-up went to the driver, which did not "
                              "hand them all to the line")
                   .arg(Sent.Given);
     if (Status.State == ELineState::Stalled)
-        return QStringLiteral("%1 is not taking data (%2): %3.").arg(Port, Reason, What);
-    return QStringLiteral("%1 went away (%2): %3.").arg(Port, Reason, What);
+        return TApplyText::tr("%1 is not taking data (%2): %3.").arg(Port, Reason, What);
+    return TApplyText::tr("%1 went away (%2): %3.").arg(Port, Reason, What);
 }
 
 } // namespace
@@ -65,8 +71,8 @@ std::optional<TBoardRecord> BoardOfStart(const TStartOptions& Start) {
 
 // "the board on COM3", or "the board Kitchen on COM3".
 QString BoardText(const std::optional<TBoardRecord>& Board, const TLineStatus& Status) {
-    return Board ? QStringLiteral("the board %1 on %2").arg(Board->Name, PortName(Status))
-                 : QStringLiteral("the board on %1").arg(PortName(Status));
+    return Board ? TApplyText::tr("the board %1 on %2").arg(Board->Name, PortName(Status))
+                 : TApplyText::tr("the board on %1").arg(PortName(Status));
 }
 
 // The user's own book learns what its board was sent; a system-wide copy
@@ -82,7 +88,7 @@ void KeepSent(const TBoardRecord& Board, const TPresetGains& Gains, bool Muted, 
     if (!Kept)
         PrintLine(
             stderr,
-            QStringLiteral("%1's last gains could not be kept: %2").arg(Board.Name, Kept.Error()));
+            TApplyText::tr("%1's last gains could not be kept: %2").arg(Board.Name, Kept.Error()));
 }
 
 int ApplyToBoard(const TStartOptions& Start) {
@@ -94,7 +100,7 @@ int ApplyToBoard(const TStartOptions& Start) {
     if (!Named.FitReport.isEmpty())
         PrintText(stdout, Named.FitReport);
     if (!Board && Start.OnlyKnown) {
-        PrintLine(stdout, QStringLiteral("the device on %1 is no named board; nothing was sent")
+        PrintLine(stdout, TApplyText::tr("the device on %1 is no named board; nothing was sent")
                               .arg(QString::fromStdString(
                                   ComPortName(static_cast<std::uint8_t>(Start.Port)))));
         return Applied;
@@ -127,7 +133,7 @@ int ApplyToBoard(const TStartOptions& Start) {
         return Failed(PortProblemText(Link.Status()));
     if (Board)
         KeepSent(*Board, Gains, Muted, Link.Status().Port);
-    PrintLine(stdout, QStringLiteral("%1 is set up").arg(BoardText(Board, Link.Status())));
+    PrintLine(stdout, TApplyText::tr("%1 is set up").arg(BoardText(Board, Link.Status())));
     return Applied;
 }
 
@@ -149,7 +155,7 @@ int IdentifyBoard(const TStartOptions& Start) {
         return Failed(LineTrouble(Link));
     PrintLine(
         stdout,
-        QStringLiteral("%1 pulsed its mute three times").arg(BoardText(Board, Link.Status())));
+        TApplyText::tr("%1 pulsed its mute three times").arg(BoardText(Board, Link.Status())));
     return Applied;
 }
 

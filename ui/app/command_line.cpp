@@ -2,9 +2,9 @@
 
 #include "device/platform/com_port_name.h"
 #include "dsp/equalizer_numbers.h"
+#include "ui/app/console.h"
 #include "ui/widgets/shown_text.h"
 #ifdef TONVALE_MEASURE
-#include "ui/app/console.h"
 #include "ui/app/measure_commands.h"
 #include "ui/presets/preset_file.h"
 #endif
@@ -23,11 +23,15 @@ namespace tonvale {
 
 namespace {
 
+struct THelpText {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
 constexpr int UsageError = 2;
 
 // "COM1 to COM255".
 QString PortRange() {
-    return QStringLiteral("%1 to %2")
+    return THelpText::tr("%1 to %2")
         .arg(QString::fromStdString(ComPortName(FirstComPort)),
              QString::fromStdString(ComPortName(LastComPort)));
 }
@@ -45,15 +49,10 @@ QCommandLineOption HiddenOption(const char* Name, const QString& ValueName) {
     return Option;
 }
 
-void Print(std::FILE* Stream, const QString& Text) {
-    std::fputs(Text.toLocal8Bit().constData(), Stream);
-    std::fflush(Stream);
-}
-
 // Every mistake on the command line reads alike, in both programs; what the
 // user typed is in it escaped, and each argument quoted is cut (EscapedCut).
 int UsageFailure(const QString& Problem) {
-    Print(stderr, QStringLiteral("tonvale: %1; see --help\n").arg(Escaped(Problem)));
+    WriteText(stderr, THelpText::tr("tonvale: %1; see --help\n").arg(Escaped(Problem)));
     return UsageError;
 }
 
@@ -71,7 +70,7 @@ QString AsTyped(const QStringList& Arguments, const QString& Name) {
 QString ParseProblem(const QCommandLineParser& Parser, const QStringList& Arguments) {
     const QStringList Unknown = Parser.unknownOptionNames();
     if (!Unknown.isEmpty())
-        return QStringLiteral("unknown option '%1'")
+        return THelpText::tr("unknown option '%1'")
             .arg(EscapedCut(AsTyped(Arguments, Unknown.first())));
     QString Text = Parser.errorText();
     if (Text.endsWith(QLatin1Char('.')))
@@ -88,7 +87,7 @@ QString QtOptionsHelp() {
         Names << QStringLiteral("-%1 <value>").arg(QLatin1String(Name));
     for (const char* Name : QtFlagOptions)
         Names << QStringLiteral("-%1").arg(QLatin1String(Name));
-    QString Text = QStringLiteral("\nQt's own options, passed on to Qt:\n");
+    QString Text = THelpText::tr("\nQt's own options, passed on to Qt:\n");
     QString Line;
     for (const QString& Name : Names) {
         if (Line.size() + 2 + Name.size() > 78) {
@@ -166,39 +165,39 @@ std::optional<QString> ReadBoardOptions(const QCommandLineParser& Parser,
 // The measurement's options, which make a run of their own with no window.
 struct TMeasureOptions {
     QCommandLineOption Signal{QStringLiteral("measure-signal"),
-                              QStringLiteral("Writes the measurement's sweep to FILE (WAV) and "
-                                             "exits."),
+                              THelpText::tr("Writes the measurement's sweep to FILE (WAV) and "
+                                            "exits."),
                               QStringLiteral("FILE")};
     QCommandLineOption Seconds{QStringLiteral("seconds"),
-                               QStringLiteral("The sweep's length, 3 to 60 s (10)."),
+                               THelpText::tr("The sweep's length, 3 to 60 s (10)."),
                                QStringLiteral("N")};
     QCommandLineOption Analyse{QStringLiteral("analyse"),
-                               QStringLiteral("Measures the board from REC, a recording of the\n"
-                                              "sweep through it, against --preset or --gains;\n"
-                                              "exits 0 within --tolerance, 1 outside it."),
+                               THelpText::tr("Measures the board from REC, a recording of the\n"
+                                             "sweep through it, against --preset or --gains;\n"
+                                             "exits 0 within --tolerance, 1 outside it."),
                                QStringLiteral("REC")};
     QCommandLineOption Reference{QStringLiteral("reference"),
-                                 QStringLiteral("With --analyse: the recording made with the "
-                                                "board flat."),
+                                 THelpText::tr("With --analyse: the recording made with the "
+                                               "board flat."),
                                  QStringLiteral("FLAT")};
     QCommandLineOption Gains{QStringLiteral("gains"),
-                             QStringLiteral("With --analyse: the gains sent, in dB."),
+                             THelpText::tr("With --analyse: the gains sent, in dB."),
                              QStringLiteral("G1,G2,G3")};
     QCommandLineOption Tolerance{QStringLiteral("tolerance"),
-                                 QStringLiteral("With --analyse: the dB allowed (0.5)."),
+                                 THelpText::tr("With --analyse: the dB allowed (0.5)."),
                                  QStringLiteral("DB")};
     QCommandLineOption Channel{QStringLiteral("channel"),
-                               QStringLiteral("With --analyse: the channel to read, from 1 "
-                                              "(the louder)."),
+                               THelpText::tr("With --analyse: the channel to read, from 1 "
+                                             "(the louder)."),
                                QStringLiteral("N")};
     QCommandLineOption Json{QStringLiteral("json"),
-                            QStringLiteral("With --analyse: the result as JSON.")};
+                            THelpText::tr("With --analyse: the result as JSON.")};
     QCommandLineOption SaveCurve{QStringLiteral("save-curve"),
-                                 QStringLiteral("With --analyse: saves the measured curve as a\n"
-                                                "graphic curve that --fit reads."),
+                                 THelpText::tr("With --analyse: saves the measured curve as a\n"
+                                               "graphic curve that --fit reads."),
                                  QStringLiteral("FILE")};
     QCommandLineOption SaveCsv{QStringLiteral("save-csv"),
-                               QStringLiteral("With --analyse: saves the curves as CSV."),
+                               THelpText::tr("With --analyse: saves the curves as CSV."),
                                QStringLiteral("FILE")};
 
     void AddTo(QCommandLineParser& Parser) const {
@@ -241,29 +240,28 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
          {&M.Reference, &M.Gains, &M.Tolerance, &M.Channel, &M.Json, &M.SaveCurve, &M.SaveCsv})
         if (Parser.isSet(*Option) && !Analyse)
             return UsageFailure(
-                QStringLiteral("--%1 goes with --analyse").arg(Option->names().constFirst()));
+                THelpText::tr("--%1 goes with --analyse").arg(Option->names().constFirst()));
     if (Parser.isSet(M.Seconds) && !Signal && !Analyse)
-        return UsageFailure(QStringLiteral("--seconds goes with --measure-signal or --analyse"));
+        return UsageFailure(THelpText::tr("--seconds goes with --measure-signal or --analyse"));
     if (!Signal && !Analyse)
         return std::nullopt;
     if (Signal && Analyse)
-        return UsageFailure(
-            QStringLiteral("--measure-signal and --analyse are two runs; name one"));
+        return UsageFailure(THelpText::tr("--measure-signal and --analyse are two runs; name one"));
     for (const QCommandLineOption* Other : Others)
         if (Parser.isSet(*Other))
             return UsageFailure(
-                QStringLiteral("--%1 goes with no measurement").arg(Other->names().constFirst()));
+                THelpText::tr("--%1 goes with no measurement").arg(Other->names().constFirst()));
     double Seconds = DefaultSweepSeconds;
     if (Parser.isSet(M.Seconds)) {
         const auto Value = NumberIn(Parser.value(M.Seconds), MinSweepSeconds, MaxSweepSeconds);
         if (!Value)
             return UsageFailure(
-                QStringLiteral("--seconds '%1' is not 3 to 60").arg(Parser.value(M.Seconds)));
+                THelpText::tr("--seconds '%1' is not 3 to 60").arg(Parser.value(M.Seconds)));
         Seconds = *Value;
     }
     if (Signal) {
         if (Parser.value(M.Signal).isEmpty())
-            return UsageFailure(QStringLiteral("--measure-signal needs a file name"));
+            return UsageFailure(THelpText::tr("--measure-signal needs a file name"));
         return RunMeasureSignal(Parser.value(M.Signal), Seconds);
     }
     TAnalyseRequest Request;
@@ -274,14 +272,14 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
     Request.CurvePath = Parser.value(M.SaveCurve);
     Request.CsvPath = Parser.value(M.SaveCsv);
     if (Request.Recording.isEmpty() || (Parser.isSet(M.Reference) && Request.Reference.isEmpty()))
-        return UsageFailure(QStringLiteral("--analyse and --reference need a file name"));
+        return UsageFailure(THelpText::tr("--analyse and --reference need a file name"));
     if (Parser.isSet(Preset) == Parser.isSet(M.Gains))
-        return UsageFailure(QStringLiteral("--analyse needs the gains that were sent: "
-                                           "--preset FILE or --gains G1,G2,G3"));
+        return UsageFailure(THelpText::tr("--analyse needs the gains that were sent: "
+                                          "--preset FILE or --gains G1,G2,G3"));
     if (Parser.isSet(M.Gains)) {
         const auto Gains = GainsIn(Parser.value(M.Gains));
         if (!Gains)
-            return UsageFailure(QStringLiteral("--gains '%1' is not three gains from -12 to 12 dB")
+            return UsageFailure(THelpText::tr("--gains '%1' is not three gains from -12 to 12 dB")
                                     .arg(Parser.value(M.Gains)));
         Request.SentTenths = *Gains;
     } else {
@@ -295,15 +293,15 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
     if (Parser.isSet(M.Tolerance)) {
         const auto Value = NumberIn(Parser.value(M.Tolerance), 0.0, 24.0);
         if (!Value)
-            return UsageFailure(QStringLiteral("--tolerance '%1' is not 0 to 24 dB")
-                                    .arg(Parser.value(M.Tolerance)));
+            return UsageFailure(
+                THelpText::tr("--tolerance '%1' is not 0 to 24 dB").arg(Parser.value(M.Tolerance)));
         Request.ToleranceDb = *Value;
     }
     if (Parser.isSet(M.Channel)) {
         bool Ok = false;
         Request.Channel = Parser.value(M.Channel).toInt(&Ok);
         if (!Ok || Request.Channel < 1)
-            return UsageFailure(QStringLiteral("--channel '%1' is not a channel from 1")
+            return UsageFailure(THelpText::tr("--channel '%1' is not a channel from 1")
                                     .arg(Parser.value(M.Channel)));
     }
     return RunAnalyse(Request);
@@ -321,42 +319,41 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
 
     QCommandLineParser Parser;
     Parser.setApplicationDescription(
-        QStringLiteral("Three-band equalizer for the FPGA audio processor on a serial port.\n"
-                       "Asks for the COM port at start unless --port names it;\n"
-                       "TONVALE_COMn=PATH names the device of COMn. While a window\n"
-                       "holds COMn, a second start for COMn hands it its preset's\n"
-                       "gains (or, with --apply, the set-up again) and ends."));
+        THelpText::tr("Three-band equalizer for the FPGA audio processor on a serial port.\n"
+                      "Asks for the COM port at start unless --port names it;\n"
+                      "TONVALE_COMn=PATH names the device of COMn. While a window\n"
+                      "holds COMn, a second start for COMn hands it its preset's\n"
+                      "gains (or, with --apply, the set-up again) and ends."));
     // Qt's own help option would offer --help-all, which needs an
     // application object to list Qt's options.
     const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays this help and exits."));
+                                  THelpText::tr("Displays this help and exits."));
     Parser.addOption(Help);
     const QCommandLineOption Version = Parser.addVersionOption();
     const QCommandLineOption Port(
         QStringLiteral("port"),
-        QStringLiteral("Opens COMn at start without asking (%1).").arg(PortRange()),
+        THelpText::tr("Opens COMn at start without asking (%1).").arg(PortRange()),
         QStringLiteral("COMn"));
     Parser.addOption(Port);
     const QCommandLineOption Preset(QStringLiteral("preset"),
-                                    QStringLiteral("Starts with the band gains of preset FILE."),
+                                    THelpText::tr("Starts with the band gains of preset FILE."),
                                     QStringLiteral("FILE"));
     Parser.addOption(Preset);
     const QCommandLineOption Fit(
         QStringLiteral("fit"),
-        QStringLiteral("Starts with the band gains fitted to another tool's\n"
-                       "equalizer FILE (filter lines, a graphic curve or a\n"
-                       "JSON preset); prints the gains and how close they come."),
+        THelpText::tr("Starts with the band gains fitted to another tool's\n"
+                      "equalizer FILE (filter lines, a graphic curve or a\n"
+                      "JSON preset); prints the gains and how close they come."),
         QStringLiteral("FILE"));
     Parser.addOption(Fit);
     const QCommandLineOption Apply(
         QStringLiteral("apply"),
-        QStringLiteral("Sets the board on --port up and exits, with no window:\n"
-                       "the start-up with the preset's gains, or 0 dB. A window\n"
-                       "that holds the port is asked to do it instead."));
+        THelpText::tr("Sets the board on --port up and exits, with no window:\n"
+                      "the start-up with the preset's gains, or 0 dB. A window\n"
+                      "that holds the port is asked to do it instead."));
     Parser.addOption(Apply);
     const QCommandLineOption Mute(
-        QStringLiteral("mute"),
-        QStringLiteral("With --apply: mutes the board after its start-up."));
+        QStringLiteral("mute"), THelpText::tr("With --apply: mutes the board after its start-up."));
     Parser.addOption(Mute);
     const QCommandLineOption Board(
         QStringLiteral("board"),
@@ -417,16 +414,17 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         // Qt takes the name from an application object, which does not
         // exist yet.
         const QString Text = Parser.helpText();
-        Print(stdout, QStringLiteral("Usage: tonvale [options]") + Text.mid(Text.indexOf('\n')) +
-                          QtOptionsHelp());
+        WriteText(stdout, THelpText::tr("Usage: tonvale [options]") + Text.mid(Text.indexOf('\n')) +
+                              QtOptionsHelp());
         return 0;
     }
     if (Parser.isSet(Version)) {
-        Print(stdout, QStringLiteral("tonvale %1\n").arg(QCoreApplication::applicationVersion()));
+        WriteText(stdout,
+                  QStringLiteral("tonvale %1\n").arg(QCoreApplication::applicationVersion()));
         return 0;
     }
     if (!Parser.positionalArguments().isEmpty())
-        return UsageFailure(QStringLiteral("unexpected argument '%1'")
+        return UsageFailure(THelpText::tr("unexpected argument '%1'")
                                 .arg(EscapedCut(Parser.positionalArguments().first())));
 #ifdef TONVALE_MEASURE
     if (const auto Exit = RunMeasurement(Parser, Measure, Preset, {&Port, &Fit, &Apply, &Mute}))
@@ -436,22 +434,22 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
          {&Port, &Preset, &Board, &NameBoard, &ForgetBoard, &MostBoost, &StartPreset})
         if (Parser.values(*Once).size() > 1)
             return UsageFailure(
-                QStringLiteral("--%1 is given more than once").arg(Once->names().constFirst()));
+                THelpText::tr("--%1 is given more than once").arg(Once->names().constFirst()));
     if (Parser.isSet(Port)) {
         const QString Name = Parser.value(Port);
         const auto Number = ComPortNumber(Name.toStdString());
         if (!Number)
-            return UsageFailure(QStringLiteral("--port '%1' is not a port name: %2")
+            return UsageFailure(THelpText::tr("--port '%1' is not a port name: %2")
                                     .arg(EscapedCut(Name), PortRange()));
         Start.Port = *Number;
     }
     for (const QCommandLineOption* Named : {&Preset, &Fit})
         if (Parser.isSet(*Named) && Parser.value(*Named).isEmpty())
             return UsageFailure(
-                QStringLiteral("--%1 needs a file name").arg(Named->names().constFirst()));
+                THelpText::tr("--%1 needs a file name").arg(Named->names().constFirst()));
     if (Parser.isSet(Preset) && Parser.isSet(Fit))
-        return UsageFailure(QStringLiteral("--preset and --fit both give the start's gains; "
-                                           "name one"));
+        return UsageFailure(THelpText::tr("--preset and --fit both give the start's gains; "
+                                          "name one"));
     if (Parser.isSet(Preset))
         Start.PresetPath = Parser.value(Preset);
     if (Parser.isSet(Fit))
@@ -464,12 +462,12 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
             Start))
         return UsageFailure(*Problem);
     if (Start.Apply && Start.Port == 0 && Start.Board.isEmpty())
-        return UsageFailure(QStringLiteral("--apply needs --port COMn or --board NAME"));
+        return UsageFailure(THelpText::tr("--apply needs --port COMn or --board NAME"));
     Start.OnlyKnown = Parser.isSet(OnlyKnown);
     if (Start.OnlyKnown && !Start.Apply)
         return UsageFailure(QObject::tr("--only-known goes with --apply"));
     if (Start.Mute && !Start.Apply)
-        return UsageFailure(QStringLiteral("--mute goes with --apply"));
+        return UsageFailure(THelpText::tr("--mute goes with --apply"));
     return std::nullopt;
 }
 

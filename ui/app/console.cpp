@@ -22,16 +22,13 @@ void PrintText(std::FILE* Stream, const QString& Text) {
     QStringList Lines = Text.split(u'\n');
     for (QString& Line : Lines)
         Line = Escaped(Line);
-    std::fputs((Lines.join(u'\n') + u'\n').toLocal8Bit().constData(), Stream);
-    std::fflush(Stream);
+    WriteText(Stream, Lines.join(u'\n') + u'\n');
 }
 
 void PrintLine(std::FILE* Stream, const QString& Text) {
     QString Line = Text;
     Line.replace(QStringLiteral("\n\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), ' ');
-    std::fputs(QStringLiteral("tonvale: %1\n").arg(Escaped(Line)).toLocal8Bit().constData(),
-               Stream);
-    std::fflush(Stream);
+    WriteText(Stream, QStringLiteral("tonvale: %1\n").arg(Escaped(Line)));
 }
 
 void EscapeLogLines() {

@@ -20,6 +20,10 @@ void AttachParentConsole();
 void PrintLine(std::FILE* Stream, const QString& Text);
 // Text as it stands, lines and all, with a line end behind it.
 void PrintText(std::FILE* Stream, const QString& Text);
+// Text as it stands, flushed: on a Windows console as its characters (any
+// language's letters whatever the console's code page), elsewhere in the
+// system's encoding. One file per system.
+void WriteText(std::FILE* Stream, const QString& Text);
 // Every text in these lines and in the log comes out escaped (Escaped of
 // ui/widgets/shown_text.h): call EscapeLogLines first in main.
 void EscapeLogLines();

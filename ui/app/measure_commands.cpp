@@ -20,9 +20,10 @@ namespace {
 constexpr int Within = 0;
 constexpr int NotWithin = 1;
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("MeasureCommands", Text);
-}
+// Its texts, found by lupdate.
+struct TMeasureCommandsText {
+    Q_DECLARE_TR_FUNCTIONS(MeasureCommands)
+};
 
 // A JSON string: quotes, backslashes and control characters escaped.
 QString JsonString(const QString& Text) {
@@ -63,7 +64,7 @@ QString Column(const QString& Text, int Width) {
 QString TableReport(const TAnalyseRequest& Request, const TRecording& Recording,
                     const TMeasurement& Measurement) {
     const TMeasureVerdict& Verdict = Measurement.Verdict;
-    QString Text = Tr("%1: channel %2 of %3 at %4 Hz, the sweep from %5 s")
+    QString Text = TMeasureCommandsText::tr("%1: channel %2 of %3 at %4 Hz, the sweep from %5 s")
                        .arg(Request.Recording)
                        .arg(Recording.Channel)
                        .arg(Recording.Channels)
@@ -71,9 +72,13 @@ QString TableReport(const TAnalyseRequest& Request, const TRecording& Recording,
                        .arg(Fixed(Measurement.SweepStartSeconds, 3)) +
                    QLatin1Char('\n');
     if (Measurement.Relative)
-        Text += Tr("relative to the flat reference %1").arg(Request.Reference) + QLatin1Char('\n');
-    Text += QLatin1Char('\n') + Column(Tr("Band"), 10) + Column(Tr("Sent"), 10) +
-            Column(Tr("Measured"), 10) + Tr("Error") + QLatin1Char('\n');
+        Text +=
+            TMeasureCommandsText::tr("relative to the flat reference %1").arg(Request.Reference) +
+            QLatin1Char('\n');
+    Text += QLatin1Char('\n') + Column(TMeasureCommandsText::tr("Band"), 10) +
+            Column(TMeasureCommandsText::tr("Sent"), 10) +
+            Column(TMeasureCommandsText::tr("Measured"), 10) + TMeasureCommandsText::tr("Error") +
+            QLatin1Char('\n');
     for (std::size_t B = 0; B < Verdict.Bands.size(); ++B) {
         const TBandVerdict& Band = Verdict.Bands[B];
         Text += Column(BandName(B), 10) + Column(SignedDb(Band.SentTenths / 10.0) + " dB", 10) +
@@ -81,7 +86,8 @@ QString TableReport(const TAnalyseRequest& Request, const TRecording& Recording,
                 SignedDb(Band.OffTenths() / 10.0) + " dB\n";
     }
     Text += QLatin1Char('\n') +
-            Tr("Measured minus sent from 50 Hz to 16 kHz: RMS %1 dB, largest %2 dB at %3 Hz")
+            TMeasureCommandsText::tr(
+                "Measured minus sent from 50 Hz to 16 kHz: RMS %1 dB, largest %2 dB at %3 Hz")
                 .arg(Fixed(Verdict.RmsDb, 2), Fixed(Verdict.LargestDb, 2))
                 .arg(std::lround(Verdict.LargestAtHz)) +
             QLatin1Char('\n');
@@ -105,11 +111,13 @@ int RunMeasureSignal(const QString& Path, double Seconds) {
     if (const TSaveResult Written =
             WriteSignalFile(Path, MeasureSignal(Spec, SignalSampleRate), SignalSampleRate);
         !Written) {
-        PrintLine(stderr, Tr("The signal was not written to %1: %2").arg(Path, Written.Error()));
+        PrintLine(stderr, TMeasureCommandsText::tr("The signal was not written to %1: %2")
+                              .arg(Path, Written.Error()));
         return 1;
     }
-    PrintText(stdout, Tr("%1: a %2 s sweep from 20 Hz to 20 kHz at -12 dBFS between a second "
-                         "of silence before and after, 48 kHz, 24-bit")
+    PrintText(stdout, TMeasureCommandsText::tr(
+                          "%1: a %2 s sweep from 20 Hz to 20 kHz at -12 dBFS between a second "
+                          "of silence before and after, 48 kHz, 24-bit")
                           .arg(Path, QString::number(Seconds)));
     return 0;
 }
@@ -140,9 +148,9 @@ int RunAnalyse(const TAnalyseRequest& Request) {
     for (const auto& [Path, Text] : Saves)
         if (!Path.isEmpty())
             if (const TSaveResult Saved = SaveCurveFile(Path, Text); !Saved) {
-                PrintLine(
-                    stderr,
-                    Tr("The measured curve was not saved to %1: %2").arg(Path, Saved.Error()));
+                PrintLine(stderr,
+                          TMeasureCommandsText::tr("The measured curve was not saved to %1: %2")
+                              .arg(Path, Saved.Error()));
                 return NotWithin;
             }
     PrintText(stdout, Request.Json ? JsonReport(Measurement.Verdict)

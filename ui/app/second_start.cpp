@@ -7,21 +7,27 @@
 #include "ui/handover/hand_over_client.h"
 #include "ui/presets/start_gains.h"
 
+#include <QCoreApplication>
+
 namespace tonvale {
 namespace {
+
+struct TSecondStartText {
+    Q_DECLARE_TR_FUNCTIONS(SecondStart)
+};
 
 QString Done(const THandOver& HandOver) {
     switch (HandOver.Request) {
     case EHandOverRequest::Gains:
-        return QStringLiteral("the window took the preset's gains");
+        return TSecondStartText::tr("the window took the preset's gains");
     case EHandOverRequest::SetUp:
-        return QStringLiteral("the window set the board up again");
+        return TSecondStartText::tr("the window set the board up again");
     case EHandOverRequest::Identify:
-        return QStringLiteral("the window pulsed the board's mute three times");
+        return TSecondStartText::tr("the window pulsed the board's mute three times");
     case EHandOverRequest::Raise:
         break;
     }
-    return QStringLiteral("the window came to the front");
+    return TSecondStartText::tr("the window came to the front");
 }
 
 } // namespace
@@ -62,13 +68,14 @@ std::optional<int> HandOverToWindow(const TStartOptions& Start) {
     const QString Name = QString::fromStdString(ComPortName(Port));
     QString Why;
     if (!Client.Send(HandOver, Why)) {
-        PrintLine(stderr, QStringLiteral("%1 is held by a Tonvale window, and the hand-over to it "
-                                         "failed: %2")
-                              .arg(Name, Why));
+        PrintLine(stderr,
+                  TSecondStartText::tr("%1 is held by a Tonvale window, and the hand-over to it "
+                                       "failed: %2")
+                      .arg(Name, Why));
         return 1;
     }
     PrintLine(stdout,
-              QStringLiteral("%1 is held by a Tonvale window: %2").arg(Name, Done(HandOver)));
+              TSecondStartText::tr("%1 is held by a Tonvale window: %2").arg(Name, Done(HandOver)));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/app/display_check.h"
 #include "ui/app/quit_signals.h"
 #include "ui/app/second_start.h"
+#include "ui/app/translations.h"
 #include "ui/app/window_number_lock.h"
 #include "ui/main_window/tonvale_main.h"
 #include "ui/presets/fit_import.h"
@@ -22,9 +23,19 @@ namespace {
 // --apply needs no display and makes no widget.
 int Apply(int argc, char* argv[], const tonvale::TStartOptions& Start) {
     QCoreApplication Application(argc, argv);
+    const tonvale::TTranslations Language;
     if (const auto Exit = tonvale::HandOverToWindow(Start))
         return *Exit; // a window of ours holds the device and did it
     return Start.Identify ? tonvale::IdentifyBoard(Start) : tonvale::ApplyToBoard(Start);
+}
+
+// The command line is read, and --help printed, in the user's language
+// before any display is asked for.
+std::optional<int> ReadCommandLine(int argc, char* argv[], tonvale::TStartOptions& Start) {
+    int Count = argc;
+    QCoreApplication Reading(Count, argv);
+    const tonvale::TTranslations Language;
+    return tonvale::HandleCommandLine(argc, argv, Start);
 }
 
 } // namespace
@@ -33,7 +44,7 @@ int main(int argc, char* argv[]) {
     tonvale::AttachParentConsole(); // Windows: the messages reach the console we came from
     tonvale::EscapeLogLines();      // what came from outside cannot steer the terminal
     tonvale::TStartOptions Start;
-    if (const auto Exit = tonvale::HandleCommandLine(argc, argv, Start))
+    if (const auto Exit = ReadCommandLine(argc, argv, Start))
         return *Exit; // --help, --version or a wrong option: no window
     // The fit's tables meanwhile, for a start that fits a file.
     const tonvale::TFitterAhead Tables(!Start.FitPath.isEmpty());
@@ -51,6 +62,7 @@ int main(int argc, char* argv[]) {
     tonvale::BeginDisplayCheck("tonvale"); // no display: one line and status 1
     QApplication Application(argc, argv);
     tonvale::EndDisplayCheck();
+    const tonvale::TTranslations Language;
     tonvale::QuitOnSignals(Application); // SIGTERM and the like close the window
     QApplication::setWindowIcon(tonvale::ProgramIcon());
     // Lets the desktop match the window to tonvale.desktop and its icon.
@@ -61,10 +73,10 @@ int main(int argc, char* argv[]) {
         tonvale::SayLastGainsPassedOver(QStringLiteral("--preset"), Start.PresetPath);
         Start.Gains = tonvale::LoadStartPreset(Start.PresetPath); // else 0 dB
     }
-    if (!Start.FitPath.isEmpty()) {
+    // The window fits --fit's file once it knows its board (perhaps chosen
+    // in the dialog): only that board's allowed gains are searched.
+    if (!Start.FitPath.isEmpty())
         tonvale::SayLastGainsPassedOver(QStringLiteral("--fit"), Start.FitPath);
-        Start.Gains = tonvale::LoadStartFit(Start.FitPath, Start.BoardMostBoost); // prints it
-    }
     // Asks for the port unless --port names it, and sets the board up: with
     // the start's gains, else the board's own when its starts take them.
     tonvale::TfrmMain frmMain(Start);

@@ -2,11 +2,15 @@
 
 #include "ui/files/user_files_platform.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace tonvale {
-
 namespace {
+
+struct TFileText {
+    Q_DECLARE_TR_FUNCTIONS(UserFiles)
+};
 
 const QString TemporaryMark = QStringLiteral(".tonvale-save-");
 
@@ -36,7 +40,7 @@ std::optional<qint64> SaverOfLeftover(const QString& Name, const QString& Entry)
 }
 
 QString FolderNotWritableReason() {
-    return QStringLiteral(
+    return TFileText::tr(
         "Tonvale saves through a temporary file in the same folder, and that folder is not "
         "writable");
 }

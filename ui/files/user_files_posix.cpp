@@ -4,6 +4,7 @@
 #include "device/platform/posix/posix_safe_path.h"
 #include "ui/files/user_files_platform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,8 +21,11 @@
 #include <utility>
 
 namespace tonvale {
-
 namespace {
+
+struct TFileText {
+    Q_DECLARE_TR_FUNCTIONS(UserFiles)
+};
 
 QString SystemReason(int Error) {
     return QString::fromLocal8Bit(std::strerror(Error));
@@ -51,14 +55,14 @@ QByteArray Encoded(const QString& Path) {
 
 QString KindOf(mode_t Mode) {
     if (S_ISDIR(Mode))
-        return QStringLiteral("a folder");
+        return TFileText::tr("a folder");
     if (S_ISFIFO(Mode))
-        return QStringLiteral("a FIFO");
+        return TFileText::tr("a FIFO");
     if (S_ISCHR(Mode) || S_ISBLK(Mode))
-        return QStringLiteral("a device");
+        return TFileText::tr("a device");
     if (S_ISSOCK(Mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
+        return TFileText::tr("a socket");
+    return TFileText::tr("not a regular file");
 }
 
 TFileRead Refused(EReadFault Fault, const QString& Reason = {}) {
@@ -87,14 +91,21 @@ SafePlace Walked(const QString& Path, bool FollowLast) {
                                        FollowLast);
 }
 
+// What Tonvale does not do through a refused link (%1).
+QString NotRead() {
+    return TFileText::tr("%1; Tonvale does not read through it");
+}
+QString NotSaved() {
+    return TFileText::tr("%1; Tonvale does not save through it");
+}
+
 // Why a walk stopped, for the user: the system's reason as for any open, or
-// the refused link and what Tonvale does not do through it (never where it
-// leads).
-QString WalkRefusal(const SafePlace& Place, const char* Doing) {
+// the refused link and what Tonvale does not do through it (NotDone, never
+// where it leads).
+QString WalkRefusal(const SafePlace& Place, const QString& NotDone) {
     if (Place.Error() != 0)
         return SystemReason(Place.Error());
-    return QFile::decodeName(QByteArray::fromStdString(Place.Refusal())) +
-           QStringLiteral("; Tonvale does not %1 through it").arg(QLatin1String(Doing));
+    return NotDone.arg(QFile::decodeName(QByteArray::fromStdString(Place.Refusal())));
 }
 
 // The file's data to the disk before it takes the old file's place: a full
@@ -157,7 +168,7 @@ bool NameNewFile(int Fd, int Folder, const QByteArray& Temporary) {
 TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
     const SafePlace Place = Walked(Path, true);
     if (!Place.Found())
-        return Refused(EReadFault::System, WalkRefusal(Place, "read"));
+        return Refused(EReadFault::System, WalkRefusal(Place, NotRead()));
     struct stat Before {};
     if (::fstatat(Place.Folder(), Place.Name().c_str(), &Before, AT_SYMLINK_NOFOLLOW) != 0)
         return Refused(EReadFault::System, SystemReason(errno));
@@ -196,17 +207,18 @@ TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
 TUsableResult AbsentOrRegular(const QString& Path) {
     const SafePlace Place = Walked(Path, true);
     if (!Place.Found())
-        return Place.Error() == ENOENT ? TUsableResult()
-                                       : TUsableResult(QStringLiteral("cannot be checked: ") +
-                                                       WalkRefusal(Place, "read"));
+        return Place.Error() == ENOENT
+                   ? TUsableResult()
+                   : TUsableResult(
+                         TFileText::tr("cannot be checked: %1").arg(WalkRefusal(Place, NotRead())));
     struct stat Info {};
     if (::fstatat(Place.Folder(), Place.Name().c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT
                    ? TUsableResult()
-                   : TUsableResult(QStringLiteral("cannot be checked: ") + SystemReason(errno));
+                   : TUsableResult(TFileText::tr("cannot be checked: %1").arg(SystemReason(errno)));
     if (S_ISREG(Info.st_mode))
         return {};
-    return QStringLiteral("is ") + KindOf(Info.st_mode);
+    return TFileText::tr("is %1").arg(KindOf(Info.st_mode));
 }
 
 // Every folder of the path and the last link too, each where the rule
@@ -214,14 +226,14 @@ TUsableResult AbsentOrRegular(const QString& Path) {
 TSaveTarget SaveTargetOf(const QString& Path) {
     const SafePlace Place = Walked(Path, true);
     if (!Place.Found())
-        return {{}, WalkRefusal(Place, "save")};
+        return {{}, WalkRefusal(Place, NotSaved())};
     return {QFile::decodeName(QByteArray::fromStdString(Place.Path())), {}};
 }
 
 TSaveResult ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
     const SafePlace Place = Walked(Path, false);
     if (!Place.Found())
-        return WalkRefusal(Place, "save");
+        return WalkRefusal(Place, NotSaved());
     const TFd Folder(::openat(Place.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!Folder.IsOpen())
         return SystemReason(errno);
@@ -229,7 +241,7 @@ TSaveResult ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
     struct stat Old {};
     const bool Exists = ::fstatat(Folder.Get(), Name.constData(), &Old, AT_SYMLINK_NOFOLLOW) == 0;
     if (Exists && !S_ISREG(Old.st_mode))
-        return QStringLiteral("%1 is %2").arg(Path, KindOf(Old.st_mode));
+        return TFileText::tr("%1 is %2").arg(Path, KindOf(Old.st_mode));
 
     const QByteArray Temporary = Encoded(TemporaryNameOf(QFile::decodeName(Name), ::getpid()));
     TNewFile Created = CreateNewFile(Folder.Get(), Temporary);
@@ -278,18 +290,19 @@ Q_LOGGING_CATEGORY(lcFiles, "tonvale.files", QtInfoMsg)
 QString NotPrivateFolder(const QString& Path) {
     const SafePlace Place = Walked(Path, false);
     if (!Place.Found())
-        return WalkRefusal(Place, "keep a runtime folder");
+        return WalkRefusal(Place,
+                           TFileText::tr("%1; Tonvale does not keep a runtime folder through it"));
     if (::mkdirat(Place.Folder(), Place.Name().c_str(), 0700) != 0 && errno != EEXIST)
         return SystemReason(errno);
     struct stat Info {};
     if (::fstatat(Place.Folder(), Place.Name().c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
         return SystemReason(errno);
     if (!S_ISDIR(Info.st_mode))
-        return QStringLiteral("is %1, not a folder").arg(KindOf(Info.st_mode));
+        return TFileText::tr("is %1, not a folder").arg(KindOf(Info.st_mode));
     if (Info.st_uid != ::geteuid())
-        return QStringLiteral("belongs to another user");
+        return TFileText::tr("belongs to another user");
     if ((Info.st_mode & 07777) != 0700)
-        return QStringLiteral("has mode %1, not 0700").arg(Info.st_mode & 07777, 4, 8, QChar(u'0'));
+        return TFileText::tr("has mode %1, not 0700").arg(Info.st_mode & 07777, 4, 8, QChar(u'0'));
     return {};
 }
 
@@ -304,8 +317,8 @@ QString FallbackRuntimeFolder() {
     static bool Said = false;
     if (!std::exchange(Said, true))
         qCWarning(lcFiles).noquote()
-            << QStringLiteral("XDG_RUNTIME_DIR is not set and %1 %2; no hand-over to this window "
-                              "and no window number")
+            << TFileText::tr("XDG_RUNTIME_DIR is not set and %1 %2; no hand-over to this window "
+                             "and no window number")
                    .arg(Folder, Why);
     return {};
 }

@@ -4,6 +4,7 @@
 
 #include "ui/files/user_files_platform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -15,8 +16,11 @@
 #undef ReplaceFile
 
 namespace tonvale {
-
 namespace {
+
+struct TFileText {
+    Q_DECLARE_TR_FUNCTIONS(UserFiles)
+};
 
 QString SystemReason(DWORD Error) {
     wchar_t* Text = nullptr;
@@ -32,7 +36,7 @@ QString SystemReason(DWORD Error) {
     while (!Message.isEmpty() && (Message.endsWith(u'\n') || Message.endsWith(u'\r') ||
                                   Message.endsWith(u' ') || Message.endsWith(u'.')))
         Message.chop(1);
-    return Message.isEmpty() ? QStringLiteral("system error %1").arg(Error) : Message;
+    return Message.isEmpty() ? TFileText::tr("system error %1").arg(Error) : Message;
 }
 
 std::wstring Native(const QString& Path) {
@@ -135,7 +139,7 @@ TUsableResult AbsentOrRegular(const QString& Path) {
     if (Attributes == INVALID_FILE_ATTRIBUTES)
         return {};
     if ((Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return QStringLiteral("is a folder");
+        return TFileText::tr("is a folder");
     return {};
 }
 
@@ -145,7 +149,7 @@ TSaveTarget SaveTargetOf(const QString& Path) {
 
 TSaveResult ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
     if (IsFolder(Path))
-        return QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(Path));
+        return TFileText::tr("%1 is a folder").arg(QDir::toNativeSeparators(Path));
     const QFileInfo Target(Path);
     const QString Temporary =
         Target.absolutePath() + QLatin1Char('/') +

@@ -4,6 +4,7 @@
 #include "ui/files/user_files_platform.h"
 #include "ui/widgets/shown_text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,11 @@
 #include <utility>
 
 namespace tonvale {
-
 namespace {
+
+struct TSettingsText {
+    Q_DECLARE_TR_FUNCTIONS(UserSettings)
+};
 
 void SayOnce(bool& Said, const QString& Text) {
     if (std::exchange(Said, true))
@@ -26,7 +30,7 @@ void SayOnce(bool& Said, const QString& Text) {
 
 void SayNoSettings(const QString& Path, const QString& Found) {
     static bool Said = false;
-    SayOnce(Said, QStringLiteral("the settings file %1 %2; running without stored settings")
+    SayOnce(Said, TSettingsText::tr("the settings file %1 %2; running without stored settings")
                       .arg(ShownPath(Path), Found));
 }
 
@@ -53,7 +57,7 @@ public:
         QDir().mkpath(QFileInfo(FPath).absolutePath());
         if (const TSaveResult Saved = SaveFileAtomically(FPath, Now); !Saved) {
             static bool Said = false;
-            SayOnce(Said, QStringLiteral("the settings could not be saved to %1: %2")
+            SayOnce(Said, TSettingsText::tr("the settings could not be saved to %1: %2")
                               .arg(ShownPath(FPath), Saved.Error()));
         }
     }
@@ -80,18 +84,18 @@ std::optional<QByteArray> SettingsBytes(const QString& Path) {
     case EReadFault::None:
         return std::move(Read.Bytes);
     case EReadFault::TooLarge:
-        SayNoSettings(Path, QStringLiteral("is larger than 1 MiB"));
+        SayNoSettings(Path, TSettingsText::tr("is larger than 1 MiB"));
         return std::nullopt;
     case EReadFault::System:
         if (!QFileInfo::exists(Path))
             return QByteArray();
-        SayNoSettings(Path, QStringLiteral("cannot be read: ") + Read.Reason);
+        SayNoSettings(Path, TSettingsText::tr("cannot be read: %1").arg(Read.Reason));
         return std::nullopt;
     case EReadFault::Folder:
     case EReadFault::NotRegular:
         break;
     }
-    SayNoSettings(Path, QStringLiteral("is not a regular file"));
+    SayNoSettings(Path, TSettingsText::tr("is not a regular file"));
     return std::nullopt;
 }
 
@@ -111,8 +115,8 @@ std::unique_ptr<QSettings> OpenUserSettings() {
     if (!Folder->isValid() || !Copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
         Copy.write(*Bytes) != Bytes->size() || !Copy.flush()) {
         static bool Said = false;
-        SayOnce(Said, QStringLiteral("the settings were not used: no private copy could be made "
-                                     "in %1")
+        SayOnce(Said, TSettingsText::tr("the settings were not used: no private copy could be made "
+                                        "in %1")
                           .arg(ShownPath(QDir::tempPath())));
         return nullptr;
     }

@@ -2,8 +2,14 @@
 
 #include "ui/handover/hand_over_place.h"
 
+#include <QCoreApplication>
+
 namespace tonvale {
 namespace {
+
+struct THandOverText {
+    Q_DECLARE_TR_FUNCTIONS(HandOver)
+};
 
 // A socket file of a killed window refuses at once; a live window accepts
 // at once.
@@ -30,7 +36,7 @@ bool THandOverClient::Send(const THandOver& HandOver, QString& Why) {
     }
     while (!FSocket.canReadLine() && FSocket.bytesAvailable() <= MaxHandOverSize)
         if (!FSocket.waitForReadyRead(AnswerTimeMs)) {
-            Why = QStringLiteral("it did not answer");
+            Why = THandOverText::tr("it did not answer");
             return false;
         }
     QByteArray Line = FSocket.readLine(MaxHandOverSize + 2);

@@ -2,6 +2,7 @@
 
 #include "dsp/equalizer_numbers.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +12,10 @@
 
 namespace tonvale {
 namespace {
+
+struct THandOverText {
+    Q_DECLARE_TR_FUNCTIONS(HandOver)
+};
 
 const QString VersionKey = QStringLiteral("version");
 const QString RequestKey = QStringLiteral("request");
@@ -54,20 +59,21 @@ QByteArray Line(const QJsonObject& Object) {
 // A JSON object of this version, or nullopt and Why.
 std::optional<QJsonObject> VersionedObject(QByteArrayView Line, QString& Why) {
     if (Line.size() > MaxHandOverSize) {
-        Why = QStringLiteral("longer than %1 bytes").arg(MaxHandOverSize);
+        Why = THandOverText::tr("longer than %1 bytes").arg(MaxHandOverSize);
         return std::nullopt;
     }
     QJsonParseError Error{};
     const QJsonDocument Document = QJsonDocument::fromJson(Line.toByteArray(), &Error);
     if (Error.error != QJsonParseError::NoError || !Document.isObject()) {
-        Why = QStringLiteral("not a JSON object");
+        Why = THandOverText::tr("not a JSON object");
         return std::nullopt;
     }
     const QJsonObject Object = Document.object();
     const QJsonValue Version = Object.value(VersionKey);
     if (!Version.isDouble() || Version.toDouble() != HandOverVersion) {
-        Why = QStringLiteral("version %1, not %2")
-                  .arg(Version.isDouble() ? QString::number(Version.toDouble()) : "missing")
+        Why = THandOverText::tr("version %1, not %2")
+                  .arg(Version.isDouble() ? QString::number(Version.toDouble())
+                                          : THandOverText::tr("missing"))
                   .arg(HandOverVersion);
         return std::nullopt;
     }
@@ -116,25 +122,25 @@ std::optional<THandOver> DecodeHandOver(QByteArrayView Text, QString& Why) {
     THandOver HandOver;
     const auto Request = RequestNamed(Object->value(RequestKey).toString());
     if (!Request) {
-        Why = QStringLiteral("no request that this version knows");
+        Why = THandOverText::tr("no request that this version knows");
         return std::nullopt;
     }
     HandOver.Request = *Request;
     HandOver.Device = Object->value(DeviceKey).toString();
     if (!IsDeviceText(HandOver.Device)) {
-        Why = QStringLiteral("no device of 32 hex digits");
+        Why = THandOverText::tr("no device of 32 hex digits");
         return std::nullopt;
     }
     const QJsonValue Mute = Object->value(MuteKey);
     if (!Mute.isUndefined() && !Mute.isBool()) {
-        Why = QStringLiteral("mute is not true or false");
+        Why = THandOverText::tr("mute is not true or false");
         return std::nullopt;
     }
     HandOver.Mute = Mute.toBool(false);
     if (HandOver.Request == EHandOverRequest::Gains) {
         const auto Gains = GainsOf(Object->value(GainsKey));
         if (!Gains) {
-            Why = QStringLiteral("gains are not three tenths of a dB from -120 to 120");
+            Why = THandOverText::tr("gains are not three tenths of a dB from -120 to 120");
             return std::nullopt;
         }
         HandOver.Gains = *Gains;
@@ -153,7 +159,7 @@ TResult<void, QString> DecodeHandOverAnswer(QByteArrayView Text) {
     QString Why;
     const auto Object = VersionedObject(Text, Why);
     if (!Object)
-        return QStringLiteral("the window's answer is %1").arg(Why);
+        return THandOverText::tr("the window's answer is %1").arg(Why);
     if (Object->contains(RefusedKey))
         return Object->value(RefusedKey).toString();
     return {};

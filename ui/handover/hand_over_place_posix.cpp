@@ -1,6 +1,7 @@
 #include "ui/files/user_files.h"
 #include "ui/handover/hand_over_place.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -13,6 +14,10 @@
 namespace tonvale {
 namespace {
 
+struct THandOverText {
+    Q_DECLARE_TR_FUNCTIONS(HandOver)
+};
+
 // A folder of this user's that nobody else may enter or list, not a link.
 bool PrivateFolder(const QString& Path, QString& Why) {
     struct stat Info {};
@@ -22,7 +27,8 @@ bool PrivateFolder(const QString& Path, QString& Why) {
     }
     if (!S_ISDIR(Info.st_mode) || Info.st_uid != ::geteuid() ||
         (Info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        Why = QStringLiteral("%1 is not a folder of this user's that only it may enter").arg(Path);
+        Why =
+            THandOverText::tr("%1 is not a folder of this user's that only it may enter").arg(Path);
         return false;
     }
     return true;
@@ -49,8 +55,8 @@ bool Answers(const QByteArray& Path) {
 std::optional<QString> HandOverName(const QString& Device, QString& Why) {
     const QString Folder = UserRuntimeFolder();
     if (Folder.isEmpty()) {
-        Why = QStringLiteral("there is no runtime folder of this user's alone "
-                             "($XDG_RUNTIME_DIR or tonvale-UID in the temporary folder)");
+        Why = THandOverText::tr("there is no runtime folder of this user's alone "
+                                "($XDG_RUNTIME_DIR or tonvale-UID in the temporary folder)");
         return std::nullopt;
     }
     if (!PrivateFolder(Folder, Why))
@@ -64,11 +70,11 @@ bool FreeHandOverPlace(const QString& Name, QString& Why) {
     if (::lstat(Path.constData(), &Info) != 0)
         return errno == ENOENT;
     if (!S_ISSOCK(Info.st_mode) || Info.st_uid != ::geteuid()) {
-        Why = QStringLiteral("%1 is not a socket of this user's; left alone").arg(Name);
+        Why = THandOverText::tr("%1 is not a socket of this user's; left alone").arg(Name);
         return false;
     }
     if (Answers(Path)) {
-        Why = QStringLiteral("another window answers at %1").arg(Name);
+        Why = THandOverText::tr("another window answers at %1").arg(Name);
         return false;
     }
     // unlink removes a link itself, never what it points to.

@@ -1,14 +1,20 @@
 #include "ui/line/line_status.h"
 
 #include "ui/widgets/desktop_window.h"
-
 #include "ui/widgets/shown_text.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcSerial, "tonvale.serial", QtInfoMsg)
 
 namespace tonvale {
+
+namespace {
+struct TLineText {
+    Q_DECLARE_TR_FUNCTIONS(LineStatus)
+};
+} // namespace
 
 QString PortName(const TLineStatus& Status) {
     return QString::fromStdString(ComPortName(Status.Port));
@@ -16,8 +22,8 @@ QString PortName(const TLineStatus& Status) {
 
 QString PortProblemText(const TLineStatus& Status) {
     const QString What = Status.State == ELineState::NoPort
-                             ? QStringLiteral("%1 could not be opened.\n\n%2")
-                             : QStringLiteral("%1 is open, but %2.");
+                             ? TLineText::tr("%1 could not be opened.\n\n%2")
+                             : TLineText::tr("%1 is open, but %2.");
     return What.arg(PortName(Status), Escaped(QString::fromStdString(Status.Reason)));
 }
 
@@ -27,20 +33,20 @@ QString LineCaption(const TLineStatus& Status, const QString& Board) {
     case ELineState::Ready:
         break;
     case ELineState::NoPort:
-        return WindowCaption + QStringLiteral(" - no port");
+        return TLineText::tr("%1 - no port").arg(WindowCaption);
     case ELineState::Stalled:
-        return WindowCaption + QStringLiteral(" - %1 not taking data").arg(Subject);
+        return TLineText::tr("%1 - %2 not taking data").arg(WindowCaption, Subject);
     case ELineState::Gone:
-        return WindowCaption + QStringLiteral(" - %1 gone, waiting for it").arg(Subject);
+        return TLineText::tr("%1 - %2 gone, waiting for it").arg(WindowCaption, Subject);
     case ELineState::Lost:
-        return WindowCaption + QStringLiteral(" - %1 lost, choose a port").arg(Subject);
+        return TLineText::tr("%1 - %2 lost, choose a port").arg(WindowCaption, Subject);
     }
     return Board.isEmpty() ? WindowCaption : WindowCaption + QStringLiteral(" - ") + Board;
 }
 
 QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKeys) {
-    return QStringLiteral("%1 went away for good: %2.\n\nChoose a port again with Select port... "
-                          "(%3).")
+    return TLineText::tr("%1 went away for good: %2.\n\nChoose a port again with Select port... "
+                         "(%3).")
         .arg(PortName(Status), Escaped(QString::fromStdString(Status.Reason)),
              SelectPortKeys.toString(QKeySequence::NativeText));
 }

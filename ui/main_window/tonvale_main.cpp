@@ -42,6 +42,8 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <array>
@@ -62,12 +64,20 @@ constexpr int MoveRightGap = ClientWidth - (201 + 75);
 constexpr int FlatRightGap = ClientWidth - (282 + 75);
 constexpr int LabelGap = 4; // kept between a widened gain label and the next
 
-const QString MuteCaption = QStringLiteral("Mute");
-const QString UnmuteCaption = QStringLiteral("Unmute");
-const QString MoveCaption = QStringLiteral("Move It !");
-const QString StopCaption = QStringLiteral("Stop");
+// Functions, not constants: a text is translated once the translator is in.
+QString MuteCaption() {
+    return TfrmMain::tr("Mute");
+}
+QString UnmuteCaption() {
+    return TfrmMain::tr("Unmute");
+}
+QString MoveCaption() {
+    return TfrmMain::tr("Move It !");
+}
+QString StopCaption() {
+    return TfrmMain::tr("Stop");
+}
 const QString GainBeforeFirstChange = QStringLiteral("0,0 dB");
-const QString SweepStep = QStringLiteral("Sweep");
 
 // Key presses and wheel turns on one slider are runs, each kind its own.
 int RunOf(std::size_t Band, EGainInput Input) {
@@ -77,8 +87,22 @@ int RunOf(std::size_t Band, EGainInput Input) {
 
 // "1 kHz slider", or "1 kHz to 0 dB" for a double-click.
 QString SliderStep(std::size_t Band, EGainInput Input) {
-    return BandName(Band) + (Input == EGainInput::DoubleClick ? QStringLiteral(" to 0 dB")
-                                                              : QStringLiteral(" slider"));
+    return Input == EGainInput::DoubleClick ? TfrmMain::tr("%1 to 0 dB").arg(BandName(Band))
+                                            : TfrmMain::tr("%1 slider").arg(BandName(Band));
+}
+
+// Widens Button, up to MaxRight, where a caption would not fit into the
+// room the style leaves for its text; the design's width otherwise.
+void FitCaptions(QPushButton& Button, const QStringList& Captions, int MaxRight) {
+    QStyleOptionButton Option;
+    Option.initFrom(&Button);
+    const QRect Room =
+        Button.style()->subElementRect(QStyle::SE_PushButtonContents, &Option, &Button);
+    const int Frame = Button.width() - Room.width();
+    int Needed = Button.width();
+    for (const QString& Caption : Captions)
+        Needed = std::max(Needed, Button.fontMetrics().horizontalAdvance(Caption) + Frame);
+    Button.resize(std::min(Needed, MaxRight - Button.x()), Button.height());
 }
 
 // Desktop themes may add mnemonic markers to button texts; the captions that
@@ -104,24 +128,22 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
           *Tuning, *Compare, [this] { StopSweep(); }, this)),
       Undo(new THistoryActions(*this, *History)),
       CompareActions(new TCompareActions(*this, *Compare, *History, {tbEQ1, tbEQ2, tbEQ3})),
-      acSetGains(new QAction(QStringLiteral("Set gains..."), this)),
-      acSelectPort(new QAction(QStringLiteral("Select port..."), this)),
-      acSetUpAgain(new QAction(QStringLiteral("Set up the board again"), this)),
+      acSetGains(new QAction(tr("Set gains..."), this)),
+      acSelectPort(new QAction(tr("Select port..."), this)),
+      acSetUpAgain(new QAction(tr("Set up the board again"), this)),
       acNameBoard(new QAction(tr("Name this board..."), this)),
       acIdentify(new QAction(tr("Identify board"), this)),
       Presets(new TPresetActions(*this, *Tuning, *History, Start.PresetPath)),
       Recent(new TRecentPresets(*this, [this](const QString& Path) { Presets->LoadPreset(Path); })),
       LastGains(new TLastGains(
           *this, *Tuning,
-          [this](const QString& Path) {
-              Presets->RestoreGains(Path, QStringLiteral("Restore last gains"));
-          },
+          [this](const QString& Path) { Presets->RestoreGains(Path, tr("Restore last gains")); },
           [this](const TPresetGains& Gains) {
-              History->ApplyGains(QStringLiteral("Restore last gains"), Gains);
+              History->ApplyGains(tr("Restore last gains"), Gains);
           })),
-      acShowResponse(new QAction(QStringLiteral("Show response"), this)),
+      acShowResponse(new QAction(tr("Show response"), this)),
 #ifdef TONVALE_MEASURE
-      acMeasure(new QAction(QStringLiteral("Measure the board..."), this)),
+      acMeasure(new QAction(tr("Measure the board..."), this)),
       frmMeasure(new TMeasureWindow(
           *this, *Tuning,
           [this](const std::array<int, 3>& Tenths) { Tuning->SetAllTenths(Tenths); })),
@@ -227,10 +249,13 @@ void TfrmMain::PlaceButtons() {
         Control->setText(Caption);
         Control->setGeometry(Left, 8, 75, 25);
     };
-    Button(btReset, "btReset", QStringLiteral("Reset"), 8);
-    Button(btMute, "btMute", MuteCaption, 89);
-    Button(btMove, "btMove", MoveCaption, 201);
-    Button(btFlat, "btFlat", QStringLiteral("Flat"), 282);
+    Button(btReset, "btReset", tr("Reset"), 8);
+    Button(btMute, "btMute", MuteCaption(), 89);
+    Button(btMove, "btMove", MoveCaption(), 201);
+    Button(btFlat, "btFlat", tr("Flat"), 282);
+    // A translation's longer caption widens Mute to the right, into the room
+    // before Move It !.
+    FitCaptions(*btMute, {MuteCaption(), UnmuteCaption()}, btMove->x() - 2 * LabelGap);
     PressOnReturn({btReset, btMute, btMove, btFlat});
 }
 
@@ -255,7 +280,7 @@ void TfrmMain::PlaceBands() {
     for (std::size_t I = 0; I < Controls.size(); ++I) {
         const TBandControls& Band = Controls[I];
         Band.Slider->setObjectName(QString::fromLatin1(Band.Names[0]));
-        Band.Slider->setAccessibleName(BandName(I) + QStringLiteral(" gain"));
+        Band.Slider->setAccessibleName(tr("%1 gain").arg(BandName(I)));
         Band.Header->setBuddy(Band.Slider);
         Band.Gain->setBuddy(Band.Slider);
         Band.Slider->setGeometry(Band.SliderLeft, 65, 22, 150);
@@ -296,7 +321,7 @@ void TfrmMain::ConnectHandlers() {
     // OK sets the typed gains as a loaded preset does; Cancel sends nothing.
     connect(acSetGains, &QAction::triggered, this, [this] {
         if (const auto Gains = AskForGains(this, Tuning->AllTenths()))
-            History->ApplyGains(QStringLiteral("Set gains"), *Gains);
+            History->ApplyGains(tr("Set gains"), *Gains);
     });
     // An imported fit is previewed in the response window; Apply sets the
     // gains as a loaded preset does.
@@ -371,13 +396,22 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FAnimStep2 = 0.15f;
     FAnimPos3 = -3.0f;
     FAnimStep3 = 0.075f;
-    if (const auto Gains = FStart.Gains ? FStart.Gains : BoardStartGains()) {
+    if (const auto Gains = StartGains()) {
         TellHeld(*Gains); // the start's own gains are taken without signals
         ShowStartGains(*Gains);
     }
     // The one start-up that every way of setting a board up sends: codecs,
     // program, the bands.
     FSession->StartUp(Tuning->Gains(), false);
+}
+
+// --fit is fitted here, for the board just found: its optimum over the
+// gains that board allows, never a free one held afterwards.
+std::optional<TPresetGains> TfrmMain::StartGains() {
+    if (!FStart.FitPath.isEmpty())
+        if (auto Fitted = LoadStartFit(FStart.FitPath, FMostBoostTenths)) // prints it
+            return Fitted;
+    return FStart.Gains ? FStart.Gains : BoardStartGains();
 }
 
 std::optional<TPresetGains> TfrmMain::BoardStartGains() {
@@ -506,7 +540,7 @@ void TfrmMain::BandChanged(std::size_t Band) {
 }
 
 void TfrmMain::MuteChanged(bool Muted) {
-    btMute->setText(Muted ? UnmuteCaption : MuteCaption);
+    btMute->setText(Muted ? UnmuteCaption() : MuteCaption());
     FSession->SetMute(Muted);
 }
 
@@ -593,7 +627,7 @@ QString TfrmMain::TakeHandOver(const THandOver& HandOver) {
         return tr("this window holds another device");
     switch (HandOver.Request) {
     case EHandOverRequest::Gains:
-        History->ApplyGains(QStringLiteral("Hand-over"), HandOver.Gains);
+        History->ApplyGains(tr("Hand-over"), HandOver.Gains);
         break;
     case EHandOverRequest::Identify:
         IdentifyClick(acIdentify);
@@ -612,8 +646,7 @@ QString TfrmMain::TakeHandOver(const THandOver& HandOver) {
     const TLineStatus& Status = FLink->Status();
     if (Status.State == ELineState::Ready)
         return {};
-    return QStringLiteral("the window took it, but its line is not ready: %1")
-        .arg(LineCaption(Status));
+    return tr("the window took it, but its line is not ready: %1").arg(LineCaption(Status));
 }
 
 void TfrmMain::btResetClick(QObject* /*Sender*/) {
@@ -628,10 +661,10 @@ void TfrmMain::btMuteClick(QObject* /*Sender*/) {
 
 // The sweep is one step of the history from its start to its stop.
 void TfrmMain::btMoveClick(QObject* /*Sender*/) {
-    btMove->setText(CaptionOf(*btMove) == MoveCaption ? StopCaption : MoveCaption);
-    FMoving = CaptionOf(*btMove) == StopCaption;
+    btMove->setText(CaptionOf(*btMove) == MoveCaption() ? StopCaption() : MoveCaption());
+    FMoving = CaptionOf(*btMove) == StopCaption();
     if (FMoving) {
-        History->Begin(SweepStep);
+        History->Begin(tr("Sweep"));
         Timer1->start();
     } else {
         Timer1->stop();
@@ -647,7 +680,7 @@ void TfrmMain::StopSweep() {
 // Band by band: each band that really changes sends the three. While the
 // sweep runs, Flat is part of its step, and its next tick moves them back.
 void TfrmMain::btFlatClick(QObject* /*Sender*/) {
-    History->Step(QStringLiteral("Flat"), [this] { Tuning->SetAllTenths({0, 0, 0}); });
+    History->Step(tr("Flat"), [this] { Tuning->SetAllTenths({0, 0, 0}); });
 }
 
 void TfrmMain::Timer1Timer(QObject* /*Sender*/) {

@@ -145,6 +145,7 @@ private:
     // The named board the port in use leads to, if any: its caption, its
     // state and its most boost from now on.
     void FindBoard();
+    std::optional<TPresetGains> StartGains(); // the command line's, else the board's
     std::optional<TPresetGains> BoardStartGains();
     // Three mute pulses, then the mute as it was.
     void IdentifyClick(QObject* Sender);

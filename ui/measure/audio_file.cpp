@@ -15,9 +15,10 @@ namespace tonvale {
 
 namespace {
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("AudioFile", Text);
-}
+// Its texts, found by lupdate.
+struct TAudioText {
+    Q_DECLARE_TR_FUNCTIONS(AudioFile)
+};
 
 // libsndfile over bytes in memory: the file is read once, bounded, by the
 // program's own reader, and written in one piece by its atomic save.
@@ -79,16 +80,18 @@ using TSoundFile = std::unique_ptr<SNDFILE, TSoundFileCloser>;
 QString ReadFaultText(const QString& Path, const TFileRead& Read) {
     switch (Read.Fault) {
     case EReadFault::Folder:
-        return Tr("%1 is a folder, not a recording").arg(Path);
+        return TAudioText::tr("%1 is a folder, not a recording").arg(Path);
     case EReadFault::NotRegular:
-        return Tr("%1 is not a regular file").arg(Path);
+        return TAudioText::tr("%1 is not a regular file").arg(Path);
     case EReadFault::TooLarge:
-        return Tr("%1 is larger than %2 MiB").arg(Path).arg(MaxRecordingSize / (1024 * 1024));
+        return TAudioText::tr("%1 is larger than %2 MiB")
+            .arg(Path)
+            .arg(MaxRecordingSize / (1024 * 1024));
     case EReadFault::System:
     case EReadFault::None:
         break;
     }
-    return Tr("%1 cannot be read: %2").arg(Path, Read.Reason);
+    return TAudioText::tr("%1 cannot be read: %2").arg(Path, Read.Reason);
 }
 
 // The channel with the most energy, counted from 1.
@@ -110,7 +113,7 @@ TResult<TRecording, QString> ReadRecording(const QString& Path, int Channel) {
     SF_INFO Info{};
     const TSoundFile Sound(sf_open_virtual(&Io, SFM_READ, &Info, &File));
     if (!Sound)
-        return Tr("%1 is not an audio file that can be read: %2")
+        return TAudioText::tr("%1 is not an audio file that can be read: %2")
             .arg(Path, QString::fromLocal8Bit(sf_strerror(nullptr)));
     if (Channel > Info.channels)
         return QCoreApplication::translate("AudioFile",
@@ -120,13 +123,13 @@ TResult<TRecording, QString> ReadRecording(const QString& Path, int Channel) {
             .arg(Channel);
     if (Info.samplerate <= 0 || Info.channels <= 0 ||
         double(Info.frames) > MaxRecordingSeconds * Info.samplerate)
-        return Tr("%1 is longer than %2 seconds").arg(Path).arg(MaxRecordingSeconds);
+        return TAudioText::tr("%1 is longer than %2 seconds").arg(Path).arg(MaxRecordingSeconds);
     // Integer samples as fractions of full scale; float ones as they are.
     sf_command(Sound.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     std::vector<float> Frames(std::size_t(Info.frames) * std::size_t(Info.channels));
     const sf_count_t Got = sf_readf_float(Sound.get(), Frames.data(), Info.frames);
     if (Got != Info.frames)
-        return Tr("%1 ends before its %2 samples: %3")
+        return TAudioText::tr("%1 ends before its %2 samples: %3")
             .arg(Path)
             .arg(Info.frames)
             .arg(QString::fromLocal8Bit(sf_strerror(Sound.get())));

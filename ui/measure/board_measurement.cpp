@@ -12,22 +12,23 @@ namespace tonvale {
 
 namespace {
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("BoardMeasurement", Text);
-}
+// Its texts, found by lupdate.
+struct TMeasurementText {
+    Q_DECLARE_TR_FUNCTIONS(BoardMeasurement)
+};
 
 } // namespace
 
 QString ProblemText(EAnalysisProblem Problem) {
     switch (Problem) {
     case EAnalysisProblem::TooShort:
-        return Tr("it is shorter than the sweep");
+        return TMeasurementText::tr("it is shorter than the sweep");
     case EAnalysisProblem::TooQuiet:
-        return Tr("it stays below %1 dBFS").arg(QuietestPeakDbfs);
+        return TMeasurementText::tr("it stays below %1 dBFS").arg(QuietestPeakDbfs);
     case EAnalysisProblem::Clipped:
-        return Tr("it clips: turn the level down");
+        return TMeasurementText::tr("it clips: turn the level down");
     case EAnalysisProblem::NoSweep:
-        return Tr("no sweep of this length was found in it");
+        return TMeasurementText::tr("no sweep of this length was found in it");
     case EAnalysisProblem::None:
         break;
     }
@@ -42,14 +43,15 @@ TResult<TAnalysis, QString> Analysed(const TRecording& Recording, double Seconds
     Spec.Seconds = Seconds;
     const TAnalysis Analysis = TSweepAnalyser(Spec, Recording.RateHz).Analyse(Recording.Samples);
     if (Analysis.Problem != EAnalysisProblem::None)
-        return Tr("The %1 cannot be measured: %2").arg(Which, ProblemText(Analysis.Problem));
+        return TMeasurementText::tr("The %1 cannot be measured: %2")
+            .arg(Which, ProblemText(Analysis.Problem));
     return Analysis;
 }
 
 QString FrequencyText(double Hz) {
     if (Hz >= 1000.0)
-        return Tr("%1 kHz").arg(QString::number(Hz / 1000.0, 'g', 3));
-    return Tr("%1 Hz").arg(std::lround(Hz));
+        return TMeasurementText::tr("%1 kHz").arg(QString::number(Hz / 1000.0, 'g', 3));
+    return TMeasurementText::tr("%1 Hz").arg(std::lround(Hz));
 }
 
 // Tenths of a dB at most up, so "within" never claims less than was found.
@@ -68,14 +70,16 @@ QString SignedDb(double Db) {
 TResult<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
                                             const TRecording* Reference,
                                             const TMeasureRequest& Request) {
-    const auto Measured = Analysed(Recording, Request.SweepSeconds, Tr("recording"));
+    const auto Measured =
+        Analysed(Recording, Request.SweepSeconds, TMeasurementText::tr("recording"));
     if (!Measured)
         return Measured.Error();
     TMeasurement Result;
     Result.Curve = Measured.Value().Curve;
     Result.SweepStartSeconds = Measured.Value().SweepStartSeconds;
     if (Reference != nullptr) {
-        const auto Flat = Analysed(*Reference, Request.SweepSeconds, Tr("reference"));
+        const auto Flat =
+            Analysed(*Reference, Request.SweepSeconds, TMeasurementText::tr("reference"));
         if (!Flat)
             return Flat.Error();
         Result.Curve = RelativeCurve(Result.Curve, Flat.Value().Curve);
@@ -87,10 +91,10 @@ TResult<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
 }
 
 QString VerdictText(const TMeasureVerdict& Verdict) {
-    const QString Range =
-        Tr("from %1 to %2").arg(FrequencyText(VerdictLowHz), FrequencyText(VerdictHighHz));
+    const QString Range = TMeasurementText::tr("from %1 to %2")
+                              .arg(FrequencyText(VerdictLowHz), FrequencyText(VerdictHighHz));
     if (Verdict.Within)
-        return Tr("The board plays what it was sent: within %1 dB %2")
+        return TMeasurementText::tr("The board plays what it was sent: within %1 dB %2")
             .arg(WithinDb(Verdict.LargestDb), Range);
     const double Allowed = Verdict.ToleranceDb * TenthsPerDb + 1e-9;
     QStringList Sentences;
@@ -99,15 +103,17 @@ QString VerdictText(const TMeasureVerdict& Verdict) {
         if (std::abs(Band.OffTenths()) <= Allowed)
             continue;
         const QString Off = QString::number(std::abs(Band.OffTenths()) / 10.0, 'f', 1);
-        Sentences << (Band.OffTenths() < 0 ? Tr("%1 measures %2 dB where %3 dB was sent: %4 dB "
-                                                "short")
-                                           : Tr("%1 measures %2 dB where %3 dB was sent: %4 dB "
-                                                "over"))
+        Sentences << (Band.OffTenths() < 0
+                          ? TMeasurementText::tr("%1 measures %2 dB where %3 dB was sent: %4 dB "
+                                                 "short")
+                          : TMeasurementText::tr("%1 measures %2 dB where %3 dB was sent: %4 dB "
+                                                 "over"))
                          .arg(BandName(B), SignedDb(Band.MeasuredTenths / 10.0),
                               SignedDb(Band.SentTenths / 10.0), Off);
     }
     if (Sentences.isEmpty())
-        Sentences << Tr("The board does not play what it was sent: %1 dB off at %2")
+        Sentences << TMeasurementText::tr(
+                         "The board does not play what it was sent: %1 dB off at %2")
                          .arg(QString::number(Verdict.LargestDb, 'f', 1),
                               FrequencyText(Verdict.LargestAtHz));
     return Sentences.join(QStringLiteral(". "));

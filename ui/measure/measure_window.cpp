@@ -29,30 +29,32 @@ namespace tonvale {
 
 namespace {
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("TMeasureWindow", Text);
-}
+// Its texts, found by lupdate.
+struct TMeasureWindowText {
+    Q_DECLARE_TR_FUNCTIONS(TMeasureWindow)
+};
 
 const QString AudioFilter() {
-    return Tr("Audio files (*.wav *.flac *.aiff *.aif);;All files (*)");
+    return TMeasureWindowText::tr("Audio files (*.wav *.flac *.aiff *.aif);;All files (*)");
 }
 
 } // namespace
 
 TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend Send)
-    : QWidget(&Main, Qt::Window), btSaveSignal(new QPushButton(Tr("Save signal..."), this)),
-      btReference(new QPushButton(Tr("Open flat reference..."), this)),
-      btRecording(new QPushButton(Tr("Open recording..."), this)),
-      btSaveCurve(new QPushButton(Tr("Save curve..."), this)),
-      btSaveCsv(new QPushButton(Tr("Save CSV..."), this)), lbReference(new QLabel(this)),
-      lbVerdict(new QLabel(this)), lbFigures(new QLabel(this)), pnPlot(new TMeasurePlot(this)),
-      cbOutput(new QComboBox(this)), cbInput(new QComboBox(this)),
-      btPlayRecord(new QPushButton(Tr("Play and record"), this)),
-      btCancel(new QPushButton(Tr("Cancel"), this)), pbProgress(new QProgressBar(this)),
-      pbLevel(new QProgressBar(this)), lbSoundCard(new QLabel(this)), FMain(Main), FTuning(Tuning),
-      FSend(std::move(Send)) {
+    : QWidget(&Main, Qt::Window),
+      btSaveSignal(new QPushButton(TMeasureWindowText::tr("Save signal..."), this)),
+      btReference(new QPushButton(TMeasureWindowText::tr("Open flat reference..."), this)),
+      btRecording(new QPushButton(TMeasureWindowText::tr("Open recording..."), this)),
+      btSaveCurve(new QPushButton(TMeasureWindowText::tr("Save curve..."), this)),
+      btSaveCsv(new QPushButton(TMeasureWindowText::tr("Save CSV..."), this)),
+      lbReference(new QLabel(this)), lbVerdict(new QLabel(this)), lbFigures(new QLabel(this)),
+      pnPlot(new TMeasurePlot(this)), cbOutput(new QComboBox(this)), cbInput(new QComboBox(this)),
+      btPlayRecord(new QPushButton(TMeasureWindowText::tr("Play and record"), this)),
+      btCancel(new QPushButton(TMeasureWindowText::tr("Cancel"), this)),
+      pbProgress(new QProgressBar(this)), pbLevel(new QProgressBar(this)),
+      lbSoundCard(new QLabel(this)), FMain(Main), FTuning(Tuning), FSend(std::move(Send)) {
     setObjectName(QStringLiteral("frmMeasure"));
-    setWindowTitle(Tr("Measure the board - Tonvale"));
+    setWindowTitle(TMeasureWindowText::tr("Measure the board - Tonvale"));
     btSaveSignal->setObjectName(QStringLiteral("btSaveSignal"));
     btReference->setObjectName(QStringLiteral("btReference"));
     btRecording->setObjectName(QStringLiteral("btRecording"));
@@ -70,9 +72,11 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
     Strong.setBold(true);
     lbVerdict->setFont(Strong);
     lbVerdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lbReference->setText(Tr("No reference: the chain's own response is measured too."));
-    lbVerdict->setText(Tr("Play the signal into the board, record its output, and open the "
-                          "recording."));
+    lbReference->setText(
+        TMeasureWindowText::tr("No reference: the chain's own response is measured too."));
+    lbVerdict->setText(
+        TMeasureWindowText::tr("Play the signal into the board, record its output, and open the "
+                               "recording."));
     btSaveCurve->setEnabled(false);
     btSaveCsv->setEnabled(false);
 
@@ -91,19 +95,19 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
     pbProgress->setObjectName(QStringLiteral("pbProgress"));
     pbLevel->setObjectName(QStringLiteral("pbLevel"));
     lbSoundCard->setObjectName(QStringLiteral("lbSoundCard"));
-    cbOutput->setAccessibleName(Tr("Output into the board"));
-    cbInput->setAccessibleName(Tr("Input from the board"));
-    pbLevel->setAccessibleName(Tr("Input level"));
+    cbOutput->setAccessibleName(TMeasureWindowText::tr("Output into the board"));
+    cbInput->setAccessibleName(TMeasureWindowText::tr("Input from the board"));
+    pbLevel->setAccessibleName(TMeasureWindowText::tr("Input level"));
     pbLevel->setRange(-60, 0);
     pbLevel->setValue(-60);
-    pbLevel->setFormat(Tr("%v dBFS"));
+    pbLevel->setFormat(TMeasureWindowText::tr("%v dBFS"));
     pbProgress->setRange(0, 1000);
     pbProgress->setTextVisible(false);
     btCancel->setEnabled(false);
     auto* Card = new QHBoxLayout;
-    Card->addWidget(new QLabel(Tr("Output:"), this));
+    Card->addWidget(new QLabel(TMeasureWindowText::tr("Output:"), this));
     Card->addWidget(cbOutput, 1);
-    Card->addWidget(new QLabel(Tr("Input:"), this));
+    Card->addWidget(new QLabel(TMeasureWindowText::tr("Input:"), this));
     Card->addWidget(cbInput, 1);
     Card->addWidget(pbLevel);
     auto* Run = new QHBoxLayout;
@@ -182,9 +186,10 @@ void TMeasureWindow::ShowProblem(const QString& Text) {
 
 void TMeasureWindow::MeasureFiles(const QString& Recording, const QString& Reference) {
     FReference = Reference;
-    lbReference->setText(Reference.isEmpty()
-                             ? Tr("No reference: the chain's own response is measured too.")
-                             : Tr("Relative to the flat reference %1").arg(Reference));
+    lbReference->setText(
+        Reference.isEmpty()
+            ? TMeasureWindowText::tr("No reference: the chain's own response is measured too.")
+            : TMeasureWindowText::tr("Relative to the flat reference %1").arg(Reference));
     auto Read = ReadRecording(Recording, 0);
     if (!Read)
         return ShowProblem(Read.Error());
@@ -211,16 +216,17 @@ void TMeasureWindow::ShowMeasured(const TRecording& Recording, const TRecording*
         CalcResponse(EqualizerCoeffs(FTuning.Gains()), FMeasurement->Curve.FineHz).Cascade;
     pnPlot->SetCurves(FMeasurement->Curve.FineHz, std::move(Db), FMeasurement->Curve.SmoothDb);
     lbVerdict->setText(VerdictText(Verdict));
-    lbFigures->setText(Tr("Sent %1, %2, %3 dB; measured %4, %5, %6 dB. From 50 Hz to 16 kHz: "
-                          "RMS %7 dB, largest %8 dB.")
-                           .arg(SignedDb(Verdict.Bands[0].SentTenths / 10.0),
-                                SignedDb(Verdict.Bands[1].SentTenths / 10.0),
-                                SignedDb(Verdict.Bands[2].SentTenths / 10.0),
-                                SignedDb(Verdict.Bands[0].MeasuredTenths / 10.0),
-                                SignedDb(Verdict.Bands[1].MeasuredTenths / 10.0),
-                                SignedDb(Verdict.Bands[2].MeasuredTenths / 10.0),
-                                QString::number(Verdict.RmsDb, 'f', 2),
-                                QString::number(Verdict.LargestDb, 'f', 2)));
+    lbFigures->setText(
+        TMeasureWindowText::tr("Sent %1, %2, %3 dB; measured %4, %5, %6 dB. From 50 Hz to 16 kHz: "
+                               "RMS %7 dB, largest %8 dB.")
+            .arg(SignedDb(Verdict.Bands[0].SentTenths / 10.0),
+                 SignedDb(Verdict.Bands[1].SentTenths / 10.0),
+                 SignedDb(Verdict.Bands[2].SentTenths / 10.0),
+                 SignedDb(Verdict.Bands[0].MeasuredTenths / 10.0),
+                 SignedDb(Verdict.Bands[1].MeasuredTenths / 10.0),
+                 SignedDb(Verdict.Bands[2].MeasuredTenths / 10.0),
+                 QString::number(Verdict.RmsDb, 'f', 2),
+                 QString::number(Verdict.LargestDb, 'f', 2)));
     btSaveCurve->setEnabled(true);
     btSaveCsv->setEnabled(true);
 }
@@ -239,11 +245,13 @@ void TMeasureWindow::ListDevices() {
     for (QWidget* Part : std::initializer_list<QWidget*>{cbOutput, cbInput, pbLevel})
         Part->setEnabled(Available);
     lbSoundCard->setText(
-        Available ? Tr("Connect the output to the board's input and the board's output to the "
-                       "input; Play and record sends the board flat, checks the input's level "
-                       "with a tone, records, sends the gains and records again.")
-                  : Tr("No audio device to play and record with: save the signal, play and "
-                       "record it with any recorder, then open the recordings below."));
+        Available ? TMeasureWindowText::tr(
+                        "Connect the output to the board's input and the board's output to the "
+                        "input; Play and record sends the board flat, checks the input's level "
+                        "with a tone, records, sends the gains and records again.")
+                  : TMeasureWindowText::tr(
+                        "No audio device to play and record with: save the signal, play and "
+                        "record it with any recorder, then open the recordings below."));
 }
 
 void TMeasureWindow::PlayAndRecord() {
@@ -259,7 +267,8 @@ void TMeasureWindow::PlayAndRecord() {
     connect(FRun, &TSoundCardRun::Finished, this,
             [this](const TRecording& Flat, const TRecording& Tuned) {
                 RunEnded();
-                lbReference->setText(Tr("Relative to the flat reference just recorded"));
+                lbReference->setText(
+                    TMeasureWindowText::tr("Relative to the flat reference just recorded"));
                 ShowMeasured(Tuned, &Flat);
             });
     connect(FRun, &TSoundCardRun::Failed, this, [this](const QString& Reason) {
@@ -268,7 +277,7 @@ void TMeasureWindow::PlayAndRecord() {
     });
     btPlayRecord->setEnabled(false);
     btCancel->setEnabled(true);
-    lbVerdict->setText(Tr("Playing and recording..."));
+    lbVerdict->setText(TMeasureWindowText::tr("Playing and recording..."));
     FRun->Start();
 }
 
@@ -281,8 +290,9 @@ void TMeasureWindow::RunEnded() {
 }
 
 void TMeasureWindow::SaveSignalClick() {
-    const QString Path = QFileDialog::getSaveFileName(
-        this, Tr("Save signal"), FFolder + QStringLiteral("/sweep.wav"), AudioFilter());
+    const QString Path =
+        QFileDialog::getSaveFileName(this, TMeasureWindowText::tr("Save signal"),
+                                     FFolder + QStringLiteral("/sweep.wav"), AudioFilter());
     if (Path.isEmpty())
         return;
     FFolder = QFileInfo(Path).absolutePath();
@@ -290,24 +300,26 @@ void TMeasureWindow::SaveSignalClick() {
             WriteSignalFile(Path, MeasureSignal(TSweepSpec{}, SignalSampleRate), SignalSampleRate);
         !Written)
         QMessageBox::warning(this, windowTitle(),
-                             Tr("The signal was not saved to %1: %2").arg(Path, Written.Error()));
+                             TMeasureWindowText::tr("The signal was not saved to %1: %2")
+                                 .arg(Path, Written.Error()));
 }
 
 void TMeasureWindow::ReferenceClick() {
-    const QString Path =
-        QFileDialog::getOpenFileName(this, Tr("Open flat reference"), FFolder, AudioFilter());
+    const QString Path = QFileDialog::getOpenFileName(
+        this, TMeasureWindowText::tr("Open flat reference"), FFolder, AudioFilter());
     if (Path.isEmpty())
         return;
     FFolder = QFileInfo(Path).absolutePath();
     FReference = Path;
-    lbReference->setText(Tr("Relative to the flat reference %1").arg(Path));
-    lbVerdict->setText(Tr("Now send the gains to measure, play the signal again, record the "
-                          "board's output and open the recording."));
+    lbReference->setText(TMeasureWindowText::tr("Relative to the flat reference %1").arg(Path));
+    lbVerdict->setText(
+        TMeasureWindowText::tr("Now send the gains to measure, play the signal again, record the "
+                               "board's output and open the recording."));
 }
 
 void TMeasureWindow::RecordingClick() {
-    const QString Path =
-        QFileDialog::getOpenFileName(this, Tr("Open recording"), FFolder, AudioFilter());
+    const QString Path = QFileDialog::getOpenFileName(
+        this, TMeasureWindowText::tr("Open recording"), FFolder, AudioFilter());
     if (Path.isEmpty())
         return;
     FFolder = QFileInfo(Path).absolutePath();
@@ -318,17 +330,18 @@ void TMeasureWindow::SaveCurveClick(bool Csv) {
     if (!FMeasurement)
         return;
     const QString Path = QFileDialog::getSaveFileName(
-        this, Csv ? Tr("Save CSV") : Tr("Save curve"),
+        this, Csv ? TMeasureWindowText::tr("Save CSV") : TMeasureWindowText::tr("Save curve"),
         FFolder + (Csv ? QStringLiteral("/measured.csv") : QStringLiteral("/measured.txt")),
-        Csv ? Tr("CSV files (*.csv)") : Tr("Graphic curves (*.txt)"));
+        Csv ? TMeasureWindowText::tr("CSV files (*.csv)")
+            : TMeasureWindowText::tr("Graphic curves (*.txt)"));
     if (Path.isEmpty())
         return;
     FFolder = QFileInfo(Path).absolutePath();
     const QByteArray Text = Csv ? CsvText(*FMeasurement) : GraphicCurveText(*FMeasurement);
     if (const TSaveResult Saved = SaveCurveFile(Path, Text); !Saved)
-        QMessageBox::warning(
-            this, windowTitle(),
-            Tr("The measured curve was not saved to %1: %2").arg(Path, Saved.Error()));
+        QMessageBox::warning(this, windowTitle(),
+                             TMeasureWindowText::tr("The measured curve was not saved to %1: %2")
+                                 .arg(Path, Saved.Error()));
 }
 
 } // namespace tonvale

@@ -31,9 +31,10 @@ QByteArray Bytes(const std::vector<float>& Samples) {
                       qsizetype(Samples.size() * sizeof(float)));
 }
 
-QString Tr(const char* Text) {
-    return QCoreApplication::translate("TSoundCardRun", Text);
-}
+// Its texts, found by lupdate.
+struct TSoundCardText {
+    Q_DECLARE_TR_FUNCTIONS(TSoundCardRun)
+};
 
 QAudioFormat SignalFormat() {
     QAudioFormat Format;
@@ -66,7 +67,7 @@ TSoundCardRun::TSoundCardRun(QAudioDevice Output, QAudioDevice Input, TSend Send
     FStalled->setSingleShot(true);
     FStalled->setInterval(StalledMs);
     connect(FStalled, &QTimer::timeout, this, [this] {
-        GiveUp(Tr("Nothing came in from the input %1 for %2 s.")
+        GiveUp(TSoundCardText::tr("Nothing came in from the input %1 for %2 s.")
                    .arg(FInput.description())
                    .arg(StalledMs / 1000));
     });
@@ -83,7 +84,7 @@ TSoundCardRun::~TSoundCardRun() {
 
 void TSoundCardRun::Start() {
     if (!FOutput.isFormatSupported(SignalFormat()) || !FInput.isFormatSupported(SignalFormat())) {
-        emit Failed(Tr("The sound card does not take 48 kHz mono samples."));
+        emit Failed(TSoundCardText::tr("The sound card does not take 48 kHz mono samples."));
         return;
     }
     FTake = ETake::Check;
@@ -92,7 +93,7 @@ void TSoundCardRun::Start() {
 }
 
 void TSoundCardRun::Cancel() {
-    GiveUp(Tr("The measurement was cancelled."));
+    GiveUp(TSoundCardText::tr("The measurement was cancelled."));
 }
 
 // The board gets the window's gains back, whatever take it was in.
@@ -136,7 +137,7 @@ void TSoundCardRun::BeginTake() {
     FSource = new QAudioSource(FInput, SignalFormat());
     FIncoming = FSource->start();
     if (FIncoming == nullptr) {
-        GiveUp(Tr("The input %1 cannot record.").arg(FInput.description()));
+        GiveUp(TSoundCardText::tr("The input %1 cannot record.").arg(FInput.description()));
         return;
     }
     connect(FIncoming, &QIODevice::readyRead, this, &TSoundCardRun::TakeSamples);
@@ -145,7 +146,7 @@ void TSoundCardRun::BeginTake() {
     FSink = new QAudioSink(FOutput, SignalFormat());
     FSink->start(FPlaying);
     if (FSink->error() != QAudio::NoError) {
-        GiveUp(Tr("The output %1 cannot play.").arg(FOutput.description()));
+        GiveUp(TSoundCardText::tr("The output %1 cannot play.").arg(FOutput.description()));
     }
 }
 
@@ -180,8 +181,9 @@ void TSoundCardRun::EndTake() {
     case ETake::Check:
         if (const EAnalysisProblem Problem = LevelProblem(FCheck.Samples);
             Problem != EAnalysisProblem::None) {
-            GiveUp(Tr("The measurement did not start: the input %1 was checked with a tone, "
-                      "and %2.")
+            GiveUp(TSoundCardText::tr(
+                       "The measurement did not start: the input %1 was checked with a tone, "
+                       "and %2.")
                        .arg(FInput.description(), ProblemText(Problem)));
             return;
         }

@@ -41,16 +41,17 @@ const QStringList BaudRates{"110",  "300",   "600",   "1200",  "2400",  "4800",
 // An empty list says, in the list itself, why it may be empty.
 void ExplainEmptyList(QComboBox& List) {
     const TComError Why = ComListError();
-    QString Short = QStringLiteral("None found");
-    QString Long =
-        QStringLiteral("No serial port was found. ") + QString::fromStdString(NoComPortsAdvice());
+    QString Short = TfrmComSelect::tr("None found");
+    QString Long = TfrmComSelect::tr("No serial port was found. %1")
+                       .arg(QString::fromStdString(NoComPortsAdvice()));
     if (Why.Fault == TComFault::Denied) {
-        Short = QStringLiteral("No access");
-        Long = QStringLiteral("No serial port may be opened: ") + QString::fromStdString(Why.Text);
+        Short = TfrmComSelect::tr("No access");
+        Long = TfrmComSelect::tr("No serial port may be opened: %1")
+                   .arg(QString::fromStdString(Why.Text));
     } else if (Why.Fault == TComFault::Busy) {
-        Short = QStringLiteral("All in use");
-        Long = QStringLiteral("Every serial port is held by another program: ") +
-               QString::fromStdString(Why.Text);
+        Short = TfrmComSelect::tr("All in use");
+        Long = TfrmComSelect::tr("Every serial port is held by another program: %1")
+                   .arg(QString::fromStdString(Why.Text));
     }
     List.setPlaceholderText(Short);
     // Rich text, so the tooltip wraps instead of running across the screen;
@@ -78,7 +79,7 @@ TfrmComSelect::TfrmComSelect(QWidget* Parent)
 
 void TfrmComSelect::CreateLayout() {
     setObjectName(QStringLiteral("frmComSelect"));
-    setWindowTitle(QStringLiteral("Select COM Port"));
+    setWindowTitle(tr("Select COM Port"));
     setFont(FormFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(ClientWidth, ClientHeight);
     move(DesignedPosition);
@@ -89,8 +90,8 @@ void TfrmComSelect::CreateLayout() {
         Control->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         Control->setGeometry(8, Top, 57, 21);
     };
-    Label(lbComPort, "lbComPort", QStringLiteral("COM Port"), 8);
-    Label(lbBaudRate, "lbBaudRate", QStringLiteral("Baudrate"), 40);
+    Label(lbComPort, "lbComPort", tr("COM Port"), 8);
+    Label(lbBaudRate, "lbBaudRate", tr("Baudrate"), 40);
 
     cbComPort->setObjectName(QStringLiteral("cbComPort"));
     cbComPort->setGeometry(80, 8, 89, 21);
@@ -101,9 +102,9 @@ void TfrmComSelect::CreateLayout() {
         WidenToFit(*Control, {Control->text()}, cbComPort->x() - LabelGap);
     // A screen reader names a combo box by its label, not by its value.
     lbComPort->setBuddy(cbComPort);
-    cbComPort->setAccessibleName(QStringLiteral("COM Port"));
+    cbComPort->setAccessibleName(tr("COM Port"));
     lbBaudRate->setBuddy(cbBaudRate);
-    cbBaudRate->setAccessibleName(QStringLiteral("Baud Rate"));
+    cbBaudRate->setAccessibleName(tr("Baud Rate"));
 
     // Neither is a default button, so Return in a combo box presses nothing;
     // on a focused button it presses that one.
@@ -115,8 +116,8 @@ void TfrmComSelect::CreateLayout() {
         Control->setDefault(false);
         Control->setGeometry(Left, 72, 75, 25);
     };
-    Button(btOK, "btOK", QStringLiteral("OK"), 8);
-    Button(btCancel, "btCancel", QStringLiteral("Cancel"), 96);
+    Button(btOK, "btOK", tr("OK"), 8);
+    Button(btCancel, "btCancel", tr("Cancel"), 96);
     PressOnReturn({btOK, btCancel});
 
     setTabOrder(cbComPort, cbBaudRate);

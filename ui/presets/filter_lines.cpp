@@ -2,6 +2,7 @@
 
 #include "ui/presets/preset_text.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -9,8 +10,11 @@
 #include <variant>
 
 namespace tonvale {
-
 namespace {
+
+struct TLineText {
+    Q_DECLARE_TR_FUNCTIONS(FilterLines)
+};
 
 using TFault = QString; // what is wrong with a line
 
@@ -122,10 +126,10 @@ std::variant<TWrittenNumber, TFault> ToWrittenNumber(QStringView Text, const QSt
     if (Text.contains(u',')) {
         QString Dotted = Given;
         Dotted.replace(u',', u'.');
-        return QStringLiteral("%1 \"%2\" has a decimal comma; write %3").arg(What, Given, Dotted);
+        return TLineText::tr("%1 \"%2\" has a decimal comma; write %3").arg(What, Given, Dotted);
     }
     const auto NotANumber = [&] {
-        return QStringLiteral("%1 \"%2\" is not a number").arg(What, Given);
+        return TLineText::tr("%1 \"%2\" is not a number").arg(What, Given);
     };
     QStringView Rest = Text;
     QStringView Sign;
@@ -154,7 +158,7 @@ std::variant<TWrittenNumber, TFault> ToWrittenNumber(QStringView Text, const QSt
     bool Ok = false;
     const double Value = QLocale::c().toDouble(Text, &Ok) * std::pow(10.0, Shift);
     if (!Ok || !std::isfinite(Value) || Exponent > MaxExponent)
-        return QStringLiteral("%1 \"%2\" is not a number a filter can have").arg(What, Given);
+        return TLineText::tr("%1 \"%2\" is not a number a filter can have").arg(What, Given);
     if (Exponent < -MaxExponent)
         return TWrittenNumber{QStringLiteral("0"), Value};
     return TWrittenNumber{ShiftedDecimal(Sign, Whole, Fraction, Exponent + Shift), Value};
@@ -162,8 +166,8 @@ std::variant<TWrittenNumber, TFault> ToWrittenNumber(QStringView Text, const QSt
 
 QString Expected(TScanner& Line, const QString& What) {
     const QString Next = Line.Next();
-    return Next.isEmpty() ? QStringLiteral("%1 is missing at the end of the line").arg(What)
-                          : QStringLiteral("expected %1, found \"%2\"").arg(What, Next);
+    return Next.isEmpty() ? TLineText::tr("%1 is missing at the end of the line").arg(What)
+                          : TLineText::tr("expected %1, found \"%2\"").arg(What, Next);
 }
 
 std::variant<TWrittenNumber, TFault> ReadNumber(TScanner& Line, const QString& What,
@@ -172,8 +176,8 @@ std::variant<TWrittenNumber, TFault> ReadNumber(TScanner& Line, const QString& W
     if (!Text.isEmpty())
         return ToWrittenNumber(Text, What, Shift);
     const QString Next = Line.Next();
-    return Next.isEmpty() ? QStringLiteral("%1 is missing at the end of the line").arg(What)
-                          : QStringLiteral("%1 \"%2\" is not a number").arg(What, Next);
+    return Next.isEmpty() ? TLineText::tr("%1 is missing at the end of the line").arg(What)
+                          : TLineText::tr("%1 \"%2\" is not a number").arg(What, Next);
 }
 
 // One key of a filter and the field it fills.
@@ -186,13 +190,15 @@ struct TKey {
 };
 
 constexpr TKey Keys[] = {
-    {"Fc", nullptr, &TFilterWords::Fc, "the frequency", false},
-    {"Gain", nullptr, &TFilterWords::Gain, "the gain", false},
-    {"Q", nullptr, &TFilterWords::Q, "the Q", true},
-    {"BW/60", nullptr, &TFilterWords::Sixtieths, "the BW/60", true},
-    {"BW", "Oct", &TFilterWords::Octaves, "the BW Oct", true},
-    {"S", nullptr, &TFilterWords::Slope, "the slope", true},
-    {"T60", nullptr, &TFilterWords::DecayMs, "the decay time", true},
+    {"Fc", nullptr, &TFilterWords::Fc, QT_TRANSLATE_NOOP("FilterLines", "the frequency"), false},
+    {"Gain", nullptr, &TFilterWords::Gain, QT_TRANSLATE_NOOP("FilterLines", "the gain"), false},
+    {"Q", nullptr, &TFilterWords::Q, QT_TRANSLATE_NOOP("FilterLines", "the Q"), true},
+    {"BW/60", nullptr, &TFilterWords::Sixtieths, QT_TRANSLATE_NOOP("FilterLines", "the BW/60"),
+     true},
+    {"BW", "Oct", &TFilterWords::Octaves, QT_TRANSLATE_NOOP("FilterLines", "the BW Oct"), true},
+    {"S", nullptr, &TFilterWords::Slope, QT_TRANSLATE_NOOP("FilterLines", "the slope"), true},
+    {"T60", nullptr, &TFilterWords::DecayMs, QT_TRANSLATE_NOOP("FilterLines", "the decay time"),
+     true},
 };
 
 bool IsShelfType(const QString& Type) {
@@ -206,8 +212,8 @@ bool IsShelfType(const QString& Type) {
 std::optional<TFault> ReadValue(TScanner& Line, const TKey& Key, TFilterWords& Words) {
     std::optional<TWrittenNumber>& Slot = Words.*Key.Field;
     if (Slot)
-        return QStringLiteral("%1 is given twice").arg(QString::fromLatin1(Key.What));
-    const QString What = QString::fromLatin1(Key.What);
+        return TLineText::tr("%1 is given twice").arg(TLineText::tr(Key.What));
+    const QString What = TLineText::tr(Key.What);
     const bool Frequency = Key.Field == &TFilterWords::Fc;
     auto Value = ReadNumber(Line, What);
     if (const auto* Fault = std::get_if<TFault>(&Value))
@@ -235,15 +241,15 @@ std::optional<TFault> ReadFields(TScanner& Line, TFilterWords& Words) {
                 break;
             }
         if (Found == nullptr)
-            return QStringLiteral("there is an unexpected \"%1\"").arg(Line.Next());
+            return TLineText::tr("there is an unexpected \"%1\"").arg(Line.Next());
         if (Found->Second != nullptr && !Line.Word(QLatin1StringView(Found->Second)))
             return Expected(
-                Line, QStringLiteral("%1 after %2")
+                Line, TLineText::tr("%1 after %2")
                           .arg(QLatin1StringView(Found->Second), QLatin1StringView(Found->Word)));
         if (Found->Field == &TFilterWords::DecayMs)
             Line.Word(QLatin1StringView("target"));
         if (Found->Width && Width != nullptr && Width != Found->Word)
-            return QStringLiteral("the filter has both %1 and %2, where one width is all it takes")
+            return TLineText::tr("the filter has both %1 and %2, where one width is all it takes")
                 .arg(QLatin1StringView(Width), QLatin1StringView(Found->Word));
         if (Found->Width)
             Width = Found->Word;
@@ -263,12 +269,12 @@ std::variant<TFilterWords, TFault> ReadFilterWords(QStringView Text) {
         return Words;
     }
     if (!Line.Word(QLatin1StringView("ON")))
-        return Expected(Line, QStringLiteral("ON or OFF"));
+        return Expected(Line, TLineText::tr("ON or OFF"));
     Words.Type = Line.Name().toString();
     if (Words.Type.isEmpty()) {
         if (!Line.AtEnd())
-            return QStringLiteral("the filter type \"%1\" is not a name").arg(Line.Next());
-        return QStringLiteral("the filter type is missing");
+            return TLineText::tr("the filter type \"%1\" is not a name").arg(Line.Next());
+        return TLineText::tr("the filter type is missing");
     }
     if (Words.Type.compare(QLatin1StringView("None"), Qt::CaseInsensitive) == 0)
         return Words;
@@ -277,7 +283,7 @@ std::variant<TFilterWords, TFault> ReadFilterWords(QStringView Text) {
         TScanner Ahead = Line;
         const QStringView Number = Ahead.Number();
         if (!Number.isEmpty() && Ahead.Word(QLatin1StringView("dB"))) {
-            const auto Slope = ToWrittenNumber(Number, QStringLiteral("the shelf's slope"));
+            const auto Slope = ToWrittenNumber(Number, TLineText::tr("the shelf's slope"));
             if (const auto* Fault = std::get_if<TFault>(&Slope))
                 return *Fault;
             Words.TypeSlopeDb = std::get<TWrittenNumber>(Slope).Value;
@@ -291,12 +297,12 @@ std::variant<TFilterWords, TFault> ReadFilterWords(QStringView Text) {
 
 std::variant<TWrittenNumber, TFault> ReadPreamp(QStringView Text) {
     TScanner Line(Text);
-    auto Db = ReadNumber(Line, QStringLiteral("the preamp"));
+    auto Db = ReadNumber(Line, TLineText::tr("the preamp"));
     if (std::holds_alternative<TFault>(Db))
         return Db;
     Line.Word(QLatin1StringView("dB"));
     if (!Line.AtEnd())
-        return QStringLiteral("there is an unexpected \"%1\" after the preamp").arg(Line.Next());
+        return TLineText::tr("there is an unexpected \"%1\" after the preamp").arg(Line.Next());
     return Db;
 }
 
@@ -308,11 +314,12 @@ std::variant<std::vector<TWrittenNumber>, TFault> ReadPairs(QStringView Text) {
         if (Words.isEmpty())
             continue;
         if (Words.size() != 2)
-            return QStringLiteral("\"%1\" is not a frequency and a gain")
+            return TLineText::tr("\"%1\" is not a frequency and a gain")
                 .arg(QuotedLine(Pair.toString()));
-        const char* What[] = {"the frequency", "the gain"};
+        const char* What[] = {QT_TRANSLATE_NOOP("FilterLines", "the frequency"),
+                              QT_TRANSLATE_NOOP("FilterLines", "the gain")};
         for (int I = 0; I < 2; ++I) {
-            auto Number = ToWrittenNumber(Words[I], QString::fromLatin1(What[I]));
+            auto Number = ToWrittenNumber(Words[I], TLineText::tr(What[I]));
             if (const auto* Fault = std::get_if<TFault>(&Number))
                 return *Fault;
             Numbers.push_back(std::get<TWrittenNumber>(Number));
@@ -386,8 +393,8 @@ public:
         else if (FHeader.Skips(Text) || Key == u"device" || Key == u"stage")
             return true;
         if (FCodePage && HasForeignText(Text))
-            return Refuse(Number, QStringLiteral(
-                                      "there are characters that are not UTF-8 outside a comment"));
+            return Refuse(
+                Number, TLineText::tr("there are characters that are not UTF-8 outside a comment"));
         TFilterLine Line{Number, Text, ELineKind::Filter, {}, {}, {}, {}};
         if (Filter)
             return Keep(Line, ReadFilterWords(Rest), &TFilterLine::Filter);
@@ -405,7 +412,7 @@ public:
             FText.Lines.push_back(std::move(Line));
             return true;
         }
-        return Refuse(Number, QStringLiteral("\"%1\" is not a filter line").arg(QuotedLine(Text)));
+        return Refuse(Number, TLineText::tr("\"%1\" is not a filter line").arg(QuotedLine(Text)));
     }
 
     TFilterText Result() && { return std::move(FText); }

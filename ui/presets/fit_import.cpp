@@ -76,9 +76,9 @@ QString LeftOutText(const QStringList& LeftOut) {
              QLocale(QLocale::English).toString(LeftOut.size() - MaxNamedLeftOut));
 }
 
-QString Figures(const char* Range, const TFitError& Error) {
-    return QStringLiteral("%1: RMS %2 dB, at most %3 dB off")
-        .arg(QLatin1StringView(Range))
+QString Figures(const QString& Range, const TFitError& Error) {
+    return QCoreApplication::translate("Fit", "%1: RMS %L2 dB, at most %L3 dB off")
+        .arg(Range)
         .arg(Error.RmsDb, 0, 'f', 2)
         .arg(Error.MaxDb, 0, 'f', 2);
 }
@@ -118,17 +118,19 @@ TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder, int M
     Import.Source = std::move(*Read.Source);
     Import.SourceDb = FitSourceDb(Import.Source);
     if (const auto Point = NotFiniteAt(Import.SourceDb))
-        return TPresetError{0, QStringLiteral("the file's curve is not a number at %1 Hz, so "
-                                              "nothing can be fitted to it")
-                                   .arg(FrequencyText(*Point))};
+        return TPresetError{
+            0, QCoreApplication::translate("Fit", "the file's curve is not a number at %1 Hz, so "
+                                                  "nothing can be fitted to it")
+                   .arg(FrequencyText(*Point))};
     // A graphic curve holds its tool's preamp as its level; filters leave
     // theirs out already.
     const EFitObjective Objective =
         Import.Source.Points.empty() ? EFitObjective::WithLevel : EFitObjective::WithoutLevel;
     auto Result = BoardFitter().Fit(Import.SourceDb, Objective, MostBoostTenths);
     if (!Result)
-        return TPresetError{0, QStringLiteral("no gains of the three bands could be fitted to "
-                                              "the file's curve")};
+        return TPresetError{
+            0, QCoreApplication::translate("Fit", "no gains of the three bands could be fitted to "
+                                                  "the file's curve")};
     Import.Result = std::move(*Result);
     for (double& Db : Import.SourceDb)
         Db += Import.Result.LevelDb;
@@ -143,7 +145,7 @@ TFitImportResult ImportAndFitFile(const QString& Path, int MostBoostTenths) {
 }
 
 QString FitReport(const QString& Path, const TFitImport& Import) {
-    return QStringLiteral("%1, fitted to the three bands:\n  %2")
+    return QCoreApplication::translate("Fit", "%1, fitted to the three bands:\n  %2")
         .arg(QDir::toNativeSeparators(Path), FitSummary(Import).join(QStringLiteral("\n  ")));
 }
 
@@ -155,21 +157,22 @@ QStringList FitSummary(const TFitImport& Import) {
                      .arg(SpokenGain(PositionOfTenths(Import.Result.Tenths[Band])));
     QStringList Lines{Gains.join(QStringLiteral(", "))};
     if (Import.Exact) {
-        Lines << QStringLiteral(
-            "A preset of the board's own bands: loaded as it stands, not fitted");
+        Lines << QCoreApplication::translate(
+            "Fit", "A preset of the board's own bands: loaded as it stands, not fitted");
         return Lines;
     }
     Lines << VerdictText(JudgeFit(Import.SourceDb, Import.Result.CascadeDb))
-          << Figures("100 Hz to 10 kHz", Import.Result.Mid)
-          << Figures("20 Hz to 20 kHz", Import.Result.Full);
+          << Figures(QCoreApplication::translate("Fit", "100 Hz to 10 kHz"), Import.Result.Mid)
+          << Figures(QCoreApplication::translate("Fit", "20 Hz to 20 kHz"), Import.Result.Full);
     if (std::abs(Import.Result.LevelDb) >= 0.05)
         Lines.last() +=
             QCoreApplication::translate("Fit", ", level left out: %1 dB (the board has no preamp)")
                 .arg(-Import.Result.LevelDb, 0, 'f', 1);
     if (!Import.Source.Channel.isEmpty())
-        Lines << QStringLiteral("Channel used: %1").arg(Import.Source.Channel);
+        Lines << QCoreApplication::translate("Fit", "Channel used: %1").arg(Import.Source.Channel);
     if (!Import.Source.LeftOut.isEmpty())
-        Lines << QStringLiteral("Left out: %1").arg(LeftOutText(Import.Source.LeftOut));
+        Lines << QCoreApplication::translate("Fit", "Left out: %1")
+                     .arg(LeftOutText(Import.Source.LeftOut));
     return Lines;
 }
 

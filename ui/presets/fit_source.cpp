@@ -3,6 +3,7 @@
 #include "ui/presets/filter_lines.h"
 #include "ui/presets/preset_text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -17,8 +18,11 @@
 #include <variant>
 
 namespace tonvale {
-
 namespace {
+
+struct TFitSourceText {
+    Q_DECLARE_TR_FUNCTIONS(FitSource)
+};
 
 constexpr double NyquistHz = 24000.0;
 constexpr double MinSourceHz = 1.0;
@@ -34,15 +38,26 @@ using TFault = QString; // what is wrong with a line or a value
 // tools give them, with the article a message needs.
 std::optional<QString> UnfittableKind(const QString& Type) {
     static const std::pair<const char*, const char*> Kinds[] = {
-        {"LP", "a low-pass"},        {"LPQ", "a low-pass"},       {"LP1", "a low-pass"},
-        {"HP", "a high-pass"},       {"HPQ", "a high-pass"},      {"HP1", "a high-pass"},
-        {"BP", "a band-pass"},       {"NO", "a notch"},           {"AP", "an all-pass"},
-        {"Lo-pass", "a low-pass"},   {"lowpass", "a low-pass"},   {"Hi-pass", "a high-pass"},
-        {"highpass", "a high-pass"}, {"Bandpass", "a band-pass"}, {"Notch", "a notch"},
-        {"Allpass", "an all-pass"},  {"All-pass", "an all-pass"}};
+        {"LP", QT_TRANSLATE_NOOP("FitSource", "a low-pass")},
+        {"LPQ", QT_TRANSLATE_NOOP("FitSource", "a low-pass")},
+        {"LP1", QT_TRANSLATE_NOOP("FitSource", "a low-pass")},
+        {"HP", QT_TRANSLATE_NOOP("FitSource", "a high-pass")},
+        {"HPQ", QT_TRANSLATE_NOOP("FitSource", "a high-pass")},
+        {"HP1", QT_TRANSLATE_NOOP("FitSource", "a high-pass")},
+        {"BP", QT_TRANSLATE_NOOP("FitSource", "a band-pass")},
+        {"NO", QT_TRANSLATE_NOOP("FitSource", "a notch")},
+        {"AP", QT_TRANSLATE_NOOP("FitSource", "an all-pass")},
+        {"Lo-pass", QT_TRANSLATE_NOOP("FitSource", "a low-pass")},
+        {"lowpass", QT_TRANSLATE_NOOP("FitSource", "a low-pass")},
+        {"Hi-pass", QT_TRANSLATE_NOOP("FitSource", "a high-pass")},
+        {"highpass", QT_TRANSLATE_NOOP("FitSource", "a high-pass")},
+        {"Bandpass", QT_TRANSLATE_NOOP("FitSource", "a band-pass")},
+        {"Notch", QT_TRANSLATE_NOOP("FitSource", "a notch")},
+        {"Allpass", QT_TRANSLATE_NOOP("FitSource", "an all-pass")},
+        {"All-pass", QT_TRANSLATE_NOOP("FitSource", "an all-pass")}};
     for (const auto& [Name, Kind] : Kinds)
         if (Type.compare(QLatin1StringView(Name), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(Kind);
+            return TFitSourceText::tr(Kind);
     return std::nullopt;
 }
 
@@ -63,19 +78,19 @@ std::optional<ESourceKind> FittableKind(const QString& Type) {
 }
 
 QString CannotFit(const QString& Type, const QString& Kind) {
-    return QStringLiteral("%1 filter (%2) cannot be made of the three peaking bands")
+    return TFitSourceText::tr("%1 filter (%2) cannot be made of the three peaking bands")
         .arg(Kind, Type);
 }
 
 std::variant<double, TFault> ToNumber(const QString& Text, const QString& What) {
     const QString Given = QuotedLine(Text);
     if (Text.contains(u','))
-        return QStringLiteral("%1 \"%2\" has a decimal comma; write %3")
+        return TFitSourceText::tr("%1 \"%2\" has a decimal comma; write %3")
             .arg(What, Given, QString(Given).replace(u',', u'.'));
     bool Ok = false;
     const double Value = QLocale::c().toDouble(Text, &Ok);
     if (!Ok || !std::isfinite(Value))
-        return QStringLiteral("%1 \"%2\" is not a number").arg(What, Given);
+        return TFitSourceText::tr("%1 \"%2\" is not a number").arg(What, Given);
     return Value;
 }
 
@@ -88,16 +103,17 @@ QString Number(double Value) {
 // how the file gave the Q, when not as a Q.
 std::optional<TFault> OutOfRange(const TSourceFilter& Filter, const QString& Width = {}) {
     if (!(Filter.FreqHz >= MinSourceHz && Filter.FreqHz < NyquistHz))
-        return QStringLiteral("the frequency %1 Hz is not between %2 and %3 Hz")
+        return TFitSourceText::tr("the frequency %1 Hz is not between %2 and %3 Hz")
             .arg(Number(Filter.FreqHz))
             .arg(MinSourceHz)
             .arg(NyquistHz);
     if (!(std::abs(Filter.GainDb) <= MaxSourceGainDb))
-        return QStringLiteral("the gain %1 dB is beyond +-60 dB").arg(Number(Filter.GainDb));
+        return TFitSourceText::tr("the gain %1 dB is beyond +-60 dB").arg(Number(Filter.GainDb));
     if (!(Filter.Q >= MinSourceQ && Filter.Q <= MaxSourceQ))
         return (Width.isEmpty()
-                    ? QStringLiteral("the Q %1 is not between %2 and %3")
-                    : Width + QStringLiteral(" gives Q %1, which is not between %2 and %3"))
+                    ? TFitSourceText::tr("the Q %1 is not between %2 and %3")
+                    : TFitSourceText::tr("%1 gives Q %2, which is not between %3 and %4")
+                          .arg(Width))
             .arg(Number(Filter.Q))
             .arg(MinSourceQ)
             .arg(MaxSourceQ);
@@ -108,11 +124,11 @@ std::optional<TFault> OutOfRange(const TSourceFilter& Filter, const QString& Wid
 // its gain can be (where the cookbook's Q stops being a number).
 std::variant<double, TFault> ShelfQ(double Slope, double GainDb, const QString& Said) {
     if (!(Slope > 0.0))
-        return QStringLiteral("%1 is no slope; a shelf's slope is above 0").arg(Said);
+        return TFitSourceText::tr("%1 is no slope; a shelf's slope is above 0").arg(Said);
     const double A = std::pow(10.0, GainDb / 40.0);
     const double Sum = A + 1.0 / A;
     if (Sum > 2.0 && !(Sum * (1.0 / Slope - 1.0) + 2.0 > 0.0))
-        return QStringLiteral("%1 is steeper than a shelf of %2 dB can be (below S %3)")
+        return TFitSourceText::tr("%1 is steeper than a shelf of %2 dB can be (below S %3)")
             .arg(Said, Number(GainDb), Number(Sum / (Sum - 2.0)));
     return ShelfSlopeToQ(Slope, GainDb);
 }
@@ -144,29 +160,29 @@ std::variant<TWidthQ, TFault> WidthToQ(const TFilterWords& Words, ESourceKind Ki
         const QString Text = Said(Words.Octaves ? "BW Oct" : "BW/60", Width);
         const double Octaves = Width.Value / (Words.Octaves ? 1.0 : 60.0);
         if (!(Octaves > 0.0))
-            return QStringLiteral("%1 is no bandwidth; a bandwidth is above 0").arg(Text);
+            return TFitSourceText::tr("%1 is no bandwidth; a bandwidth is above 0").arg(Text);
         return TWidthQ{OctavesToQ(Octaves), Text};
     }
     if (Words.DecayMs) {
         const QString Text = Said("T60", *Words.DecayMs) + QStringLiteral(" ms");
         if (Shelf)
-            return QStringLiteral("a shelf has a Q or a slope, not a decay time");
+            return TFitSourceText::tr("a shelf has a Q or a slope, not a decay time");
         if (!(Words.DecayMs->Value > 0.0))
-            return QStringLiteral("%1 is no decay time; it is above 0").arg(Text);
+            return TFitSourceText::tr("%1 is no decay time; it is above 0").arg(Text);
         return TWidthQ{DecayToQ(FreqHz, Words.DecayMs->Value), Text};
     }
     if (Words.Slope && Words.TypeSlopeDb)
-        return QStringLiteral("the slope is given twice, in the type and as S");
+        return TFitSourceText::tr("the slope is given twice, in the type and as S");
     std::optional<double> Slope;
     QString Text;
     if (Words.Slope) {
         if (!Shelf)
-            return QStringLiteral("a peak has a Q or a bandwidth, not a slope");
+            return TFitSourceText::tr("a peak has a Q or a bandwidth, not a slope");
         Slope = Words.Slope->Value;
         Text = Said("S", *Words.Slope);
     } else if (Words.TypeSlopeDb) {
         Slope = *Words.TypeSlopeDb / ShelfDbPerOctave;
-        Text = QStringLiteral("the slope of %1 dB per octave").arg(Number(*Words.TypeSlopeDb));
+        Text = TFitSourceText::tr("the slope of %1 dB per octave").arg(Number(*Words.TypeSlopeDb));
     } else if (Shelf) {
         return TWidthQ{ShelfSlopeToQ(1.0, GainDb), {}};
     } else {
@@ -190,14 +206,14 @@ TFilterRead JudgeFilter(const TFilterWords& Words) {
         return CannotFit(Words.Type, *Kind);
     const auto Kind = FittableKind(Words.Type);
     if (!Kind)
-        return QStringLiteral("the filter type is %1, but the fit takes only PK (or Modal), "
-                              "LS/LSC and HS/HSC")
+        return TFitSourceText::tr("the filter type is %1, but the fit takes only PK (or Modal), "
+                                  "LS/LSC and HS/HSC")
             .arg(QuotedLine(Words.Type));
     if (Words.TypeSlopeDb && *Kind == ESourceKind::Peaking)
-        return QStringLiteral("a peak has no slope in dB per octave");
+        return TFitSourceText::tr("a peak has no slope in dB per octave");
     if (!Words.Fc || !Words.Gain)
-        return QStringLiteral("the %1 is missing")
-            .arg(Words.Fc ? QStringLiteral("gain") : QStringLiteral("frequency"));
+        return Words.Fc ? TFitSourceText::tr("the gain is missing")
+                        : TFitSourceText::tr("the frequency is missing");
     TSourceFilter Filter{*Kind, Words.Fc->Value, Words.Gain->Value, 0.0};
     const auto Width = WidthToQ(Words, *Kind, Filter.FreqHz, Filter.GainDb);
     if (const auto* Fault = std::get_if<TFault>(&Width))
@@ -214,19 +230,19 @@ JudgeGraphic(const std::vector<TWrittenNumber>& Pairs) {
     for (std::size_t I = 0; I + 1 < Pairs.size(); I += 2) {
         const TCurvePoint Point{Pairs[I].Value, Pairs[I + 1].Value};
         if (!(Point.FreqHz > 0.0) || (!Points.empty() && Point.FreqHz <= Points.back().FreqHz))
-            return QStringLiteral("the frequency %1 Hz does not come after the one before it")
+            return TFitSourceText::tr("the frequency %1 Hz does not come after the one before it")
                 .arg(Number(Point.FreqHz));
         if (!(std::abs(Point.GainDb) <= MaxSourceGainDb))
-            return QStringLiteral("the gain %1 dB is beyond +-60 dB").arg(Number(Point.GainDb));
+            return TFitSourceText::tr("the gain %1 dB is beyond +-60 dB").arg(Number(Point.GainDb));
         Points.push_back(Point);
     }
     if (Points.empty())
-        return QStringLiteral("the curve has no points");
+        return TFitSourceText::tr("the curve has no points");
     return Points;
 }
 
 QString PreampLeftOut(double Db) {
-    return QStringLiteral("the preamp of %1 dB (the board has none)").arg(Number(Db));
+    return TFitSourceText::tr("the preamp of %1 dB (the board has none)").arg(Number(Db));
 }
 
 // Where an included file's lines are read: the folder they may come from,
@@ -248,22 +264,22 @@ struct TIncludedFile {
 // followed; ReadPresetBytes then walks the whole path as for any file.
 std::variant<TIncludedFile, TFault> IncludedPath(const QString& Folder, const QString& Name) {
     if (Name.isEmpty())
-        return QStringLiteral("the Include: line names no file");
+        return TFitSourceText::tr("the Include: line names no file");
     const QString Quoted = QuotedLine(Name);
     const QStringList Parts = QString(Name).replace(u'\\', u'/').split(u'/');
     const bool Outside = QDir::isAbsolutePath(Name) || Name.startsWith(u'/') ||
                          Name.startsWith(u'\\') || Name.contains(u':') ||
                          Parts.contains(QStringLiteral("..")) || Parts.contains(QString());
     if (Outside)
-        return QStringLiteral("the included file \"%1\" is not inside the folder of the file "
-                              "that includes it")
+        return TFitSourceText::tr("the included file \"%1\" is not inside the folder of the file "
+                                  "that includes it")
             .arg(Quoted);
     QString Path = Folder;
     for (const QString& Part : Parts) {
         Path += u'/' + Part;
         if (const QFileInfo Info(Path); Info.isSymLink() || Info.isJunction())
-            return QStringLiteral("the included file \"%1\" is reached through a link, which "
-                                  "the fit does not follow")
+            return TFitSourceText::tr("the included file \"%1\" is reached through a link, which "
+                                      "the fit does not follow")
                 .arg(Quoted);
     }
     return TIncludedFile{Path};
@@ -310,7 +326,7 @@ public:
             return false;
         }
         if (Text.Json)
-            return Refuse(Place, QStringLiteral("a JSON document cannot be included"));
+            return Refuse(Place, TFitSourceText::tr("a JSON document cannot be included"));
         for (const TFilterLine& Line : Text.Lines)
             if (!Take(Line, Place))
                 return false;
@@ -321,7 +337,7 @@ public:
         if (!FRead.Error.Reason.isEmpty())
             return FRead;
         if (!FAnyFilter)
-            return {std::nullopt, {0, QStringLiteral("the file holds no filter line"), {}}};
+            return {std::nullopt, {0, TFitSourceText::tr("the file holds no filter line"), {}}};
         if (FSource.PreampDb != 0.0)
             FSource.LeftOut.prepend(PreampLeftOut(FSource.PreampDb));
         FRead.Source = std::move(FSource);
@@ -331,7 +347,8 @@ public:
 private:
     bool TakeGraphic(const TFilterLine& Line, const TIncludeContext& Place) {
         if (!FSource.Points.empty())
-            return Refuse(Line, Place, QStringLiteral("there is a second graphic curve"), false);
+            return Refuse(Line, Place, TFitSourceText::tr("there is a second graphic curve"),
+                          false);
         auto Points = JudgeGraphic(Line.Pairs);
         if (const auto* Fault = std::get_if<TFault>(&Points))
             return Refuse(Line, Place, *Fault);
@@ -341,25 +358,29 @@ private:
 
     bool TakeInclude(const TFilterLine& Line, const TIncludeContext& Place) {
         if (Place.Folder.isEmpty())
-            return Refuse(Line, Place, QStringLiteral("an included file is read only from a file"));
+            return Refuse(Line, Place,
+                          TFitSourceText::tr("an included file is read only from a file"));
         if (Place.Depth >= MaxIncludeDepth)
             return Refuse(
                 Line, Place,
-                QStringLiteral("the includes go deeper than %1 levels").arg(MaxIncludeDepth));
+                TFitSourceText::tr("the includes go deeper than %1 levels").arg(MaxIncludeDepth));
         const auto Path = IncludedPath(Place.Folder, Line.Name);
         if (const auto* Fault = std::get_if<TFault>(&Path))
             return Refuse(Line, Place, *Fault);
         const QString File = std::get<TIncludedFile>(Path).Path;
-        const TIncludeContext Inner{
-            FolderOf(File), Place.Depth + 1,
-            QStringLiteral("%1, included on line %2%3")
-                .arg(QuotedLine(Line.Name))
-                .arg(Line.Number)
-                .arg(Place.Within.isEmpty() ? QString() : QStringLiteral(" of ") + Place.Within)};
+        const TIncludeContext Inner{FolderOf(File), Place.Depth + 1,
+                                    Place.Within.isEmpty()
+                                        ? TFitSourceText::tr("%1, included on line %2")
+                                              .arg(QuotedLine(Line.Name))
+                                              .arg(Line.Number)
+                                        : TFitSourceText::tr("%1, included on line %2 of %3")
+                                              .arg(QuotedLine(Line.Name))
+                                              .arg(Line.Number)
+                                              .arg(Place.Within)};
         const auto Bytes = ReadPresetBytes(File);
         if (!Bytes)
             return Refuse(Line, Place,
-                          QStringLiteral("the included file \"%1\" cannot be read: %2")
+                          TFitSourceText::tr("the included file \"%1\" cannot be read: %2")
                               .arg(QuotedLine(Line.Name), Bytes.Error().Reason));
         return TakeAll(ReadFilterBytes(Bytes.Value()), Inner);
     }
@@ -375,7 +396,7 @@ private:
         FUsed = Names == FSource.Channel;
         if (!FUsed && !FOtherChannels.contains(Names)) {
             FOtherChannels.insert(Names);
-            FSource.LeftOut.append(QStringLiteral("channel %1 (the fit uses channel %2)")
+            FSource.LeftOut.append(TFitSourceText::tr("channel %1 (the fit uses channel %2)")
                                        .arg(QuotedLine(Names), QuotedLine(FSource.Channel)));
         }
         return true;
@@ -405,8 +426,8 @@ std::variant<double, TFault> JsonNumber(const QJsonValue& Value, const QString& 
     if (Value.isDouble())
         return Value.toDouble();
     if (Value.isString())
-        return ToNumber(Value.toString().trimmed(), QStringLiteral("the ") + What);
-    return QStringLiteral("the %1 is missing or not a number").arg(What);
+        return ToNumber(Value.toString().trimmed(), TFitSourceText::tr("the %1").arg(What));
+    return TFitSourceText::tr("the %1 is missing or not a number").arg(What);
 }
 
 // The object that holds the bands: the first one, depth first, with "left"
@@ -455,8 +476,9 @@ std::variant<int, TFault> JsonSlope(const QJsonValue& Value) {
                                     QStringLiteral("x3"), QStringLiteral("x4")};
     const qsizetype Stage = Stages.indexOf(Text.toLower());
     if (Stage < 0)
-        return QStringLiteral("the slope \"%1\" is not x1, x2, x3 or x4 (the band run that many "
-                              "times)")
+        return TFitSourceText::tr(
+                   "the slope \"%1\" is not x1, x2, x3 or x4 (the band run that many "
+                   "times)")
             .arg(QuotedLine(Text));
     return int(Stage) + 1;
 }
@@ -471,7 +493,8 @@ std::variant<std::vector<TSourceFilter>, TFault> ReadJsonBand(const QJsonObject&
         return CannotFit(Type, *Kind);
     const auto Kind = FittableKind(Type);
     if (!Kind)
-        return QStringLiteral("the band type is \"%1\", but the fit takes only bells and shelves")
+        return TFitSourceText::tr(
+                   "the band type is \"%1\", but the fit takes only bells and shelves")
             .arg(QuotedLine(Type));
     TSourceFilter Filter{*Kind, 0.0, 0.0, 0.0};
     const std::pair<const char*, double*> Fields[] = {
@@ -512,7 +535,7 @@ TFitSourceRead ParseJson(const QString& Text) {
     if (Document.isNull())
         return {std::nullopt,
                 {0,
-                 QStringLiteral("the JSON is not valid at byte %1 (%2)")
+                 TFitSourceText::tr("the JSON is not valid at byte %1 (%2)")
                      .arg(Error.offset)
                      .arg(Error.errorString()),
                  {}}};
@@ -524,7 +547,7 @@ TFitSourceRead ParseJson(const QString& Text) {
         Document.array().first().toObject().contains(QLatin1StringView("type")))
         Equalizer = QJsonObject{{QStringLiteral("bands"), Document.array()}};
     if (!Equalizer)
-        return {std::nullopt, {0, QStringLiteral("the JSON holds no equalizer bands"), {}}};
+        return {std::nullopt, {0, TFitSourceText::tr("the JSON holds no equalizer bands"), {}}};
     TFitSource Source;
     const bool Split = Equalizer->contains(QLatin1StringView("left"));
     const QJsonValue Left = Equalizer->value(QLatin1StringView(Split ? "left" : "bands"));
@@ -534,17 +557,17 @@ TFitSourceRead ParseJson(const QString& Text) {
         const auto Read = ReadJsonBand(Band.toObject());
         if (const auto* Fault = std::get_if<TFault>(&Read))
             return {std::nullopt,
-                    {0, QStringLiteral("in band %1, %2").arg(Number).arg(*Fault), {}}};
+                    {0, TFitSourceText::tr("in band %1, %2").arg(Number).arg(*Fault), {}}};
         const auto& Filters = std::get<std::vector<TSourceFilter>>(Read);
         Source.Filters.insert(Source.Filters.end(), Filters.begin(), Filters.end());
     }
     if (Number == 0)
-        return {std::nullopt, {0, QStringLiteral("the JSON's equalizer has no bands"), {}}};
+        return {std::nullopt, {0, TFitSourceText::tr("the JSON's equalizer has no bands"), {}}};
     if (Split) {
         Source.Channel = QStringLiteral("left");
         const QJsonValue Right = Equalizer->value(QLatin1StringView("right"));
         if (!Right.isUndefined() && Right != Left)
-            Source.LeftOut.append(QStringLiteral("the right channel (the fit uses the left)"));
+            Source.LeftOut.append(TFitSourceText::tr("the right channel (the fit uses the left)"));
     }
     Source.PreampDb = JsonPreamp(*Equalizer, Document.object());
     if (Source.PreampDb != 0.0)

@@ -7,6 +7,7 @@
 #include "ui/widgets/shown_text.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -20,8 +21,11 @@
 Q_LOGGING_CATEGORY(lcStart, "tonvale.start", QtInfoMsg)
 
 namespace tonvale {
-
 namespace {
+
+struct TLastGainsText {
+    Q_DECLARE_TR_FUNCTIONS(LastGains)
+};
 
 const QString StartKey = QStringLiteral("StartWithLastGains");
 
@@ -47,7 +51,7 @@ std::optional<TPresetGains> LastGainsForStart() {
         return std::nullopt;
     const TPresetRead Read = ReadPresetFile(LastGainsPath());
     if (!Read) {
-        Say(QStringLiteral("the last gains in %1 were not used: %2")
+        Say(TLastGainsText::tr("the last gains in %1 were not used: %2")
                 .arg(ShownPath(LastGainsPath()), Read.Error().Text()));
         return std::nullopt;
     }
@@ -65,9 +69,9 @@ void SayLastGainsPassedOver(const QString& Option, const QString& Path) {
 
 TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Restore,
                        TRestoreGains RestoreGains)
-    : QObject(&Window), acRestore(new QAction(QStringLiteral("Restore last gains"), &Window)),
-      acStartWithLast(new QAction(QStringLiteral("Start with the last gains"), &Window)),
-      FTuning(Tuning), FDelay(new QTimer(this)) {
+    : QObject(&Window), acRestore(new QAction(tr("Restore last gains"), &Window)),
+      acStartWithLast(new QAction(tr("Start with the last gains"), &Window)), FTuning(Tuning),
+      FDelay(new QTimer(this)) {
     acRestore->setObjectName(QStringLiteral("acRestoreLastGains"));
     acStartWithLast->setObjectName(QStringLiteral("acStartWithLastGains"));
     acStartWithLast->setCheckable(true);
@@ -87,7 +91,8 @@ TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Res
             if (const TSaveResult Kept =
                     ChangeBoard(FBoard, [On](TBoardRecord& Board) { Board.StartWithLast = On; });
                 !Kept)
-                Say(QStringLiteral("%1's start could not be kept: %2").arg(FBoard, Kept.Error()));
+                Say(TLastGainsText::tr("%1's start could not be kept: %2")
+                        .arg(FBoard, Kept.Error()));
         } else if (const auto Settings = OpenUserSettings()) {
             Settings->setValue(StartKey, On);
         }
@@ -130,7 +135,7 @@ bool TLastGains::WriteBoard() {
         Board.Muted = Muted;
     });
     if (!Kept && Kept.Error() != FLastFault)
-        Say(QStringLiteral("%1's last gains could not be kept: %2").arg(FBoard, Kept.Error()));
+        Say(TLastGainsText::tr("%1's last gains could not be kept: %2").arg(FBoard, Kept.Error()));
     FLastFault = Kept.Error();
     FWaiting = !Kept;
     return Kept.Ok();
@@ -147,7 +152,7 @@ bool TLastGains::WriteNow() {
     QDir().mkpath(QFileInfo(Path).absolutePath());
     const TSaveResult Saved = SaveFileAtomically(Path, FormatPreset(FTuning.AllTenths()));
     if (!Saved && Saved.Error() != FLastFault)
-        Say(QStringLiteral("the last gains could not be kept in %1: %2")
+        Say(TLastGainsText::tr("the last gains could not be kept in %1: %2")
                 .arg(ShownPath(Path), Saved.Error()));
     FLastFault = Saved.Error();
     FWaiting = !Saved; // tried again after the next change, or at exit

@@ -22,8 +22,12 @@ namespace tonvale {
 
 namespace {
 
-const QString FileTypes = QStringLiteral("Presets (*.txt);;All files (*)");
-const QString FitFileTypes = QStringLiteral("Equalizer files (*.txt *.json);;All files (*)");
+QString FileTypes() {
+    return TPresetActions::tr("Presets (*.txt);;All files (*)");
+}
+QString FitFileTypes() {
+    return TPresetActions::tr("Equalizer files (*.txt *.json);;All files (*)");
+}
 
 void Print(std::FILE* Stream, const QString& Text) {
     std::fputs(Text.toLocal8Bit().constData(), Stream);
@@ -41,10 +45,10 @@ void TellStartFailure(const QString& Text) {
 
 TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHistory& History,
                                const QString& StartFile)
-    : QObject(&Window), acSavePreset(new QAction(QStringLiteral("Save preset..."), &Window)),
-      acLoadPreset(new QAction(QStringLiteral("Load preset..."), &Window)),
-      acImportFit(new QAction(QStringLiteral("Import and fit..."), &Window)), FWindow(Window),
-      FTuning(Tuning), FHistory(History), FFolder(PresetDialogFolder(StartFile)) {
+    : QObject(&Window), acSavePreset(new QAction(tr("Save preset..."), &Window)),
+      acLoadPreset(new QAction(tr("Load preset..."), &Window)),
+      acImportFit(new QAction(tr("Import and fit..."), &Window)), FWindow(Window), FTuning(Tuning),
+      FHistory(History), FFolder(PresetDialogFolder(StartFile)) {
     acSavePreset->setObjectName(QStringLiteral("acSavePreset"));
     acSavePreset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acLoadPreset->setObjectName(QStringLiteral("acLoadPreset"));
@@ -62,11 +66,11 @@ TPresetActions::TPresetActions(QWidget& Window, TTuningModel& Tuning, TTuningHis
 // Qt's own dialog; it asks before a save replaces a file.
 QString TPresetActions::AskForFile(EAsk Purpose) {
     const bool Saving = Purpose == EAsk::Save;
-    const QString Title = Saving                  ? QStringLiteral("Save preset")
-                          : Purpose == EAsk::Load ? QStringLiteral("Load preset")
-                                                  : QStringLiteral("Import and fit");
+    const QString Title = Saving                  ? tr("Save preset")
+                          : Purpose == EAsk::Load ? tr("Load preset")
+                                                  : tr("Import and fit");
     QFileDialog Dialog(&FWindow, Title, FFolder,
-                       Purpose == EAsk::Import ? FitFileTypes : FileTypes);
+                       Purpose == EAsk::Import ? FitFileTypes() : FileTypes());
     Dialog.setObjectName(QStringLiteral("dlgPresetFile"));
     Dialog.setAcceptMode(Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     Dialog.setFileMode(Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -108,9 +112,9 @@ bool TPresetActions::SavePreset(const QString& Path) {
         Remember(Path);
         return true;
     }
-    QMessageBox::warning(&FWindow, WindowCaption,
-                         QStringLiteral("The preset could not be saved to %1.\n\n%2")
-                             .arg(ShownPath(Path), Saved.Error()));
+    QMessageBox::warning(
+        &FWindow, WindowCaption,
+        tr("The preset could not be saved to %1.\n\n%2").arg(ShownPath(Path), Saved.Error()));
     return false;
 }
 
@@ -120,7 +124,7 @@ bool TPresetActions::LoadPreset(const QString& Path) {
         OfferFit(Path, Read.Error());
         return false;
     }
-    FHistory.ApplyGains(QStringLiteral("Load preset %1").arg(Escaped(QFileInfo(Path).fileName())),
+    FHistory.ApplyGains(tr("Load preset %1").arg(Escaped(QFileInfo(Path).fileName())),
                         Read.Value());
     Remember(Path);
     return true;
@@ -135,7 +139,7 @@ bool TPresetActions::RestoreGains(const QString& Path, const QString& Step) {
     const TPresetRead Read = ReadPresetFile(Path);
     if (!Read) {
         QMessageBox::warning(&FWindow, WindowCaption,
-                             QStringLiteral("The gains in %1 could not be restored: %2")
+                             tr("The gains in %1 could not be restored: %2")
                                  .arg(ShownPath(Path), Read.Error().Text()));
         return false;
     }
@@ -145,7 +149,7 @@ bool TPresetActions::RestoreGains(const QString& Path, const QString& Step) {
 
 // One undo step, as a loaded preset is.
 void TPresetActions::ApplyFit(const TPresetGains& Gains) {
-    FHistory.ApplyGains(QStringLiteral("Import and fit %1").arg(FFitName), Gains);
+    FHistory.ApplyGains(tr("Import and fit %1").arg(FFitName), Gains);
 }
 
 // Other frequencies, types, Q or a preamp: what the fit is for.
@@ -157,7 +161,7 @@ void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) 
     }
     const auto Answer = QMessageBox::question(&FWindow, WindowCaption,
                                               PresetNotLoadedText(Path, Refusal) +
-                                                  QStringLiteral("\n\nFit it to the three bands?"));
+                                                  tr("\n\nFit it to the three bands?"));
     if (Answer == QMessageBox::Yes)
         Preview(Import.Value(), Path);
 }

@@ -8,14 +8,18 @@
 #include "ui/presets/preset_text.h"
 #include "ui/widgets/shown_text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cmath>
 #include <variant>
 
 namespace tonvale {
-
 namespace {
+
+struct TPresetFileText {
+    Q_DECLARE_TR_FUNCTIONS(PresetFile)
+};
 
 // The one Q of every band, as the files write it.
 const QString BandQ = QString::number(EqualizerQ);
@@ -97,7 +101,7 @@ std::variant<std::pair<double, QString>, TFault> PeakQ(const TFilterWords& Filte
     if (Filter.Q)
         return std::pair{
             Filter.Q->Value,
-            QStringLiteral("the Q is %1").arg(QuotedLine(ToDecimal(Filter.Q->Text).Text()))};
+            TPresetFileText::tr("the Q is %1").arg(QuotedLine(ToDecimal(Filter.Q->Text).Text()))};
     const std::pair<const std::optional<TWrittenNumber>*, const char*> Widths[] = {
         {&Filter.Octaves, "BW Oct"}, {&Filter.Sixtieths, "BW/60"}};
     for (const auto& [Width, Name] : Widths) {
@@ -106,16 +110,18 @@ std::variant<std::pair<double, QString>, TFault> PeakQ(const TFilterWords& Filte
         const QString Written = QuotedLine(ToDecimal((*Width)->Text).Text());
         const double Octaves = (*Width)->Value / (Width == &Filter.Octaves ? 1.0 : 60.0);
         if (!(Octaves > 0.0))
-            return QStringLiteral("%1 %2 is no bandwidth").arg(QLatin1StringView(Name), Written);
+            return TPresetFileText::tr("%1 %2 is no bandwidth")
+                .arg(QLatin1StringView(Name), Written);
         const double Q = OctavesToQ(Octaves);
-        return std::pair{Q, QStringLiteral("%1 %2 is Q %3")
+        return std::pair{Q, TPresetFileText::tr("%1 %2 is Q %3")
                                 .arg(QLatin1StringView(Name), Written)
                                 .arg(Q, 0, 'f', 3)};
     }
     if (Filter.Slope || Filter.DecayMs)
-        return QStringLiteral("a peak has a Q or a bandwidth, not %1")
-            .arg(Filter.Slope ? QStringLiteral("a slope") : QStringLiteral("a decay time"));
-    return QStringLiteral("the Q is missing");
+        return Filter.Slope
+                   ? TPresetFileText::tr("a peak has a Q or a bandwidth, not a slope")
+                   : TPresetFileText::tr("a peak has a Q or a bandwidth, not a decay time");
+    return TPresetFileText::tr("the Q is missing");
 }
 
 bool IsType(const TFilterWords& Filter, std::initializer_list<const char*> Types) {
@@ -140,9 +146,9 @@ using TFilterResult = std::variant<std::monostate, TPeakFilter, TFault>; // skip
 
 TFilterResult JudgePeak(const TFilterWords& Filter) {
     if (!Filter.Fc)
-        return QStringLiteral("the frequency is missing");
+        return TPresetFileText::tr("the frequency is missing");
     if (!Filter.Gain)
-        return QStringLiteral("the gain is missing");
+        return TPresetFileText::tr("the gain is missing");
     const TDecimal Frequency = ToDecimal(Filter.Fc->Text);
     const TDecimal Gain = ToDecimal(Filter.Gain->Text);
     const auto Width = PeakQ(Filter);
@@ -157,17 +163,17 @@ TFilterResult JudgePeak(const TFilterWords& Filter) {
            !Frequency.Equals(QString::number(BandHz(Peak.Band))))
         ++Peak.Band;
     if (Peak.Band == BandFrequencies.size())
-        return QStringLiteral("there is no band at %1 Hz; the bands are at %2, %3 and %4 Hz")
+        return TPresetFileText::tr("there is no band at %1 Hz; the bands are at %2, %3 and %4 Hz")
             .arg(QuotedLine(Frequency.Text()))
             .arg(BandHz(0))
             .arg(BandHz(1))
             .arg(BandHz(2));
     const auto& [Q, Said] = std::get<std::pair<double, QString>>(Width);
     if (std::abs(Q - EqualizerQ) > QTolerance)
-        return QStringLiteral("%1, but every band has Q %2").arg(Said, BandQ);
+        return TPresetFileText::tr("%1, but every band has Q %2").arg(Said, BandQ);
     const auto Tenths = TenthsOf(Gain);
     if (!Tenths)
-        return QStringLiteral("the gain %1 dB is outside -%2 to +%2 dB")
+        return TPresetFileText::tr("the gain %1 dB is outside -%2 to +%2 dB")
             .arg(QuotedLine(Gain.Text()))
             .arg(MaxGainDb);
     Peak.Tenths = *Tenths;
@@ -179,7 +185,8 @@ TFilterResult JudgeFilter(const TFilterWords& Filter) {
         IsFlatShelf(Filter))
         return std::monostate{};
     if (!IsType(Filter, {"PK"}))
-        return QStringLiteral("the filter type is %1, but the board has only peaking (PK) filters")
+        return TPresetFileText::tr(
+                   "the filter type is %1, but the board has only peaking (PK) filters")
             .arg(QuotedLine(Filter.Type));
     return JudgePeak(Filter);
 }
@@ -195,17 +202,18 @@ public:
             return TakeFilter(Line.Number, Line.Filter);
         case ELineKind::Preamp:
             if (!ToDecimal(Line.Db.Text).IsZero())
-                return Refuse(Line.Number, QStringLiteral("there is a preamp other than 0 dB, but "
-                                                          "the board has none"));
+                return Refuse(Line.Number,
+                              TPresetFileText::tr("there is a preamp other than 0 dB, but "
+                                                  "the board has none"));
             return true;
         case ELineKind::Channel:
             return TakeChannel(Line.Number, Line.Name);
         case ELineKind::Graphic:
             return Refuse(Line.Number,
-                          QStringLiteral("a graphic curve is not one of the board's bands"));
+                          TPresetFileText::tr("a graphic curve is not one of the board's bands"));
         case ELineKind::Include:
-            return Refuse(Line.Number,
-                          QStringLiteral("a preset of the board's bands includes no other file"));
+            return Refuse(Line.Number, TPresetFileText::tr(
+                                           "a preset of the board's bands includes no other file"));
         }
         return true;
     }
@@ -214,7 +222,7 @@ public:
         if (!FError.Reason.isEmpty())
             return FError;
         if (!FAnyFilter)
-            return TPresetError{0, QStringLiteral("the file holds no filter line"), {}};
+            return TPresetError{0, TPresetFileText::tr("the file holds no filter line"), {}};
         return FGains;
     }
 
@@ -229,8 +237,8 @@ private:
         if (Names == FChannel)
             return true;
         return Refuse(Number,
-                      QStringLiteral("there is a second channel, %1, after %2, but the board "
-                                     "plays one")
+                      TPresetFileText::tr("there is a second channel, %1, after %2, but the board "
+                                          "plays one")
                           .arg(QuotedLine(Names), QuotedLine(FChannel)));
     }
 
@@ -244,10 +252,10 @@ private:
             return true;
         int& First = FBandLine[Peak->Band];
         if (First != 0)
-            return Refuse(
-                Number, QStringLiteral("there is a second filter at %1 Hz; the first is on line %2")
-                            .arg(BandHz(Peak->Band))
-                            .arg(First));
+            return Refuse(Number, TPresetFileText::tr(
+                                      "there is a second filter at %1 Hz; the first is on line %2")
+                                      .arg(BandHz(Peak->Band))
+                                      .arg(First));
         First = Number;
         FGains[Peak->Band] = Peak->Tenths;
         return true;
@@ -269,17 +277,18 @@ private:
 
 QString TPresetError::Text() const {
     if (Line == 0)
-        return Within.isEmpty() ? Reason : QStringLiteral("in %1, %2").arg(Within, Reason);
+        return Within.isEmpty() ? Reason : TPresetFileText::tr("in %1, %2").arg(Within, Reason);
     const QString Where = Within.isEmpty()
-                              ? QStringLiteral("on line %1").arg(Line)
-                              : QStringLiteral("on line %1 of %2").arg(Line).arg(Within);
+                              ? TPresetFileText::tr("on line %1").arg(Line)
+                              : TPresetFileText::tr("on line %1 of %2").arg(Line).arg(Within);
     if (Quote.isEmpty())
-        return Where + QStringLiteral(", ") + Reason;
-    return QStringLiteral("%1 (\"%2\"), %3").arg(Where, QuotedLine(Quote), Reason);
+        return TPresetFileText::tr("%1, %2").arg(Where, Reason);
+    return TPresetFileText::tr("%1 (\"%2\"), %3").arg(Where, QuotedLine(Quote), Reason);
 }
 
 QString PresetNotLoadedText(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("The preset %1 was not loaded: %2").arg(ShownPath(Path), Error.Text());
+    return TPresetFileText::tr("The preset %1 was not loaded: %2")
+        .arg(ShownPath(Path), Error.Text());
 }
 
 QByteArray FormatPreset(const TPresetGains& Gains) {
@@ -296,7 +305,8 @@ TPresetRead JudgeBoardBands(const TFilterText& Text) {
     if (!Text.Error.Reason.isEmpty())
         return Text.Error;
     if (Text.Json)
-        return TPresetError{0, QStringLiteral("the file is a JSON document, not filter lines"), {}};
+        return TPresetError{
+            0, TPresetFileText::tr("the file is a JSON document, not filter lines"), {}};
     TBoardBandsJudge Judge;
     for (const TFilterLine& Line : Text.Lines)
         if (!Judge.Take(Line))
@@ -315,11 +325,11 @@ TResult<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     case EReadFault::None:
         return File.Bytes;
     case EReadFault::Folder:
-        return Refused(QStringLiteral("this is a folder, not a file"));
+        return Refused(TPresetFileText::tr("this is a folder, not a file"));
     case EReadFault::NotRegular:
-        return Refused(QStringLiteral("this is not a regular file"));
+        return Refused(TPresetFileText::tr("this is not a regular file"));
     case EReadFault::TooLarge:
-        return Refused(QStringLiteral("the file is larger than %1 KiB, more than any preset")
+        return Refused(TPresetFileText::tr("the file is larger than %1 KiB, more than any preset")
                            .arg(MaxPresetSize / 1024));
     case EReadFault::System:
         break;

@@ -2,11 +2,15 @@
 
 #include "ui/widgets/shown_text.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace tonvale {
-
 namespace {
+
+struct TPresetTextText {
+    Q_DECLARE_TR_FUNCTIONS(PresetFile)
+};
 
 constexpr QByteArrayView Utf16LeBom("\xFF\xFE");
 constexpr QByteArrayView Utf16BeBom("\xFE\xFF");
@@ -54,14 +58,14 @@ TPresetText Refused(int Line, const QString& Reason) {
 }
 
 TPresetText BinaryAt(qsizetype Byte) {
-    return Refused(0, QStringLiteral("the file holds binary data at byte %1").arg(Byte));
+    return Refused(0, TPresetTextText::tr("the file holds binary data at byte %1").arg(Byte));
 }
 
 TPresetText FromUtf16(QByteArrayView Bytes, QStringDecoder::Encoding Encoding) {
     bool Failed = false;
     const QString Text = Decode(Encoding, Bytes.sliced(2), Failed);
     if (Failed)
-        return Refused(0, QStringLiteral("the file starts as UTF-16 but is not"));
+        return Refused(0, TPresetTextText::tr("the file starts as UTF-16 but is not"));
     for (qsizetype I = 0; I < Text.size(); ++I)
         if (IsControl(Text[I].unicode()))
             return BinaryAt(2 + 2 * I);
@@ -78,7 +82,7 @@ TPresetText DecodePresetText(QByteArrayView Bytes) {
     Bytes = WithoutUtf8Bom(Bytes);
     if (const auto Binary = FirstBinaryByte(Bytes)) {
         if (LooksLikeBareUtf16(Bytes))
-            return Refused(0, QStringLiteral("the file is UTF-16 without a byte-order mark"));
+            return Refused(0, TPresetTextText::tr("the file is UTF-16 without a byte-order mark"));
         return BinaryAt(*Binary);
     }
     bool Failed = false;

@@ -17,6 +17,11 @@ namespace {
 
 const QString RecentKey = QStringLiteral("RecentPresets");
 
+// Ctrl+1 for the newest, in every language.
+QKeySequence RecentKeys(int Index) {
+    return QKeySequence(Qt::CTRL | (Qt::Key_1 + Index));
+}
+
 // The same file, however the path was written.
 QString Canonical(const QString& Path) {
     return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
@@ -56,9 +61,9 @@ void ForgetRecentPresets(const QStringList& Gone) {
 }
 
 TRecentPresets::TRecentPresets(QWidget& Window, TLoad Load)
-    : QObject(&Window), acRecent(new QAction(QStringLiteral("Recent presets"), &Window)),
-      acRemoveMissing(new QAction(QStringLiteral("Remove missing files"), &Window)),
-      FMenu(new QMenu(&Window)), FLoad(std::move(Load)) {
+    : QObject(&Window), acRecent(new QAction(tr("Recent presets"), &Window)),
+      acRemoveMissing(new QAction(tr("Remove missing files"), &Window)), FMenu(new QMenu(&Window)),
+      FLoad(std::move(Load)) {
     acRecent->setObjectName(QStringLiteral("acRecent"));
     acRecent->setMenu(FMenu);
     Window.addAction(acRecent);
@@ -74,7 +79,7 @@ TRecentPresets::TRecentPresets(QWidget& Window, TLoad Load)
     // The keys work with the menu closed: shortcuts of the window's own,
     // shown in the menu beside each entry.
     for (int Index = 0; Index < KeptRecentPresets; ++Index) {
-        auto* Key = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + Index)), &Window);
+        auto* Key = new QShortcut(RecentKeys(Index), &Window);
         connect(Key, &QShortcut::activated, this, [this, Index] { Open(Index); });
     }
     // A file may go or come back while the menu is closed.
@@ -92,7 +97,8 @@ void TRecentPresets::Refresh() {
         const bool There = IsRegularFile(File);
         AnyMissing = AnyMissing || !There;
         QAction* Entry = FMenu->addAction(
-            QStringLiteral("%1\tCtrl+%2").arg(Escaped(QFileInfo(File).fileName())).arg(Index + 1));
+            QStringLiteral("%1\t%2").arg(Escaped(QFileInfo(File).fileName()),
+                                         RecentKeys(Index).toString(QKeySequence::NativeText)));
         Entry->setToolTip(ShownPath(File));
         Entry->setStatusTip(ShownPath(File));
         Entry->setEnabled(There);

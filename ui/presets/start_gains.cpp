@@ -3,12 +3,21 @@
 #include "ui/presets/fit_import.h"
 #include "ui/widgets/shown_text.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include <variant>
 
 namespace tonvale {
 
+namespace {
+struct TStartGainsText {
+    Q_DECLARE_TR_FUNCTIONS(StartGains)
+};
+} // namespace
+
 QString FitNotDoneText(const QString& Path, const TPresetError& Error) {
-    return QStringLiteral("%1 was not fitted to the three bands: %2")
+    return TStartGainsText::tr("%1 was not fitted to the three bands: %2")
         .arg(ShownPath(Path), Error.Text());
 }
 

@@ -8,9 +8,8 @@
 namespace tonvale {
 
 TFitPanel::TFitPanel(QWidget* Parent)
-    : QWidget(Parent), lbSummary(new QLabel(this)),
-      btApply(new QPushButton(QStringLiteral("Apply"), this)),
-      btCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+    : QWidget(Parent), lbSummary(new QLabel(this)), btApply(new QPushButton(tr("Apply"), this)),
+      btCancel(new QPushButton(tr("Cancel"), this)) {
     setObjectName(QStringLiteral("pnFit"));
     // Over the window's own painting, which fills the whole window.
     setAutoFillBackground(true);
@@ -27,7 +26,7 @@ TFitPanel::TFitPanel(QWidget* Parent)
     auto* Row = new QHBoxLayout(this);
     Row->addWidget(lbSummary, 1);
     Row->addLayout(Buttons);
-    setAccessibleName(QStringLiteral("Fit preview"));
+    setAccessibleName(tr("Fit preview"));
     connect(btApply, &QPushButton::clicked, this, &TFitPanel::Applied);
     connect(btCancel, &QPushButton::clicked, this, &TFitPanel::Cancelled);
 }

@@ -18,7 +18,10 @@ namespace {
 constexpr int ClipFreeTenths = 60;
 
 // The room of the peak's text, whatever it shows.
-const QString WidestPeak = QStringLiteral("peak +88.8 dB at 88.8 kHz");
+QString WidestPeak() {
+    return THeadroomStrip::tr("peak %1%2 dB at %3")
+        .arg(QStringLiteral("+"), QStringLiteral("88.8"), QStringLiteral("88.8 kHz"));
+}
 
 // Hz below 1 kHz, kHz with one decimal from there, decided on what is shown
 // so that 999.7 Hz reads "1.0 kHz".
@@ -48,7 +51,7 @@ THeadroomStrip::THeadroomStrip(QWidget* Parent)
     setObjectName(QStringLiteral("pnHeadroom"));
     lbPlaying->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbClipWarning->setText(
-        QStringLiteral("The board has no preamp: a boost this large may clip at the codec."));
+        THeadroomStrip::tr("The board has no preamp: a boost this large may clip at the codec."));
     lbClipWarning->setWordWrap(true);
     QFont Bold = lbClipWarning->font();
     Bold.setBold(true);
@@ -76,7 +79,7 @@ THeadroomStrip::TPlaces THeadroomStrip::PlacesFor(int Width) const {
     const int Line = Metrics.height();
     const int Gap = Metrics.horizontalAdvance(QLatin1Char('0')) * 2;
     const int Playing = Metrics.horizontalAdvance(lbPlaying->text()) + 1;
-    const bool SideBySide = Metrics.horizontalAdvance(WidestPeak) + Gap + Playing <= Width;
+    const bool SideBySide = Metrics.horizontalAdvance(WidestPeak()) + Gap + Playing <= Width;
     const int Top = SideBySide ? Line : 2 * Line;
     return {QRect(0, 0, SideBySide ? Width - Gap - Playing : Width, Line),
             SideBySide ? QRect(Width - Playing, 0, Playing, Line) : QRect(0, Line, Width, Line),
@@ -114,8 +117,8 @@ QString PeakText(const TResponsePeak& Peak) {
     const int Tenths = PeakTenths(Peak);
     const QString Db = Locale.toString(double(Tenths) / TenthsPerDb, 'f', 1);
     if (Tenths == 0)
-        return QStringLiteral("peak %1 dB").arg(Db);
-    return QStringLiteral("peak %1%2 dB at %3")
+        return THeadroomStrip::tr("peak %1 dB").arg(Db);
+    return THeadroomStrip::tr("peak %1%2 dB at %3")
         .arg(Tenths > 0 ? Locale.positiveSign() : QString(), Db, FrequencyText(Peak.Hz));
 }
 

@@ -134,7 +134,7 @@ TResponseWindow::TResponseWindow(QWidget& Main, const TTuningModel& Tuning,
     : QWidget(&Main, Qt::Window), pnHeadroom(new THeadroomStrip(this)), FMain(Main),
       FTuning(Tuning), FCompare(Compare) {
     setObjectName(QStringLiteral("frmResponse"));
-    setWindowTitle(QStringLiteral("Response - Tonvale"));
+    setWindowTitle(TResponseWindow::tr("Response - Tonvale"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(sizeHint());
     connect(&Tuning, &TTuningModel::GainChanged, this, &TResponseWindow::TuningChanged);
@@ -199,13 +199,13 @@ void TResponseWindow::ShowFitPreview(const TFitImport& Import, const QString& Na
     TResponseCurve Curve = CalcResponse(Coeffs, CurveFrequencies());
     const TResponsePeak Peak = CurvePeak(Coeffs, Curve);
     FPreview = TPreview{Import.Result.Tenths, Import.SourceDb, std::move(Curve), Peak};
-    QStringList Lines{QStringLiteral("Dashed: %1 as its own tool plays it; solid: the three "
-                                     "bands fitted to it. Nothing is sent before Apply.")
+    QStringList Lines{TResponseWindow::tr("Dashed: %1 as its own tool plays it; solid: the three "
+                                          "bands fitted to it. Nothing is sent before Apply.")
                           .arg(Name)};
     Lines << FitSummary(Import);
     Panel.ShowSummary(Lines);
     Panel.show();
-    setWindowTitle(QStringLiteral("Fit preview - Tonvale"));
+    setWindowTitle(TResponseWindow::tr("Fit preview - Tonvale"));
     ShowBesideMain();
     // Room for the whole summary under a plot of its least size.
     const int Least = minimumSizeHint().height();
@@ -230,7 +230,7 @@ void TResponseWindow::EndPreview() {
         return;
     FPreview.reset();
     FFitPanel->hide();
-    setWindowTitle(QStringLiteral("Response - Tonvale"));
+    setWindowTitle(TResponseWindow::tr("Response - Tonvale"));
     PlaceChildren();
     RefreshStrip();
     update();
@@ -512,7 +512,7 @@ void TResponseWindow::DrawMuteBanner(QPainter& Painter) const {
     Painter.save();
     Painter.setFont(Bold(font()));
     Painter.setPen(Qt::white);
-    Painter.drawText(Banner, Qt::AlignCenter, QStringLiteral("Muted"));
+    Painter.drawText(Banner, Qt::AlignCenter, TResponseWindow::tr("Muted"));
     Painter.restore();
 }
 

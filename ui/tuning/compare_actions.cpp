@@ -10,7 +10,7 @@ namespace tonvale {
 
 TCompareActions::TCompareActions(QWidget& Window, TCompareSlots& Compare, TTuningHistory& History,
                                  QList<QWidget*> Described)
-    : QObject(&Window), acCompare(new QAction(QStringLiteral("Compare A/B"), &Window)),
+    : QObject(&Window), acCompare(new QAction(tr("Compare A/B"), &Window)),
       acCopySlot(new QAction(&Window)), FCompare(Compare), FDescribed(std::move(Described)) {
     acCompare->setObjectName(QStringLiteral("acCompare"));
     acCompare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -21,7 +21,7 @@ TCompareActions::TCompareActions(QWidget& Window, TCompareSlots& Compare, TTunin
     Window.addAction(acCopySlot);
     // The check mark is the slot's, not a toggle of the user's: it follows.
     connect(acCompare, &QAction::triggered, this, [this, &History] {
-        History.StepOfItsOwn(QStringLiteral("Switch to %1").arg(SlotName(FCompare.Waiting())),
+        History.StepOfItsOwn(tr("Switch to %1").arg(SlotName(FCompare.Waiting())),
                              [this] { FCompare.Switch(); });
         Follow();
     });
@@ -35,7 +35,7 @@ TCompareActions::TCompareActions(QWidget& Window, TCompareSlots& Compare, TTunin
 void TCompareActions::Follow() {
     const QString Playing = SlotName(FCompare.Playing());
     acCompare->setChecked(FCompare.Playing() == ESlot::B);
-    acCopySlot->setText(QStringLiteral("Copy %1 to %2").arg(Playing, SlotName(FCompare.Waiting())));
+    acCopySlot->setText(tr("Copy %1 to %2").arg(Playing, SlotName(FCompare.Waiting())));
     const QString Description =
         FCompare.State().Waiting ? PlayingText(FCompare.Playing()) : QString();
     for (QWidget* Control : FDescribed)

@@ -30,7 +30,7 @@ QString SlotName(ESlot Slot) {
 }
 
 QString PlayingText(ESlot Slot) {
-    return QStringLiteral("Setting %1 playing").arg(SlotName(Slot));
+    return TCompareSlots::tr("Setting %1 playing").arg(SlotName(Slot));
 }
 
 } // namespace tonvale

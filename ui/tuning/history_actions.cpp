@@ -10,9 +10,16 @@ namespace tonvale {
 
 namespace {
 
-// Verb alone while there is no step, else the verb and the step's name.
-void FollowStep(QAction& Action, const QString& Verb, const QString& Step, bool Can) {
-    Action.setText(Step.isEmpty() ? Verb : Verb + QLatin1Char(' ') + Step);
+enum class EWay { Undo, Redo };
+
+// The verb alone while there is no step, else the verb and the step's name.
+void FollowStep(QAction& Action, EWay Way, const QString& Step, bool Can) {
+    const bool Back = Way == EWay::Undo;
+    if (Step.isEmpty())
+        Action.setText(Back ? THistoryActions::tr("Undo") : THistoryActions::tr("Redo"));
+    else
+        Action.setText(Back ? THistoryActions::tr("Undo %1").arg(Step)
+                            : THistoryActions::tr("Redo %1").arg(Step));
     Action.setEnabled(Can);
 }
 
@@ -33,12 +40,12 @@ THistoryActions::THistoryActions(QWidget& Window, TTuningHistory& History)
     const auto Follow = [this, &Stack, &History] {
         const QString Open = History.OpenStep();
         if (!Open.isEmpty()) {
-            FollowStep(*acUndo, QStringLiteral("Undo"), Open, true);
-            FollowStep(*acRedo, QStringLiteral("Redo"), {}, false);
+            FollowStep(*acUndo, EWay::Undo, Open, true);
+            FollowStep(*acRedo, EWay::Redo, {}, false);
             return;
         }
-        FollowStep(*acUndo, QStringLiteral("Undo"), Stack.undoText(), Stack.canUndo());
-        FollowStep(*acRedo, QStringLiteral("Redo"), Stack.redoText(), Stack.canRedo());
+        FollowStep(*acUndo, EWay::Undo, Stack.undoText(), Stack.canUndo());
+        FollowStep(*acRedo, EWay::Redo, Stack.redoText(), Stack.canRedo());
     };
     connect(&Stack, &QUndoStack::indexChanged, this, Follow);
     connect(&History, &TTuningHistory::OpenStepChanged, this, Follow);
