@@ -54,8 +54,7 @@ BENCHMARK(ReadTheRecording)->Unit(benchmark::kMillisecond);
 void ReadAndAnalyseTheRecording(benchmark::State& State) {
     for (auto _ : State) {
         const auto Read = ReadRecording(Recording().Path(), 0);
-        benchmark::DoNotOptimize(
-            MeasureBoard(std::get<TRecording>(Read), nullptr, TMeasureRequest{}));
+        benchmark::DoNotOptimize(MeasureBoard(Read.Value(), nullptr, TMeasureRequest{}));
     }
 }
 BENCHMARK(ReadAndAnalyseTheRecording)->Unit(benchmark::kMillisecond);

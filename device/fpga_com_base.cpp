@@ -38,15 +38,15 @@ bool TFPGACOMBase::Open(std::uint8_t Port) {
         FTracker.Reset();
     FStatus.Port = Port;
     const TComResult Opened = FPort->Open(Port, DefaultBaudRate);
-    SetStatus(Opened ? ELineState::Ready : ELineState::NoPort, Opened.Error.Text);
-    return Opened;
+    SetStatus(Opened ? ELineState::Ready : ELineState::NoPort, Opened.Error().Text);
+    return Opened.Ok();
 }
 
 bool TFPGACOMBase::Drain() {
     if (!TakesSends())
         return false;
     if (const TComResult Drained = FPort->Drain(); !Drained)
-        WriteFailed(Drained.Error);
+        WriteFailed(Drained.Error());
     return FStatus.State == ELineState::Ready;
 }
 
@@ -81,8 +81,8 @@ bool TFPGACOMBase::WriteTracked(const ByteString& Bytes, std::size_t& Written) {
     const TComResult Whole = FPort->Write(Bytes, Written);
     FTracker.Feed(std::string_view(Bytes).substr(0, Written));
     if (!Whole)
-        WriteFailed(Whole.Error);
-    return Whole;
+        WriteFailed(Whole.Error());
+    return Whole.Ok();
 }
 
 void TFPGACOMBase::WriteFailed(const TComError& Error) {
@@ -120,8 +120,8 @@ void TFPGACOMBase::Service() {
         if (const TComResult Reopened = FPort->Reopen()) {
             FStatus.Port = FPort->PortNumber(); // the same device, maybe under another number
             Resend(&TLinkListener::PortReturned);
-        } else if (Reopened.Error.Fault == TComFault::Replaced)
-            SetStatus(ELineState::Gone, Reopened.Error.Text);
+        } else if (Reopened.Error().Fault == TComFault::Replaced)
+            SetStatus(ELineState::Gone, Reopened.Error().Text);
         break;
     case ELineState::NoPort:
     case ELineState::Lost:

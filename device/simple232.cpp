@@ -165,7 +165,7 @@ void ListComPorts(std::string& List) {
     // Each probe takes its port exclusively for an instant, which the one
     // port of the process forbids while it is open.
     if (PortIsOpen()) {
-        Module.ListError = OwnFailure("a port is open already").Error;
+        Module.ListError = OwnFailure("a port is open already").Error();
         return;
     }
     Module.ListError = {};
@@ -193,7 +193,7 @@ std::optional<TPortDevice> IdentifyComPort(std::uint8_t Port) {
 
 TComError ProbeComPort(std::uint8_t Port) {
     if (PortIsOpen())
-        return OwnFailure("a port is open already").Error;
+        return OwnFailure("a port is open already").Error();
     return platform::ActiveBackend().ProbePort(ComPortName(Port));
 }
 
@@ -237,7 +237,7 @@ TComResult ConfigureComPort(std::int32_t Baud) {
 // buffer would cut a longer write short or overflow.
 bool WriteComPort(const ByteString& Data) {
     std::size_t Written = 0;
-    return WriteComPort(Data, Written);
+    return WriteComPort(Data, Written).Ok();
 }
 
 TComResult WriteComPort(const ByteString& Data, std::size_t& Written) {
@@ -347,12 +347,12 @@ namespace {
 TComResult Configured(const TComResult& Opened, std::int32_t Baud) {
     if (!Opened)
         return Opened;
-    TComResult Settings = ConfigureComPort(Baud);
+    const TComResult Settings = ConfigureComPort(Baud);
     if (Settings)
         return Settings;
     CloseComPort();
-    Settings.Error.Text = "its line settings could not be applied: " + Settings.Error.Text;
-    return Settings;
+    return TComError{Settings.Error().Fault,
+                     "its line settings could not be applied: " + Settings.Error().Text};
 }
 
 } // namespace

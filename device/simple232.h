@@ -8,6 +8,7 @@
 #include "device/byte_string.h"
 #include "device/platform/com_port_name.h"
 #include "device/platform/serial_platform.h"
+#include "device/result.h"
 
 #include <chrono>
 #include <cstdint>
@@ -27,10 +28,7 @@ using TDeviceIdentity = platform::DeviceIdentity;
 
 // A routine's Boolean result, and when it is false, why: the system's words
 // as the failing call gave them. It stands wherever the Boolean does.
-struct TComResult {
-    TComError Error; // Fault None: success
-    operator bool() const { return Error.Fault == TComFault::None; }
-};
+using TComResult = TResult<void, TComError>;
 
 // Module routines; all act on the one port of the process.
 // Opens "COM<Port>" exclusively; refused while any port is open.

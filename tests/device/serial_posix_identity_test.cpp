@@ -200,7 +200,7 @@ protected:
         Link = std::make_unique<TScratchLink>(Board->SlavePath());
         Ports.Point(1, Link->Path());
         const TComResult Opened = OpenComPort(1);
-        ASSERT_TRUE(Opened) << Opened.Error.Text;
+        ASSERT_TRUE(Opened) << Opened.Error().Text;
         Identity = *SystemBackend().IdentifyDevice(Link->Path());
         Old = Board->SlavePath();
         ASSERT_TRUE(CloseComPort());
@@ -237,7 +237,7 @@ TEST_F(ReopenThroughALink, AnUnchangedLinkToAReusedNumberIsNotOpened) {
         GTEST_SKIP() << "another program took " << Old << " first";
     const TComResult Result = Reopen();
     EXPECT_FALSE(Result);
-    EXPECT_EQ(Result.Error.Fault, platform::PortFault::Replaced) << Result.Error.Text;
+    EXPECT_EQ(Result.Error().Fault, platform::PortFault::Replaced) << Result.Error().Text;
     EXPECT_EQ(ExclusiveFlag(Stranger.Line()->Slave()), 0) << "the terminal was opened";
     EXPECT_TRUE(Locks.Entries().empty()) << "a lock was taken";
 }
@@ -250,7 +250,7 @@ TEST_F(ReopenThroughALink, ALinkMadeAgainToTheUsersTerminalIsOpened) {
         GTEST_SKIP() << "another program took " << Old << " first";
     Link->MakeAgain(Restarted.Line()->SlavePath());
     const TComResult Result = Reopen();
-    ASSERT_TRUE(Result) << Result.Error.Text;
+    ASSERT_TRUE(Result) << Result.Error().Text;
     EXPECT_EQ(ExclusiveFlag(Restarted.Line()->Slave()), 1);
 }
 
@@ -263,9 +263,9 @@ TEST_F(ReopenThroughALink, ALinkMadeAgainToAnotherUsersTerminalIsNotOpened) {
     Link->MakeAgain(Stranger.SlavePath());
     const TComResult Result = Reopen();
     EXPECT_FALSE(Result);
-    EXPECT_EQ(Result.Error.Fault, platform::PortFault::Replaced);
-    EXPECT_NE(Result.Error.Text.find("a terminal of user nobody"), std::string::npos)
-        << Result.Error.Text;
+    EXPECT_EQ(Result.Error().Fault, platform::PortFault::Replaced);
+    EXPECT_NE(Result.Error().Text.find("a terminal of user nobody"), std::string::npos)
+        << Result.Error().Text;
     EXPECT_EQ(ExclusiveFlag(Stranger.Slave()), 0) << "the terminal was opened";
     EXPECT_TRUE(Locks.Entries().empty()) << "a lock was taken";
 }
@@ -284,8 +284,9 @@ TEST_F(ReopenThroughALink, ALinkMadeAgainToANonTerminalIsNeitherLockedNorOpened)
     for (int Wait = 0; Wait < 4; ++Wait) {
         const TComResult Result = Reopen();
         EXPECT_FALSE(Result);
-        EXPECT_EQ(Result.Error.Fault, platform::PortFault::Missing);
-        EXPECT_NE(Result.Error.Text.find("not a terminal"), std::string::npos) << Result.Error.Text;
+        EXPECT_EQ(Result.Error().Fault, platform::PortFault::Missing);
+        EXPECT_NE(Result.Error().Text.find("not a terminal"), std::string::npos)
+            << Result.Error().Text;
     }
     EXPECT_EQ(Null.Opens(), 0);
     EXPECT_TRUE(Locks.Entries().empty()) << "a lock was taken";
@@ -308,7 +309,7 @@ TEST(ReopenThroughASharedFolder, ALinkThatAnotherUserMadeAgainIsNotOpened) {
     ComEnvironment Ports;
     Ports.Point(1, Link);
     const TComResult Opened = OpenComPort(1);
-    ASSERT_TRUE(Opened) << Opened.Error.Text;
+    ASSERT_TRUE(Opened) << Opened.Error().Text;
     const platform::DeviceIdentity Identity = *SystemBackend().IdentifyDevice(Link);
     ASSERT_TRUE(CloseComPort());
     ASSERT_EQ(::unlink(Link.c_str()), 0);

@@ -220,7 +220,7 @@ TEST_F(Writes, StalledPeerFailsTheWriteAfterASecondThenAtOnceUntilItReadsAgain) 
     // The one try takes bytes only if the line has moved again meanwhile, as
     // it may on a busy machine that runs the kernel's pty flush late.
     if (MoreTaken == 0) {
-        EXPECT_EQ(More.Error.Fault, platform::PortFault::Stalled);
+        EXPECT_EQ(More.Error().Fault, platform::PortFault::Stalled);
     }
 
     const ByteString Accepted = DrainPeer(Line);

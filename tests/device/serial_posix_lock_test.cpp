@@ -165,11 +165,11 @@ TEST_P(ExistingLock, RefusesForALiveOwnerAndReplacesAStaleOne) {
     if (Case.When == Written::InTheFuture)
         MakeOlder(Path, -1h);
     const TComResult Opened = OpenComPort(1);
-    EXPECT_EQ(Opened, Case.Opens) << Opened.Error.Text;
+    EXPECT_EQ(Opened.Ok(), Case.Opens) << Opened.Error().Text;
     if (Case.Opens) {
         EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     } else {
-        EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy);
+        EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Busy);
         EXPECT_EQ(FileText(Path), Before) << "another's lock was touched";
         EXPECT_EQ(FileText(LockPath), Case.Name == 0 ? std::optional(Before) : std::nullopt)
             << "a lock was made all the same";
@@ -261,7 +261,7 @@ TEST_F(LockFile, ALinkPlantedAtTheOldTemporaryNameIsNotFollowed) {
     EXPECT_EQ(List, "1");
     EXPECT_EQ(FileText(LockPath), std::nullopt) << "a probe left its lock file";
     const TComResult Opened = OpenComPort(1);
-    ASSERT_TRUE(Opened) << Opened.Error.Text;
+    ASSERT_TRUE(Opened) << Opened.Error().Text;
     EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     ASSERT_TRUE(CloseComPort());
     Target.ExpectUntouched();
@@ -276,10 +276,10 @@ TEST_F(LockFile, ALinkAtTheLocksNameIsHeldWhileYoungThenRemovedNotFollowed) {
     ASSERT_EQ(::symlink(Target.Path().c_str(), LockPath.c_str()), 0);
     const TComResult Young = OpenComPort(1);
     EXPECT_FALSE(Young);
-    EXPECT_EQ(Young.Error.Fault, platform::PortFault::Busy);
+    EXPECT_EQ(Young.Error().Fault, platform::PortFault::Busy);
     MakeOlder(LockPath, PastUnwritten);
     const TComResult Old = OpenComPort(1);
-    ASSERT_TRUE(Old) << Old.Error.Text;
+    ASSERT_TRUE(Old) << Old.Error().Text;
     EXPECT_FALSE(fs::is_symlink(LockPath));
     EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     Target.ExpectUntouched();
@@ -318,7 +318,7 @@ TEST_P(OtherUsersLock, KeepsThePortInUseAndSaysWhatItIs) {
         };
         const TComResult Opened = OpenComPort(1);
         Expect(!Opened, "the port opened");
-        const platform::PortError& Error = Opened.Error;
+        const platform::PortError& Error = Opened.Error();
         Expect(Error.Fault == platform::PortFault::Busy, "not busy: " + Error.Text);
         for (const std::string& Part : GetParam().Says)
             Expect(Error.Text.find(WithPath(Part)) != std::string::npos,
@@ -360,11 +360,12 @@ TEST_F(LockFile, AFolderAtTheLocksNameKeepsThePortAndSaysRmdir) {
     const TComResult Opened = OpenComPort(1);
     ::rmdir(LockPath.c_str());
     EXPECT_FALSE(Opened);
-    EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy);
-    EXPECT_NE(Opened.Error.Text.find("is a folder, not a lock file"), std::string::npos)
-        << Opened.Error.Text;
-    EXPECT_NE(Opened.Error.Text.find("rmdir " + LockPath), std::string::npos) << Opened.Error.Text;
-    EXPECT_EQ(Opened.Error.Text.find("rm " + LockPath), std::string::npos) << Opened.Error.Text;
+    EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Busy);
+    EXPECT_NE(Opened.Error().Text.find("is a folder, not a lock file"), std::string::npos)
+        << Opened.Error().Text;
+    EXPECT_NE(Opened.Error().Text.find("rmdir " + LockPath), std::string::npos)
+        << Opened.Error().Text;
+    EXPECT_EQ(Opened.Error().Text.find("rm " + LockPath), std::string::npos) << Opened.Error().Text;
 }
 
 // ---- A lock directory that cannot be written ----------------------------
@@ -428,14 +429,14 @@ TEST_P(UnwritableLockDirectory, HonoursTheLocksInItAndSaysOnceThatItMakesNone) {
             const TComResult Opened = OpenComPort(1);
             if (GetParam().LiveLock) {
                 Checks.Expect(!Opened, "the port opened beside a live lock");
-                Checks.Expect(
-                    Opened.Error.Fault == platform::PortFault::Busy &&
-                        Opened.Error.Text.find("is locked by process " + std::to_string(Holder)) !=
-                            std::string::npos,
-                    "not refused for the live lock: " + Opened.Error.Text);
+                Checks.Expect(Opened.Error().Fault == platform::PortFault::Busy &&
+                                  Opened.Error().Text.find("is locked by process " +
+                                                           std::to_string(Holder)) !=
+                                      std::string::npos,
+                              "not refused for the live lock: " + Opened.Error().Text);
                 continue;
             }
-            Checks.Expect(Opened, "the port did not open: " + Opened.Error.Text);
+            Checks.Expect(Opened.Ok(), "the port did not open: " + Opened.Error().Text);
             Checks.Expect(ExclusiveFlag(Line.Slave()) == 1, "the open is not exclusive");
             CloseComPort();
         }

@@ -64,8 +64,9 @@ TEST_P(HeldElsewhere, WeAreRefusedAPortThatAnotherProcessHolds) {
         const std::size_t Before = OpenDescriptors();
         const TComResult Opened = OpenComPort(1);
         EXPECT_FALSE(Opened);
-        EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy) << Opened.Error.Text;
-        EXPECT_NE(Opened.Error.Text.find(GetParam().Says), std::string::npos) << Opened.Error.Text;
+        EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Busy) << Opened.Error().Text;
+        EXPECT_NE(Opened.Error().Text.find(GetParam().Says), std::string::npos)
+            << Opened.Error().Text;
         EXPECT_EQ(OpenDescriptors(), Before) << "a refused open left a descriptor open";
         std::string List = "stale";
         ListComPorts(List);
@@ -76,7 +77,7 @@ TEST_P(HeldElsewhere, WeAreRefusedAPortThatAnotherProcessHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Holders, HeldElsewhere,
-    ::testing::Values(HolderCase{"Tonvale", [](const std::string&) { return OpenComPort(1); },
+    ::testing::Values(HolderCase{"Tonvale", [](const std::string&) { return OpenComPort(1).Ok(); },
                                  [] { CloseComPort(); }},
                       // As picocom holds a port: its flock alone.
                       HolderCase{"FlockOnly",
@@ -154,7 +155,7 @@ TEST_P(NotADevice, IsRefusedLikeAMissingDevice) {
     const ComEnvironment Ports{{1, Path}};
     const TComResult Opened = OpenComPort(1);
     EXPECT_FALSE(Opened);
-    EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Missing);
+    EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Missing);
     std::string List = "stale";
     ListComPorts(List);
     EXPECT_EQ(List, "");
@@ -228,7 +229,7 @@ TEST_P(NotATerminal, IsRefusedInTheListAndAtOpenWithTheReason) {
     const TComResult Opened = OpenComPort(1);
     EXPECT_FALSE(Opened);
     EXPECT_EQ(OpenDescriptors(), Before) << "a refused open left a descriptor open";
-    const platform::PortError& Error = Opened.Error;
+    const platform::PortError& Error = Opened.Error();
     EXPECT_EQ(Error.Fault, platform::PortFault::Missing);
     EXPECT_EQ(Error.Text.rfind(Path + ": ", 0), 0u) << Error.Text;
     EXPECT_NE(Error.Text.find(GetParam().Reason), std::string::npos) << Error.Text;
@@ -267,7 +268,7 @@ TEST_F(Exclusive, ClaimOfAnotherProgramIsRefusedAndLeftInPlace) {
     ASSERT_EQ(::ioctl(Line.Slave(), TIOCEXCL), 0);
     const TComResult Opened = OpenComPort(1);
     EXPECT_FALSE(Opened);
-    EXPECT_EQ(Opened.Error.Fault, platform::PortFault::Busy);
+    EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Busy);
     EXPECT_FALSE(CloseComPort());
     EXPECT_EQ(ExclusiveFlag(Line.Slave()), 1) << "the other program's claim was cleared";
     ASSERT_EQ(::ioctl(Line.Slave(), TIOCNXCL), 0);

@@ -134,9 +134,9 @@ protected:
         FPeer.emplace(*PeerName);
         ASSERT_TRUE(FPeer->IsOpen()) << SystemBackend().LastError().Text;
         const TComResult Opened = OpenComPort(FPort);
-        ASSERT_TRUE(Opened) << Opened.Error.Text;
+        ASSERT_TRUE(Opened) << Opened.Error().Text;
         const TComResult Configured = ConfigureComPort(115200);
-        ASSERT_TRUE(Configured) << Configured.Error.Text;
+        ASSERT_TRUE(Configured) << Configured.Error().Text;
         FPeer->Drain();
         ByteString Stale;
         ReadComPort(Stale);
@@ -240,7 +240,7 @@ TEST_F(Win32Line, StalledPeerFailsTheWriteAfterASecondThenAtOnceUntilItReadsAgai
     const TComResult Result = WriteComPort(Flood, Written);
     const auto FirstFailure = Since(Start);
     EXPECT_FALSE(Result);
-    EXPECT_EQ(Result.Error.Fault, PortFault::Stalled);
+    EXPECT_EQ(Result.Error().Fault, PortFault::Stalled);
     EXPECT_GE(FirstFailure, 950ms);
     EXPECT_LT(FirstFailure, 5000ms);
 
@@ -251,7 +251,7 @@ TEST_F(Win32Line, StalledPeerFailsTheWriteAfterASecondThenAtOnceUntilItReadsAgai
     // The one try takes bytes only if the line has moved again meanwhile, as
     // it may on a busy machine that runs the kernel's pty flush late.
     if (MoreTaken == 0) {
-        EXPECT_EQ(More.Error.Fault, PortFault::Stalled);
+        EXPECT_EQ(More.Error().Fault, PortFault::Stalled);
     }
 
     const ByteString Accepted = FPeer->Drain();

@@ -212,7 +212,7 @@ class LineSpeed : public PortOnPty, public ::testing::WithParamInterface<BaudCas
 TEST_P(LineSpeed, ConfigureAppliesStandardRatesOnly) {
     ASSERT_TRUE(OpenComPort(1));
     ASSERT_TRUE(ConfigureComPort(9600));
-    EXPECT_EQ(ConfigureComPort(GetParam().Baud), GetParam().Applies);
+    EXPECT_EQ(ConfigureComPort(GetParam().Baud).Ok(), GetParam().Applies);
     const termios Line = Line1.SlaveSettings();
     EXPECT_EQ(cfgetospeed(&Line), GetParam().Speed);
     EXPECT_EQ(cfgetispeed(&Line), GetParam().Speed);
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
     Routines, NoPortOpen,
     ::testing::Values(ClosedCase{"WriteComPort", [] { return WriteComPort("x"); }},
                       ClosedCase{"WriteComPortEmpty", [] { return WriteComPort(""); }},
-                      ClosedCase{"ConfigureComPort", [] { return ConfigureComPort(115200); }},
+                      ClosedCase{"ConfigureComPort", [] { return ConfigureComPort(115200).Ok(); }},
                       ClosedCase{"CloseComPort", [] { return CloseComPort(); }},
                       ClosedCase{"Close", [] { return TSimple232().Close(); }},
                       ClosedCase{"IsOpen", [] { return TSimple232().IsOpen(); }},
@@ -606,19 +606,19 @@ TEST_F(PortOnRecorder, AFailureCarriesItsOwnReason) {
     Backend.FailSettings = true;
     const TComResult Settings = ConfigureComPort(115200);
     EXPECT_FALSE(Settings);
-    EXPECT_EQ(Settings.Error.Text, "Invalid argument");
+    EXPECT_EQ(Settings.Error().Text, "Invalid argument");
     Backend.FailSettings = false;
     Backend.WriteLimit = 2;
     std::size_t Written = 0;
     const TComResult Cut = WriteComPort("abcd", Written);
     EXPECT_FALSE(Cut);
     EXPECT_EQ(Written, 2u);
-    EXPECT_EQ(Cut.Error.Text, "the line took only part of the data");
+    EXPECT_EQ(Cut.Error().Text, "the line took only part of the data");
     Backend.WriteLimit = 4;
     Backend.FailWrites = true;
     const TComResult Failed = WriteComPort("efgh", Written);
-    EXPECT_EQ(Failed.Error.Fault, platform::PortFault::Stalled);
-    EXPECT_EQ(Failed.Error.Text, "write failed");
+    EXPECT_EQ(Failed.Error().Fault, platform::PortFault::Stalled);
+    EXPECT_EQ(Failed.Error().Text, "write failed");
 }
 
 TEST_F(PortOnRecorder, SendDropsTheResultOfAFailedWrite) {
@@ -731,7 +731,7 @@ TEST_F(SerialPort, OpenWithFailingSettingsClosesBeforeAnyByte) {
     TSimple232 Port;
     const TComResult First = Port.Open(1, 115200);
     EXPECT_FALSE(First);
-    EXPECT_EQ(First.Error.Text, "its line settings could not be applied: Invalid argument");
+    EXPECT_EQ(First.Error().Text, "its line settings could not be applied: Invalid argument");
     EXPECT_FALSE(Port.IsOpen());
     Port.Send("lost");
     EXPECT_FALSE(Port.Reopen());

@@ -182,7 +182,7 @@ TEST_F(BoardPlace, AReopenFollowsTheBoardToItsNewNodeAndRefusesAStranger) {
             EXPECT_FALSE(Port.IsOpen());
             continue;
         }
-        ASSERT_TRUE(Reopened) << Reopened.Error.Text;
+        ASSERT_TRUE(Reopened) << Reopened.Error().Text;
         EXPECT_EQ(Port.PortNumber(), 2);
         EXPECT_EQ(Port.Device(), B.SlavePath());
         Port.Send(ByteString("\x1B\x00", 2));
@@ -248,7 +248,7 @@ TEST(BoardBook, SkipsWhatItCannotReadAndKeepsIt) {
 
     const TBoardBook Garbage = TBoardBook::FromBytes("{\"version\":1,", Again);
     EXPECT_FALSE(Garbage.Unreadable.isEmpty());
-    EXPECT_TRUE(Garbage.Save().has_value());
+    EXPECT_FALSE(Garbage.Save().Ok());
 }
 
 TEST(MostBoost, HoldsEachBandAboveItAndSaysSoOnce) {

@@ -67,9 +67,9 @@ TEST(FilterLines, BothReadersRefuseWhatBreaksTheGrammarAlike) {
         SCOPED_TRACE(Case.Bytes.toStdString());
         const TPresetRead Preset = ParsePreset(Case.Bytes);
         const TFitSourceRead Fit = ParseFitSource(Case.Bytes);
-        EXPECT_FALSE(Preset.Gains);
+        EXPECT_FALSE(Preset.Ok());
         EXPECT_FALSE(Fit.Source);
-        EXPECT_EQ(Preset.Error.Text(), Case.Error);
+        EXPECT_EQ(Preset.Error().Text(), Case.Error);
         EXPECT_EQ(Fit.Error.Text(), Case.Error);
     }
 }
@@ -155,8 +155,8 @@ TEST(FilterLines, TheFitRefusesWhatNoFilterCanBe) {
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Bytes.toStdString());
         const auto Import = ImportAndFit(Case.Bytes);
-        ASSERT_TRUE(std::holds_alternative<TPresetError>(Import));
-        EXPECT_EQ(std::get<TPresetError>(Import).Text(), Case.Error);
+        ASSERT_FALSE(Import.Ok());
+        EXPECT_EQ(Import.Error().Text(), Case.Error);
     }
 }
 
@@ -177,8 +177,8 @@ TEST(FilterLines, WhatIsLeftOutIsBoundedAndCountedOnce) {
         Bytes += "Channel: C" + QByteArray::number(Channels % 2000) + "\nPreamp: 0 dB\n";
     Channels = std::min<qsizetype>(Channels, 2000);
     const auto Import = ImportAndFit(Bytes);
-    ASSERT_TRUE(std::holds_alternative<TFitImport>(Import));
-    const TFitImport& Fitted = std::get<TFitImport>(Import);
+    ASSERT_TRUE(Import.Ok());
+    const TFitImport& Fitted = Import.Value();
     EXPECT_EQ(Fitted.Source.LeftOut.size(), Channels);
     const QString Summary = FitSummary(Fitted).join(u'\n');
     EXPECT_TRUE(Summary.contains(

@@ -4,6 +4,7 @@
 // named boards first.
 
 #include "main_window_fixture.h"
+#include "support/result_check.h"
 #include "ui/boards/board_book.h"
 #include "ui/port_dialog/comselect.h"
 #include "ui/presets/last_gains.h"
@@ -27,7 +28,7 @@ void KeepBook(const std::vector<TBoardRecord>& Boards) {
     QFile::remove(BoardBookPath());
     TBoardBook Book;
     Book.Boards = Boards;
-    ASSERT_EQ(Book.Save(), std::nullopt);
+    ASSERT_TRUE(Worked(Book.Save()));
 }
 
 TBoardRecord Kitchen(const char* Port, int MostBoost) {

@@ -8,6 +8,7 @@
 #include "dsp/equalizer_coeffs.h"
 #include "dsp/sweep_signal.h"
 #include "main_window_fixture.h"
+#include "support/result_check.h"
 #include "ui/measure/audio_file.h"
 #include "ui/measure/measure_plot.h"
 #include "ui/measure/measure_window.h"
@@ -38,7 +39,7 @@ QString Played(const QTemporaryDir& Folder, const char* Name, const TBandGains& 
         Sample *= 0.5f;
     board::TAudioFilter(State).Process(Samples);
     const QString Path = Folder.filePath(QString::fromLatin1(Name));
-    EXPECT_FALSE(WriteSignalFile(Path, Samples, SignalSampleRate).has_value());
+    EXPECT_TRUE(Worked(WriteSignalFile(Path, Samples, SignalSampleRate)));
     return Path;
 }
 

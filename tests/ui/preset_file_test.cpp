@@ -1,6 +1,7 @@
 // Preset files: what is read as tools write them, what is refused and on
 // which line, and that every gain the window can show comes back exactly.
 
+#include "support/result_check.h"
 #include "support/scratch_files.h"
 #include "ui/presets/preset_file.h"
 
@@ -51,8 +52,8 @@ class GoodPresetFile : public ::testing::TestWithParam<TGoodFile> {};
 
 TEST_P(GoodPresetFile, LoadsWithItsGains) {
     const TPresetRead Read = ParsePreset(GetParam().Text);
-    ASSERT_TRUE(Read.Gains.has_value()) << Read.Error.Text().toStdString();
-    EXPECT_EQ(*Read.Gains, GetParam().Gains);
+    ASSERT_TRUE(Read.Ok()) << Read.Error().Text().toStdString();
+    EXPECT_EQ(Read.Value(), GetParam().Gains);
 }
 
 const QByteArray OwnPreset = "# Tonvale preset\n"
@@ -214,9 +215,9 @@ class BadPresetFile : public ::testing::TestWithParam<TBadFile> {};
 
 TEST_P(BadPresetFile, IsRefusedNamingTheLine) {
     const TPresetRead Read = ParsePreset(GetParam().Text);
-    EXPECT_FALSE(Read.Gains.has_value());
-    EXPECT_EQ(Read.Error.Line, GetParam().Line) << Read.Error.Text().toStdString();
-    EXPECT_EQ(Read.Error.Text(), QString::fromUtf8(GetParam().Said));
+    EXPECT_FALSE(Read.Ok());
+    EXPECT_EQ(Read.Error().Line, GetParam().Line) << Read.Error().Text().toStdString();
+    EXPECT_EQ(Read.Error().Text(), QString::fromUtf8(GetParam().Said));
 }
 
 const QByteArray Band1 = "Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41\n";
@@ -350,8 +351,8 @@ TEST(PresetFormat, EveryStepOfEveryBandComesBackExactly) {
             TPresetGains Gains{7, -33, 120};
             Gains[Band] = Tenths;
             const TPresetRead Read = ParsePreset(FormatPreset(Gains));
-            ASSERT_TRUE(Read.Gains.has_value()) << Read.Error.Text().toStdString();
-            ASSERT_EQ(*Read.Gains, Gains) << "band " << Band << ", " << Tenths << " tenths";
+            ASSERT_TRUE(Read.Ok()) << Read.Error().Text().toStdString();
+            ASSERT_EQ(Read.Value(), Gains) << "band " << Band << ", " << Tenths << " tenths";
         }
 }
 
@@ -363,10 +364,10 @@ TEST(PresetFile, RandomGainsComeBackThroughAFile) {
     std::uniform_int_distribution<int> Tenths(-120, 120);
     for (int I = 0; I < 300; ++I) {
         const TPresetGains Gains{Tenths(Random), Tenths(Random), Tenths(Random)};
-        ASSERT_EQ(WritePresetFile(Path, Gains), std::nullopt);
+        ASSERT_TRUE(Worked(WritePresetFile(Path, Gains)));
         const TPresetRead Read = ReadPresetFile(Path);
-        ASSERT_TRUE(Read.Gains.has_value()) << Read.Error.Text().toStdString();
-        ASSERT_EQ(*Read.Gains, Gains);
+        ASSERT_TRUE(Read.Ok()) << Read.Error().Text().toStdString();
+        ASSERT_EQ(Read.Value(), Gains);
     }
 }
 
@@ -377,10 +378,10 @@ TEST(PresetFile, AGermanLocaleSavesDots) {
     std::setlocale(LC_ALL, "de_DE.UTF-8"); // where the system has it
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("de.txt"));
-    const auto Fault = WritePresetFile(Path, {65, -12, -120});
+    const TSaveResult Fault = WritePresetFile(Path, {65, -12, -120});
     std::setlocale(LC_ALL, Before.c_str());
     QLocale::setDefault(QLocale::system());
-    ASSERT_EQ(Fault, std::nullopt);
+    ASSERT_TRUE(Worked(Fault));
     const QByteArray Text = ReadAll(Path);
     EXPECT_TRUE(Text.contains("Gain 6.5 dB Q 1.41\n")) << Text.toStdString();
     EXPECT_TRUE(Text.contains("Gain -1.2 dB")) << Text.toStdString();
@@ -392,7 +393,7 @@ TEST(PresetFile, ASaveReplacesTheOldFileAndLeavesNothingElse) {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("p.txt"));
     ASSERT_TRUE(WriteAll(Path, QByteArray(5000, 'x')));
-    ASSERT_EQ(WritePresetFile(Path, {1, 2, 3}), std::nullopt);
+    ASSERT_TRUE(Worked(WritePresetFile(Path, {1, 2, 3})));
     EXPECT_EQ(ReadAll(Path), FormatPreset({1, 2, 3}));
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"p.txt"});
@@ -404,9 +405,9 @@ TEST(PresetFile, ASaveThatCannotReplaceTheFileKeepsTheOldOne) {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("p.txt"));
     ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("p.txt")));
-    const auto Fault = WritePresetFile(Path, {1, 2, 3});
-    ASSERT_TRUE(Fault.has_value());
-    EXPECT_FALSE(Fault->isEmpty());
+    const TSaveResult Fault = WritePresetFile(Path, {1, 2, 3});
+    ASSERT_FALSE(Fault.Ok());
+    EXPECT_FALSE(Fault.Error().isEmpty());
     EXPECT_TRUE(QFileInfo(Path).isDir());
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"p.txt"});
@@ -425,8 +426,8 @@ TEST(PresetFile, ARenameThatFailsLeavesTheOldFileWhole) {
     std::string Reason;
     const auto Status = testing::RunAsNobody(
         [&] {
-            const auto Fault = WritePresetFile(Path, {1, 2, 3});
-            return !Fault ? 1 : Fault->isEmpty() ? 2 : 0;
+            const TSaveResult Fault = WritePresetFile(Path, {1, 2, 3});
+            return Fault.Ok() ? 1 : Fault.Error().isEmpty() ? 2 : 0;
         },
         &Reason);
     if (!Status)
@@ -443,18 +444,18 @@ TEST(PresetFile, ARenameThatFailsLeavesTheOldFileWhole) {
 TEST(PresetFile, UnreadableFilesAreRefusedWithTheReason) {
     QTemporaryDir Dir;
     const TPresetRead Missing = ReadPresetFile(Dir.filePath(QStringLiteral("none.txt")));
-    EXPECT_FALSE(Missing.Gains);
-    EXPECT_EQ(Missing.Error.Line, 0);
-    EXPECT_EQ(Missing.Error.Reason, "no such file or directory");
+    EXPECT_FALSE(Missing.Ok());
+    EXPECT_EQ(Missing.Error().Line, 0);
+    EXPECT_EQ(Missing.Error().Reason, "no such file or directory");
 
     const TPresetRead Folder = ReadPresetFile(Dir.path());
-    EXPECT_FALSE(Folder.Gains);
-    EXPECT_TRUE(Folder.Error.Reason.contains("folder")) << Folder.Error.Text().toStdString();
+    EXPECT_FALSE(Folder.Ok());
+    EXPECT_TRUE(Folder.Error().Reason.contains("folder")) << Folder.Error().Text().toStdString();
 
     const TPresetRead Device = ReadPresetFile(QStringLiteral("/dev/zero"));
-    EXPECT_FALSE(Device.Gains);
-    EXPECT_TRUE(Device.Error.Reason.contains("not a regular file"))
-        << Device.Error.Text().toStdString();
+    EXPECT_FALSE(Device.Ok());
+    EXPECT_TRUE(Device.Error().Reason.contains("not a regular file"))
+        << Device.Error().Text().toStdString();
 }
 
 // Padded with comments, a file stays a valid preset up to the bound.
@@ -465,13 +466,14 @@ TEST(PresetFile, AFileLargerThanAnyPresetIsRefused) {
     Text += '#' + QByteArray(MaxPresetSize - Text.size() - 2, '-') + '\n';
     ASSERT_EQ(Text.size(), MaxPresetSize);
     ASSERT_TRUE(WriteAll(Path, Text));
-    EXPECT_TRUE(ReadPresetFile(Path).Gains.has_value());
+    EXPECT_TRUE(ReadPresetFile(Path).Ok());
 
     ASSERT_TRUE(WriteAll(Path, Text + "\n"));
     const TPresetRead Big = ReadPresetFile(Path);
-    EXPECT_FALSE(Big.Gains);
-    EXPECT_EQ(Big.Error.Line, 0);
-    EXPECT_TRUE(Big.Error.Reason.contains("larger than 64 KiB")) << Big.Error.Text().toStdString();
+    EXPECT_FALSE(Big.Ok());
+    EXPECT_EQ(Big.Error().Line, 0);
+    EXPECT_TRUE(Big.Error().Reason.contains("larger than 64 KiB"))
+        << Big.Error().Text().toStdString();
 }
 
 // One sentence: "The preset FILE was not loaded: on line 3, ...".

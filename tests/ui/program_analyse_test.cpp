@@ -51,11 +51,11 @@ protected:
 
 TEST_F(ProgramAnalyse, FindsTheReferenceCurveInTheFixture) {
     auto Read = ReadRecording(QString::fromStdString(Fixture), 0);
-    ASSERT_TRUE(std::holds_alternative<TRecording>(Read));
-    const auto Result = MeasureBoard(std::get<TRecording>(Read), nullptr,
-                                     {MeasureFixtureSeconds, MeasureFixtureTenths});
-    ASSERT_TRUE(std::holds_alternative<TMeasurement>(Result));
-    const TMeasurement& Measured = std::get<TMeasurement>(Result);
+    ASSERT_TRUE(Read.Ok());
+    const auto Result =
+        MeasureBoard(Read.Value(), nullptr, {MeasureFixtureSeconds, MeasureFixtureTenths});
+    ASSERT_TRUE(Result.Ok());
+    const TMeasurement& Measured = Result.Value();
     EXPECT_NEAR(Measured.SweepStartSeconds, MeasureFixtureStart, 0.5 / 48000.0);
     const std::vector<double> Hz = FitFrequencies();
     for (std::size_t K = 0; K < Hz.size(); ++K)
@@ -89,8 +89,8 @@ TEST_F(ProgramAnalyse, SavesACurveThatTheFitReadsBackAndACsv) {
               0)
         << Output;
     const auto Import = ImportAndFitFile(QString::fromStdString(Curve));
-    ASSERT_TRUE(std::holds_alternative<TFitImport>(Import));
-    EXPECT_EQ(std::get<TFitImport>(Import).Result.Tenths, MeasureFixtureTenths);
+    ASSERT_TRUE(Import.Ok());
+    EXPECT_EQ(Import.Value().Result.Tenths, MeasureFixtureTenths);
     std::ifstream Lines(Csv);
     std::string Line;
     std::getline(Lines, Line);

@@ -71,11 +71,11 @@ protected:
         const std::string Path = (Scratch / Name).string();
         EXPECT_TRUE(testing::WriteMono(Path, Sound, Format));
         auto Read = ReadRecording(QString::fromStdString(Path), 0);
-        if (const auto* Refusal = std::get_if<QString>(&Read)) {
-            ADD_FAILURE() << Refusal->toStdString();
+        if (!Read) {
+            ADD_FAILURE() << Read.Error().toStdString();
             return {};
         }
-        return std::get<TRecording>(std::move(Read));
+        return std::move(Read).Value();
     }
 
     std::string Signal;
@@ -116,9 +116,8 @@ TEST_F(MeasureLoop, MeasuresWhatTheBoardWasSentThroughAnyRecorder) {
             const TRecording Recording = Record(Tuned, Recorder.DelaySeconds, "tuned.wav");
             const TRecording Reference = Record(Flat, 3.1 - Recorder.DelaySeconds, "flat.wav");
             const auto Result = MeasureBoard(Recording, &Reference, {DefaultSweepSeconds, Tenths});
-            ASSERT_TRUE(std::holds_alternative<TMeasurement>(Result))
-                << std::get<QString>(Result).toStdString();
-            const TMeasurement& Measured = std::get<TMeasurement>(Result);
+            ASSERT_TRUE(Result.Ok()) << Result.Error().toStdString();
+            const TMeasurement& Measured = Result.Value();
             EXPECT_NEAR(Measured.SweepStartSeconds, 1.0 + Recorder.DelaySeconds, 0.002);
             EXPECT_LE(Measured.Verdict.LargestDb, 0.05)
                 << "at " << Measured.Verdict.LargestAtHz << " Hz";
@@ -141,8 +140,8 @@ TEST_F(MeasureLoop, NamesTheBandThatTheBoardGotWrong) {
     const TRecording Reference =
         Saved(testing::Recorded(Flat, 0.6, ChainGainDb, -60.0, 8), SF_FORMAT_PCM_24, "f.wav");
     const auto Result = MeasureBoard(Recording, &Reference, {DefaultSweepSeconds, Sent});
-    ASSERT_TRUE(std::holds_alternative<TMeasurement>(Result));
-    const TMeasureVerdict& Verdict = std::get<TMeasurement>(Result).Verdict;
+    ASSERT_TRUE(Result.Ok());
+    const TMeasureVerdict& Verdict = Result.Value().Verdict;
     EXPECT_FALSE(Verdict.Within);
     EXPECT_EQ(Verdict.Bands[0].MeasuredTenths, 30);
     EXPECT_EQ(Verdict.Bands[1].MeasuredTenths, 0);

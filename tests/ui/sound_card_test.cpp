@@ -231,9 +231,8 @@ TEST_F(SoundCardLoop, PlaysWhatItWasSentThroughTheAudioServerAndTheBoard) {
     EXPECT_GT(Outcome.Loudest, -20.0);
 
     const auto Result = MeasureBoard(*Outcome.Tuned, &*Outcome.Flat, {DefaultSweepSeconds, Sent});
-    ASSERT_TRUE(std::holds_alternative<TMeasurement>(Result))
-        << std::get<QString>(Result).toStdString();
-    const TMeasureVerdict& Verdict = std::get<TMeasurement>(Result).Verdict;
+    ASSERT_TRUE(Result.Ok()) << Result.Error().toStdString();
+    const TMeasureVerdict& Verdict = Result.Value().Verdict;
     EXPECT_TRUE(VerdictText(Verdict).startsWith("The board plays what it was sent"))
         << VerdictText(Verdict).toStdString() << " (largest " << Verdict.LargestDb << " dB at "
         << Verdict.LargestAtHz << " Hz)";

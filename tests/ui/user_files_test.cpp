@@ -4,6 +4,7 @@
 // written through; a killed save leaves nothing a later save does not clear;
 // and a read never waits on a FIFO or a device.
 
+#include "support/result_check.h"
 #include "support/scratch_files.h"
 #include "ui/files/user_files.h"
 #include "ui/files/user_files_platform.h"
@@ -84,15 +85,15 @@ TEST(SavedFile, AFullDiskKeepsTheOldFileAndSaysSo) {
     ASSERT_TRUE(Write(Path, Old));
     Fill(Disk.Path());
 
-    const auto Fault = SaveFileAtomically(Q(Path), New);
-    ASSERT_TRUE(Fault.has_value()) << "a save on a full disk reported success";
-    EXPECT_EQ(*Fault, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    const TSaveResult Fault = SaveFileAtomically(Q(Path), New);
+    ASSERT_FALSE(Fault.Ok()) << "a save on a full disk reported success";
+    EXPECT_EQ(Fault.Error(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
     EXPECT_EQ(ReadAll(Path), Old);
     EXPECT_EQ(Entries(Disk.Path()), (QStringList{"filler", "preset.txt"}));
 
     // Room again: the same save goes through.
     ASSERT_EQ(::unlink(Disk.File("filler").c_str()), 0);
-    EXPECT_EQ(SaveFileAtomically(Q(Path), New), std::nullopt);
+    EXPECT_TRUE(Worked(SaveFileAtomically(Q(Path), New)));
     EXPECT_EQ(ReadAll(Path), New);
     EXPECT_EQ(Entries(Disk.Path()), QStringList{"preset.txt"});
 }
@@ -105,12 +106,12 @@ TEST(SavedFile, AReadOnlyDiskKeepsTheOldFileAndSaysSo) {
     ASSERT_TRUE(Write(Path, Old));
     ASSERT_TRUE(Disk.MakeReadOnly());
 
-    const auto Fault = SaveFileAtomically(Q(Path), New);
-    ASSERT_TRUE(Fault.has_value());
-    EXPECT_EQ(*Fault, QString::fromLocal8Bit(std::strerror(EROFS)));
+    const TSaveResult Fault = SaveFileAtomically(Q(Path), New);
+    ASSERT_FALSE(Fault.Ok());
+    EXPECT_EQ(Fault.Error(), QString::fromLocal8Bit(std::strerror(EROFS)));
     EXPECT_EQ(ReadAll(Path), Old);
     // A new file there fails alike.
-    EXPECT_EQ(SaveFileAtomically(Q(Disk.File("new.txt")), New),
+    EXPECT_EQ(SaveFileAtomically(Q(Disk.File("new.txt")), New).Error(),
               QString::fromLocal8Bit(std::strerror(EROFS)));
     EXPECT_EQ(Entries(Disk.Path()), QStringList{"preset.txt"});
 }
@@ -126,8 +127,8 @@ TEST(SavedFile, AFolderThatMayNotBeWrittenIsNamedAsTheReason) {
     std::string Reason;
     const auto Status = RunAsNobody(
         [&] {
-            const auto Fault = SaveFileAtomically(Q(Path), New);
-            return !Fault ? 1 : *Fault == FolderNotWritableReason() ? 0 : 2;
+            const TSaveResult Fault = SaveFileAtomically(Q(Path), New);
+            return Fault.Ok() ? 1 : Fault.Error() == FolderNotWritableReason() ? 0 : 2;
         },
         &Reason);
     if (!Status)
@@ -146,7 +147,7 @@ TEST(SavedFile, KeepsTheOldFilesPermissions) {
     const std::string Path = Folder.File("preset.txt");
     ASSERT_TRUE(Write(Path, Old));
     ASSERT_EQ(::chmod(Path.c_str(), 0604), 0);
-    ASSERT_EQ(SaveFileAtomically(Q(Path), New), std::nullopt);
+    ASSERT_TRUE(Worked(SaveFileAtomically(Q(Path), New)));
     struct stat Info {};
     ASSERT_EQ(::stat(Path.c_str(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 07777, 0604u);
@@ -173,7 +174,7 @@ TEST(SavedFile, AFifoOrAFolderAtTheNameIsRefusedAndLeftAsItWas) {
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Path);
-        EXPECT_EQ(SaveFileAtomically(Q(Case.Path), New), Case.Said);
+        EXPECT_EQ(SaveFileAtomically(Q(Case.Path), New).Error(), Case.Said);
         struct stat Info {};
         ASSERT_EQ(::lstat(Case.Path.c_str(), &Info), 0);
         EXPECT_TRUE(Case.IsStill(Info.st_mode));
@@ -214,16 +215,16 @@ TEST_P(LinkAtTheTarget, IsFollowedOnlyWhereTheSystemWould) {
         ASSERT_EQ(::lchown(Path.c_str(), Nobody->first, Nobody->second), 0);
     }
 
-    const auto Fault = SaveFileAtomically(Q(Path), New);
+    const TSaveResult Fault = SaveFileAtomically(Q(Path), New);
     struct stat Link {};
     ASSERT_EQ(::lstat(Path.c_str(), &Link), 0);
     EXPECT_TRUE(S_ISLNK(Link.st_mode)) << "the link itself was replaced";
     if (GetParam().Followed) {
-        EXPECT_EQ(Fault, std::nullopt);
+        EXPECT_TRUE(Worked(Fault));
         EXPECT_EQ(ReadAll(Victim), New);
     } else {
-        ASSERT_TRUE(Fault.has_value());
-        EXPECT_TRUE(Fault->contains("another user")) << Fault->toStdString();
+        ASSERT_FALSE(Fault.Ok());
+        EXPECT_TRUE(Fault.Error().contains("another user")) << Fault.Error().toStdString();
         EXPECT_EQ(ReadAll(Victim), Old);
     }
     EXPECT_EQ(Entries(Shared.Path()), QStringList{"preset.txt"});
@@ -289,7 +290,7 @@ TEST_P(LinkOnThePath, IsFollowedOnlyWhereTheRuleAllows) {
 
     QString Reason;
     if (Case.Save) {
-        Reason = SaveFileAtomically(Path, New).value_or(QString());
+        Reason = SaveFileAtomically(Path, New).Error();
     } else {
         const TFileRead Read = ReadRegularFile(Path, 4096);
         Reason = Read.Reason;
@@ -335,7 +336,7 @@ TEST(SavedFile, AKilledSaveLeavesNothingTheNextSaveDoesNotClear) {
         ASSERT_GE(Saver, 0);
         if (Saver == 0) {
             for (;;)
-                SaveFileAtomically(Q(Path), Large);
+                (void)SaveFileAtomically(Q(Path), Large);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + 15 * Round));
         ::kill(Saver, SIGKILL);
@@ -347,7 +348,7 @@ TEST(SavedFile, AKilledSaveLeavesNothingTheNextSaveDoesNotClear) {
                         Entry == QStringLiteral(".big.txt.tonvale-save-%1").arg(Saver))
                 << Entry.toStdString();
     }
-    ASSERT_EQ(SaveFileAtomically(Q(Path), New), std::nullopt);
+    ASSERT_TRUE(Worked(SaveFileAtomically(Q(Path), New)));
     EXPECT_EQ(Entries(Folder.Path()), QStringList{"big.txt"});
 }
 
@@ -379,9 +380,9 @@ TEST(SavedFile, RemovesOnlyItsOwnLeftovers) {
         NobodysMade = Write(Theirs, "x") && ::chown(Theirs.c_str(), Nobody->first, 0) == 0;
     }
 
-    ASSERT_EQ(SaveFileAtomically(Q(Folder.File("p.txt")), New), std::nullopt);
+    ASSERT_TRUE(Worked(SaveFileAtomically(Q(Folder.File("p.txt")), New)));
     if (NobodysMade) {
-        ASSERT_EQ(SaveFileAtomically(Q(Folder.File("q.txt")), New), std::nullopt);
+        ASSERT_TRUE(Worked(SaveFileAtomically(Q(Folder.File("q.txt")), New)));
     }
     QStringList Expected = Kept;
     Expected << "p.txt";
@@ -401,8 +402,8 @@ TEST(ReadFile, AFifoOrADeviceIsRefusedAtOnce) {
     EXPECT_EQ(ReadRegularFile(Q(Fifo), 1024).Fault, EReadFault::NotRegular);
     EXPECT_EQ(ReadRegularFile(QStringLiteral("/dev/zero"), 1024).Fault, EReadFault::NotRegular);
     EXPECT_EQ(ReadRegularFile(Q(Folder.Path()), 1024).Fault, EReadFault::Folder);
-    EXPECT_EQ(NotAbsentOrRegular(Q(Fifo)), QStringLiteral("is a FIFO"));
-    EXPECT_EQ(NotAbsentOrRegular(Q(Folder.File("none"))), std::nullopt);
+    EXPECT_EQ(AbsentOrRegular(Q(Fifo)).Error(), QStringLiteral("is a FIFO"));
+    EXPECT_TRUE(AbsentOrRegular(Q(Folder.File("none"))).Ok());
 }
 
 // /proc/kmsg is a regular file of size 0 whose read waits for the next

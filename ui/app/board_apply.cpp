@@ -80,14 +80,15 @@ QString BoardText(const std::optional<TBoardRecord>& Board, const TLineStatus& S
 void KeepSent(const TBoardRecord& Board, const TPresetGains& Gains, bool Muted, std::uint8_t Port) {
     if (!qEnvironmentVariableIsEmpty("TONVALE_BOARDS"))
         return;
-    const auto Fault = ChangeBoard(Board.Name, [&](TBoardRecord& Record) {
+    const TSaveResult Kept = ChangeBoard(Board.Name, [&](TBoardRecord& Record) {
         Record.Gains = Gains;
         Record.Muted = Muted;
         Record.LastPort = Port;
     });
-    if (Fault)
-        PrintLine(stderr,
-                  TApplyText::tr("%1's last gains could not be kept: %2").arg(Board.Name, *Fault));
+    if (!Kept)
+        PrintLine(
+            stderr,
+            TApplyText::tr("%1's last gains could not be kept: %2").arg(Board.Name, Kept.Error()));
 }
 
 int ApplyToBoard(const TStartOptions& Start) {

@@ -83,8 +83,8 @@ int ForgetBoard(const TStartOptions& Start) {
                           .arg(EscapedCut(Start.ForgetBoard), Book.KnownNames()));
     const QString Name = Board->Name;
     Book.Forget(Name);
-    if (const auto Fault = Book.Save())
-        return Failed(QObject::tr("%1 was not forgotten: %2").arg(Name, *Fault));
+    if (const TSaveResult Saved = Book.Save(); !Saved)
+        return Failed(QObject::tr("%1 was not forgotten: %2").arg(Name, Saved.Error()));
     PrintLine(stdout, QObject::tr("%1 is forgotten").arg(Name));
     return Done;
 }

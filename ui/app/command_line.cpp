@@ -284,11 +284,11 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
         Request.SentTenths = *Gains;
     } else {
         const TPresetRead Read = ReadPresetFile(Parser.value(Preset));
-        if (!Read.Gains) {
-            PrintLine(stderr, PresetNotLoadedText(Parser.value(Preset), Read.Error));
+        if (!Read) {
+            PrintLine(stderr, PresetNotLoadedText(Parser.value(Preset), Read.Error()));
             return UsageError;
         }
-        Request.SentTenths = *Read.Gains;
+        Request.SentTenths = Read.Value();
     }
     if (Parser.isSet(M.Tolerance)) {
         const auto Value = NumberIn(Parser.value(M.Tolerance), 0.0, 24.0);

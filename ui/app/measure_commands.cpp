@@ -96,11 +96,11 @@ QString TableReport(const TAnalyseRequest& Request, const TRecording& Recording,
 
 std::optional<TRecording> Read(const QString& Path, int Channel) {
     auto Read = ReadRecording(Path, Channel);
-    if (const auto* Refusal = std::get_if<QString>(&Read)) {
-        PrintLine(stderr, *Refusal);
+    if (!Read) {
+        PrintLine(stderr, Read.Error());
         return std::nullopt;
     }
-    return std::get<TRecording>(std::move(Read));
+    return std::move(Read).Value();
 }
 
 } // namespace
@@ -108,11 +108,11 @@ std::optional<TRecording> Read(const QString& Path, int Channel) {
 int RunMeasureSignal(const QString& Path, double Seconds) {
     TSweepSpec Spec;
     Spec.Seconds = Seconds;
-    if (const auto Failure =
-            WriteSignalFile(Path, MeasureSignal(Spec, SignalSampleRate), SignalSampleRate)) {
-        PrintLine(
-            stderr,
-            TMeasureCommandsText::tr("The signal was not written to %1: %2").arg(Path, *Failure));
+    if (const TSaveResult Written =
+            WriteSignalFile(Path, MeasureSignal(Spec, SignalSampleRate), SignalSampleRate);
+        !Written) {
+        PrintLine(stderr, TMeasureCommandsText::tr("The signal was not written to %1: %2")
+                              .arg(Path, Written.Error()));
         return 1;
     }
     PrintText(stdout, TMeasureCommandsText::tr(
@@ -137,20 +137,20 @@ int RunAnalyse(const TAnalyseRequest& Request) {
     Measure.SentTenths = Request.SentTenths;
     Measure.ToleranceDb = Request.ToleranceDb;
     const auto Result = MeasureBoard(*Recording, Reference ? &*Reference : nullptr, Measure);
-    if (const auto* Refusal = std::get_if<QString>(&Result)) {
-        PrintLine(stderr, *Refusal);
+    if (!Result) {
+        PrintLine(stderr, Result.Error());
         return NotWithin;
     }
-    const TMeasurement& Measurement = std::get<TMeasurement>(Result);
+    const TMeasurement& Measurement = Result.Value();
     const std::pair<QString, QByteArray> Saves[] = {
         {Request.CurvePath, GraphicCurveText(Measurement)},
         {Request.CsvPath, CsvText(Measurement)}};
     for (const auto& [Path, Text] : Saves)
         if (!Path.isEmpty())
-            if (const auto Failure = SaveCurveFile(Path, Text)) {
+            if (const TSaveResult Saved = SaveCurveFile(Path, Text); !Saved) {
                 PrintLine(stderr,
                           TMeasureCommandsText::tr("The measured curve was not saved to %1: %2")
-                              .arg(Path, *Failure));
+                              .arg(Path, Saved.Error()));
                 return NotWithin;
             }
     PrintText(stdout, Request.Json ? JsonReport(Measurement.Verdict)

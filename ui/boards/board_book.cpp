@@ -47,8 +47,7 @@ QString BoardBookPath() {
     return QDir(Config).filePath(QStringLiteral("tonvale/boards.json"));
 }
 
-std::optional<QString> ChangeBoard(const QString& Name,
-                                   const std::function<void(TBoardRecord&)>& Change) {
+TSaveResult ChangeBoard(const QString& Name, const std::function<void(TBoardRecord&)>& Change) {
     TBoardBook Book = TBoardBook::Load();
     TBoardRecord* Board = Book.Find(Name);
     if (Board == nullptr)
@@ -124,7 +123,7 @@ QByteArray TBoardBook::ToBytes() const {
         .toJson(QJsonDocument::Indented);
 }
 
-std::optional<QString> TBoardBook::Save() const {
+TSaveResult TBoardBook::Save() const {
     if (!Unreadable.isEmpty())
         return QObject::tr("%1; not writing over it").arg(Unreadable);
     const QString Path = BoardBookPath();

@@ -8,6 +8,7 @@
 // when the book is saved again.
 
 #include "ui/boards/board_record.h"
+#include "ui/files/user_files.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -22,10 +23,9 @@ namespace tonvale {
 QString BoardBookPath();
 
 class TBoardBook;
-// Loads the book, lets Change change the board Name and saves it; nullopt
-// once saved, otherwise why not (no such board, or the save's reason).
-std::optional<QString> ChangeBoard(const QString& Name,
-                                   const std::function<void(TBoardRecord&)>& Change);
+// Loads the book, lets Change change the board Name and saves it; when it
+// is not saved, why not (no such board, or the save's reason).
+TSaveResult ChangeBoard(const QString& Name, const std::function<void(TBoardRecord&)>& Change);
 
 class TBoardBook {
 public:
@@ -36,8 +36,8 @@ public:
     static TBoardBook FromBytes(const QByteArray& Bytes, QStringList& Skipped);
     QByteArray ToBytes() const;
 
-    // nullopt once saved; otherwise why not, for the user.
-    std::optional<QString> Save() const;
+    // When not saved, why not, for the user.
+    TSaveResult Save() const;
 
     // Pointers into the book: never asked of a book that is about to go.
     TBoardRecord* Find(const QString& Name) &;

@@ -35,8 +35,8 @@ std::optional<TNamedBoard> NameBoard(const TPortDevice& Found, std::uint8_t Port
     if (Naming.StartPreset)
         Board->StartPreset = *Naming.StartPreset;
     Named.Board = *Board;
-    if (const auto Fault = Book.Save()) {
-        Problem = *Fault;
+    if (const TSaveResult Saved = Book.Save(); !Saved) {
+        Problem = Saved.Error();
         return std::nullopt;
     }
     return Named;

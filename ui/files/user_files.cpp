@@ -17,7 +17,7 @@ const QString TemporaryMark = QStringLiteral(".tonvale-save-");
 } // namespace
 
 bool IsRegularFile(const QString& Path) {
-    return QFileInfo::exists(Path) && !NotAbsentOrRegular(Path);
+    return QFileInfo::exists(Path) && AbsentOrRegular(Path).Ok();
 }
 
 // ".preset.txt.tonvale-save-1234": one per process and file, since the
@@ -45,7 +45,7 @@ QString FolderNotWritableReason() {
         "writable");
 }
 
-std::optional<QString> SaveFileAtomically(const QString& Path, QByteArrayView Bytes) {
+TSaveResult SaveFileAtomically(const QString& Path, QByteArrayView Bytes) {
     const TSaveTarget Target = SaveTargetOf(Path);
     if (!Target.Refusal.isEmpty())
         return Target.Refusal;

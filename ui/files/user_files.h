@@ -6,6 +6,8 @@
 // Every file the program writes goes through SaveFileAtomically; the
 // settings' own file is Qt's. Qt Core only.
 
+#include "device/result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -38,17 +40,22 @@ TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize);
 // file, a link followed; not a folder, a FIFO or a device.
 bool IsRegularFile(const QString& Path);
 
-// nullopt when nothing is at Path or a regular file is (a link is followed);
-// otherwise what is there instead, for a message: "is a FIFO".
-std::optional<QString> NotAbsentOrRegular(const QString& Path);
+// Whether Path may become a file of the program's: nothing is there or a
+// regular file is (a link is followed). Otherwise what is there instead,
+// for a message: "is a FIFO".
+using TUsableResult = TResult<void, QString>;
+TUsableResult AbsentOrRegular(const QString& Path);
+
+// Whether a file was written; when not, the reason for the user.
+using TSaveResult = TResult<void, QString>;
 
 // Writes Bytes as the file at Path: to a new file in the same folder that
 // takes the old one's place (and permissions) in one step once every byte is
 // written and flushed, so a failure leaves the old file as it was. A link at
 // Path is followed only where the system's protected-links rule lets this
 // user follow it. Removes what earlier saves of the file left behind when a
-// kill stopped them. nullopt on success, otherwise the reason for the user.
-std::optional<QString> SaveFileAtomically(const QString& Path, QByteArrayView Bytes);
+// kill stopped them. On failure, the reason for the user.
+TSaveResult SaveFileAtomically(const QString& Path, QByteArrayView Bytes);
 
 // The reason when the folder may not be written, though the file may.
 QString FolderNotWritableReason();

@@ -26,9 +26,9 @@ TSaveTarget SaveTargetOf(const QString& Path);
 // one step once every byte is written and flushed, keeping the old file's
 // permissions. On any failure Path is left as it was and the new file is
 // removed; only a kill in the middle of the last step can leave it, under a
-// name from TemporaryNameOf. nullopt on success, otherwise the reason. Not
-// named ReplaceFile: windows.h makes that ReplaceFileW.
-std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Bytes);
+// name from TemporaryNameOf. On failure, the reason. Not named
+// ReplaceFile: windows.h makes that ReplaceFileW.
+TSaveResult ReplaceWithBytes(const QString& Path, QByteArrayView Bytes);
 
 // Removes what earlier saves to Path left under a temporary name when their
 // process has ended, where the file is this user's own; nothing else.

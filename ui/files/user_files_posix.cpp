@@ -110,7 +110,7 @@ QString WalkRefusal(const SafePlace& Place, const QString& NotDone) {
 
 // The file's data to the disk before it takes the old file's place: a full
 // disk or a failing device shows here at the latest.
-std::optional<QString> WriteAll(int Fd, QByteArrayView Bytes) {
+TSaveResult WriteAll(int Fd, QByteArrayView Bytes) {
     qsizetype Done = 0;
     while (Done < Bytes.size()) {
         const ssize_t Written = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
@@ -122,7 +122,7 @@ std::optional<QString> WriteAll(int Fd, QByteArrayView Bytes) {
     }
     if (::fsync(Fd) != 0)
         return SystemReason(errno);
-    return std::nullopt;
+    return {};
 }
 
 QString CreateReason(int Error) {
@@ -204,20 +204,20 @@ TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
     return Read;
 }
 
-std::optional<QString> NotAbsentOrRegular(const QString& Path) {
+TUsableResult AbsentOrRegular(const QString& Path) {
     const SafePlace Place = Walked(Path, true);
     if (!Place.Found())
         return Place.Error() == ENOENT
-                   ? std::nullopt
-                   : std::optional(
+                   ? TUsableResult()
+                   : TUsableResult(
                          TFileText::tr("cannot be checked: %1").arg(WalkRefusal(Place, NotRead())));
     struct stat Info {};
     if (::fstatat(Place.Folder(), Place.Name().c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT
-                   ? std::nullopt
-                   : std::optional(TFileText::tr("cannot be checked: %1").arg(SystemReason(errno)));
+                   ? TUsableResult()
+                   : TUsableResult(TFileText::tr("cannot be checked: %1").arg(SystemReason(errno)));
     if (S_ISREG(Info.st_mode))
-        return std::nullopt;
+        return {};
     return TFileText::tr("is %1").arg(KindOf(Info.st_mode));
 }
 
@@ -230,7 +230,7 @@ TSaveTarget SaveTargetOf(const QString& Path) {
     return {QFile::decodeName(QByteArray::fromStdString(Place.Path())), {}};
 }
 
-std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
+TSaveResult ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
     const SafePlace Place = Walked(Path, false);
     if (!Place.Found())
         return WalkRefusal(Place, NotSaved());
@@ -252,13 +252,13 @@ std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Byte
     const auto Abandon = [&](const QString& Reason) {
         if (Named)
             ::unlinkat(Folder.Get(), Temporary.constData(), 0);
-        return std::optional<QString>(Reason);
+        return TSaveResult(Reason);
     };
     // The old file's permissions, on the new file only.
     if (Exists && ::fchmod(File.Get(), Old.st_mode & 07777) != 0)
         return Abandon(SystemReason(errno));
-    if (const auto Fault = WriteAll(File.Get(), Bytes))
-        return Abandon(*Fault);
+    if (const TSaveResult Written = WriteAll(File.Get(), Bytes); !Written)
+        return Abandon(Written.Error());
     if (!Named) {
         if (!NameNewFile(File.Get(), Folder.Get(), Temporary))
             return Abandon(SystemReason(errno));
@@ -273,7 +273,7 @@ std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Byte
     // The new entry itself to the disk; the file is in place already, so a
     // failure here changes nothing the user could act on.
     ::fsync(Folder.Get());
-    return std::nullopt;
+    return {};
 }
 
 std::optional<QString> UserSettingsFile() {

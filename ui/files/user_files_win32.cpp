@@ -73,7 +73,7 @@ bool IsFolder(const QString& Path) {
     return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::optional<QString> WriteAll(HANDLE File, QByteArrayView Bytes) {
+TSaveResult WriteAll(HANDLE File, QByteArrayView Bytes) {
     qsizetype Done = 0;
     while (Done < Bytes.size()) {
         const DWORD Chunk = static_cast<DWORD>(std::min<qsizetype>(Bytes.size() - Done, 1 << 20));
@@ -86,7 +86,7 @@ std::optional<QString> WriteAll(HANDLE File, QByteArrayView Bytes) {
     }
     if (!::FlushFileBuffers(File))
         return SystemReason(::GetLastError());
-    return std::nullopt;
+    return {};
 }
 
 bool ProcessHasEnded(qint64 Pid) {
@@ -134,20 +134,20 @@ TFileRead ReadRegularFile(const QString& Path, qint64 MaxSize) {
     return Read;
 }
 
-std::optional<QString> NotAbsentOrRegular(const QString& Path) {
+TUsableResult AbsentOrRegular(const QString& Path) {
     const DWORD Attributes = ::GetFileAttributesW(Native(Path).c_str());
     if (Attributes == INVALID_FILE_ATTRIBUTES)
-        return std::nullopt;
+        return {};
     if ((Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return TFileText::tr("is a folder");
-    return std::nullopt;
+    return {};
 }
 
 TSaveTarget SaveTargetOf(const QString& Path) {
     return {QFileInfo(Path).absoluteFilePath(), {}};
 }
 
-std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
+TSaveResult ReplaceWithBytes(const QString& Path, QByteArrayView Bytes) {
     if (IsFolder(Path))
         return TFileText::tr("%1 is a folder").arg(QDir::toNativeSeparators(Path));
     const QFileInfo Target(Path);
@@ -164,10 +164,10 @@ std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Byte
         if (File.IsOpen())
             File.Close();
         ::DeleteFileW(Native(Temporary).c_str());
-        return std::optional<QString>(Reason);
+        return TSaveResult(Reason);
     };
-    if (const auto Fault = WriteAll(File.Get(), Bytes))
-        return Abandon(*Fault);
+    if (const TSaveResult Written = WriteAll(File.Get(), Bytes); !Written)
+        return Abandon(Written.Error());
     if (!File.Close())
         return Abandon(SystemReason(::GetLastError()));
     // ReplaceFile keeps the old file's permissions and attributes.
@@ -178,7 +178,7 @@ std::optional<QString> ReplaceWithBytes(const QString& Path, QByteArrayView Byte
                                         MOVEFILE_WRITE_THROUGH) != 0;
     if (!Replaced)
         return Abandon(SystemReason(::GetLastError()));
-    return std::nullopt;
+    return {};
 }
 
 // The registry, which no file can block.

@@ -55,10 +55,10 @@ public:
         if (Now == FBytes)
             return;
         QDir().mkpath(QFileInfo(FPath).absolutePath());
-        if (const auto Fault = SaveFileAtomically(FPath, Now)) {
+        if (const TSaveResult Saved = SaveFileAtomically(FPath, Now); !Saved) {
             static bool Said = false;
             SayOnce(Said, TSettingsText::tr("the settings could not be saved to %1: %2")
-                              .arg(ShownPath(FPath), *Fault));
+                              .arg(ShownPath(FPath), Saved.Error()));
         }
     }
 
@@ -75,8 +75,8 @@ private:
 // The bytes of the settings' file; empty when there is none yet, nullopt
 // (and said once) when it may not be used.
 std::optional<QByteArray> SettingsBytes(const QString& Path) {
-    if (const auto Found = NotAbsentOrRegular(Path)) {
-        SayNoSettings(Path, *Found);
+    if (const TUsableResult Usable = AbsentOrRegular(Path); !Usable) {
+        SayNoSettings(Path, Usable.Error());
         return std::nullopt;
     }
     TFileRead Read = ReadRegularFile(Path, MaxSettingsSize);

@@ -41,8 +41,8 @@ bool THandOverClient::Send(const THandOver& HandOver, QString& Why) {
         }
     QByteArray Line = FSocket.readLine(MaxHandOverSize + 2);
     Line.chop(Line.endsWith('\n') ? 1 : 0);
-    if (const auto Refusal = DecodeHandOverAnswer(Line)) {
-        Why = *Refusal;
+    if (const TResult<void, QString> Taken = DecodeHandOverAnswer(Line); !Taken) {
+        Why = Taken.Error();
         return false;
     }
     return true;

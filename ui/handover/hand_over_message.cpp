@@ -155,14 +155,14 @@ QByteArray EncodeHandOverAnswer(const QString& Refusal) {
     return Line(Object);
 }
 
-std::optional<QString> DecodeHandOverAnswer(QByteArrayView Text) {
+TResult<void, QString> DecodeHandOverAnswer(QByteArrayView Text) {
     QString Why;
     const auto Object = VersionedObject(Text, Why);
     if (!Object)
         return THandOverText::tr("the window's answer is %1").arg(Why);
     if (Object->contains(RefusedKey))
         return Object->value(RefusedKey).toString();
-    return std::nullopt;
+    return {};
 }
 
 } // namespace tonvale

@@ -9,6 +9,7 @@
 // The device is the one the second start means (a digest of what tells it
 // from every other device): a window that holds another refuses.
 
+#include "device/result.h"
 #include "device/simple232.h"
 #include "ui/presets/preset_file.h"
 
@@ -50,7 +51,7 @@ std::optional<THandOver> DecodeHandOver(QByteArrayView Line, QString& Why);
 
 // The window's answer: done, or why not.
 QByteArray EncodeHandOverAnswer(const QString& Refusal = {});
-// nullopt when the window took it; otherwise why not.
-std::optional<QString> DecodeHandOverAnswer(QByteArrayView Line);
+// Whether the window took it; when not, why not.
+TResult<void, QString> DecodeHandOverAnswer(QByteArrayView Line);
 
 } // namespace tonvale

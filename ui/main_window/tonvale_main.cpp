@@ -438,7 +438,7 @@ void TfrmMain::FindBoard() {
             FBoard = Board->Name;
             FMostBoostTenths = Board->MostBoostTenths;
             const std::uint8_t Port = Status.Port;
-            ChangeBoard(FBoard, [Port](TBoardRecord& Record) { Record.LastPort = Port; });
+            (void)ChangeBoard(FBoard, [Port](TBoardRecord& Record) { Record.LastPort = Port; });
         }
     }
     // The sliders stop at the most boost; whatever asks for more is held.

@@ -104,7 +104,7 @@ int LouderChannel(const std::vector<float>& Frames, int Channels) {
 
 } // namespace
 
-std::variant<TRecording, QString> ReadRecording(const QString& Path, int Channel) {
+TResult<TRecording, QString> ReadRecording(const QString& Path, int Channel) {
     const TFileRead Read = ReadRegularFile(Path, MaxRecordingSize);
     if (Read.Fault != EReadFault::None)
         return ReadFaultText(Path, Read);
@@ -144,8 +144,7 @@ std::variant<TRecording, QString> ReadRecording(const QString& Path, int Channel
     return Recording;
 }
 
-std::optional<QString> WriteSignalFile(const QString& Path, const std::vector<float>& Samples,
-                                       double RateHz) {
+TSaveResult WriteSignalFile(const QString& Path, const std::vector<float>& Samples, double RateHz) {
     TMemoryFile File;
     SF_VIRTUAL_IO Io = MemoryIo();
     SF_INFO Info{};

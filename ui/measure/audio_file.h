@@ -6,6 +6,8 @@
 // own file reading and saving: bounded, never waiting on what is not a
 // regular file, saved atomically.
 
+#include "ui/files/user_files.h"
+
 #include <QString>
 
 #include <optional>
@@ -29,10 +31,9 @@ struct TRecording {
 
 // Channel counted from 1; 0 takes the louder (by RMS). A refusal is a
 // sentence naming the file.
-std::variant<TRecording, QString> ReadRecording(const QString& Path, int Channel);
+TResult<TRecording, QString> ReadRecording(const QString& Path, int Channel);
 
-// Samples as a mono 24-bit WAV at RateHz. nullopt on success, else why not.
-std::optional<QString> WriteSignalFile(const QString& Path, const std::vector<float>& Samples,
-                                       double RateHz);
+// Samples as a mono 24-bit WAV at RateHz; on failure, why not.
+TSaveResult WriteSignalFile(const QString& Path, const std::vector<float>& Samples, double RateHz);
 
 } // namespace tonvale

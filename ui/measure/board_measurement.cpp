@@ -37,8 +37,8 @@ QString ProblemText(EAnalysisProblem Problem) {
 
 namespace {
 
-std::variant<TAnalysis, QString> Analysed(const TRecording& Recording, double Seconds,
-                                          const QString& Which) {
+TResult<TAnalysis, QString> Analysed(const TRecording& Recording, double Seconds,
+                                     const QString& Which) {
     TSweepSpec Spec;
     Spec.Seconds = Seconds;
     const TAnalysis Analysis = TSweepAnalyser(Spec, Recording.RateHz).Analyse(Recording.Samples);
@@ -67,22 +67,22 @@ QString SignedDb(double Db) {
            QString::number(Rounded == 0.0 ? 0.0 : Rounded, 'f', 1);
 }
 
-std::variant<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
-                                                 const TRecording* Reference,
-                                                 const TMeasureRequest& Request) {
+TResult<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
+                                            const TRecording* Reference,
+                                            const TMeasureRequest& Request) {
     const auto Measured =
         Analysed(Recording, Request.SweepSeconds, TMeasurementText::tr("recording"));
-    if (const auto* Refusal = std::get_if<QString>(&Measured))
-        return *Refusal;
+    if (!Measured)
+        return Measured.Error();
     TMeasurement Result;
-    Result.Curve = std::get<TAnalysis>(Measured).Curve;
-    Result.SweepStartSeconds = std::get<TAnalysis>(Measured).SweepStartSeconds;
+    Result.Curve = Measured.Value().Curve;
+    Result.SweepStartSeconds = Measured.Value().SweepStartSeconds;
     if (Reference != nullptr) {
         const auto Flat =
             Analysed(*Reference, Request.SweepSeconds, TMeasurementText::tr("reference"));
-        if (const auto* Refusal = std::get_if<QString>(&Flat))
-            return *Refusal;
-        Result.Curve = RelativeCurve(Result.Curve, std::get<TAnalysis>(Flat).Curve);
+        if (!Flat)
+            return Flat.Error();
+        Result.Curve = RelativeCurve(Result.Curve, Flat.Value().Curve);
         Result.Relative = true;
     }
     Result.Verdict = JudgeMeasurement(Result.Curve.GridDb, Request.SentTenths, Request.ToleranceDb,

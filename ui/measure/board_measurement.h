@@ -4,6 +4,7 @@
 // flat reference when there is one) and the verdict against the gains that
 // were sent, with the verdict in words. Shared by --analyse and the window.
 
+#include "device/result.h"
 #include "dsp/measure_verdict.h"
 #include "dsp/sweep_analysis.h"
 #include "ui/measure/audio_file.h"
@@ -29,9 +30,9 @@ struct TMeasureRequest {
 };
 
 // Reference may be null. A refusal is a sentence naming what was wrong.
-std::variant<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
-                                                 const TRecording* Reference,
-                                                 const TMeasureRequest& Request);
+TResult<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
+                                            const TRecording* Reference,
+                                            const TMeasureRequest& Request);
 
 // "The board plays what it was sent: within 0.2 dB from 50 Hz to 16 kHz",
 // or one sentence per band that is off ("3 kHz measures +4.1 dB where

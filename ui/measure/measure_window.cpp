@@ -197,25 +197,25 @@ void TMeasureWindow::MeasureFiles(const QString& Recording, const QString& Refer
             ? TMeasureWindowText::tr("No reference: the chain's own response is measured too.")
             : TMeasureWindowText::tr("Relative to the flat reference %1").arg(Reference));
     auto Read = ReadRecording(Recording, 0);
-    if (const auto* Refusal = std::get_if<QString>(&Read))
-        return ShowProblem(*Refusal);
+    if (!Read)
+        return ShowProblem(Read.Error());
     std::optional<TRecording> Flat;
     if (!Reference.isEmpty()) {
         auto FlatRead = ReadRecording(Reference, 0);
-        if (const auto* Refusal = std::get_if<QString>(&FlatRead))
-            return ShowProblem(*Refusal);
-        Flat = std::get<TRecording>(std::move(FlatRead));
+        if (!FlatRead)
+            return ShowProblem(FlatRead.Error());
+        Flat = std::move(FlatRead).Value();
     }
-    ShowMeasured(std::get<TRecording>(Read), Flat ? &*Flat : nullptr);
+    ShowMeasured(Read.Value(), Flat ? &*Flat : nullptr);
 }
 
 void TMeasureWindow::ShowMeasured(const TRecording& Recording, const TRecording* Reference) {
     TMeasureRequest Request;
     Request.SentTenths = FTuning.AllTenths();
     const auto Result = MeasureBoard(Recording, Reference, Request);
-    if (const auto* Refusal = std::get_if<QString>(&Result))
-        return ShowProblem(*Refusal);
-    FMeasurement = std::get<TMeasurement>(Result);
+    if (!Result)
+        return ShowProblem(Result.Error());
+    FMeasurement = Result.Value();
     const TMeasureVerdict& Verdict = FMeasurement->Verdict;
     // The predicted curve on the plot's own points, from the same records.
     std::vector<double> Db =
@@ -314,11 +314,12 @@ void TMeasureWindow::SaveSignalClick() {
     if (Path.isEmpty())
         return;
     FFolder = QFileInfo(Path).absolutePath();
-    if (const auto Failure =
-            WriteSignalFile(Path, MeasureSignal(TSweepSpec{}, SignalSampleRate), SignalSampleRate))
-        QMessageBox::warning(
-            this, windowTitle(),
-            TMeasureWindowText::tr("The signal was not saved to %1: %2").arg(Path, *Failure));
+    if (const TSaveResult Written =
+            WriteSignalFile(Path, MeasureSignal(TSweepSpec{}, SignalSampleRate), SignalSampleRate);
+        !Written)
+        QMessageBox::warning(this, windowTitle(),
+                             TMeasureWindowText::tr("The signal was not saved to %1: %2")
+                                 .arg(Path, Written.Error()));
 }
 
 void TMeasureWindow::ReferenceClick() {
@@ -355,10 +356,10 @@ void TMeasureWindow::SaveCurveClick(bool Csv) {
         return;
     FFolder = QFileInfo(Path).absolutePath();
     const QByteArray Text = Csv ? CsvText(*FMeasurement) : GraphicCurveText(*FMeasurement);
-    if (const auto Failure = SaveCurveFile(Path, Text))
+    if (const TSaveResult Saved = SaveCurveFile(Path, Text); !Saved)
         QMessageBox::warning(this, windowTitle(),
                              TMeasureWindowText::tr("The measured curve was not saved to %1: %2")
-                                 .arg(Path, *Failure));
+                                 .arg(Path, Saved.Error()));
 }
 
 } // namespace tonvale

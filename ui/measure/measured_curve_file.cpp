@@ -53,7 +53,7 @@ QByteArray CsvText(const TMeasurement& Measurement) {
     return Text.toUtf8();
 }
 
-std::optional<QString> SaveCurveFile(const QString& Path, const QByteArray& Text) {
+TSaveResult SaveCurveFile(const QString& Path, const QByteArray& Text) {
     return SaveFileAtomically(Path, Text);
 }
 

@@ -3,6 +3,7 @@
 // A measured curve saved: as a graphic curve ("GraphicEQ: 20 0.02; ..."),
 // which Import and fit reads back, and as CSV for a spreadsheet.
 
+#include "ui/files/user_files.h"
 #include "ui/measure/board_measurement.h"
 
 #include <QByteArray>
@@ -18,7 +19,7 @@ QByteArray GraphicCurveText(const TMeasurement& Measurement);
 // grid, the predicted from the gains that were sent.
 QByteArray CsvText(const TMeasurement& Measurement);
 
-// Through the program's atomic save. nullopt on success, else why not.
-std::optional<QString> SaveCurveFile(const QString& Path, const QByteArray& Text);
+// Through the program's atomic save; on failure, why not.
+TSaveResult SaveCurveFile(const QString& Path, const QByteArray& Text);
 
 } // namespace tonvale

@@ -102,14 +102,13 @@ TFitterAhead::~TFitterAhead() {
         FBuilding.join();
 }
 
-std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes, const QString& Folder,
-                                                    int MostBoostTenths) {
+TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder, int MostBoostTenths) {
     const TFilterText Text = ReadFilterBytes(Bytes);
     TFitImport Import;
-    if (const TPresetRead Preset = JudgeBoardBands(Text); Preset.Gains) {
+    if (const TPresetRead Preset = JudgeBoardBands(Text); Preset) {
         Import.Exact = true;
-        Import.SourceDb = BoardFitter().CascadeOf(*Preset.Gains);
-        Import.Result.Tenths = *Preset.Gains;
+        Import.SourceDb = BoardFitter().CascadeOf(Preset.Value());
+        Import.Result.Tenths = Preset.Value();
         Import.Result.CascadeDb = Import.SourceDb;
         return Import;
     }
@@ -138,11 +137,11 @@ std::variant<TFitImport, TPresetError> ImportAndFit(QByteArrayView Bytes, const 
     return Import;
 }
 
-std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path, int MostBoostTenths) {
+TFitImportResult ImportAndFitFile(const QString& Path, int MostBoostTenths) {
     const auto Bytes = ReadPresetBytes(Path);
-    if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
-        return *Fault;
-    return ImportAndFit(std::get<QByteArray>(Bytes), FolderOf(Path), MostBoostTenths);
+    if (!Bytes)
+        return Bytes.Error();
+    return ImportAndFit(Bytes.Value(), FolderOf(Path), MostBoostTenths);
 }
 
 QString FitReport(const QString& Path, const TFitImport& Import) {

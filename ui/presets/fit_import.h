@@ -46,10 +46,10 @@ private:
 
 // Folder: where the file's Include: lines are looked for; empty for none.
 // A board's most boost bounds the fit: the optimum over the gains up to it.
-std::variant<TFitImport, TPresetError>
-ImportAndFit(QByteArrayView Bytes, const QString& Folder = {}, int MostBoostTenths = MaxGainTenths);
-std::variant<TFitImport, TPresetError> ImportAndFitFile(const QString& Path,
-                                                        int MostBoostTenths = MaxGainTenths);
+using TFitImportResult = TResult<TFitImport, TPresetError>;
+TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder = {},
+                              int MostBoostTenths = MaxGainTenths);
+TFitImportResult ImportAndFitFile(const QString& Path, int MostBoostTenths = MaxGainTenths);
 
 // The gains, the figures and what was left out, a line each, as the preview
 // and the command line show them.

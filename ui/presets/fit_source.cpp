@@ -378,11 +378,11 @@ private:
                                               .arg(Line.Number)
                                               .arg(Place.Within)};
         const auto Bytes = ReadPresetBytes(File);
-        if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
+        if (!Bytes)
             return Refuse(Line, Place,
                           TFitSourceText::tr("the included file \"%1\" cannot be read: %2")
-                              .arg(QuotedLine(Line.Name), Fault->Reason));
-        return TakeAll(ReadFilterBytes(std::get<QByteArray>(Bytes)), Inner);
+                              .arg(QuotedLine(Line.Name), Bytes.Error().Reason));
+        return TakeAll(ReadFilterBytes(Bytes.Value()), Inner);
     }
 
     // The first channel named is the one used; "all" is every channel.
@@ -591,9 +591,9 @@ TFitSourceRead ParseFitSource(QByteArrayView Bytes) {
 
 TFitSourceRead ReadFitSourceFile(const QString& Path) {
     const auto Bytes = ReadPresetBytes(Path);
-    if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
-        return {std::nullopt, *Fault};
-    return JudgeFitSource(ReadFilterBytes(std::get<QByteArray>(Bytes)), FolderOf(Path));
+    if (!Bytes)
+        return {std::nullopt, Bytes.Error()};
+    return JudgeFitSource(ReadFilterBytes(Bytes.Value()), FolderOf(Path));
 }
 
 QString FolderOf(const QString& Path) {

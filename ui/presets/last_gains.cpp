@@ -50,10 +50,12 @@ std::optional<TPresetGains> LastGainsForStart() {
     if (!StartsWithLastGains() || !QFileInfo::exists(LastGainsPath()))
         return std::nullopt;
     const TPresetRead Read = ReadPresetFile(LastGainsPath());
-    if (!Read.Gains)
+    if (!Read) {
         Say(TLastGainsText::tr("the last gains in %1 were not used: %2")
-                .arg(ShownPath(LastGainsPath()), Read.Error.Text()));
-    return Read.Gains;
+                .arg(ShownPath(LastGainsPath()), Read.Error().Text()));
+        return std::nullopt;
+    }
+    return Read.Value();
 }
 
 void SayLastGainsPassedOver(const QString& Option, const QString& Path) {
@@ -86,9 +88,11 @@ TLastGains::TLastGains(QWidget& Window, const TTuningModel& Tuning, TRestore Res
     });
     connect(acStartWithLast, &QAction::toggled, this, [this](bool On) {
         if (!FBoard.isEmpty()) {
-            if (const auto Fault =
-                    ChangeBoard(FBoard, [On](TBoardRecord& Board) { Board.StartWithLast = On; }))
-                Say(TLastGainsText::tr("%1's start could not be kept: %2").arg(FBoard, *Fault));
+            if (const TSaveResult Kept =
+                    ChangeBoard(FBoard, [On](TBoardRecord& Board) { Board.StartWithLast = On; });
+                !Kept)
+                Say(TLastGainsText::tr("%1's start could not be kept: %2")
+                        .arg(FBoard, Kept.Error()));
         } else if (const auto Settings = OpenUserSettings()) {
             Settings->setValue(StartKey, On);
         }
@@ -126,15 +130,15 @@ void TLastGains::SetBoard(const QString& Board) {
 bool TLastGains::WriteBoard() {
     const TPresetGains Gains = FTuning.AllTenths();
     const bool Muted = FTuning.Muted();
-    const auto Fault = ChangeBoard(FBoard, [&](TBoardRecord& Board) {
+    const TSaveResult Kept = ChangeBoard(FBoard, [&](TBoardRecord& Board) {
         Board.Gains = Gains;
         Board.Muted = Muted;
     });
-    if (Fault && *Fault != FLastFault)
-        Say(TLastGainsText::tr("%1's last gains could not be kept: %2").arg(FBoard, *Fault));
-    FLastFault = Fault.value_or(QString());
-    FWaiting = Fault.has_value();
-    return !Fault;
+    if (!Kept && Kept.Error() != FLastFault)
+        Say(TLastGainsText::tr("%1's last gains could not be kept: %2").arg(FBoard, Kept.Error()));
+    FLastFault = Kept.Error();
+    FWaiting = !Kept;
+    return Kept.Ok();
 }
 
 bool TLastGains::WriteNow() {
@@ -146,13 +150,13 @@ bool TLastGains::WriteNow() {
         return WriteBoard();
     const QString Path = LastGainsPath();
     QDir().mkpath(QFileInfo(Path).absolutePath());
-    const auto Fault = SaveFileAtomically(Path, FormatPreset(FTuning.AllTenths()));
-    if (Fault && *Fault != FLastFault)
+    const TSaveResult Saved = SaveFileAtomically(Path, FormatPreset(FTuning.AllTenths()));
+    if (!Saved && Saved.Error() != FLastFault)
         Say(TLastGainsText::tr("the last gains could not be kept in %1: %2")
-                .arg(ShownPath(Path), *Fault));
-    FLastFault = Fault.value_or(QString());
-    FWaiting = Fault.has_value(); // tried again after the next change, or at exit
-    return !Fault;
+                .arg(ShownPath(Path), Saved.Error()));
+    FLastFault = Saved.Error();
+    FWaiting = !Saved; // tried again after the next change, or at exit
+    return Saved.Ok();
 }
 
 } // namespace tonvale

@@ -107,24 +107,25 @@ void TPresetActions::ImportFitClick() {
 }
 
 bool TPresetActions::SavePreset(const QString& Path) {
-    const auto Fault = WritePresetFile(Path, FTuning.AllTenths());
-    if (!Fault) {
+    const TSaveResult Saved = WritePresetFile(Path, FTuning.AllTenths());
+    if (Saved) {
         Remember(Path);
         return true;
     }
     QMessageBox::warning(
         &FWindow, WindowCaption,
-        tr("The preset could not be saved to %1.\n\n%2").arg(ShownPath(Path), *Fault));
+        tr("The preset could not be saved to %1.\n\n%2").arg(ShownPath(Path), Saved.Error()));
     return false;
 }
 
 bool TPresetActions::LoadPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
-    if (!Read.Gains) {
-        OfferFit(Path, Read.Error);
+    if (!Read) {
+        OfferFit(Path, Read.Error());
         return false;
     }
-    FHistory.ApplyGains(tr("Load preset %1").arg(Escaped(QFileInfo(Path).fileName())), *Read.Gains);
+    FHistory.ApplyGains(tr("Load preset %1").arg(Escaped(QFileInfo(Path).fileName())),
+                        Read.Value());
     Remember(Path);
     return true;
 }
@@ -136,13 +137,13 @@ void TPresetActions::Remember(const QString& Path) {
 
 bool TPresetActions::RestoreGains(const QString& Path, const QString& Step) {
     const TPresetRead Read = ReadPresetFile(Path);
-    if (!Read.Gains) {
+    if (!Read) {
         QMessageBox::warning(&FWindow, WindowCaption,
                              tr("The gains in %1 could not be restored: %2")
-                                 .arg(ShownPath(Path), Read.Error.Text()));
+                                 .arg(ShownPath(Path), Read.Error().Text()));
         return false;
     }
-    FHistory.ApplyGains(Step, *Read.Gains);
+    FHistory.ApplyGains(Step, Read.Value());
     return true;
 }
 
@@ -154,7 +155,7 @@ void TPresetActions::ApplyFit(const TPresetGains& Gains) {
 // Other frequencies, types, Q or a preamp: what the fit is for.
 void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) {
     const auto Import = ImportAndFitFile(Path, FTuning.MostBoost());
-    if (std::holds_alternative<TPresetError>(Import)) {
+    if (!Import) {
         QMessageBox::warning(&FWindow, WindowCaption, PresetNotLoadedText(Path, Refusal));
         return;
     }
@@ -162,7 +163,7 @@ void TPresetActions::OfferFit(const QString& Path, const TPresetError& Refusal) 
                                               PresetNotLoadedText(Path, Refusal) +
                                                   tr("\n\nFit it to the three bands?"));
     if (Answer == QMessageBox::Yes)
-        Preview(std::get<TFitImport>(Import), Path);
+        Preview(Import.Value(), Path);
 }
 
 void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
@@ -172,29 +173,29 @@ void TPresetActions::Preview(const TFitImport& Import, const QString& Path) {
 
 bool TPresetActions::ImportFit(const QString& Path) {
     const auto Import = ImportAndFitFile(Path, FTuning.MostBoost());
-    if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
-        QMessageBox::warning(&FWindow, WindowCaption, FitNotDoneText(Path, *Fault));
+    if (!Import) {
+        QMessageBox::warning(&FWindow, WindowCaption, FitNotDoneText(Path, Import.Error()));
         return false;
     }
-    Preview(std::get<TFitImport>(Import), Path);
+    Preview(Import.Value(), Path);
     return true;
 }
 
 std::optional<TPresetGains> LoadStartPreset(const QString& Path) {
     const TPresetRead Read = ReadPresetFile(Path);
-    if (Read.Gains)
-        return Read.Gains;
-    TellStartFailure(PresetNotLoadedText(Path, Read.Error));
+    if (Read)
+        return Read.Value();
+    TellStartFailure(PresetNotLoadedText(Path, Read.Error()));
     return std::nullopt;
 }
 
 std::optional<TPresetGains> LoadStartFit(const QString& Path, int MostBoostTenths) {
     const auto Import = ImportAndFitFile(Path, MostBoostTenths);
-    if (const auto* Fault = std::get_if<TPresetError>(&Import)) {
-        TellStartFailure(FitNotDoneText(Path, *Fault));
+    if (!Import) {
+        TellStartFailure(FitNotDoneText(Path, Import.Error()));
         return std::nullopt;
     }
-    const TFitImport& Fitted = std::get<TFitImport>(Import);
+    const TFitImport& Fitted = Import.Value();
     Print(stdout, FitReport(Path, Fitted) + u'\n');
     return Fitted.Result.Tenths;
 }

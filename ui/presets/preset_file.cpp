@@ -218,15 +218,12 @@ public:
         return true;
     }
 
-    TPresetRead Result() {
-        if (!FResult.Error.Reason.isEmpty())
-            return FResult;
-        if (!FAnyFilter) {
-            FResult.Error = {0, TPresetFileText::tr("the file holds no filter line"), {}};
-            return FResult;
-        }
-        FResult.Gains = FGains;
-        return FResult;
+    TPresetRead Result() const {
+        if (!FError.Reason.isEmpty())
+            return FError;
+        if (!FAnyFilter)
+            return TPresetError{0, TPresetFileText::tr("the file holds no filter line"), {}};
+        return FGains;
     }
 
 private:
@@ -265,7 +262,7 @@ private:
     }
 
     bool Refuse(int Number, const QString& Reason) {
-        FResult.Error = {Number, Reason, {}};
+        FError = {Number, Reason, {}};
         return false;
     }
 
@@ -273,7 +270,7 @@ private:
     std::array<int, 3> FBandLine{}; // the line of each band's filter, 0 for none
     QString FChannel;               // the one channel the file names, if any
     bool FAnyFilter = false;
-    TPresetRead FResult;
+    TPresetError FError; // the first refusal; none yet while its reason is empty
 };
 
 } // namespace
@@ -306,10 +303,10 @@ QByteArray FormatPreset(const TPresetGains& Gains) {
 
 TPresetRead JudgeBoardBands(const TFilterText& Text) {
     if (!Text.Error.Reason.isEmpty())
-        return {std::nullopt, Text.Error};
+        return Text.Error;
     if (Text.Json)
-        return {std::nullopt,
-                {0, TPresetFileText::tr("the file is a JSON document, not filter lines"), {}}};
+        return TPresetError{
+            0, TPresetFileText::tr("the file is a JSON document, not filter lines"), {}};
     TBoardBandsJudge Judge;
     for (const TFilterLine& Line : Text.Lines)
         if (!Judge.Take(Line))
@@ -321,7 +318,7 @@ TPresetRead ParsePreset(QByteArrayView Bytes) {
     return JudgeBoardBands(ReadFilterBytes(Bytes));
 }
 
-std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
+TResult<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
     const TFileRead File = ReadRegularFile(Path, MaxPresetSize);
     const auto Refused = [](const QString& Reason) { return TPresetError{0, Reason, {}}; };
     switch (File.Fault) {
@@ -342,12 +339,12 @@ std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path) {
 
 TPresetRead ReadPresetFile(const QString& Path) {
     const auto Bytes = ReadPresetBytes(Path);
-    if (const auto* Fault = std::get_if<TPresetError>(&Bytes))
-        return {std::nullopt, *Fault};
-    return ParsePreset(std::get<QByteArray>(Bytes));
+    if (!Bytes)
+        return Bytes.Error();
+    return ParsePreset(Bytes.Value());
 }
 
-std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains) {
+TSaveResult WritePresetFile(const QString& Path, const TPresetGains& Gains) {
     return SaveFileAtomically(Path, FormatPreset(Gains));
 }
 

@@ -8,6 +8,8 @@
 // Reading takes such files as those tools write them and refuses, with the
 // line and the reason, anything the board cannot play. Qt Core only.
 
+#include "ui/files/user_files.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -42,10 +44,8 @@ struct TPresetError {
     QString Text() const;
 };
 
-struct TPresetRead {
-    std::optional<TPresetGains> Gains; // set exactly when the file is accepted
-    TPresetError Error;
-};
+// The gains of an accepted file, or why it was refused.
+using TPresetRead = TResult<TPresetGains, TPresetError>;
 
 // "The preset FILE was not loaded: REASON", one sentence, as the box,
 // standard error and the log say it.
@@ -67,7 +67,7 @@ TPresetRead ParsePreset(QByteArrayView Bytes);
 
 // The bytes of the file at Path, or why it cannot be taken: it is missing,
 // cannot be read, is not a regular file or is larger than MaxPresetSize.
-std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path);
+TResult<QByteArray, TPresetError> ReadPresetBytes(const QString& Path);
 
 // Reads and parses the file at Path; a file that cannot be read, is not a
 // regular file or is larger than MaxPresetSize is refused, without waiting
@@ -75,7 +75,7 @@ std::variant<QByteArray, TPresetError> ReadPresetBytes(const QString& Path);
 TPresetRead ReadPresetFile(const QString& Path);
 
 // Writes the preset to Path through SaveFileAtomically, so a failed save
-// keeps the old file. nullopt on success, otherwise the reason.
-std::optional<QString> WritePresetFile(const QString& Path, const TPresetGains& Gains);
+// keeps the old file. On failure, the reason.
+TSaveResult WritePresetFile(const QString& Path, const TPresetGains& Gains);
 
 } // namespace tonvale

@@ -24,15 +24,15 @@ QString FitNotDoneText(const QString& Path, const TPresetError& Error) {
 TStartGains ReadStartGains(const QString& PresetPath, const QString& FitPath, int MostBoostTenths) {
     if (!PresetPath.isEmpty()) {
         const TPresetRead Read = ReadPresetFile(PresetPath);
-        if (!Read.Gains)
-            return {std::nullopt, PresetNotLoadedText(PresetPath, Read.Error), {}};
-        return {Read.Gains, {}, {}};
+        if (!Read)
+            return {std::nullopt, PresetNotLoadedText(PresetPath, Read.Error()), {}};
+        return {Read.Value(), {}, {}};
     }
     if (!FitPath.isEmpty()) {
         const auto Import = ImportAndFitFile(FitPath, MostBoostTenths);
-        if (const auto* Fault = std::get_if<TPresetError>(&Import))
-            return {std::nullopt, FitNotDoneText(FitPath, *Fault), {}};
-        const TFitImport& Fitted = std::get<TFitImport>(Import);
+        if (!Import)
+            return {std::nullopt, FitNotDoneText(FitPath, Import.Error()), {}};
+        const TFitImport& Fitted = Import.Value();
         return {Fitted.Result.Tenths, {}, FitReport(FitPath, Fitted)};
     }
     return {};
