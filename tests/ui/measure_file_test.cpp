@@ -12,7 +12,6 @@
 
 #include <array>
 #include <gtest/gtest.h>
-#include <variant>
 
 namespace tonvale {
 namespace {
@@ -21,12 +20,12 @@ constexpr double SweepSeconds = 3.0;
 
 TRecording WrittenAndReadBack(const QString& Path) {
     const std::vector<float> Signal = MeasureSignal(TSweepSpec{SweepSeconds}, SignalSampleRate);
-    const auto Failure = WriteSignalFile(Path, Signal, SignalSampleRate);
-    EXPECT_FALSE(Failure.has_value()) << Failure.value_or(QString()).toStdString();
+    const auto Saved = WriteSignalFile(Path, Signal, SignalSampleRate);
+    EXPECT_TRUE(Saved.Ok()) << Saved.Error().toStdString();
     auto Read = ReadRecording(Path, 0);
-    if (const QString* Refusal = std::get_if<QString>(&Read))
-        ADD_FAILURE() << Refusal->toStdString();
-    return std::holds_alternative<TRecording>(Read) ? std::get<TRecording>(Read) : TRecording{};
+    if (!Read.Ok())
+        ADD_FAILURE() << Read.Error().toStdString();
+    return Read.Ok() ? std::move(Read).Value() : TRecording{};
 }
 
 TEST(MeasureFile, TheSignalReadBackMeasuresAsABoardThatChangesNothing) {
@@ -56,9 +55,8 @@ TEST(MeasureFile, TheSignalReadBackMeasuresAsABoardThatChangesNothing) {
         ASSERT_EQ(Recording.RateHz, SignalSampleRate);
         ASSERT_EQ(Recording.Channels, 1);
         const auto Result = MeasureBoard(Recording, nullptr, {SweepSeconds, Case.Sent});
-        ASSERT_TRUE(std::holds_alternative<TMeasurement>(Result))
-            << std::get<QString>(Result).toStdString();
-        const TMeasurement& Measured = std::get<TMeasurement>(Result);
+        ASSERT_TRUE(Result.Ok()) << Result.Error().toStdString();
+        const TMeasurement& Measured = Result.Value();
         EXPECT_NEAR(Measured.SweepStartSeconds, 1.0, 1.0 / SignalSampleRate);
         EXPECT_EQ(Measured.Verdict.Within, Case.Within);
         for (const TBandVerdict& Band : Measured.Verdict.Bands)
@@ -80,9 +78,8 @@ TEST(MeasureFile, WhatIsNoRecordingIsRefusedWithItsName) {
     for (const QString& Path : {Text, Folder.filePath(QStringLiteral("none.wav")), Folder.path()}) {
         SCOPED_TRACE(Path.toStdString());
         const auto Read = ReadRecording(Path, 0);
-        ASSERT_TRUE(std::holds_alternative<QString>(Read));
-        EXPECT_TRUE(std::get<QString>(Read).contains(Path))
-            << std::get<QString>(Read).toStdString();
+        ASSERT_FALSE(Read.Ok());
+        EXPECT_TRUE(Read.Error().contains(Path)) << Read.Error().toStdString();
     }
 }
 
