@@ -154,20 +154,7 @@ void TMeasureWindow::ShowBesideMain() {
     // The start's gains may have come before the window followed them.
     if (!FMeasurement)
         ShowPredicted();
-    const QScreen* Screen = FMain.screen();
-    if (!FPlaced && Screen != nullptr) {
-        FPlaced = true;
-        // As the response window: the main frame's decoration stands for ours.
-        const QSize Decoration = FMain.frameGeometry().size() - FMain.size();
-        const QRect Frame =
-            PlaceBeside(FMain.frameGeometry(), sizeHint() + Decoration,
-                        minimumSizeHint() + Decoration, Screen->availableGeometry());
-        resize(Frame.size() - Decoration);
-        move(Frame.topLeft());
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowBeside(*this, FMain, FPlaced);
 }
 
 QString TMeasureWindow::VerdictShown() const {

@@ -262,22 +262,7 @@ bool TResponseWindow::Muted() const {
 }
 
 void TResponseWindow::ShowBesideMain() {
-    if (!FPlaced) {
-        FPlaced = true;
-        if (const QScreen* Screen = FMain.screen()) {
-            // This frame is not known before it is shown; the main one's
-            // decoration is the best guess of it.
-            const QSize Decoration = FMain.frameGeometry().size() - FMain.size();
-            const QRect Frame =
-                PlaceBeside(FMain.frameGeometry(), sizeHint() + Decoration,
-                            minimumSizeHint() + Decoration, Screen->availableGeometry());
-            resize(Frame.size() - Decoration);
-            move(Frame.topLeft());
-        }
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowBeside(*this, FMain, FPlaced);
 }
 
 const TBandCoeffsSet& TResponseWindow::Coeffs() const {
@@ -587,6 +572,24 @@ void TResponseWindow::DrawPeakMarker(QPainter& Painter) const {
         return;
     const QSizeF Side = FMarker.deviceIndependentSize();
     Painter.drawPixmap(*Marker - QPointF(Side.width() / 2, Side.height() / 2), FMarker);
+}
+
+void ShowBeside(QWidget& Window, const QWidget& Main, bool& Placed) {
+    const QScreen* Screen = Main.screen();
+    if (!Placed && Screen != nullptr) {
+        Placed = true;
+        // This frame is not known before it is shown; the main one's
+        // decoration is the best guess of it.
+        const QSize Decoration = Main.frameGeometry().size() - Main.size();
+        const QRect Frame =
+            PlaceBeside(Main.frameGeometry(), Window.sizeHint() + Decoration,
+                        Window.minimumSizeHint() + Decoration, Screen->availableGeometry());
+        Window.resize(Frame.size() - Decoration);
+        Window.move(Frame.topLeft());
+    }
+    Window.show();
+    Window.raise();
+    Window.activateWindow();
 }
 
 QRect PlaceBeside(const QRect& MainFrame, const QSize& Wanted, const QSize& Least,

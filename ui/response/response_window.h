@@ -167,4 +167,8 @@ private:
 QRect PlaceBeside(const QRect& MainFrame, const QSize& Wanted, const QSize& Least,
                   const QRect& Free);
 
+// Shows Window beside Main, raised and active; it is placed there the first
+// time only (Placed), so that where the user moved it since is kept.
+void ShowBeside(QWidget& Window, const QWidget& Main, bool& Placed);
+
 } // namespace tonvale
