@@ -49,6 +49,8 @@ set(Cases
   "ui/response/a.cpp|ui/main_window/tonvale_main.h|no"
   "ui/handover/a.cpp|ui/presets/preset_file.h|yes"
   "ui/handover/a.cpp|ui/main_window/tonvale_main.h|no"
+  "ui/measure/a.cpp|ui/presets/fit_source.h|yes"
+  "ui/measure/a.cpp|ui/main_window/tonvale_main.h|no"
   "ui/main_window/a.cpp|ui/handover/hand_over_server.h|yes"
   "ui/main_window/a.cpp|ui/app/board_apply.h|no"
   "ui/app/a.cpp|ui/presets/preset_file.h|yes"
