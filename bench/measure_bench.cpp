@@ -28,7 +28,7 @@ public:
             ::close(Fd);
         FPath = Template;
         std::vector<float> Samples(std::size_t(SignalSampleRate), 0.0f);
-        const std::vector<float> Signal = MeasureSignal(TSweepSpec{}, SignalSampleRate);
+        const std::vector<float> Signal = MeasureSignal(TSweepShape{}, SignalSampleRate);
         Samples.insert(Samples.end(), Signal.begin(), Signal.end());
         if (WriteSignalFile(QString::fromStdString(FPath), Samples, SignalSampleRate))
             std::abort();

@@ -65,13 +65,13 @@ double PeakDbfs(std::span<const float> Recording) {
 // than two lie within. Kept inside the sweep's own range.
 std::vector<double> PowerCurveDb(std::span<const double> Power, double BinHz,
                                  std::span<const double> Hz, double WidthOctaves,
-                                 const TSweepSpec& Spec) {
+                                 const TSweepShape& Shape) {
     std::vector<double> Db(Hz.size());
     const double Half = std::exp2(WidthOctaves / 2.0);
     const double LastBin = double(Power.size() - 1);
     for (std::size_t K = 0; K < Hz.size(); ++K) {
-        const double Low = std::max(Hz[K] / Half, Spec.StartHz) / BinHz;
-        const double High = std::min(Hz[K] * Half, Spec.EndHz) / BinHz;
+        const double Low = std::max(Hz[K] / Half, Shape.StartHz) / BinHz;
+        const double High = std::min(Hz[K] * Half, Shape.EndHz) / BinHz;
         const auto First = static_cast<std::size_t>(std::ceil(std::min(Low, LastBin)));
         const auto Last = static_cast<std::size_t>(std::floor(std::min(High, LastBin)));
         double Mean = 0.0;
@@ -103,11 +103,11 @@ std::vector<double> FineFrequencies() {
     return LogFrequencies(20.0, 20000.0, FinePoints);
 }
 
-TSweepAnalyser::TSweepAnalyser(const TSweepSpec& Spec, double RateHz)
-    : FSpec(Spec), FRate(RateHz), FInverse(InverseFilter(Spec, RateHz)),
+TSweepAnalyser::TSweepAnalyser(const TSweepShape& Shape, double RateHz)
+    : FShape(Shape), FRate(RateHz), FInverse(InverseFilter(Shape, RateHz)),
       FBefore(Samples(WindowBeforeSeconds, RateHz)), FAfter(Samples(WindowAfterSeconds, RateHz)),
       FSpectrumSize(PowerOfTwoAtLeast(std::max(Samples(1.0, RateHz), 4 * (FBefore + FAfter)))) {
-    const std::vector<float> Self = Deconvolve(SweepSamples(Spec, RateHz));
+    const std::vector<float> Self = Deconvolve(SweepSamples(Shape, RateHz));
     FSelf = WindowedSpectrum(Self, PeakIndex(Self));
 }
 
@@ -182,11 +182,12 @@ TAnalysis TSweepAnalyser::Analyse(std::span<const float> Recording) const {
     for (std::size_t B = 0; B < Spectrum.size(); ++B)
         Power[B] = std::norm(std::complex<double>(Spectrum[B]) / std::complex<double>(FSelf[B]));
     const double BinHz = FRate / double(FSpectrumSize);
-    Result.Curve.GridDb = PowerCurveDb(Power, BinHz, FitFrequencies(), PointWidthOctaves, FSpec);
+    Result.Curve.GridDb = PowerCurveDb(Power, BinHz, FitFrequencies(), PointWidthOctaves, FShape);
     Result.Curve.FineHz = FineFrequencies();
-    Result.Curve.FineDb = PowerCurveDb(Power, BinHz, Result.Curve.FineHz, PointWidthOctaves, FSpec);
+    Result.Curve.FineDb =
+        PowerCurveDb(Power, BinHz, Result.Curve.FineHz, PointWidthOctaves, FShape);
     Result.Curve.SmoothDb =
-        PowerCurveDb(Power, BinHz, Result.Curve.FineHz, SmoothingOctaves, FSpec);
+        PowerCurveDb(Power, BinHz, Result.Curve.FineHz, SmoothingOctaves, FShape);
     return Result;
 }
 

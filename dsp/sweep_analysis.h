@@ -55,8 +55,8 @@ std::vector<double> FineFrequencies();
 
 class TSweepAnalyser {
 public:
-    // For recordings made at RateHz of the signal that Spec describes.
-    TSweepAnalyser(const TSweepSpec& Spec, double RateHz);
+    // For recordings made at RateHz of the signal that Shape describes.
+    TSweepAnalyser(const TSweepShape& Shape, double RateHz);
 
     TAnalysis Analyse(std::span<const float> Recording) const;
 
@@ -65,7 +65,7 @@ private:
     std::vector<std::complex<float>> WindowedSpectrum(std::span<const float> Response,
                                                       std::size_t Peak) const;
 
-    TSweepSpec FSpec;
+    TSweepShape FShape;
     double FRate;
     std::vector<float> FInverse;
     std::size_t FBefore, FAfter, FSpectrumSize;

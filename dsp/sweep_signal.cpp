@@ -12,8 +12,8 @@ namespace {
 constexpr double FadeInSeconds = 0.05;
 constexpr double FadeOutSeconds = 0.005;
 
-std::size_t SweepLength(const TSweepSpec& Spec, double RateHz) {
-    return static_cast<std::size_t>(std::lround(Spec.Seconds * RateHz));
+std::size_t SweepLength(const TSweepShape& Shape, double RateHz) {
+    return static_cast<std::size_t>(std::lround(Shape.Seconds * RateHz));
 }
 
 double HalfHann(double Fraction) {
@@ -41,36 +41,36 @@ std::vector<float> Faded(std::size_t Length, double RateHz, double LevelDbfs, TP
 
 } // namespace
 
-double SweepRateSeconds(const TSweepSpec& Spec) {
-    return Spec.Seconds / std::log(Spec.EndHz / Spec.StartHz);
+double SweepRateSeconds(const TSweepShape& Shape) {
+    return Shape.Seconds / std::log(Shape.EndHz / Shape.StartHz);
 }
 
-std::vector<float> SweepSamples(const TSweepSpec& Spec, double RateHz) {
-    const double L = SweepRateSeconds(Spec);
-    return Faded(SweepLength(Spec, RateHz), RateHz, Spec.LevelDbfs, [&](double T) {
-        return 2.0 * std::numbers::pi * Spec.StartHz * L * std::expm1(T / L);
+std::vector<float> SweepSamples(const TSweepShape& Shape, double RateHz) {
+    const double L = SweepRateSeconds(Shape);
+    return Faded(SweepLength(Shape, RateHz), RateHz, Shape.LevelDbfs, [&](double T) {
+        return 2.0 * std::numbers::pi * Shape.StartHz * L * std::expm1(T / L);
     });
 }
 
-std::vector<float> LevelCheckTone(const TSweepSpec& Spec, double RateHz) {
+std::vector<float> LevelCheckTone(const TSweepShape& Shape, double RateHz) {
     const auto Length = static_cast<std::size_t>(std::lround(LevelCheckSeconds * RateHz));
-    return Faded(Length, RateHz, Spec.LevelDbfs,
+    return Faded(Length, RateHz, Shape.LevelDbfs,
                  [](double T) { return 2.0 * std::numbers::pi * LevelCheckHz * T; });
 }
 
-std::vector<float> MeasureSignal(const TSweepSpec& Spec, double RateHz) {
-    const auto Silence = static_cast<std::size_t>(std::lround(Spec.SilenceSeconds * RateHz));
-    const std::vector<float> Sweep = SweepSamples(Spec, RateHz);
+std::vector<float> MeasureSignal(const TSweepShape& Shape, double RateHz) {
+    const auto Silence = static_cast<std::size_t>(std::lround(Shape.SilenceSeconds * RateHz));
+    const std::vector<float> Sweep = SweepSamples(Shape, RateHz);
     std::vector<float> Signal(Silence, 0.0f);
     Signal.insert(Signal.end(), Sweep.begin(), Sweep.end());
     Signal.resize(Signal.size() + Silence, 0.0f);
     return Signal;
 }
 
-std::vector<float> InverseFilter(const TSweepSpec& Spec, double RateHz) {
-    std::vector<float> Inverse = SweepSamples(Spec, RateHz);
+std::vector<float> InverseFilter(const TSweepShape& Shape, double RateHz) {
+    std::vector<float> Inverse = SweepSamples(Shape, RateHz);
     const std::size_t Length = Inverse.size();
-    const double L = SweepRateSeconds(Spec);
+    const double L = SweepRateSeconds(Shape);
     for (std::size_t N = 0; N < Length / 2; ++N)
         std::swap(Inverse[N], Inverse[Length - 1 - N]);
     // The sweep spends L / f seconds per hertz; the envelope gives the high

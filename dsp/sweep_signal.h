@@ -15,7 +15,7 @@ inline constexpr double MaxSweepSeconds = 60.0;
 // The rate the signal file is written at: the board's own.
 inline constexpr double SignalSampleRate = 48000.0;
 
-struct TSweepSpec {
+struct TSweepShape {
     double Seconds = DefaultSweepSeconds; // the sweep alone
     double StartHz = 20.0;
     double EndHz = 20000.0;
@@ -24,20 +24,20 @@ struct TSweepSpec {
 };
 
 // The sweep's time constant: the frequency grows by e every RateSeconds.
-double SweepRateSeconds(const TSweepSpec& Spec);
+double SweepRateSeconds(const TSweepShape& Shape);
 
 // The sweep alone at RateHz, faded in and out so that it starts and ends
 // without a click.
-std::vector<float> SweepSamples(const TSweepSpec& Spec, double RateHz);
+std::vector<float> SweepSamples(const TSweepShape& Shape, double RateHz);
 // The signal to play: silence, the sweep, silence.
-std::vector<float> MeasureSignal(const TSweepSpec& Spec, double RateHz);
+std::vector<float> MeasureSignal(const TSweepShape& Shape, double RateHz);
 // A tone at the sweep's level, played before the takes to check the input's
 // level: it must neither clip nor stay below the quietest a sweep may be.
 inline constexpr double LevelCheckHz = 1000.0;
 inline constexpr double LevelCheckSeconds = 1.5;
-std::vector<float> LevelCheckTone(const TSweepSpec& Spec, double RateHz);
+std::vector<float> LevelCheckTone(const TSweepShape& Shape, double RateHz);
 // The sweep reversed in time and falling 6 dB per octave, so that the sweep
 // convolved with it is a band-limited impulse.
-std::vector<float> InverseFilter(const TSweepSpec& Spec, double RateHz);
+std::vector<float> InverseFilter(const TSweepShape& Shape, double RateHz);
 
 } // namespace tonvale

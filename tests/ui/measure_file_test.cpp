@@ -19,7 +19,7 @@ namespace {
 constexpr double SweepSeconds = 3.0;
 
 TRecording WrittenAndReadBack(const QString& Path) {
-    const std::vector<float> Signal = MeasureSignal(TSweepSpec{SweepSeconds}, SignalSampleRate);
+    const std::vector<float> Signal = MeasureSignal(TSweepShape{SweepSeconds}, SignalSampleRate);
     const auto Saved = WriteSignalFile(Path, Signal, SignalSampleRate);
     EXPECT_TRUE(Saved.Ok()) << Saved.Error().toStdString();
     auto Read = ReadRecording(Path, 0);

@@ -33,7 +33,7 @@ QString Played(const QTemporaryDir& Folder, const char* Name, const TBandGains& 
         State.Bands[std::uint8_t(8 * B)] = {Sent[B].B0, Sent[B].B1, Sent[B].B2, Sent[B].A1,
                                             Sent[B].A2};
     std::vector<float> Samples(std::size_t(0.2 * SignalSampleRate), 0.0f);
-    const std::vector<float> Signal = MeasureSignal(TSweepSpec{}, SignalSampleRate);
+    const std::vector<float> Signal = MeasureSignal(TSweepShape{}, SignalSampleRate);
     Samples.insert(Samples.end(), Signal.begin(), Signal.end());
     for (float& Sample : Samples)
         Sample *= 0.5f;

@@ -106,10 +106,10 @@ std::optional<TRecording> Read(const QString& Path, int Channel) {
 } // namespace
 
 int RunMeasureSignal(const QString& Path, double Seconds) {
-    TSweepSpec Spec;
-    Spec.Seconds = Seconds;
+    TSweepShape Shape;
+    Shape.Seconds = Seconds;
     if (const TSaveResult Written =
-            WriteSignalFile(Path, MeasureSignal(Spec, SignalSampleRate), SignalSampleRate);
+            WriteSignalFile(Path, MeasureSignal(Shape, SignalSampleRate), SignalSampleRate);
         !Written) {
         PrintLine(stderr, TMeasureCommandsText::tr("The signal was not written to %1: %2")
                               .arg(Path, Written.Error()));

@@ -39,9 +39,9 @@ namespace {
 
 TResult<TAnalysis, QString> Analysed(const TRecording& Recording, double Seconds,
                                      const QString& Which) {
-    TSweepSpec Spec;
-    Spec.Seconds = Seconds;
-    const TAnalysis Analysis = TSweepAnalyser(Spec, Recording.RateHz).Analyse(Recording.Samples);
+    TSweepShape Shape;
+    Shape.Seconds = Seconds;
+    const TAnalysis Analysis = TSweepAnalyser(Shape, Recording.RateHz).Analyse(Recording.Samples);
     if (Analysis.Problem != EAnalysisProblem::None)
         return TMeasurementText::tr("The %1 cannot be measured: %2")
             .arg(Which, ProblemText(Analysis.Problem));

@@ -302,7 +302,7 @@ void TMeasureWindow::SaveSignalClick() {
         return;
     FFolder = QFileInfo(Path).absolutePath();
     if (const TSaveResult Written =
-            WriteSignalFile(Path, MeasureSignal(TSweepSpec{}, SignalSampleRate), SignalSampleRate);
+            WriteSignalFile(Path, MeasureSignal(TSweepShape{}, SignalSampleRate), SignalSampleRate);
         !Written)
         QMessageBox::warning(this, windowTitle(),
                              TMeasureWindowText::tr("The signal was not saved to %1: %2")

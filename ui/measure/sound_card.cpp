@@ -54,8 +54,8 @@ TSoundCardRun::TSoundCardRun(QAudioDevice Output, QAudioDevice Input, TSend Send
                              std::array<int, 3> Tenths, QObject* Parent)
     : QObject(Parent), FOutput(std::move(Output)), FInput(std::move(Input)), FSend(std::move(Send)),
       FTenths(Tenths), FSettle(new QTimer(this)), FStalled(new QTimer(this)) {
-    const std::vector<float> Signal = MeasureSignal(TSweepSpec{}, SignalSampleRate);
-    const std::vector<float> Tone = LevelCheckTone(TSweepSpec{}, SignalSampleRate);
+    const std::vector<float> Signal = MeasureSignal(TSweepShape{}, SignalSampleRate);
+    const std::vector<float> Tone = LevelCheckTone(TSweepShape{}, SignalSampleRate);
     FSignal = Bytes(Signal);
     FTone = Bytes(Tone);
     // Each take lasts what it plays and a second more.
