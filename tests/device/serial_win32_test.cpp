@@ -4,6 +4,7 @@
 //   TONVALE_TEST_PORT=COM1  the port under test
 //   TONVALE_TEST_PEER=COM2  the other end of its line, played by the test
 //   TONVALE_TEST_ABSENT=COM3  a port that names no device
+//   TONVALE_TEST_UNLISTED=COM40  a port that the system does not even list
 //   TONVALE_TEST_LIST=1,2   what ListComPorts finds, when COM1 to COM9 are
 //                           all mapped to known devices
 //   TONVALE_TEST_HANGUP=COM10  a line whose far end hangs up once it has
@@ -29,6 +30,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 #include <windows.h>
 
 namespace tonvale {
@@ -306,19 +308,32 @@ TEST_F(Win32Line, AnotherOpenIsRefusedWhileWeHoldThePort) {
         SystemBackend().ClosePort(Second);
 }
 
-TEST(Win32Open, AnAbsentPortIsMissingWithTheSystemsWords) {
-    const auto Absent = Environment("TONVALE_TEST_ABSENT");
-    if (!Absent)
-        GTEST_SKIP() << "TONVALE_TEST_ABSENT names no port that is known to be absent";
-    EXPECT_EQ(SystemBackend().OpenPort(*Absent), InvalidPortHandle);
-    const platform::PortError Error = SystemBackend().LastError();
-    EXPECT_EQ(Error.Text.rfind(*Absent + ": ", 0), 0u) << Error.Text;
-    EXPECT_GT(Error.Text.size(), Absent->size() + 2) << "no text from the system";
-    // Wine opens a port mapped to a missing path and fails its comm calls
-    // ("Invalid function") where Windows says the file is not found: missing
-    // either way.
-    EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
-    EXPECT_FALSE(OpenComPort(PortNumber(*Absent)));
+// A port that the system does not have is missing, in the system's words
+// for a missing file, whether the system lists its name or not: under Wine
+// a port of its Ports key whose link leads nowhere opens all the same, and
+// is no more there than one that Wine does not list. The user hears that it
+// is not there, not that it is no serial port.
+TEST(Win32Open, AnAbsentPortIsNotFoundWhetherOrNotTheSystemListsIt) {
+    std::vector<std::string> Words;
+    for (const char* Variable : {"TONVALE_TEST_ABSENT", "TONVALE_TEST_UNLISTED"}) {
+        SCOPED_TRACE(Variable);
+        const auto Absent = Environment(Variable);
+        if (!Absent)
+            continue;
+        EXPECT_EQ(SystemBackend().OpenPort(*Absent), InvalidPortHandle);
+        const platform::PortError Error = SystemBackend().LastError();
+        EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
+        ASSERT_EQ(Error.Text.rfind(*Absent + ": ", 0), 0u) << Error.Text;
+        EXPECT_EQ(Error.Text.find(platform::NotAPortText), std::string::npos) << Error.Text;
+        Words.push_back(Error.Text.substr(Absent->size() + 2));
+        EXPECT_FALSE(OpenComPort(PortNumber(*Absent)));
+    }
+    if (Words.empty())
+        GTEST_SKIP() << "neither TONVALE_TEST_ABSENT nor TONVALE_TEST_UNLISTED names a port that "
+                        "is known to be absent";
+    EXPECT_FALSE(Words.front().empty()) << "no text from the system";
+    for (const std::string& Said : Words)
+        EXPECT_EQ(Said, Words.front()) << "the two absent ports are told apart";
 }
 
 // A device that opens but takes no line settings (a printer, a file; under
