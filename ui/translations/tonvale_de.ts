@@ -711,6 +711,10 @@ grafische Kurve, die --fit liest.</translation>
         <source>the right channel (the fit uses the left)</source>
         <translation>der rechte Kanal (die Anpassung verwendet den linken)</translation>
     </message>
+    <message>
+        <source>the Q is missing (a peak needs Q, BW Oct, BW/60 or, for a mode, T60)</source>
+        <translation>die Güte Q fehlt (ein Glockenfilter braucht Q, BW Oct, BW/60 oder, für eine Raummode, T60)</translation>
+    </message>
 </context>
 <context>
     <name>HandOver</name>
