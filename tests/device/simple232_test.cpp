@@ -3,6 +3,7 @@
 
 #include "device/simple232.h"
 #include "support/fake_device_tree.h"
+#include "support/port_said.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
 
@@ -353,7 +354,7 @@ TEST_F(SerialPort, ListTakesTheHigherPortsThatTheSystemNames) {
     std::string List;
     ListComPorts(List);
     EXPECT_EQ(List, "2,12");
-    EXPECT_EQ(ComListError().Fault, platform::PortFault::Missing) << ComListError().Text;
+    EXPECT_EQ(ComListError().Fault, platform::PortFault::Missing) << testing::Said(ComListError());
     ASSERT_TRUE(OpenComPort(12));
     EXPECT_TRUE(WriteComPort("twelve"));
     EXPECT_EQ(Twelve.Read(6), "twelve");
@@ -594,19 +595,19 @@ TEST_F(PortOnRecorder, AFailureCarriesItsOwnReason) {
     Backend.FailSettings = true;
     const TComResult Settings = ConfigureComPort(115200);
     EXPECT_FALSE(Settings);
-    EXPECT_EQ(Settings.Error().Text, "Invalid argument");
+    EXPECT_EQ(testing::Said(Settings.Error()), "Invalid argument");
     Backend.FailSettings = false;
     Backend.WriteLimit = 2;
     std::size_t Written = 0;
     const TComResult Cut = WriteComPort("abcd", Written);
     EXPECT_FALSE(Cut);
     EXPECT_EQ(Written, 2u);
-    EXPECT_EQ(Cut.Error().Text, "the line took only part of the data");
+    EXPECT_EQ(testing::Said(Cut.Error()), "the line took only part of the data");
     Backend.WriteLimit = 4;
     Backend.FailWrites = true;
     const TComResult Failed = WriteComPort("efgh", Written);
     EXPECT_EQ(Failed.Error().Fault, platform::PortFault::Stalled);
-    EXPECT_EQ(Failed.Error().Text, "write failed");
+    EXPECT_EQ(testing::Said(Failed.Error()), "write failed");
 }
 
 TEST_F(PortOnRecorder, SendDropsTheResultOfAFailedWrite) {
@@ -719,7 +720,8 @@ TEST_F(SerialPort, OpenWithFailingSettingsClosesBeforeAnyByte) {
     TSimple232 Port;
     const TComResult First = Port.Open(1, 115200);
     EXPECT_FALSE(First);
-    EXPECT_EQ(First.Error().Text, "its line settings could not be applied: Invalid argument");
+    EXPECT_EQ(testing::Said(First.Error()),
+              "its line settings could not be applied: Invalid argument");
     EXPECT_FALSE(Port.IsOpen());
     Port.Send("lost");
     EXPECT_FALSE(Port.Reopen());
