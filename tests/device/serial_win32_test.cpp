@@ -4,7 +4,7 @@
 //   TONVALE_TEST_PORT=COM1  the port under test
 //   TONVALE_TEST_PEER=COM2  the other end of its line, played by the test
 //   TONVALE_TEST_ABSENT=COM3  a port that names no device
-//   TONVALE_TEST_UNLISTED=COM40  a port that the system does not even list
+//   TONVALE_TEST_UNLISTED=COM255  a port that the system does not even list
 //   TONVALE_TEST_LIST=1,2   what ListComPorts finds, when COM1 to COM9 are
 //                           all mapped to known devices
 //   TONVALE_TEST_HANGUP=COM10  a line whose far end hangs up once it has
