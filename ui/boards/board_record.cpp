@@ -86,11 +86,23 @@ QString BoardIdentityOf(const TPortDevice& Found, std::uint8_t Port) {
     return QStringLiteral("port ") + PortText(Port);
 }
 
+namespace {
+
+// What people are told the device is: its own label, or whose terminal it is.
+QString DeviceLabel(const TDeviceIdentity& Identity) {
+    if (!Identity.TerminalOwner.empty())
+        return QObject::tr("a terminal of user %1")
+            .arg(QString::fromStdString(Identity.TerminalOwner));
+    return QString::fromStdString(Identity.Label);
+}
+
+} // namespace
+
 QString BoardIdentityText(const TPortDevice& Found, std::uint8_t Port) {
-    if (!Found.Identity.Distinct && Found.Identity.Label.empty())
-        return QObject::tr("known by %1 alone").arg(PortText(Port));
     // A USB adapter names itself: its serial number may hold anything.
-    const QString Label = Escaped(QString::fromStdString(Found.Identity.Label));
+    const QString Label = Escaped(DeviceLabel(Found.Identity));
+    if (!Found.Identity.Distinct && Label.isEmpty())
+        return QObject::tr("known by %1 alone").arg(PortText(Port));
     if (!Found.Identity.Distinct)
         return QObject::tr("%1, known by %2 alone").arg(Label, PortText(Port));
     return Label.isEmpty() ? Escaped(QString::fromStdString(Found.Identity.Key)) : Label;
