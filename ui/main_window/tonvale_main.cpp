@@ -146,7 +146,8 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       acMeasure(new QAction(tr("Measure the board..."), this)),
       frmMeasure(new TMeasureWindow(
           *this, *Tuning,
-          [this](const std::array<int, 3>& Tenths) { Tuning->SetAllTenths(Tenths); })),
+          [this](const std::array<int, 3>& Tenths) { Tuning->SetAllTenths(Tenths); },
+          [this](const TMeasuredOverlay& Measured) { ResponseWindow().ShowMeasured(Measured); })),
 #else
       acMeasure(nullptr), frmMeasure(nullptr),
 #endif

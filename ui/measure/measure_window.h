@@ -2,11 +2,13 @@
 
 // "Measure the board...": the sweep saved for playing into the board, a
 // recording of the board's output (and one made flat, as the reference)
-// opened and measured against the gains the window sends, the measured curve
-// drawn over the predicted one with the verdict under it, and the measured
-// curve saved as a graphic curve or as CSV.
+// opened, or both played and recorded through the sound card, and measured
+// against the gains the window sends. The verdict, or why there is none,
+// shows here; the measurement goes to the response window, which draws it
+// over the predicted curve and saves it.
 
 #include "ui/measure/board_measurement.h"
+#include "ui/response/measured_overlay.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,7 +24,6 @@ class QPushButton;
 
 namespace tonvale {
 
-class TMeasurePlot;
 class TSoundCardRun;
 class TTuningModel;
 
@@ -31,9 +32,12 @@ class TMeasureWindow final : public QWidget {
 
 public:
     using TSend = std::function<void(const std::array<int, 3>& Tenths)>;
-    // A window of Main's; it follows Tuning, which outlives it, and sends
-    // the board other gains through Send while it measures by sound card.
-    TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend Send);
+    using TShowMeasured = std::function<void(const TMeasuredOverlay& Measured)>;
+    // A window of Main's; it reads the gains from Tuning, which outlives
+    // it, sends the board other gains through Send while it measures by
+    // sound card, and hands every measurement to ShowMeasured.
+    TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend Send,
+                   TShowMeasured ShowMeasured);
 
     // Shows the window beside the main one the first time, and brings it to
     // the front after that.
@@ -48,12 +52,8 @@ public:
     QPushButton* const btSaveSignal;
     QPushButton* const btReference;
     QPushButton* const btRecording;
-    QPushButton* const btSaveCurve;
-    QPushButton* const btSaveCsv;
     QLabel* const lbReference;
     QLabel* const lbVerdict;
-    QLabel* const lbFigures;
-    TMeasurePlot* const pnPlot;
     // The sound card: where the sweep goes into the board and where its
     // output comes back, and the run through both.
     QComboBox* const cbOutput;
@@ -72,8 +72,6 @@ private:
     void SaveSignalClick();
     void ReferenceClick();
     void RecordingClick();
-    void SaveCurveClick(bool Csv);
-    void ShowPredicted();
     void ShowProblem(const QString& Text);
     void ShowMeasured(const TRecording& Recording, const TRecording* Reference);
     void ListDevices();
@@ -86,6 +84,7 @@ private:
     QString FFolder;
     std::optional<TMeasurement> FMeasurement;
     TSend FSend;
+    TShowMeasured FShowMeasured;
     TSoundCardRun* FRun = nullptr;
 };
 
