@@ -131,7 +131,7 @@ public:
     }
 
 private:
-    bool Passed(bool Ok) { return Ok || Fail(FInner.LastError().Fault, FInner.LastError().Text); }
+    bool Passed(bool Ok) { return Ok || Fail(FInner.LastError()); }
 
     platform::SerialBackend& FInner = platform::SystemBackend();
 };

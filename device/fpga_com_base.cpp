@@ -38,7 +38,7 @@ bool TFPGACOMBase::Open(std::uint8_t Port) {
         FTracker.Reset();
     FStatus.Port = Port;
     const TComResult Opened = FPort->Open(Port, DefaultBaudRate);
-    SetStatus(Opened ? ELineState::Ready : ELineState::NoPort, Opened.Error().Text);
+    SetStatus(Opened ? ELineState::Ready : ELineState::NoPort, Opened.Error());
     return Opened.Ok();
 }
 
@@ -88,22 +88,22 @@ bool TFPGACOMBase::WriteTracked(const ByteString& Bytes, std::size_t& Written) {
 void TFPGACOMBase::WriteFailed(const TComError& Error) {
     FResending = false;
     if (Error.Fault == TComFault::Gone || ComPortGone())
-        PortLost(Error.Text);
+        PortLost(Error);
     else
-        SetStatus(ELineState::Stalled, Error.Text);
+        SetStatus(ELineState::Stalled, Error);
 }
 
 // A device that nothing tells from the next one to get its name is not
 // waited for: whatever appears there later is another program's.
-void TFPGACOMBase::PortLost(const std::string& Reason) {
+void TFPGACOMBase::PortLost(TComError Reason) {
     FPort->Close();
     if (!FPort->CanReturn()) {
-        SetStatus(ELineState::Lost, Reason + "; " + FPort->Device() +
-                                        " carries nothing that tells it from the next device to "
-                                        "get its name");
+        Reason.Step = platform::PortStep::NoReturn;
+        Reason.StepDevice = FPort->Device();
+        SetStatus(ELineState::Lost, std::move(Reason));
         return;
     }
-    SetStatus(ELineState::Gone, Reason);
+    SetStatus(ELineState::Gone, std::move(Reason));
 }
 
 void TFPGACOMBase::Service() {
@@ -111,7 +111,7 @@ void TFPGACOMBase::Service() {
     case ELineState::Ready:
     case ELineState::Stalled:
         if (ComPortGone())
-            PortLost("its device vanished or hung up");
+            PortLost({.Fault = TComFault::Gone, .Why = platform::PortWhy::Vanished});
         else if (FStatus.State == ELineState::Stalled)
             Resend(&TLinkListener::LineRecovered);
         break;
@@ -121,7 +121,7 @@ void TFPGACOMBase::Service() {
             FStatus.Port = FPort->PortNumber(); // the same device, maybe under another number
             Resend(&TLinkListener::PortReturned);
         } else if (Reopened.Error().Fault == TComFault::Replaced)
-            SetStatus(ELineState::Gone, Reopened.Error().Text);
+            SetStatus(ELineState::Gone, Reopened.Error());
         break;
     case ELineState::NoPort:
     case ELineState::Lost:
@@ -144,7 +144,7 @@ void TFPGACOMBase::Resend(void (TLinkListener::*Notify)()) {
 // Only a change of state is news, and a repeated failure is not; but "no
 // port" always is: it follows the user's own choice of a port, or of none.
 // While the port is gone, a new finding in its place is news too.
-void TFPGACOMBase::SetStatus(ELineState State, std::string Reason) {
+void TFPGACOMBase::SetStatus(ELineState State, TComError Reason) {
     const bool Changed = State != FStatus.State || State == ELineState::NoPort ||
                          (State == ELineState::Gone && Reason != FStatus.Reason);
     FStatus.State = State;

@@ -34,7 +34,7 @@ enum class ELineState {
 struct TLineStatus {
     ELineState State = ELineState::NoPort;
     std::uint8_t Port = 0; // the COM number last opened, 0 before any
-    std::string Reason;    // the system's words for what went wrong, if anything
+    TComError Reason;      // what went wrong, if anything (Why None otherwise)
 };
 
 // Told when the board needs its state again, and when the line's state changes.
@@ -93,9 +93,9 @@ private:
     bool TakesSends() const;
     bool WriteTracked(const ByteString& Bytes, std::size_t& Written);
     void WriteFailed(const TComError& Error);
-    void PortLost(const std::string& Reason);
+    void PortLost(TComError Reason);
     void Resend(void (TLinkListener::*Notify)());
-    void SetStatus(ELineState State, std::string Reason);
+    void SetStatus(ELineState State, TComError Reason);
 
     std::unique_ptr<TSimple232> FPort;
     TLineTracker FTracker;

@@ -56,18 +56,18 @@ int Weight(TComFault Fault) {
 
 // The result of a backend call that just failed, with the reason it gave;
 // Otherwise where it gave none.
-TComResult Failure(const char* Otherwise) {
+TComResult Failure(platform::PortWhy Otherwise) {
     TComError Error = platform::ActiveBackend().TakeError();
     if (Error.Fault == TComFault::None)
-        Error = {TComFault::Failed, Otherwise};
+        Error = {.Fault = TComFault::Failed, .Why = Otherwise};
     return {std::move(Error)};
 }
 
 // A failure the module finds itself, with its own reason: no backend call
 // failed, so no reason of the backend's belongs to it (one port per process,
 // so a refusal names no other program's hold).
-TComResult OwnFailure(const char* Why) {
-    return {{TComFault::Failed, Why}};
+TComResult OwnFailure(platform::PortWhy Why) {
+    return {{.Fault = TComFault::Failed, .Why = Why}};
 }
 
 // Read while the device is ours, so it is the one that was opened; one that
@@ -109,7 +109,7 @@ void PortChanged() {
 TComResult TakePort(platform::PortHandle Handle) {
     Module.ComHandle = Handle;
     PortChanged();
-    return PortIsOpen() ? TComResult{} : Failure("the port could not be opened");
+    return PortIsOpen() ? TComResult{} : Failure(platform::PortWhy::NotOpened);
 }
 
 // COM1 to COM9, then the higher ports that the system names.
@@ -130,7 +130,7 @@ std::vector<std::uint8_t> PortsToProbe() {
 
 TComResult OpenComPort(std::uint8_t Port) {
     if (PortIsOpen())
-        return OwnFailure("a port is open already");
+        return OwnFailure(platform::PortWhy::AlreadyOpen);
     std::string Device;
     const TComResult Opened =
         TakePort(platform::ActiveBackend().OpenPort(ComPortName(Port), &Device));
@@ -143,10 +143,6 @@ TComResult OpenComPort(std::uint8_t Port) {
 
 TComError ComListError() {
     return Module.ListError;
-}
-
-std::string NoComPortsAdvice() {
-    return platform::NoPortsAdvice();
 }
 
 bool CloseComPort() {
@@ -165,7 +161,7 @@ void ListComPorts(std::string& List) {
     // Each probe takes its port exclusively for an instant, which the one
     // port of the process forbids while it is open.
     if (PortIsOpen()) {
-        Module.ListError = OwnFailure("a port is open already").Error();
+        Module.ListError = OwnFailure(platform::PortWhy::AlreadyOpen).Error();
         return;
     }
     Module.ListError = {};
@@ -193,7 +189,7 @@ std::optional<TPortDevice> IdentifyComPort(std::uint8_t Port) {
 
 TComError ProbeComPort(std::uint8_t Port) {
     if (PortIsOpen())
-        return OwnFailure("a port is open already").Error();
+        return OwnFailure(platform::PortWhy::AlreadyOpen).Error();
     return platform::ActiveBackend().ProbePort(ComPortName(Port));
 }
 
@@ -215,10 +211,10 @@ std::string ComPortDevice(std::uint8_t Port) {
 
 TComResult ConfigureComPort(std::int32_t Baud) {
     if (!PortIsOpen())
-        return OwnFailure("no port is open");
+        return OwnFailure(platform::PortWhy::NotOpen);
     platform::LineSettings Settings;
     if (!platform::ActiveBackend().GetLineSettings(Module.ComHandle, Settings))
-        return Failure("the line settings could not be read");
+        return Failure(platform::PortWhy::SettingsUnread);
     Settings.BaudRate = Baud;
     Settings.ByteSize = 8;
     Settings.Parity = platform::NoParity;
@@ -229,7 +225,7 @@ TComResult ConfigureComPort(std::int32_t Baud) {
     Settings.EofChar = 0;
     Settings.EvtChar = 0;
     if (!platform::ActiveBackend().SetLineSettings(Module.ComHandle, Settings))
-        return Failure("the driver did not take the line settings");
+        return Failure(platform::PortWhy::SettingsRefused);
     return {};
 }
 
@@ -243,19 +239,19 @@ bool WriteComPort(const ByteString& Data) {
 TComResult WriteComPort(const ByteString& Data, std::size_t& Written) {
     Written = 0;
     if (!PortIsOpen())
-        return OwnFailure("no port is open");
+        return OwnFailure(platform::PortWhy::NotOpen);
     if (!platform::ActiveBackend().WritePort(Module.ComHandle, Data.data(), Data.size(), Written))
-        return Failure("the write failed");
+        return Failure(platform::PortWhy::WriteFailed);
     if (Written < Data.size())
-        return OwnFailure("the line took only part of the data");
+        return OwnFailure(platform::PortWhy::PartWritten);
     return {};
 }
 
 TComResult DrainComPort() {
     if (!PortIsOpen())
-        return OwnFailure("no port is open");
+        return OwnFailure(platform::PortWhy::NotOpen);
     if (!platform::ActiveBackend().DrainPort(Module.ComHandle))
-        return Failure("the driver's queue did not drain");
+        return Failure(platform::PortWhy::DrainFailed);
     return {};
 }
 
@@ -351,8 +347,9 @@ TComResult Configured(const TComResult& Opened, std::int32_t Baud) {
     if (Settings)
         return Settings;
     CloseComPort();
-    return TComError{Settings.Error().Fault,
-                     "its line settings could not be applied: " + Settings.Error().Text};
+    TComError Error = Settings.Error();
+    Error.Step = platform::PortStep::Settings;
+    return Error;
 }
 
 } // namespace
@@ -387,7 +384,7 @@ std::optional<TPortDevice> FindElsewhere(const TDeviceIdentity& Opened, const st
 
 TComResult TSimple232::Reopen() {
     if (PortIsOpen())
-        return OwnFailure("a port is open already");
+        return OwnFailure(platform::PortWhy::AlreadyOpen);
     platform::SerialBackend& Backend = platform::ActiveBackend();
     TComResult Opened = TakePort(Backend.ReopenDevice(Module.ComDevice, Module.ComIdentity));
     if (!Opened) {

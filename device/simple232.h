@@ -26,8 +26,9 @@ using TComError = platform::PortError;
 using TComFault = platform::PortFault;
 using TDeviceIdentity = platform::DeviceIdentity;
 
-// A routine's Boolean result, and when it is false, why: the system's words
-// as the failing call gave them. It stands wherever the Boolean does.
+// A routine's Boolean result, and when it is false, why: the kind of
+// failure and what words for it need (ui/line words it). It stands wherever
+// the Boolean does.
 using TComResult = TResult<void, TComError>;
 
 // Module routines; all act on the one port of the process.
@@ -79,8 +80,6 @@ TComResult DrainComPort();
 // Why the last ListComPorts left ports out: the most telling failure among
 // its probes (no permission before in use before missing).
 TComError ComListError();
-// What to check when no port is listed at all, in this system's terms.
-std::string NoComPortsAdvice();
 
 class TSimple232;
 using TReceiveEvent = std::function<void(TSimple232& Sender, const ByteString& Data)>;

@@ -17,7 +17,7 @@ bool IsLineFormat(const LineSettings& Settings) {
 PortHandle SerialBackend::OpenPort(const std::string& Name, std::string* Device) {
     const auto Resolved = ResolvePort(Name);
     if (!Resolved) {
-        Fail(PortFault::Missing, Name + " names no device");
+        Fail({.Fault = PortFault::Missing, .Why = PortWhy::NamesNoDevice, .Name = Name});
         return InvalidPortHandle;
     }
     if (Device != nullptr)
@@ -30,7 +30,7 @@ PortError SerialBackend::ProbePort(const std::string& Name) {
     if (Port == InvalidPortHandle) {
         PortError Error = TakeError();
         if (Error.Fault == PortFault::None)
-            Error = {PortFault::Failed, Name + ": the port could not be opened"};
+            Error = {.Fault = PortFault::Failed, .Why = PortWhy::ProbeNotOpened, .Name = Name};
         return Error;
     }
     ClosePort(Port);
@@ -39,22 +39,23 @@ PortError SerialBackend::ProbePort(const std::string& Name) {
 
 PortHandle SerialBackend::ReopenDevice(const std::string& Device, const DeviceIdentity& Opened) {
     if (!Opened.CanReturn) {
-        Fail(PortFault::Gone, Device + " cannot come back as the device it was");
+        Fail({.Fault = PortFault::Gone, .Why = PortWhy::CannotReturn, .Name = Device});
         return InvalidPortHandle;
     }
     const auto Found = IdentifyDevice(Device);
     if (!Found) {
-        Fail(PortFault::Missing, Device + " leads to no device");
+        Fail({.Fault = PortFault::Missing, .Why = PortWhy::LeadsNowhere, .Name = Device});
         return InvalidPortHandle;
     }
     if (Found->Key != Opened.Key) {
-        const std::string What = Found->Label.empty() ? "" : " (" + Found->Label + ")";
-        Fail(PortFault::Replaced, Device + " is now another device" + What + ", not using it");
+        Fail({.Fault = PortFault::Replaced,
+              .Why = PortWhy::NowAnother,
+              .Name = Device,
+              .Other = Found->Label});
         return InvalidPortHandle;
     }
     if (!Opened.Route.empty() && Found->Route == Opened.Route) {
-        Fail(PortFault::Replaced, Device + " is the link it was, and what it leads to now took the "
-                                           "number of the device that went away; not using it");
+        Fail({.Fault = PortFault::Replaced, .Why = PortWhy::LinkTookNumber, .Name = Device});
         return InvalidPortHandle;
     }
     return OpenIdentified(Device, *Found);

@@ -53,14 +53,6 @@ bool IsLineFormat(const LineSettings& Settings);
 // Every backend's write fails once the line has accepted no byte for this long.
 inline constexpr std::chrono::milliseconds StallTime{1000};
 
-// The backends' own words for failures that have no system text.
-inline constexpr const char* StalledText = "the line took no data for one second";
-inline constexpr const char* UnknownFormatText = "the line format is not one a serial port takes";
-inline constexpr const char* NotTakenText = "the driver did not take all of the line settings";
-// A device that opens but takes no line settings is no serial port; the
-// system's reason follows.
-inline constexpr const char* NotAPortText = "not a serial port, its line settings cannot be read";
-
 // Why a call failed, as far as the caller can act on it.
 enum class PortFault {
     None,
@@ -73,10 +65,82 @@ enum class PortFault {
     Failed,   // anything else
 };
 
-// A failure with the system's own words for it (strerror, FormatMessage).
+// Which failure it was, so that the user's side can word it in the user's
+// language; what the words need travels beside it in PortError (Name,
+// Other, Owner, Number, the system's words).
+enum class PortWhy {
+    None,
+    System,           // the system's words alone
+    AtPath,           // Name, and the system's words
+    AtPathNeedsGroup, // the same, where the dialout group grants access
+    // The port module's own.
+    AlreadyOpen,    // one port per process
+    NotOpen,        // no port is open
+    NotOpened,      // the backend gave no reason
+    ProbeNotOpened, // Name; the backend gave no reason
+    SettingsUnread,
+    SettingsRefused,
+    WriteFailed,
+    PartWritten, // the line took only part of the data
+    DrainFailed,
+    Vanished, // the device vanished or hung up
+    // Finding the device again; Name is the device.
+    NamesNoDevice,
+    CannotReturn,
+    LeadsNowhere,
+    NowAnother, // Other: what is there now, where known
+    LinkTookNumber,
+    ChangedAfterCheck,
+    LedElsewhere,
+    // What the device at Name is not, or who holds it.
+    NotAPort, // with the system's words
+    PseudoTerminalMaster,
+    NotATerminal, // Other: the device's class
+    NotACharacterDevice,
+    RefusedLink, // a link that another user made in a folder everyone may write
+    HeldWithFlock,
+    HeldExclusive,
+    Held, // with the system's words
+    // The line.
+    Stalled,
+    UnknownFormat,
+    SettingsNotHeld,
+    NotOurPort,
+    NegativeInputCount,
+    // Lock files: Name is the device, Other the lock file.
+    LockedByProcess, // Number: the process
+    LockUnreadable,  // with the system's words
+    LockIsFolder,
+    LockBeingTaken,
+    LockStaleUnwritten,   // Number: seconds; Owner: its user; the system's words
+    LockStaleEnded,       // Number: its process; Owner; the system's words
+    LockStaleNoProcess,   // Number: what it names; Owner; the system's words
+    LockFolderUnwritable, // Name: the folder; the system's words
+    LockTemporaryNotMade, // Name: the folder; the system's words
+    LockKeptComingBack,
+};
+
+// The step a failure stopped, where it frames the failure's own words.
+enum class PortStep {
+    None,
+    Settings, // the port opened, but its line settings could not be applied
+    NoReturn, // StepDevice went away, and nothing tells it from the next one
+};
+
+// A failure: its kind and what the words for it need, with the system's
+// own words (strerror, FormatMessage) for SystemCode where a call gave them.
 struct PortError {
     PortFault Fault = PortFault::None;
-    std::string Text;
+    PortWhy Why = PortWhy::None;
+    std::string Name{};
+    std::string Other{};
+    std::string Owner{};
+    std::int64_t Number = 0;
+    int SystemCode = 0;
+    std::string SystemText{};
+    PortStep Step = PortStep::None;
+    std::string StepDevice{};
+    bool operator==(const PortError&) const = default;
 };
 
 // What tells a device apart from any other that may later appear under its
@@ -201,9 +265,16 @@ public:
 
 protected:
     // Notes a failure and returns false, so a failing call can end with it.
-    bool Fail(PortFault Fault, std::string Text) {
-        FLastError = {Fault, std::move(Text)};
+    bool Fail(PortError Error) {
+        FLastError = std::move(Error);
         return false;
+    }
+    // A failure told by the system's words alone.
+    bool Fail(PortFault Fault, std::string SystemText, int SystemCode = 0) {
+        return Fail({.Fault = Fault,
+                     .Why = PortWhy::System,
+                     .SystemCode = SystemCode,
+                     .SystemText = std::move(SystemText)});
     }
 
 private:
@@ -212,10 +283,6 @@ private:
 
 // The backend of this operating system.
 SerialBackend& SystemBackend();
-
-// What a user checks when the system shows no serial port at all: the
-// adapter, the permissions, how a device of another name is given.
-std::string NoPortsAdvice();
 
 // The backend the port module calls: the system's, unless a test selected
 // another one.

@@ -41,16 +41,38 @@ pty_behind() {
 
 # start_capture FILE: a pseudo-terminal whose every byte goes to FILE; sets
 # $capture_pty. stop_capture ends it, and only then may the next one start.
+# FILE goes first: socat makes its link before it opens FILE, so an older
+# FILE could pass for what this capture has taken.
 start_capture() {
-    rm -f "$line_dir/cap"
+    rm -f "$line_dir/cap" "$1"
+    capture_file_now=$1
     socat -u PTY,rawer,link="$line_dir/cap" OPEN:"$1",creat,trunc &
     capture_pid=$!
     helpers+=($capture_pid)
     capture_pty=$(pty_behind "$line_dir/cap")
     exec {hold_capture}<>"$capture_pty"
 }
+
+# stop_capture: ends the capture once FILE holds every byte written to its
+# line. socat, which keeps the line open itself, never sees its end; a mark
+# written behind the bytes reaches FILE after all of them, and is cut off
+# again. Up to a minute; fails after that.
+capture_mark=TONVALE-CAPTURE-ENDS-HERE
 stop_capture() {
+    local arrived=false
+    printf '%s' "$capture_mark" >&"$hold_capture"
+    for _ in $(seq 600); do
+        if cmp -s <(tail -c "${#capture_mark}" "$capture_file_now") <(printf '%s' "$capture_mark"); then
+            arrived=true
+            break
+        fi
+        sleep 0.1
+    done
     stop_helper "$capture_pid"
     exec {hold_capture}>&-
+    if [[ $arrived == false ]]; then
+        echo "the capture in $capture_file_now never took its last bytes" >&2
+        return 1
+    fi
+    truncate -s "-${#capture_mark}" "$capture_file_now"
 }
-

@@ -23,6 +23,7 @@
 #include <pwd.h>
 #include <spawn.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +105,28 @@ protected:
         return Program;
     }
 
+    // Waits until the program's user may open the board's terminal again. A
+    // killed program cannot clear its exclusive flag, and the board holds the
+    // far side open, so the flag stays until the board has seen the last
+    // close and cleared it itself: on a busy machine, after a new start's
+    // port dialog may have looked. This look is an open and a close that the
+    // board counts like any other.
+    bool WaitUntilTheLineIsFree() const {
+        for (int Try = 0; Try < 2000; ++Try) {
+            const int Fd = ::open(BoardPath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            int Exclusive = 1;
+            if (Fd >= 0) {
+                if (::ioctl(Fd, TIOCGEXCL, &Exclusive) != 0)
+                    Exclusive = 1;
+                ::close(Fd);
+            }
+            if (Exclusive == 0)
+                return true;
+            ::usleep(10000);
+        }
+        return false;
+    }
+
     // minicom's name for a terminal below /dev: the path under it, "/" as "_".
     std::string LockPath() const {
         std::string Name = fs::path(BoardPath).lexically_relative("/dev").string();
@@ -142,6 +165,7 @@ TEST_P(ProgramExit, EndsCleanlyOrIsKilledAndStartsAgainOnTheSameBoard) {
     ASSERT_TRUE(Status.has_value()) << "the program did not end";
     if (Signal == SIGKILL) {
         EXPECT_TRUE(WIFSIGNALED(*Status));
+        ASSERT_TRUE(WaitUntilTheLineIsFree()) << "the board never cleared the exclusive flag";
     } else {
         // Its own shutdown ran: status 0, the port closed, the lock file gone.
         EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0)

@@ -4,6 +4,7 @@
 #include "device/fpga_com_base.h"
 #include "support/byte_text.h"
 #include "support/fake_device_tree.h"
+#include "support/port_said.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
 
@@ -301,7 +302,7 @@ TEST(Link, CountsWhatTheDriverTookAndADrainThatStallsIsNoDrain) {
         EXPECT_EQ(Link.Sent().Taken, 10u);
         EXPECT_FALSE(Link.Drain());
         EXPECT_EQ(Link.Status().State, ELineState::Stalled);
-        EXPECT_EQ(Link.Status().Reason, "does not drain");
+        EXPECT_EQ(testing::Said(Link.Status().Reason), "does not drain");
     }
 }
 
@@ -522,12 +523,14 @@ TEST_F(Replug, ALinkThatComesBackToAnotherDeviceIsNotUsed) {
     PtyPair Stranger;
     Devices.AddUsbTty(fs::path(Stranger.SlavePath()).filename(), {"1a86", "7523", ""});
     PointLink(Stranger.SlavePath());
-    ASSERT_TRUE(
-        Tick(Link, [&] { return Link.Status().Reason.find("another") != std::string::npos; }));
+    ASSERT_TRUE(Tick(Link, [&] {
+        return testing::Said(Link.Status().Reason).find("another") != std::string::npos;
+    }));
     EXPECT_EQ(Link.Status().State, ELineState::Gone);
-    EXPECT_EQ(Link.Status().Reason,
+    EXPECT_EQ(testing::Said(Link.Status().Reason),
               LinkPath.string() + " is now another device (1a86:7523), not using it");
-    EXPECT_EQ(Recorder.States.back().Reason, Link.Status().Reason) << "the user is told";
+    EXPECT_EQ(testing::Said(Recorder.States.back().Reason), testing::Said(Link.Status().Reason))
+        << "the user is told";
     EXPECT_FALSE(Tick(Link, [&] { return Link.Status().State != ELineState::Gone; }));
     EXPECT_EQ(Stranger.Read(1, 50ms), "");
     EXPECT_EQ(DescriptorsOf(Stranger.SlavePath()), 1);
@@ -556,7 +559,8 @@ TEST(BarePty, IsNotReopenedWhenItsNumberIsReused) {
     First->CloseMaster();
     ASSERT_TRUE(Tick(Link, [&] { return Link.Status().State != ELineState::Ready; }));
     EXPECT_EQ(Link.Status().State, ELineState::Lost);
-    EXPECT_NE(Link.Status().Reason.find(Path), std::string::npos) << Link.Status().Reason;
+    EXPECT_NE(testing::Said(Link.Status().Reason).find(Path), std::string::npos)
+        << testing::Said(Link.Status().Reason);
     First.reset();
 
     // The lowest free number goes to the next terminal; other programs on

@@ -51,10 +51,10 @@ TEST_P(PathWalk, EndsWhereTheSystemWould) {
     const auto Place = WalkSafely(Path, Case.FollowLast);
     if (std::string(Case.Ends).empty()) {
         EXPECT_FALSE(Place.Found()) << Place.Path();
-        EXPECT_EQ(Place.Error(), Case.Error) << Place.Refusal();
+        EXPECT_EQ(Place.Error(), Case.Error) << Place.Stopped();
         return;
     }
-    ASSERT_TRUE(Place.Found()) << Place.Refusal();
+    ASSERT_TRUE(Place.Found()) << Place.Stopped();
     const std::string Ends = Case.Ends;
     EXPECT_EQ(Place.Path(), Ends == "@" ? R : R + "/" + Ends);
 }

@@ -9,6 +9,7 @@
 #include "serial_posix_support.h"
 #include "support/byte_text.h"
 #include "support/fake_device_tree.h"
+#include "support/port_said.h"
 #include "support/pty_pair.h"
 
 #include <atomic>
@@ -70,7 +71,7 @@ TEST_P(SameDevice, IsReopenedAndNoOtherIs) {
 
     const platform::PortHandle Port = SystemBackend().ReopenDevice(Line.SlavePath(), *Opened);
     if (Case.Label.empty()) {
-        EXPECT_NE(Port, InvalidPortHandle) << SystemBackend().LastError().Text;
+        EXPECT_NE(Port, InvalidPortHandle) << testing::Said(SystemBackend().LastError());
         SystemBackend().ClosePort(Port);
         return;
     }
@@ -81,7 +82,7 @@ TEST_P(SameDevice, IsReopenedAndNoOtherIs) {
                                   ? "a terminal of user " + platform::posix::UserName(::geteuid())
                                   : Case.Label;
     const std::string What = " (" + Label + ")";
-    EXPECT_EQ(SystemBackend().LastError().Text,
+    EXPECT_EQ(testing::Said(SystemBackend().LastError()),
               Line.SlavePath() + " is now another device" + What + ", not using it");
 }
 
@@ -200,7 +201,7 @@ protected:
         Link = std::make_unique<TScratchLink>(Board->SlavePath());
         Ports.Point(1, Link->Path());
         const TComResult Opened = OpenComPort(1);
-        ASSERT_TRUE(Opened) << Opened.Error().Text;
+        ASSERT_TRUE(Opened) << testing::Said(Opened.Error());
         Identity = *SystemBackend().IdentifyDevice(Link->Path());
         Old = Board->SlavePath();
         ASSERT_TRUE(CloseComPort());
@@ -237,7 +238,7 @@ TEST_F(ReopenThroughALink, AnUnchangedLinkToAReusedNumberIsNotOpened) {
         GTEST_SKIP() << "another program took " << Old << " first";
     const TComResult Result = Reopen();
     EXPECT_FALSE(Result);
-    EXPECT_EQ(Result.Error().Fault, platform::PortFault::Replaced) << Result.Error().Text;
+    EXPECT_EQ(Result.Error().Fault, platform::PortFault::Replaced) << testing::Said(Result.Error());
     EXPECT_EQ(ExclusiveFlag(Stranger.Line()->Slave()), 0) << "the terminal was opened";
     EXPECT_TRUE(Locks.Entries().empty()) << "a lock was taken";
 }
@@ -250,7 +251,7 @@ TEST_F(ReopenThroughALink, ALinkMadeAgainToTheUsersTerminalIsOpened) {
         GTEST_SKIP() << "another program took " << Old << " first";
     Link->MakeAgain(Restarted.Line()->SlavePath());
     const TComResult Result = Reopen();
-    ASSERT_TRUE(Result) << Result.Error().Text;
+    ASSERT_TRUE(Result) << testing::Said(Result.Error());
     EXPECT_EQ(ExclusiveFlag(Restarted.Line()->Slave()), 1);
 }
 
@@ -264,8 +265,8 @@ TEST_F(ReopenThroughALink, ALinkMadeAgainToAnotherUsersTerminalIsNotOpened) {
     const TComResult Result = Reopen();
     EXPECT_FALSE(Result);
     EXPECT_EQ(Result.Error().Fault, platform::PortFault::Replaced);
-    EXPECT_NE(Result.Error().Text.find("a terminal of user nobody"), std::string::npos)
-        << Result.Error().Text;
+    EXPECT_NE(testing::Said(Result.Error()).find("a terminal of user nobody"), std::string::npos)
+        << testing::Said(Result.Error());
     EXPECT_EQ(ExclusiveFlag(Stranger.Slave()), 0) << "the terminal was opened";
     EXPECT_TRUE(Locks.Entries().empty()) << "a lock was taken";
 }
@@ -285,8 +286,8 @@ TEST_F(ReopenThroughALink, ALinkMadeAgainToANonTerminalIsNeitherLockedNorOpened)
         const TComResult Result = Reopen();
         EXPECT_FALSE(Result);
         EXPECT_EQ(Result.Error().Fault, platform::PortFault::Missing);
-        EXPECT_NE(Result.Error().Text.find("not a terminal"), std::string::npos)
-            << Result.Error().Text;
+        EXPECT_NE(testing::Said(Result.Error()).find("not a terminal"), std::string::npos)
+            << testing::Said(Result.Error());
     }
     EXPECT_EQ(Null.Opens(), 0);
     EXPECT_TRUE(Locks.Entries().empty()) << "a lock was taken";
@@ -309,7 +310,7 @@ TEST(ReopenThroughASharedFolder, ALinkThatAnotherUserMadeAgainIsNotOpened) {
     ComEnvironment Ports;
     Ports.Point(1, Link);
     const TComResult Opened = OpenComPort(1);
-    ASSERT_TRUE(Opened) << Opened.Error().Text;
+    ASSERT_TRUE(Opened) << testing::Said(Opened.Error());
     const platform::DeviceIdentity Identity = *SystemBackend().IdentifyDevice(Link);
     ASSERT_TRUE(CloseComPort());
     ASSERT_EQ(::unlink(Link.c_str()), 0);
@@ -324,8 +325,9 @@ TEST(ReopenThroughASharedFolder, ALinkThatAnotherUserMadeAgainIsNotOpened) {
     platform::posix::SelectLockDirectory({});
     EXPECT_EQ(Reopened, InvalidPortHandle);
     EXPECT_EQ(Error.Fault, platform::PortFault::Denied);
-    EXPECT_EQ(Error.Text, Link + " is a link that another user made in a folder that everyone "
-                                 "may write; Tonvale does not open a port through it");
+    EXPECT_EQ(testing::Said(Error),
+              Link + " is a link that another user made in a folder that everyone "
+                     "may write; Tonvale does not open a port through it");
     EXPECT_EQ(ExclusiveFlag(Other.Slave()), 0) << "the terminal was opened";
     EXPECT_TRUE(Locks.Entries().empty()) << "a lock was taken";
 }

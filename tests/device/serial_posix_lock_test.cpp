@@ -4,6 +4,7 @@
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
 #include "serial_posix_support.h"
+#include "support/port_said.h"
 #include "support/pty_pair.h"
 
 #include <QString>
@@ -165,7 +166,7 @@ TEST_P(ExistingLock, RefusesForALiveOwnerAndReplacesAStaleOne) {
     if (Case.When == Written::InTheFuture)
         MakeOlder(Path, -1h);
     const TComResult Opened = OpenComPort(1);
-    EXPECT_EQ(Opened.Ok(), Case.Opens) << Opened.Error().Text;
+    EXPECT_EQ(Opened.Ok(), Case.Opens) << testing::Said(Opened.Error());
     if (Case.Opens) {
         EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     } else {
@@ -261,7 +262,7 @@ TEST_F(LockFile, ALinkPlantedAtTheOldTemporaryNameIsNotFollowed) {
     EXPECT_EQ(List, "1");
     EXPECT_EQ(FileText(LockPath), std::nullopt) << "a probe left its lock file";
     const TComResult Opened = OpenComPort(1);
-    ASSERT_TRUE(Opened) << Opened.Error().Text;
+    ASSERT_TRUE(Opened) << testing::Said(Opened.Error());
     EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     ASSERT_TRUE(CloseComPort());
     Target.ExpectUntouched();
@@ -279,7 +280,7 @@ TEST_F(LockFile, ALinkAtTheLocksNameIsHeldWhileYoungThenRemovedNotFollowed) {
     EXPECT_EQ(Young.Error().Fault, platform::PortFault::Busy);
     MakeOlder(LockPath, PastUnwritten);
     const TComResult Old = OpenComPort(1);
-    ASSERT_TRUE(Old) << Old.Error().Text;
+    ASSERT_TRUE(Old) << testing::Said(Old.Error());
     EXPECT_FALSE(fs::is_symlink(LockPath));
     EXPECT_EQ(FileText(LockPath), PidLine(::getpid()));
     Target.ExpectUntouched();
@@ -319,18 +320,18 @@ TEST_P(OtherUsersLock, KeepsThePortInUseAndSaysWhatItIs) {
         const TComResult Opened = OpenComPort(1);
         Expect(!Opened, "the port opened");
         const platform::PortError& Error = Opened.Error();
-        Expect(Error.Fault == platform::PortFault::Busy, "not busy: " + Error.Text);
+        Expect(Error.Fault == platform::PortFault::Busy, "not busy: " + testing::Said(Error));
         for (const std::string& Part : GetParam().Says)
-            Expect(Error.Text.find(WithPath(Part)) != std::string::npos,
-                   "the message lacks \"" + WithPath(Part) + "\": " + Error.Text);
+            Expect(testing::Said(Error).find(WithPath(Part)) != std::string::npos,
+                   "the message lacks \"" + WithPath(Part) + "\": " + testing::Said(Error));
         for (const std::string& Part : GetParam().NeverSays)
-            Expect(Error.Text.find(Part) == std::string::npos,
-                   "the message says \"" + Part + "\": " + Error.Text);
+            Expect(testing::Said(Error).find(Part) == std::string::npos,
+                   "the message says \"" + Part + "\": " + testing::Said(Error));
         std::string List = "stale";
         ListComPorts(List);
         Expect(List.empty(), "listed: " + List);
         Expect(ComListError().Fault == platform::PortFault::Busy,
-               "the list does not say in use: " + ComListError().Text);
+               "the list does not say in use: " + testing::Said(ComListError()));
         return Checks.Failures();
     });
     EXPECT_EQ(Report, "");
@@ -361,11 +362,12 @@ TEST_F(LockFile, AFolderAtTheLocksNameKeepsThePortAndSaysRmdir) {
     ::rmdir(LockPath.c_str());
     EXPECT_FALSE(Opened);
     EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Busy);
-    EXPECT_NE(Opened.Error().Text.find("is a folder, not a lock file"), std::string::npos)
-        << Opened.Error().Text;
-    EXPECT_NE(Opened.Error().Text.find("rmdir " + LockPath), std::string::npos)
-        << Opened.Error().Text;
-    EXPECT_EQ(Opened.Error().Text.find("rm " + LockPath), std::string::npos) << Opened.Error().Text;
+    EXPECT_NE(testing::Said(Opened.Error()).find("is a folder, not a lock file"), std::string::npos)
+        << testing::Said(Opened.Error());
+    EXPECT_NE(testing::Said(Opened.Error()).find("rmdir " + LockPath), std::string::npos)
+        << testing::Said(Opened.Error());
+    EXPECT_EQ(testing::Said(Opened.Error()).find("rm " + LockPath), std::string::npos)
+        << testing::Said(Opened.Error());
 }
 
 // ---- A lock directory that cannot be written ----------------------------
@@ -430,13 +432,13 @@ TEST_P(UnwritableLockDirectory, HonoursTheLocksInItAndSaysOnceThatItMakesNone) {
             if (GetParam().LiveLock) {
                 Checks.Expect(!Opened, "the port opened beside a live lock");
                 Checks.Expect(Opened.Error().Fault == platform::PortFault::Busy &&
-                                  Opened.Error().Text.find("is locked by process " +
-                                                           std::to_string(Holder)) !=
+                                  testing::Said(Opened.Error())
+                                          .find("is locked by process " + std::to_string(Holder)) !=
                                       std::string::npos,
-                              "not refused for the live lock: " + Opened.Error().Text);
+                              "not refused for the live lock: " + testing::Said(Opened.Error()));
                 continue;
             }
-            Checks.Expect(Opened.Ok(), "the port did not open: " + Opened.Error().Text);
+            Checks.Expect(Opened.Ok(), "the port did not open: " + testing::Said(Opened.Error()));
             Checks.Expect(ExclusiveFlag(Line.Slave()) == 1, "the open is not exclusive");
             CloseComPort();
         }
@@ -479,10 +481,10 @@ TEST_F(LockDirectory, ATemporaryNameThatIsTakenIsPassedOver) {
     const std::vector<std::string> Names{"LTMP.planted", "LTMP.fresh"};
     std::size_t Given = 0;
     platform::posix::DeviceLock Lock;
-    std::string Error;
+    platform::PortError Error;
     EXPECT_EQ(Lock.Take("/dev/ttyTONVALE0", Error, Dir, [&] { return Names.at(Given++); }),
               Outcome::Taken)
-        << Error;
+        << testing::Said(Error);
     EXPECT_EQ(Given, 2u);
     EXPECT_EQ(FileText(Dir + "/LCK..ttyTONVALE0"), PidLine(::getpid()));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"LCK..ttyTONVALE0", "LTMP.planted"}));
@@ -509,8 +511,9 @@ TEST_F(LockDirectory, NoTemporaryFileIsLeftBehind) {
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Device);
         platform::posix::DeviceLock Lock;
-        std::string Error;
-        EXPECT_EQ(Lock.Take(Case.Device, Error, Dir, Case.Names), Case.Expected) << Error;
+        platform::PortError Error;
+        EXPECT_EQ(Lock.Take(Case.Device, Error, Dir, Case.Names), Case.Expected)
+            << testing::Said(Error);
         Lock.Release();
         EXPECT_EQ(Entries(), Before);
     }
@@ -520,10 +523,10 @@ TEST_F(LockDirectory, NoTemporaryFileIsLeftBehind) {
 // that then took the port): the release leaves it.
 TEST_F(LockDirectory, AReleaseLeavesALockThatIsNoLongerOurs) {
     platform::posix::DeviceLock Lock;
-    std::string Error;
+    platform::PortError Error;
     ASSERT_EQ(Lock.Take("/dev/ttyTONVALE0", Error, Dir, platform::posix::RandomTemporaryName),
               Outcome::Taken)
-        << Error;
+        << testing::Said(Error);
     const std::string Path = Dir + "/LCK..ttyTONVALE0";
     ASSERT_EQ(::unlink(Path.c_str()), 0);
     std::ofstream(Path) << PidLine(::getppid());
@@ -535,13 +538,13 @@ TEST_F(LockDirectory, AReleaseLeavesALockThatIsNoLongerOurs) {
 // made: the port is refused, and our lock is gone again.
 TEST_F(LockDirectory, ALockUnderTheOtherNameMadeMeanwhileRefusesThePort) {
     platform::posix::DeviceLock Lock;
-    std::string Error;
+    platform::PortError Error;
     const auto Meanwhile = [&] {
         std::ofstream(Dir + "/LCK..TONVALE9") << PidLine(::getppid());
         return platform::posix::RandomTemporaryName();
     };
     EXPECT_EQ(Lock.Take("/dev/pts/TONVALE9", Error, Dir, Meanwhile), Outcome::Busy);
-    EXPECT_NE(Error.find("LCK..TONVALE9"), std::string::npos) << Error;
+    EXPECT_NE(Error.Other.find("LCK..TONVALE9"), std::string::npos) << testing::Said(Error);
     EXPECT_EQ(Entries(), std::vector<std::string>{"LCK..TONVALE9"});
 }
 
@@ -549,11 +552,11 @@ TEST_F(LockDirectory, ALockUnderTheOtherNameMadeMeanwhileRefusesThePort) {
 TEST_F(LockDirectory, TheLockIsReadableByEveryoneWhateverTheUmask) {
     const mode_t Before = ::umask(077);
     platform::posix::DeviceLock Lock;
-    std::string Error;
+    platform::PortError Error;
     const Outcome Taken =
         Lock.Take("/dev/ttyTONVALE0", Error, Dir, platform::posix::RandomTemporaryName);
     ::umask(Before);
-    ASSERT_EQ(Taken, Outcome::Taken) << Error;
+    ASSERT_EQ(Taken, Outcome::Taken) << testing::Said(Error);
     struct stat Info {};
     ASSERT_EQ(::stat((Dir + "/LCK..ttyTONVALE0").c_str(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 0777, 0644u);

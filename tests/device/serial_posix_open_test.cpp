@@ -6,6 +6,7 @@
 #include "device/platform/serial_platform.h"
 #include "device/simple232.h"
 #include "serial_posix_support.h"
+#include "support/port_said.h"
 #include "support/pty_pair.h"
 
 #include <fcntl.h>
@@ -64,9 +65,9 @@ TEST_P(HeldElsewhere, WeAreRefusedAPortThatAnotherProcessHolds) {
         const std::size_t Before = OpenDescriptors();
         const TComResult Opened = OpenComPort(1);
         EXPECT_FALSE(Opened);
-        EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Busy) << Opened.Error().Text;
-        EXPECT_NE(Opened.Error().Text.find(GetParam().Says), std::string::npos)
-            << Opened.Error().Text;
+        EXPECT_EQ(Opened.Error().Fault, platform::PortFault::Busy) << testing::Said(Opened.Error());
+        EXPECT_NE(testing::Said(Opened.Error()).find(GetParam().Says), std::string::npos)
+            << testing::Said(Opened.Error());
         EXPECT_EQ(OpenDescriptors(), Before) << "a refused open left a descriptor open";
         std::string List = "stale";
         ListComPorts(List);
@@ -224,15 +225,16 @@ TEST_P(NotATerminal, IsRefusedInTheListAndAtOpenWithTheReason) {
     std::string List = "stale";
     ListComPorts(List);
     EXPECT_EQ(List, "");
-    EXPECT_EQ(ComListError().Fault, platform::PortFault::Missing) << ComListError().Text;
+    EXPECT_EQ(ComListError().Fault, platform::PortFault::Missing) << testing::Said(ComListError());
     const std::size_t Before = OpenDescriptors();
     const TComResult Opened = OpenComPort(1);
     EXPECT_FALSE(Opened);
     EXPECT_EQ(OpenDescriptors(), Before) << "a refused open left a descriptor open";
     const platform::PortError& Error = Opened.Error();
     EXPECT_EQ(Error.Fault, platform::PortFault::Missing);
-    EXPECT_EQ(Error.Text.rfind(Path + ": ", 0), 0u) << Error.Text;
-    EXPECT_NE(Error.Text.find(GetParam().Reason), std::string::npos) << Error.Text;
+    EXPECT_EQ(testing::Said(Error).rfind(Path + ": ", 0), 0u) << testing::Said(Error);
+    EXPECT_NE(testing::Said(Error).find(GetParam().Reason), std::string::npos)
+        << testing::Said(Error);
     EXPECT_FALSE(WriteComPort("frames"));
 }
 
@@ -249,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "not a terminal but a mem device"},
         NotATerminalCase{"DevNullWithoutSysfs",
                          [](const PtyPair&) { return std::string("/dev/null"); },
-                         platform::NotAPortText, true},
+                         "not a serial port, its line settings cannot be read", true},
         NotATerminalCase{"Ptmx", [](const PtyPair&) { return std::string("/dev/ptmx"); },
                          "master side of a pseudo-terminal"},
         NotATerminalCase{"DevptsPtmx", [](const PtyPair&) { return std::string("/dev/pts/ptmx"); },

@@ -17,6 +17,7 @@
 #include "device/simple232.h"
 #include "support/byte_text.h"
 #include "support/elapsed.h"
+#include "support/port_said.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -132,11 +133,11 @@ protected:
             GTEST_SKIP() << "TONVALE_TEST_PORT and TONVALE_TEST_PEER name no null-modem pair";
         FPort = PortNumber(*PortName);
         FPeer.emplace(*PeerName);
-        ASSERT_TRUE(FPeer->IsOpen()) << SystemBackend().LastError().Text;
+        ASSERT_TRUE(FPeer->IsOpen()) << testing::Said(SystemBackend().LastError());
         const TComResult Opened = OpenComPort(FPort);
-        ASSERT_TRUE(Opened) << Opened.Error().Text;
+        ASSERT_TRUE(Opened) << testing::Said(Opened.Error());
         const TComResult Configured = ConfigureComPort(115200);
-        ASSERT_TRUE(Configured) << Configured.Error().Text;
+        ASSERT_TRUE(Configured) << testing::Said(Configured.Error());
         FPeer->Drain();
         ByteString Stale;
         ReadComPort(Stale);
@@ -269,7 +270,7 @@ TEST_F(Win32Line, AWorkingLineIsNotGone) {
     CloseComPort();
     const PortHandle Port = SystemBackend().OpenPort("COM" + std::to_string(FPort));
     ASSERT_NE(Port, InvalidPortHandle);
-    EXPECT_FALSE(SystemBackend().PortGone(Port)) << SystemBackend().LastError().Text;
+    EXPECT_FALSE(SystemBackend().PortGone(Port)) << testing::Said(SystemBackend().LastError());
     std::size_t Written = 0;
     EXPECT_TRUE(SystemBackend().WritePort(Port, "ping", 4, Written));
     EXPECT_EQ(FPeer->Read(4), "ping");
@@ -299,9 +300,9 @@ TEST_F(Win32Line, AnotherOpenIsRefusedWhileWeHoldThePort) {
     const PortHandle Second = SystemBackend().OpenPort("COM" + std::to_string(FPort));
     EXPECT_EQ(Second, InvalidPortHandle);
     EXPECT_EQ(SystemBackend().LastError().Fault, PortFault::Busy);
-    EXPECT_NE(SystemBackend().LastError().Text.find("is held by another program"),
+    EXPECT_NE(testing::Said(SystemBackend().LastError()).find("is held by another program"),
               std::string::npos)
-        << SystemBackend().LastError().Text;
+        << testing::Said(SystemBackend().LastError());
     if (Second != InvalidPortHandle)
         SystemBackend().ClosePort(Second);
 }
@@ -312,12 +313,12 @@ TEST(Win32Open, AnAbsentPortIsMissingWithTheSystemsWords) {
         GTEST_SKIP() << "TONVALE_TEST_ABSENT names no port that is known to be absent";
     EXPECT_EQ(SystemBackend().OpenPort(*Absent), InvalidPortHandle);
     const platform::PortError Error = SystemBackend().LastError();
-    EXPECT_EQ(Error.Text.rfind(*Absent + ": ", 0), 0u) << Error.Text;
-    EXPECT_GT(Error.Text.size(), Absent->size() + 2) << "no text from the system";
+    EXPECT_EQ(testing::Said(Error).rfind(*Absent + ": ", 0), 0u) << testing::Said(Error);
+    EXPECT_GT(testing::Said(Error).size(), Absent->size() + 2) << "no text from the system";
     // Wine opens a port mapped to a missing path and fails its comm calls
     // ("Invalid function") where Windows says the file is not found: missing
     // either way.
-    EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
+    EXPECT_EQ(Error.Fault, PortFault::Missing) << testing::Said(Error);
     EXPECT_FALSE(OpenComPort(PortNumber(*Absent)));
 }
 
@@ -330,10 +331,10 @@ TEST(Win32Open, ADeviceThatIsNoSerialPortIsRefusedLikeAMissingOne) {
         GTEST_SKIP() << "TONVALE_TEST_NOT_A_PORT names no device that is no serial port";
     EXPECT_EQ(SystemBackend().OpenPort(*Name), InvalidPortHandle);
     const platform::PortError Error = SystemBackend().LastError();
-    EXPECT_EQ(Error.Fault, PortFault::Missing) << Error.Text;
-    const std::string Expected = *Name + ": " + platform::NotAPortText + ": ";
-    EXPECT_EQ(Error.Text.rfind(Expected, 0), 0u) << Error.Text;
-    EXPECT_GT(Error.Text.size(), Expected.size()) << "no text from the system";
+    EXPECT_EQ(Error.Fault, PortFault::Missing) << testing::Said(Error);
+    const std::string Expected = *Name + ": not a serial port, its line settings cannot be read: ";
+    EXPECT_EQ(testing::Said(Error).rfind(Expected, 0), 0u) << testing::Said(Error);
+    EXPECT_GT(testing::Said(Error).size(), Expected.size()) << "no text from the system";
     EXPECT_FALSE(OpenComPort(PortNumber(*Name)));
 }
 
@@ -345,10 +346,10 @@ TEST(Win32Gone, AHungUpLineIsGoneAndItsWritesFailAtOnce) {
         GTEST_SKIP() << "TONVALE_TEST_HANGUP names no line that hangs up";
     auto& Backend = SystemBackend();
     const PortHandle Port = Backend.OpenPort(*Name);
-    ASSERT_NE(Port, InvalidPortHandle) << Backend.LastError().Text;
+    ASSERT_NE(Port, InvalidPortHandle) << testing::Said(Backend.LastError());
     platform::LineSettings Settings;
     Settings.BaudRate = 115200;
-    ASSERT_TRUE(Backend.SetLineSettings(Port, Settings)) << Backend.LastError().Text;
+    ASSERT_TRUE(Backend.SetLineSettings(Port, Settings)) << testing::Said(Backend.LastError());
     EXPECT_FALSE(Backend.PortGone(Port));
     std::size_t Written = 0;
     ASSERT_TRUE(Backend.WritePort(Port, "x", 1, Written)); // the far end hangs up on it
@@ -359,7 +360,7 @@ TEST(Win32Gone, AHungUpLineIsGoneAndItsWritesFailAtOnce) {
 
     const auto WriteStart = Clock::now();
     EXPECT_FALSE(Backend.WritePort(Port, "more", 4, Written));
-    EXPECT_EQ(Backend.LastError().Fault, PortFault::Gone) << Backend.LastError().Text;
+    EXPECT_EQ(Backend.LastError().Fault, PortFault::Gone) << testing::Said(Backend.LastError());
     EXPECT_LT(Since(WriteStart), 300ms) << "a write to a vanished line waited";
     std::size_t Waiting = 7;
     EXPECT_FALSE(Backend.QueryInput(Port, Waiting));

@@ -3,15 +3,14 @@
 
 #include "device/simple232.h"
 #include "support/fake_device_tree.h"
+#include "support/port_said.h"
 #include "support/pty_pair.h"
 #include "support/recording_backend.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -355,7 +354,7 @@ TEST_F(SerialPort, ListTakesTheHigherPortsThatTheSystemNames) {
     std::string List;
     ListComPorts(List);
     EXPECT_EQ(List, "2,12");
-    EXPECT_EQ(ComListError().Fault, platform::PortFault::Missing) << ComListError().Text;
+    EXPECT_EQ(ComListError().Fault, platform::PortFault::Missing) << testing::Said(ComListError());
     ASSERT_TRUE(OpenComPort(12));
     EXPECT_TRUE(WriteComPort("twelve"));
     EXPECT_EQ(Twelve.Read(6), "twelve");
@@ -521,43 +520,33 @@ TEST_F(PortOnPty, PollHandsEveryByteToTheHandlerInOrder) {
 }
 
 // Bytes from the board are drained as they come, not at the next tick of a
-// poll: most sends are gone from the line within a few milliseconds of their
-// arrival (a 20 ms poll gives a median near 14 ms), while the event loop
-// sleeps until something happens. A single late send only says the machine
-// was busy, so only the median counts.
+// poll: every drain of the open port follows bytes from the line (a poll
+// drains an idle line too, between the sends), and every byte is drained.
+// Said by the order of events alone, so a busy machine cannot change it.
 TEST_F(PortOnPty, WhatThePeerSendsIsDrainedAsItComes) {
-    using Clock = std::chrono::steady_clock;
     TSimple232 Port;
     std::size_t Received = 0;
-    Clock::time_point LastByte;
-    Port.OnReceive([&](TSimple232&, const ByteString& Data) {
-        Received += Data.size();
-        LastByte = Clock::now();
+    Port.OnReceive([&](TSimple232&, const ByteString& Data) { Received += Data.size(); });
+    int Drains = 0;
+    int IdleDrains = 0;
+    std::size_t AtLastDrain = 0;
+    Port.OnTick([&] {
+        ++Drains;
+        IdleDrains += Received == AtLastDrain;
+        AtLastDrain = Received;
     });
     ASSERT_TRUE(Port.Open(1, 115200));
-    std::vector<Clock::duration> Latencies;
-    for (int Round = 1; Round <= 10; ++Round) {
+    const ByteString Sent = Pattern(1000);
+    for (std::size_t Round = 1; Round <= 10; ++Round) {
         SCOPED_TRACE(::testing::Message() << "send " << Round);
-        // Sends that come at any moment, not in step with a timer.
-        RunEventLoopFor(std::chrono::milliseconds(7 * Round % 23));
-        const ByteString Sent = Pattern(1000);
-        Received = 0;
-        const auto Written = Clock::now();
         ASSERT_TRUE(Line1.Write(Sent));
-        QEventLoop Loop;
-        QTimer::singleShot(2000, &Loop, &QEventLoop::quit);
-        Port.OnTick([&] {
-            if (Received >= Sent.size())
-                Loop.quit();
-        });
-        Loop.exec();
-        Port.OnTick({});
-        ASSERT_EQ(Received, Sent.size());
+        ASSERT_TRUE(RunEventLoopUntil([&] { return Received == Round * Sent.size(); }, 10000ms));
         EXPECT_EQ(Waiting(), 0);
-        Latencies.push_back(LastByte - Written);
+        // The line stays idle for longer than a poll's interval.
+        RunEventLoopFor(std::chrono::milliseconds(20 + 7 * Round % 23));
     }
-    std::sort(Latencies.begin(), Latencies.end());
-    EXPECT_LE(Latencies[Latencies.size() / 2], 5ms) << "drained at a poll's pace";
+    EXPECT_EQ(IdleDrains, 0) << "of " << Drains << " drains: the port was polled";
+    EXPECT_GE(Drains, 10);
 }
 
 TEST_F(SerialPort, PollWithNoPortOpenDoesNothing) {
@@ -606,19 +595,19 @@ TEST_F(PortOnRecorder, AFailureCarriesItsOwnReason) {
     Backend.FailSettings = true;
     const TComResult Settings = ConfigureComPort(115200);
     EXPECT_FALSE(Settings);
-    EXPECT_EQ(Settings.Error().Text, "Invalid argument");
+    EXPECT_EQ(testing::Said(Settings.Error()), "Invalid argument");
     Backend.FailSettings = false;
     Backend.WriteLimit = 2;
     std::size_t Written = 0;
     const TComResult Cut = WriteComPort("abcd", Written);
     EXPECT_FALSE(Cut);
     EXPECT_EQ(Written, 2u);
-    EXPECT_EQ(Cut.Error().Text, "the line took only part of the data");
+    EXPECT_EQ(testing::Said(Cut.Error()), "the line took only part of the data");
     Backend.WriteLimit = 4;
     Backend.FailWrites = true;
     const TComResult Failed = WriteComPort("efgh", Written);
     EXPECT_EQ(Failed.Error().Fault, platform::PortFault::Stalled);
-    EXPECT_EQ(Failed.Error().Text, "write failed");
+    EXPECT_EQ(testing::Said(Failed.Error()), "write failed");
 }
 
 TEST_F(PortOnRecorder, SendDropsTheResultOfAFailedWrite) {
@@ -731,7 +720,8 @@ TEST_F(SerialPort, OpenWithFailingSettingsClosesBeforeAnyByte) {
     TSimple232 Port;
     const TComResult First = Port.Open(1, 115200);
     EXPECT_FALSE(First);
-    EXPECT_EQ(First.Error().Text, "its line settings could not be applied: Invalid argument");
+    EXPECT_EQ(testing::Said(First.Error()),
+              "its line settings could not be applied: Invalid argument");
     EXPECT_FALSE(Port.IsOpen());
     Port.Send("lost");
     EXPECT_FALSE(Port.Reopen());

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # scripts/lib/lines.bash, as scripts/windows uses it: a stopped capture is
 # gone (its socat has exited and taken its link along) before the next one
-# starts, so the next one's link is never removed under it; wait_for fails
-# once its time is up; and pty_behind hands out nothing but a pseudo-terminal.
+# starts, so the next one's link is never removed under it; what was written
+# to its line just before the stop is all in its file, and nothing else, not
+# even the last capture's bytes; wait_for fails once its time is up; and
+# pty_behind hands out nothing but a pseudo-terminal.
 # Usage: lines_check.sh SOURCE_DIR
 set -euo pipefail
 line_dir=$(mktemp -d)
@@ -30,15 +32,16 @@ done
 for round in $(seq 25); do
     start_capture "$line_dir/bytes"
     [[ -c "$capture_pty" ]] || fail "round $round: $capture_pty is no character device"
+    # As a program that writes and ends: the stop comes at once.
     printf 'round %d' "$round" >"$capture_pty"
-    wait_for -s "$line_dir/bytes" || fail "round $round: no byte reached the capture"
-    stop_capture
+    stop_capture || fail "round $round: the capture did not end"
     if kill -0 "$capture_pid" 2>/dev/null; then
         fail "round $round: socat still runs after stop_capture"
     fi
     if [[ -e "$line_dir/cap" || -L "$line_dir/cap" ]]; then
         fail "round $round: the capture's link outlived stop_capture"
     fi
-    [[ $(cat "$line_dir/bytes") == "round $round" ]] || fail "round $round: wrong bytes captured"
+    [[ $(cat "$line_dir/bytes") == "round $round" ]] ||
+        fail "round $round: captured '$(cat "$line_dir/bytes")' instead of 'round $round'"
 done
 echo "25 captures, each gone before the next began"

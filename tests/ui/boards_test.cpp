@@ -7,6 +7,7 @@
 #include "device/fpga_com_base.h"
 #include "device/simple232.h"
 #include "support/fake_device_tree.h"
+#include "support/port_said.h"
 #include "support/pty_pair.h"
 #include "ui/boards/board_book.h"
 #include "ui/boards/board_place.h"
@@ -182,7 +183,7 @@ TEST_F(BoardPlace, AReopenFollowsTheBoardToItsNewNodeAndRefusesAStranger) {
             EXPECT_FALSE(Port.IsOpen());
             continue;
         }
-        ASSERT_TRUE(Reopened) << Reopened.Error().Text;
+        ASSERT_TRUE(Reopened) << testing::Said(Reopened.Error());
         EXPECT_EQ(Port.PortNumber(), 2);
         EXPECT_EQ(Port.Device(), B.SlavePath());
         Port.Send(ByteString("\x1B\x00", 2));
@@ -211,7 +212,7 @@ TEST_F(BoardPlace, ALinkFollowsTheBoardAndTheLogSaysWhereItIsBack) {
     ASSERT_TRUE(Until(ELineState::Gone));
     Devices.RemoveTty(fs::path(A.SlavePath()).filename().string());
     Record(B, FtdiA);
-    ASSERT_TRUE(Until(ELineState::Ready)) << Link.Status().Reason;
+    ASSERT_TRUE(Until(ELineState::Ready)) << testing::Said(Link.Status().Reason);
     EXPECT_EQ(Link.Status().Port, 2);
     Link.Send(ByteString("\x1B\x01", 2));
     EXPECT_EQ(B.Read(2, std::chrono::seconds(2)), ByteString("\x1B\x01", 2));

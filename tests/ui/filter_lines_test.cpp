@@ -68,9 +68,9 @@ TEST(FilterLines, BothReadersRefuseWhatBreaksTheGrammarAlike) {
         const TPresetRead Preset = ParsePreset(Case.Bytes);
         const TFitSourceRead Fit = ParseFitSource(Case.Bytes);
         EXPECT_FALSE(Preset.Ok());
-        EXPECT_FALSE(Fit.Source);
+        EXPECT_FALSE(Fit.Ok());
         EXPECT_EQ(Preset.Error().Text(), Case.Error);
-        EXPECT_EQ(Fit.Error.Text(), Case.Error);
+        EXPECT_EQ(Fit.Error().Text(), Case.Error);
     }
 }
 
@@ -98,11 +98,11 @@ TEST(FilterLines, TheFormsToolsWriteAreReadAsTheyMeanThem) {
         SCOPED_TRACE(Written.toStdString());
         const TFitSourceRead Ours = ParseFitSource(Written);
         const TFitSourceRead Theirs = ParseFitSource(Plain);
-        ASSERT_TRUE(Ours.Source) << Ours.Error.Text().toStdString();
-        ASSERT_TRUE(Theirs.Source);
-        EXPECT_EQ(Ours.Source->LeftOut, Theirs.Source->LeftOut);
-        const std::vector<double> A = FitSourceDb(*Ours.Source);
-        const std::vector<double> B = FitSourceDb(*Theirs.Source);
+        ASSERT_TRUE(Ours.Ok()) << Ours.Error().Text().toStdString();
+        ASSERT_TRUE(Theirs.Ok());
+        EXPECT_EQ(Ours.Value().LeftOut, Theirs.Value().LeftOut);
+        const std::vector<double> A = FitSourceDb(Ours.Value());
+        const std::vector<double> B = FitSourceDb(Theirs.Value());
         for (std::size_t N = 0; N < A.size(); ++N)
             ASSERT_NEAR(A[N], B[N], 1e-9) << N;
     }
@@ -200,8 +200,8 @@ protected:
     }
     QString Refusal(const QString& Path) {
         const TFitSourceRead Read = ReadFitSourceFile(Path);
-        EXPECT_FALSE(Read.Source);
-        return Read.Error.Text();
+        EXPECT_FALSE(Read.Ok());
+        return Read.Error().Text();
     }
 
     QTemporaryDir Folder;
@@ -215,10 +215,10 @@ TEST_F(FilterLinesInclude, IsFollowedInsideTheFolderTwoLevelsDeep) {
     const QString Main =
         Write("main.txt", "Filter 1: ON PK Fc 100 Hz Gain 2 dB Q 1\nInclude: eq/room.txt\n");
     const TFitSourceRead Read = ReadFitSourceFile(Main);
-    ASSERT_TRUE(Read.Source) << Read.Error.Text().toStdString();
-    ASSERT_EQ(Read.Source->Filters.size(), 2u);
-    EXPECT_EQ(Read.Source->Filters[1].FreqHz, 500.0);
-    EXPECT_EQ(Read.Source->PreampDb, -2.0);
+    ASSERT_TRUE(Read.Ok()) << Read.Error().Text().toStdString();
+    ASSERT_EQ(Read.Value().Filters.size(), 2u);
+    EXPECT_EQ(Read.Value().Filters[1].FreqHz, 500.0);
+    EXPECT_EQ(Read.Value().PreampDb, -2.0);
 }
 
 TEST_F(FilterLinesInclude, IsRefusedWithTheReasonOtherwise) {

@@ -41,16 +41,16 @@ TEST(FitSource, ReadsTheReferenceFilesAsTheReferenceDoes) {
         SCOPED_TRACE(Case.File);
         const TFitSourceRead Read = ReadFitSourceFile(QStringLiteral(TONVALE_FIT_FILES "/") +
                                                       QString::fromStdString(Case.File));
-        ASSERT_TRUE(Read.Source) << Read.Error.Text().toStdString();
-        ExpectSameFilters(Read.Source->Filters, Case.Filters);
-        ASSERT_EQ(Read.Source->Points.size(), Case.Points.size());
+        ASSERT_TRUE(Read.Ok()) << Read.Error().Text().toStdString();
+        ExpectSameFilters(Read.Value().Filters, Case.Filters);
+        ASSERT_EQ(Read.Value().Points.size(), Case.Points.size());
         for (std::size_t I = 0; I < Case.Points.size(); ++I) {
-            EXPECT_NEAR(Read.Source->Points[I].FreqHz, Case.Points[I].FreqHz, 1e-9);
-            EXPECT_NEAR(Read.Source->Points[I].GainDb, Case.Points[I].GainDb, 1e-9);
+            EXPECT_NEAR(Read.Value().Points[I].FreqHz, Case.Points[I].FreqHz, 1e-9);
+            EXPECT_NEAR(Read.Value().Points[I].GainDb, Case.Points[I].GainDb, 1e-9);
         }
-        EXPECT_NEAR(Read.Source->PreampDb, Case.PreampDb, 1e-12);
-        EXPECT_EQ(Read.Source->Channel.toStdString(), Case.Channel);
-        const std::vector<double> Db = FitSourceDb(*Read.Source);
+        EXPECT_NEAR(Read.Value().PreampDb, Case.PreampDb, 1e-12);
+        EXPECT_EQ(Read.Value().Channel.toStdString(), Case.Channel);
+        const std::vector<double> Db = FitSourceDb(Read.Value());
         for (std::size_t N = 0; N < Db.size(); ++N)
             ASSERT_NEAR(Db[N], Case.SourceDb[N], 1e-8) << N;
     }
@@ -73,8 +73,8 @@ TEST(FitSource, SaysWhatItLeavesOut) {
     };
     for (const TCase& Case : Cases) {
         const TFitSourceRead Read = ParseFitSource(FileBytes(Case.File));
-        ASSERT_TRUE(Read.Source) << Case.File;
-        EXPECT_EQ(Read.Source->LeftOut, Case.LeftOut) << Case.File;
+        ASSERT_TRUE(Read.Ok()) << Case.File;
+        EXPECT_EQ(Read.Value().LeftOut, Case.LeftOut) << Case.File;
     }
 }
 
@@ -86,7 +86,7 @@ QByteArray Utf16(const QByteArray& Utf8, QStringEncoder::Encoding Encoding) {
 // The same filters whatever the editor saved them as.
 TEST(FitSource, ReadsEveryEncodingAndLineEndEditorsSave) {
     const QByteArray Plain = FileBytes("room_export.txt");
-    const std::vector<TSourceFilter> Filters = ParseFitSource(Plain).Source->Filters;
+    const std::vector<TSourceFilter> Filters = ParseFitSource(Plain).Value().Filters;
     QByteArray NoBreak = Plain;
     NoBreak.replace("Fc ", "Fc\xC2\xA0");
     QByteArray CodePage = "# Mesure du salon \xE0 gauche, 21 \xB0"
@@ -106,8 +106,8 @@ TEST(FitSource, ReadsEveryEncodingAndLineEndEditorsSave) {
     for (const auto& [Name, Bytes] : Variants) {
         SCOPED_TRACE(Name);
         const TFitSourceRead Read = ParseFitSource(Bytes);
-        ASSERT_TRUE(Read.Source) << Read.Error.Text().toStdString();
-        ExpectSameFilters(Read.Source->Filters, Filters);
+        ASSERT_TRUE(Read.Ok()) << Read.Error().Text().toStdString();
+        ExpectSameFilters(Read.Value().Filters, Filters);
     }
 }
 
@@ -173,8 +173,8 @@ TEST(FitSource, RefusesWhatPeaksAndShelvesCannotStandFor) {
     };
     for (const TCase& Case : Cases) {
         const TFitSourceRead Read = ParseFitSource(Case.Bytes);
-        EXPECT_FALSE(Read.Source) << Case.Bytes.toStdString();
-        EXPECT_EQ(Read.Error.Text(), Case.Error);
+        EXPECT_FALSE(Read.Ok()) << Case.Bytes.toStdString();
+        EXPECT_EQ(Read.Error().Text(), Case.Error);
     }
 }
 

@@ -71,10 +71,11 @@ TEST(MainWindowPort, EveryCaptionFitsTheTitleBarOfTheWindow) {
                                   QStringLiteral("ood, choose a port"));
     for (const ELineState State : {ELineState::NoPort, ELineState::Ready, ELineState::Stalled,
                                    ELineState::Gone, ELineState::Lost}) {
-        const QString Caption = LineCaption({State, 255, "a reason"});
+        const QString Caption = LineCaption({State, 255, {.Why = platform::PortWhy::Vanished}});
         EXPECT_LE(Metrics.horizontalAdvance(Caption), Room) << Caption.toStdString();
     }
-    EXPECT_EQ(LineCaption({ELineState::Lost, 1, "gone"}), "Tonvale - COM1 lost, choose a port");
+    EXPECT_EQ(LineCaption({ELineState::Lost, 1, {.Why = platform::PortWhy::Vanished}}),
+              "Tonvale - COM1 lost, choose a port");
 }
 
 TEST(MainWindowPort, ACancelledDialogShowsNoBoxOnlyTheCaption) {

@@ -40,7 +40,7 @@ TBandGains BandGains(const TPresetGains& Gains) {
 QString LineTrouble(const TFPGACOMBase& Link) {
     const TLineStatus& Status = Link.Status();
     const QString Port = PortName(Status);
-    const QString Reason = QString::fromStdString(Status.Reason);
+    const QString Reason = ReasonText(Status);
     const TFPGACOMBase::TSendCount& Sent = Link.Sent();
     const QString What =
         Sent.Taken < Sent.Given
@@ -129,7 +129,7 @@ int ApplyToBoard(const TStartOptions& Start) {
     Session.StartUp(BandGains(Gains), Muted);
     if (!Link.Drain())
         return Failed(LineTrouble(Link));
-    if (!Link.Status().Reason.empty())
+    if (HasReason(Link.Status()))
         return Failed(PortProblemText(Link.Status()));
     if (Board)
         KeepSent(*Board, Gains, Muted, Link.Status().Port);

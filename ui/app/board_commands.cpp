@@ -4,6 +4,7 @@
 #include "ui/app/console.h"
 #include "ui/boards/board_naming.h"
 #include "ui/boards/board_place.h"
+#include "ui/line/port_error_text.h"
 #include "ui/presets/start_gains.h"
 #include "ui/widgets/shown_text.h"
 
@@ -37,7 +38,7 @@ int NameBoardOnPort(const TStartOptions& Start) {
     if (const TComError Probe = ProbeComPort(Port);
         Probe.Fault != TComFault::None && Probe.Fault != TComFault::Busy)
         return Failed(QObject::tr("%1 cannot be named a board: %2")
-                          .arg(PortText(Port), QString::fromStdString(Probe.Text)));
+                          .arg(PortText(Port), PortErrorText(Probe)));
     const auto Found = IdentifyComPort(Port);
     if (!Found)
         return Failed(QObject::tr("%1 leads to no device; nothing was named").arg(PortText(Port)));

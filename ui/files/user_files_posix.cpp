@@ -105,7 +105,10 @@ QString NotSaved() {
 QString WalkRefusal(const SafePlace& Place, const QString& NotDone) {
     if (Place.Error() != 0)
         return SystemReason(Place.Error());
-    return NotDone.arg(QFile::decodeName(QByteArray::fromStdString(Place.Refusal())));
+    const QString Link = QFile::decodeName(QByteArray::fromStdString(Place.Stopped()));
+    return NotDone.arg(
+        TFileText::tr("%1 is a link that another user made in a folder that everyone may write")
+            .arg(Link));
 }
 
 // The file's data to the disk before it takes the old file's place: a full

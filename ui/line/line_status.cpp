@@ -1,5 +1,6 @@
 #include "ui/line/line_status.h"
 
+#include "ui/line/port_error_text.h"
 #include "ui/widgets/desktop_window.h"
 #include "ui/widgets/shown_text.h"
 
@@ -20,11 +21,19 @@ QString PortName(const TLineStatus& Status) {
     return QString::fromStdString(ComPortName(Status.Port));
 }
 
+QString ReasonText(const TLineStatus& Status) {
+    return PortErrorText(Status.Reason);
+}
+
+bool HasReason(const TLineStatus& Status) {
+    return Status.Reason.Why != platform::PortWhy::None;
+}
+
 QString PortProblemText(const TLineStatus& Status) {
     const QString What = Status.State == ELineState::NoPort
                              ? TLineText::tr("%1 could not be opened.\n\n%2")
                              : TLineText::tr("%1 is open, but %2.");
-    return What.arg(PortName(Status), Escaped(QString::fromStdString(Status.Reason)));
+    return What.arg(PortName(Status), Escaped(ReasonText(Status)));
 }
 
 QString LineCaption(const TLineStatus& Status, const QString& Board) {
@@ -47,13 +56,13 @@ QString LineCaption(const TLineStatus& Status, const QString& Board) {
 QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKeys) {
     return TLineText::tr("%1 went away for good: %2.\n\nChoose a port again with Select port... "
                          "(%3).")
-        .arg(PortName(Status), Escaped(QString::fromStdString(Status.Reason)),
+        .arg(PortName(Status), Escaped(ReasonText(Status)),
              SelectPortKeys.toString(QKeySequence::NativeText));
 }
 
 void LogLineStatus(const TLineStatus& Status, ELineState Before, const QString& Board) {
     const QString Port = PortName(Status);
-    const QString Reason = QString::fromStdString(Status.Reason);
+    const QString Reason = ReasonText(Status);
     switch (Status.State) {
     case ELineState::Ready:
         if (Before == ELineState::Stalled)

@@ -14,6 +14,9 @@ namespace tonvale {
 
 // "COM3", the port as the user chose it.
 QString PortName(const TLineStatus& Status);
+// What went wrong on the line, in words; empty while nothing did.
+QString ReasonText(const TLineStatus& Status);
+bool HasReason(const TLineStatus& Status);
 // What the box says of a port that could not be opened, or that opened with
 // a fault: "COM3 could not be opened." and the system's reason.
 QString PortProblemText(const TLineStatus& Status);

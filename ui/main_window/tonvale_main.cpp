@@ -565,7 +565,7 @@ void TfrmMain::UpdateFilters() {
 // system's, and it says what to do where it can.
 void TfrmMain::ExplainPort(bool Opened) {
     const TLineStatus& Status = FLink->Status();
-    if (Opened && Status.Reason.empty())
+    if (Opened && !HasReason(Status))
         return;
     QMessageBox::warning(isVisible() ? this : nullptr, WindowCaption, PortProblemText(Status));
 }

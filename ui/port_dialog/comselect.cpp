@@ -7,6 +7,7 @@
 #include "ui/boards/board_place.h"
 #include "ui/boards/identify_pulses.h"
 #include "ui/line/line_status.h"
+#include "ui/line/port_error_text.h"
 #include "ui/port_dialog/port_list.h"
 #include "ui/port_dialog/strfuncs.h"
 #include "ui/widgets/form_font.h"
@@ -42,16 +43,14 @@ const QStringList BaudRates{"110",  "300",   "600",   "1200",  "2400",  "4800",
 void ExplainEmptyList(QComboBox& List) {
     const TComError Why = ComListError();
     QString Short = TfrmComSelect::tr("None found");
-    QString Long = TfrmComSelect::tr("No serial port was found. %1")
-                       .arg(QString::fromStdString(NoComPortsAdvice()));
+    QString Long = TfrmComSelect::tr("No serial port was found. %1").arg(NoPortsAdvice());
     if (Why.Fault == TComFault::Denied) {
         Short = TfrmComSelect::tr("No access");
-        Long = TfrmComSelect::tr("No serial port may be opened: %1")
-                   .arg(QString::fromStdString(Why.Text));
+        Long = TfrmComSelect::tr("No serial port may be opened: %1").arg(PortErrorText(Why));
     } else if (Why.Fault == TComFault::Busy) {
         Short = TfrmComSelect::tr("All in use");
         Long = TfrmComSelect::tr("Every serial port is held by another program: %1")
-                   .arg(QString::fromStdString(Why.Text));
+                   .arg(PortErrorText(Why));
     }
     List.setPlaceholderText(Short);
     // Rich text, so the tooltip wraps instead of running across the screen;

@@ -1,5 +1,6 @@
 #include "ui/presets/filter_lines.h"
 
+#include "device/result.h"
 #include "ui/presets/preset_text.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <variant>
 
 namespace tonvale {
 namespace {
@@ -120,8 +120,8 @@ private:
 };
 
 // "-2.5", "300.00", "1e-3", "+12"; Shift moves the decimal point (3 for kHz).
-std::variant<TWrittenNumber, TFault> ToWrittenNumber(QStringView Text, const QString& What,
-                                                     int Shift = 0) {
+TResult<TWrittenNumber, TFault> ToWrittenNumber(QStringView Text, const QString& What,
+                                                int Shift = 0) {
     const QString Given = QuotedLine(Text.toString());
     if (Text.contains(u',')) {
         QString Dotted = Given;
@@ -170,8 +170,7 @@ QString Expected(TScanner& Line, const QString& What) {
                           : TLineText::tr("expected %1, found \"%2\"").arg(What, Next);
 }
 
-std::variant<TWrittenNumber, TFault> ReadNumber(TScanner& Line, const QString& What,
-                                                int Shift = 0) {
+TResult<TWrittenNumber, TFault> ReadNumber(TScanner& Line, const QString& What, int Shift = 0) {
     const QStringView Text = Line.Number();
     if (!Text.isEmpty())
         return ToWrittenNumber(Text, What, Shift);
@@ -209,18 +208,18 @@ bool IsShelfType(const QString& Type) {
 }
 
 // The number behind a key, with its unit when the key has one.
-std::optional<TFault> ReadValue(TScanner& Line, const TKey& Key, TFilterWords& Words) {
+TResult<void, TFault> ReadValue(TScanner& Line, const TKey& Key, TFilterWords& Words) {
     std::optional<TWrittenNumber>& Slot = Words.*Key.Field;
     if (Slot)
         return TLineText::tr("%1 is given twice").arg(TLineText::tr(Key.What));
     const QString What = TLineText::tr(Key.What);
     const bool Frequency = Key.Field == &TFilterWords::Fc;
     auto Value = ReadNumber(Line, What);
-    if (const auto* Fault = std::get_if<TFault>(&Value))
-        return *Fault;
-    TWrittenNumber Number = std::get<TWrittenNumber>(Value);
+    if (!Value)
+        return Value.Error();
+    TWrittenNumber Number = Value.Value();
     if (Frequency && Line.Word(QLatin1StringView("kHz")))
-        Number = std::get<TWrittenNumber>(ToWrittenNumber(Number.Text, What, 3));
+        Number = ToWrittenNumber(Number.Text, What, 3).Value();
     else if (Frequency)
         Line.Word(QLatin1StringView("Hz"));
     else if (Key.Field == &TFilterWords::Gain)
@@ -228,10 +227,10 @@ std::optional<TFault> ReadValue(TScanner& Line, const TKey& Key, TFilterWords& W
     else if (Key.Field == &TFilterWords::DecayMs)
         Line.Word(QLatin1StringView("ms"));
     Slot = Number;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<TFault> ReadFields(TScanner& Line, TFilterWords& Words) {
+TResult<void, TFault> ReadFields(TScanner& Line, TFilterWords& Words) {
     const char* Width = nullptr;
     while (!Line.AtEnd()) {
         const TKey* Found = nullptr;
@@ -253,15 +252,15 @@ std::optional<TFault> ReadFields(TScanner& Line, TFilterWords& Words) {
                 .arg(QLatin1StringView(Width), QLatin1StringView(Found->Word));
         if (Found->Width)
             Width = Found->Word;
-        if (const auto Fault = ReadValue(Line, *Found, Words))
-            return Fault;
+        if (auto Read = ReadValue(Line, *Found, Words); !Read)
+            return Read;
     }
-    return std::nullopt;
+    return {};
 }
 
 // What follows "Filter N:". An OFF filter and type None are read no
 // further: whatever they hold plays as nothing.
-std::variant<TFilterWords, TFault> ReadFilterWords(QStringView Text) {
+TResult<TFilterWords, TFault> ReadFilterWords(QStringView Text) {
     TScanner Line(Text);
     TFilterWords Words;
     if (Line.Word(QLatin1StringView("OFF"))) {
@@ -284,21 +283,21 @@ std::variant<TFilterWords, TFault> ReadFilterWords(QStringView Text) {
         const QStringView Number = Ahead.Number();
         if (!Number.isEmpty() && Ahead.Word(QLatin1StringView("dB"))) {
             const auto Slope = ToWrittenNumber(Number, TLineText::tr("the shelf's slope"));
-            if (const auto* Fault = std::get_if<TFault>(&Slope))
-                return *Fault;
-            Words.TypeSlopeDb = std::get<TWrittenNumber>(Slope).Value;
+            if (!Slope)
+                return Slope.Error();
+            Words.TypeSlopeDb = Slope.Value().Value;
             Line = Ahead;
         }
     }
-    if (const auto Fault = ReadFields(Line, Words))
-        return *Fault;
+    if (const auto Read = ReadFields(Line, Words); !Read)
+        return Read.Error();
     return Words;
 }
 
-std::variant<TWrittenNumber, TFault> ReadPreamp(QStringView Text) {
+TResult<TWrittenNumber, TFault> ReadPreamp(QStringView Text) {
     TScanner Line(Text);
     auto Db = ReadNumber(Line, TLineText::tr("the preamp"));
-    if (std::holds_alternative<TFault>(Db))
+    if (!Db)
         return Db;
     Line.Word(QLatin1StringView("dB"));
     if (!Line.AtEnd())
@@ -307,7 +306,7 @@ std::variant<TWrittenNumber, TFault> ReadPreamp(QStringView Text) {
 }
 
 // "20 -1.5; 40 2.0; ...": frequency and gain, pair by pair.
-std::variant<std::vector<TWrittenNumber>, TFault> ReadPairs(QStringView Text) {
+TResult<std::vector<TWrittenNumber>, TFault> ReadPairs(QStringView Text) {
     std::vector<TWrittenNumber> Numbers;
     for (const QStringView Pair : Text.split(u';')) {
         const QList<QStringView> Words = Pair.split(u' ', Qt::SkipEmptyParts);
@@ -320,9 +319,9 @@ std::variant<std::vector<TWrittenNumber>, TFault> ReadPairs(QStringView Text) {
                               QT_TRANSLATE_NOOP("FilterLines", "the gain")};
         for (int I = 0; I < 2; ++I) {
             auto Number = ToWrittenNumber(Words[I], TLineText::tr(What[I]));
-            if (const auto* Fault = std::get_if<TFault>(&Number))
-                return *Fault;
-            Numbers.push_back(std::get<TWrittenNumber>(Number));
+            if (!Number)
+                return Number.Error();
+            Numbers.push_back(Number.Value());
         }
     }
     return Numbers;
@@ -426,10 +425,10 @@ private:
     }
 
     template <typename T>
-    bool Keep(TFilterLine& Line, std::variant<T, TFault> Read, T TFilterLine::*Field) {
-        if (const auto* Fault = std::get_if<TFault>(&Read))
-            return Refuse(Line.Number, *Fault);
-        Line.*Field = std::move(std::get<T>(Read));
+    bool Keep(TFilterLine& Line, TResult<T, TFault> Read, T TFilterLine::*Field) {
+        if (!Read)
+            return Refuse(Line.Number, Read.Error());
+        Line.*Field = std::move(Read.Value());
         FText.Lines.push_back(std::move(Line));
         return true;
     }

@@ -113,9 +113,9 @@ TFitImportResult ImportAndFit(QByteArrayView Bytes, const QString& Folder, int M
         return Import;
     }
     TFitSourceRead Read = JudgeFitSource(Text, Folder);
-    if (!Read.Source)
-        return Read.Error;
-    Import.Source = std::move(*Read.Source);
+    if (!Read)
+        return Read.Error();
+    Import.Source = std::move(Read).Value();
     Import.SourceDb = FitSourceDb(Import.Source);
     if (const auto Point = NotFiniteAt(Import.SourceDb))
         return TPresetError{

@@ -1,5 +1,6 @@
 #include "ui/presets/fit_source.h"
 
+#include "device/result.h"
 #include "ui/presets/filter_lines.h"
 #include "ui/presets/preset_text.h"
 
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <variant>
 
 namespace tonvale {
 namespace {
@@ -82,7 +82,7 @@ QString CannotFit(const QString& Type, const QString& Kind) {
         .arg(Kind, Type);
 }
 
-std::variant<double, TFault> ToNumber(const QString& Text, const QString& What) {
+TResult<double, TFault> ToNumber(const QString& Text, const QString& What) {
     const QString Given = QuotedLine(Text);
     if (Text.contains(u','))
         return TFitSourceText::tr("%1 \"%2\" has a decimal comma; write %3")
@@ -101,7 +101,7 @@ QString Number(double Value) {
 // Frequency, gain and Q held to what a filter at 48 kHz can be: beyond
 // them the curve is nothing a tool plays, or not a number at all. Width:
 // how the file gave the Q, when not as a Q.
-std::optional<TFault> OutOfRange(const TSourceFilter& Filter, const QString& Width = {}) {
+TResult<void, TFault> WithinRange(const TSourceFilter& Filter, const QString& Width = {}) {
     if (!(Filter.FreqHz >= MinSourceHz && Filter.FreqHz < NyquistHz))
         return TFitSourceText::tr("the frequency %1 Hz is not between %2 and %3 Hz")
             .arg(Number(Filter.FreqHz))
@@ -117,12 +117,12 @@ std::optional<TFault> OutOfRange(const TSourceFilter& Filter, const QString& Wid
             .arg(Number(Filter.Q))
             .arg(MinSourceQ)
             .arg(MaxSourceQ);
-    return std::nullopt;
+    return {};
 }
 
 // A shelf's slope S as its Q: above 0, and at most as steep as a shelf of
 // its gain can be (where the cookbook's Q stops being a number).
-std::variant<double, TFault> ShelfQ(double Slope, double GainDb, const QString& Said) {
+TResult<double, TFault> ShelfQ(double Slope, double GainDb, const QString& Said) {
     if (!(Slope > 0.0))
         return TFitSourceText::tr("%1 is no slope; a shelf's slope is above 0").arg(Said);
     const double A = std::pow(10.0, GainDb / 40.0);
@@ -150,8 +150,8 @@ struct TWidthQ {
 };
 
 // The Q of a filter as the tools mean its width.
-std::variant<TWidthQ, TFault> WidthToQ(const TFilterWords& Words, ESourceKind Kind, double FreqHz,
-                                       double GainDb) {
+TResult<TWidthQ, TFault> WidthToQ(const TFilterWords& Words, ESourceKind Kind, double FreqHz,
+                                  double GainDb) {
     const bool Shelf = Kind != ESourceKind::Peaking;
     if (Words.Q)
         return TWidthQ{Words.Q->Value, {}};
@@ -186,22 +186,22 @@ std::variant<TWidthQ, TFault> WidthToQ(const TFilterWords& Words, ESourceKind Ki
     } else if (Shelf) {
         return TWidthQ{ShelfSlopeToQ(1.0, GainDb), {}};
     } else {
-        return QStringLiteral(
+        return TFitSourceText::tr(
             "the Q is missing (a peak needs Q, BW Oct, BW/60 or, for a mode, T60)");
     }
     const auto Q = ShelfQ(*Slope, GainDb, Text);
-    if (const auto* Fault = std::get_if<TFault>(&Q))
-        return *Fault;
-    return TWidthQ{std::get<double>(Q), Text};
+    if (!Q)
+        return Q.Error();
+    return TWidthQ{Q.Value(), Text};
 }
 
 // "ON PK Fc 47.5 Hz Gain -8.6 dB Q 4.1" and its kin: nothing for a filter
 // that is off or of type None.
-using TFilterRead = std::variant<std::monostate, TSourceFilter, TFault>;
+using TFilterRead = TResult<std::optional<TSourceFilter>, TFault>;
 
 TFilterRead JudgeFilter(const TFilterWords& Words) {
     if (!Words.On || Words.Type.compare(QLatin1StringView("None"), Qt::CaseInsensitive) == 0)
-        return std::monostate{};
+        return TFilterRead(std::nullopt);
     if (const auto Kind = UnfittableKind(Words.Type))
         return CannotFit(Words.Type, *Kind);
     const auto Kind = FittableKind(Words.Type);
@@ -216,16 +216,15 @@ TFilterRead JudgeFilter(const TFilterWords& Words) {
                         : TFitSourceText::tr("the frequency is missing");
     TSourceFilter Filter{*Kind, Words.Fc->Value, Words.Gain->Value, 0.0};
     const auto Width = WidthToQ(Words, *Kind, Filter.FreqHz, Filter.GainDb);
-    if (const auto* Fault = std::get_if<TFault>(&Width))
-        return *Fault;
-    Filter.Q = std::get<TWidthQ>(Width).Q;
-    if (const auto Fault = OutOfRange(Filter, std::get<TWidthQ>(Width).Said))
-        return *Fault;
-    return Filter;
+    if (!Width)
+        return Width.Error();
+    Filter.Q = Width.Value().Q;
+    if (const auto Held = WithinRange(Filter, Width.Value().Said); !Held)
+        return Held.Error();
+    return TFilterRead(Filter);
 }
 
-std::variant<std::vector<TCurvePoint>, TFault>
-JudgeGraphic(const std::vector<TWrittenNumber>& Pairs) {
+TResult<std::vector<TCurvePoint>, TFault> JudgeGraphic(const std::vector<TWrittenNumber>& Pairs) {
     std::vector<TCurvePoint> Points;
     for (std::size_t I = 0; I + 1 < Pairs.size(); I += 2) {
         const TCurvePoint Point{Pairs[I].Value, Pairs[I + 1].Value};
@@ -262,7 +261,7 @@ struct TIncludedFile {
 // The path an Include: line names, inside Folder, or why it is not taken. A
 // link in the part it names could lead out of the folder, so none is
 // followed; ReadPresetBytes then walks the whole path as for any file.
-std::variant<TIncludedFile, TFault> IncludedPath(const QString& Folder, const QString& Name) {
+TResult<TIncludedFile, TFault> IncludedPath(const QString& Folder, const QString& Name) {
     if (Name.isEmpty())
         return TFitSourceText::tr("the Include: line names no file");
     const QString Quoted = QuotedLine(Name);
@@ -300,10 +299,10 @@ public:
         switch (Line.Kind) {
         case ELineKind::Filter: {
             const TFilterRead Filter = JudgeFilter(Line.Filter);
-            if (const auto* Fault = std::get_if<TFault>(&Filter))
-                return Refuse(Line, Place, *Fault);
-            if (const auto* Taken = std::get_if<TSourceFilter>(&Filter))
-                FSource.Filters.push_back(*Taken);
+            if (!Filter)
+                return Refuse(Line, Place, Filter.Error());
+            if (Filter.Value())
+                FSource.Filters.push_back(*Filter.Value());
             return true;
         }
         case ELineKind::Preamp:
@@ -321,8 +320,8 @@ public:
 
     bool TakeAll(const TFilterText& Text, const TIncludeContext& Place) {
         if (!Text.Error.Reason.isEmpty()) {
-            FRead.Error = Text.Error;
-            FRead.Error.Within = Place.Within;
+            FError = Text.Error;
+            FError.Within = Place.Within;
             return false;
         }
         if (Text.Json)
@@ -334,14 +333,13 @@ public:
     }
 
     TFitSourceRead Result() {
-        if (!FRead.Error.Reason.isEmpty())
-            return FRead;
+        if (!FError.Reason.isEmpty())
+            return FError;
         if (!FAnyFilter)
-            return {std::nullopt, {0, TFitSourceText::tr("the file holds no filter line"), {}}};
+            return TPresetError{0, TFitSourceText::tr("the file holds no filter line"), {}};
         if (FSource.PreampDb != 0.0)
             FSource.LeftOut.prepend(PreampLeftOut(FSource.PreampDb));
-        FRead.Source = std::move(FSource);
-        return FRead;
+        return std::move(FSource);
     }
 
 private:
@@ -350,9 +348,9 @@ private:
             return Refuse(Line, Place, TFitSourceText::tr("there is a second graphic curve"),
                           false);
         auto Points = JudgeGraphic(Line.Pairs);
-        if (const auto* Fault = std::get_if<TFault>(&Points))
-            return Refuse(Line, Place, *Fault);
-        FSource.Points = std::move(std::get<std::vector<TCurvePoint>>(Points));
+        if (!Points)
+            return Refuse(Line, Place, Points.Error());
+        FSource.Points = std::move(Points.Value());
         return true;
     }
 
@@ -365,9 +363,9 @@ private:
                 Line, Place,
                 TFitSourceText::tr("the includes go deeper than %1 levels").arg(MaxIncludeDepth));
         const auto Path = IncludedPath(Place.Folder, Line.Name);
-        if (const auto* Fault = std::get_if<TFault>(&Path))
-            return Refuse(Line, Place, *Fault);
-        const QString File = std::get<TIncludedFile>(Path).Path;
+        if (!Path)
+            return Refuse(Line, Place, Path.Error());
+        const QString File = Path.Value().Path;
         const TIncludeContext Inner{FolderOf(File), Place.Depth + 1,
                                     Place.Within.isEmpty()
                                         ? TFitSourceText::tr("%1, included on line %2")
@@ -403,18 +401,18 @@ private:
     }
 
     bool Refuse(const TIncludeContext& Place, const QString& Reason) {
-        FRead.Error = {0, Reason, {}, Place.Within};
+        FError = {0, Reason, {}, Place.Within};
         return false;
     }
     // Quote: whether the reason needs the line beside it.
     bool Refuse(const TFilterLine& Line, const TIncludeContext& Place, const QString& Reason,
                 bool Quote = true) {
-        FRead.Error = {Line.Number, Reason, Quote ? Line.Text : QString(), Place.Within};
+        FError = {Line.Number, Reason, Quote ? Line.Text : QString(), Place.Within};
         return false;
     }
 
     TFitSource FSource;
-    TFitSourceRead FRead;
+    TPresetError FError;          // why the file is refused; no reason while it is not
     QSet<QString> FOtherChannels; // the channels listed as left out
     bool FUsed = true;            // the lines belong to the channel that is used
     bool FAnyFilter = false;
@@ -422,7 +420,7 @@ private:
 
 // --- JSON ------------------------------------------------------------------
 
-std::variant<double, TFault> JsonNumber(const QJsonValue& Value, const QString& What) {
+TResult<double, TFault> JsonNumber(const QJsonValue& Value, const QString& What) {
     if (Value.isDouble())
         return Value.toDouble();
     if (Value.isString())
@@ -467,7 +465,7 @@ QJsonArray BandsOf(const QJsonValue& Channel) {
 
 // A desktop equalizer's "slope": how many times the band runs in cascade
 // ("x1" to "x4"), or why it is not one the fit can honour.
-std::variant<int, TFault> JsonSlope(const QJsonValue& Value) {
+TResult<int, TFault> JsonSlope(const QJsonValue& Value) {
     if (Value.isUndefined())
         return 1;
     const QString Text =
@@ -484,7 +482,7 @@ std::variant<int, TFault> JsonSlope(const QJsonValue& Value) {
 }
 
 // A band, repeated as often as its slope runs it.
-std::variant<std::vector<TSourceFilter>, TFault> ReadJsonBand(const QJsonObject& Band) {
+TResult<std::vector<TSourceFilter>, TFault> ReadJsonBand(const QJsonObject& Band) {
     const QString Type = Band.value(QLatin1StringView("type")).toString();
     if (Band.value(QLatin1StringView("mute")).toBool() ||
         Type.compare(QLatin1StringView("Off"), Qt::CaseInsensitive) == 0)
@@ -502,16 +500,16 @@ std::variant<std::vector<TSourceFilter>, TFault> ReadJsonBand(const QJsonObject&
     for (const auto& [Name, Slot] : Fields) {
         const auto Value =
             JsonNumber(Band.value(QLatin1StringView(Name)), QString::fromLatin1(Name));
-        if (const auto* Fault = std::get_if<TFault>(&Value))
-            return *Fault;
-        *Slot = std::get<double>(Value);
+        if (!Value)
+            return Value.Error();
+        *Slot = Value.Value();
     }
-    if (const auto Fault = OutOfRange(Filter))
-        return *Fault;
+    if (const auto Held = WithinRange(Filter); !Held)
+        return Held.Error();
     const auto Stages = JsonSlope(Band.value(QLatin1StringView("slope")));
-    if (const auto* Fault = std::get_if<TFault>(&Stages))
-        return *Fault;
-    return std::vector<TSourceFilter>(std::size_t(std::get<int>(Stages)), Filter);
+    if (!Stages)
+        return Stages.Error();
+    return std::vector<TSourceFilter>(std::size_t(Stages.Value()), Filter);
 }
 
 // A desktop equalizer's input and output gains, or a preamp, beside the
@@ -523,8 +521,8 @@ double JsonPreamp(const QJsonObject& Equalizer, const QJsonObject& Root) {
         const auto Value =
             JsonNumber(Equalizer.contains(Key) ? Equalizer.value(Key) : Root.value(Key),
                        QString::fromLatin1(Name));
-        if (const double* Number = std::get_if<double>(&Value))
-            Db += *Number;
+        if (Value)
+            Db += Value.Value();
     }
     return Db;
 }
@@ -533,12 +531,11 @@ TFitSourceRead ParseJson(const QString& Text) {
     QJsonParseError Error;
     const QJsonDocument Document = QJsonDocument::fromJson(Text.toUtf8(), &Error);
     if (Document.isNull())
-        return {std::nullopt,
-                {0,
-                 TFitSourceText::tr("the JSON is not valid at byte %1 (%2)")
-                     .arg(Error.offset)
-                     .arg(Error.errorString()),
-                 {}}};
+        return TPresetError{0,
+                            TFitSourceText::tr("the JSON is not valid at byte %1 (%2)")
+                                .arg(Error.offset)
+                                .arg(Error.errorString()),
+                            {}};
     const QJsonValue Root =
         Document.isObject() ? QJsonValue(Document.object()) : QJsonValue(Document.array());
     auto Equalizer = FindEqualizer(Root);
@@ -547,7 +544,7 @@ TFitSourceRead ParseJson(const QString& Text) {
         Document.array().first().toObject().contains(QLatin1StringView("type")))
         Equalizer = QJsonObject{{QStringLiteral("bands"), Document.array()}};
     if (!Equalizer)
-        return {std::nullopt, {0, TFitSourceText::tr("the JSON holds no equalizer bands"), {}}};
+        return TPresetError{0, TFitSourceText::tr("the JSON holds no equalizer bands"), {}};
     TFitSource Source;
     const bool Split = Equalizer->contains(QLatin1StringView("left"));
     const QJsonValue Left = Equalizer->value(QLatin1StringView(Split ? "left" : "bands"));
@@ -555,14 +552,14 @@ TFitSourceRead ParseJson(const QString& Text) {
     for (const QJsonValue& Band : BandsOf(Left)) {
         ++Number;
         const auto Read = ReadJsonBand(Band.toObject());
-        if (const auto* Fault = std::get_if<TFault>(&Read))
-            return {std::nullopt,
-                    {0, TFitSourceText::tr("in band %1, %2").arg(Number).arg(*Fault), {}}};
-        const auto& Filters = std::get<std::vector<TSourceFilter>>(Read);
+        if (!Read)
+            return TPresetError{
+                0, TFitSourceText::tr("in band %1, %2").arg(Number).arg(Read.Error()), {}};
+        const auto& Filters = Read.Value();
         Source.Filters.insert(Source.Filters.end(), Filters.begin(), Filters.end());
     }
     if (Number == 0)
-        return {std::nullopt, {0, TFitSourceText::tr("the JSON's equalizer has no bands"), {}}};
+        return TPresetError{0, TFitSourceText::tr("the JSON's equalizer has no bands"), {}};
     if (Split) {
         Source.Channel = QStringLiteral("left");
         const QJsonValue Right = Equalizer->value(QLatin1StringView("right"));
@@ -572,7 +569,7 @@ TFitSourceRead ParseJson(const QString& Text) {
     Source.PreampDb = JsonPreamp(*Equalizer, Document.object());
     if (Source.PreampDb != 0.0)
         Source.LeftOut.prepend(PreampLeftOut(Source.PreampDb));
-    return {std::move(Source), {}};
+    return Source;
 }
 
 } // namespace
@@ -592,7 +589,7 @@ TFitSourceRead ParseFitSource(QByteArrayView Bytes) {
 TFitSourceRead ReadFitSourceFile(const QString& Path) {
     const auto Bytes = ReadPresetBytes(Path);
     if (!Bytes)
-        return {std::nullopt, Bytes.Error()};
+        return Bytes.Error();
     return JudgeFitSource(ReadFilterBytes(Bytes.Value()), FolderOf(Path));
 }
 

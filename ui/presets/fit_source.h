@@ -8,6 +8,7 @@
 // (low-pass, high-pass, band-pass, notch, all-pass) refuses the file with
 // the line and the reason. Qt Core only.
 
+#include "device/result.h"
 #include "dsp/other_tool_curves.h"
 #include "ui/presets/preset_file.h"
 
@@ -28,10 +29,8 @@ struct TFitSource {
     QStringList LeftOut;                // what the fit does not take, as the user reads it
 };
 
-struct TFitSourceRead {
-    std::optional<TFitSource> Source; // set exactly when the file is taken
-    TPresetError Error;
-};
+// The source, or why the file is refused.
+using TFitSourceRead = TResult<TFitSource, TPresetError>;
 
 struct TFilterText;
 

@@ -1,5 +1,6 @@
 #include "ui/presets/preset_file.h"
 
+#include "device/result.h"
 #include "dsp/equalizer_numbers.h"
 #include "dsp/gain_decimal.h"
 #include "dsp/other_tool_curves.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 
 #include <cmath>
-#include <variant>
 
 namespace tonvale {
 namespace {
@@ -97,7 +97,7 @@ constexpr double QTolerance = 0.01 + 1e-9;
 using TFault = QString;
 
 // The peak's Q as the file gave it, and how it put it, for a message.
-std::variant<std::pair<double, QString>, TFault> PeakQ(const TFilterWords& Filter) {
+TResult<std::pair<double, QString>, TFault> PeakQ(const TFilterWords& Filter) {
     if (Filter.Q)
         return std::pair{
             Filter.Q->Value,
@@ -142,7 +142,7 @@ struct TPeakFilter {
     std::size_t Band = 0;
     int Tenths = 0;
 };
-using TFilterResult = std::variant<std::monostate, TPeakFilter, TFault>; // skipped, a band, fault
+using TFilterResult = TResult<std::optional<TPeakFilter>, TFault>; // a band, none when skipped
 
 TFilterResult JudgePeak(const TFilterWords& Filter) {
     if (!Filter.Fc)
@@ -152,11 +152,11 @@ TFilterResult JudgePeak(const TFilterWords& Filter) {
     const TDecimal Frequency = ToDecimal(Filter.Fc->Text);
     const TDecimal Gain = ToDecimal(Filter.Gain->Text);
     const auto Width = PeakQ(Filter);
-    if (const auto* Fault = std::get_if<TFault>(&Width))
-        return *Fault;
+    if (!Width)
+        return Width.Error();
     // Flat wherever it sits: it changes nothing the board plays.
     if (Gain.IsZero())
-        return std::monostate{};
+        return TFilterResult(std::nullopt);
 
     TPeakFilter Peak;
     while (Peak.Band < BandFrequencies.size() &&
@@ -168,7 +168,7 @@ TFilterResult JudgePeak(const TFilterWords& Filter) {
             .arg(BandHz(0))
             .arg(BandHz(1))
             .arg(BandHz(2));
-    const auto& [Q, Said] = std::get<std::pair<double, QString>>(Width);
+    const auto& [Q, Said] = Width.Value();
     if (std::abs(Q - EqualizerQ) > QTolerance)
         return TPresetFileText::tr("%1, but every band has Q %2").arg(Said, BandQ);
     const auto Tenths = TenthsOf(Gain);
@@ -177,13 +177,13 @@ TFilterResult JudgePeak(const TFilterWords& Filter) {
             .arg(QuotedLine(Gain.Text()))
             .arg(MaxGainDb);
     Peak.Tenths = *Tenths;
-    return Peak;
+    return TFilterResult(Peak);
 }
 
 TFilterResult JudgeFilter(const TFilterWords& Filter) {
     if (!Filter.On || Filter.Type.compare(QLatin1StringView("None"), Qt::CaseInsensitive) == 0 ||
         IsFlatShelf(Filter))
-        return std::monostate{};
+        return TFilterResult(std::nullopt);
     if (!IsType(Filter, {"PK"}))
         return TPresetFileText::tr(
                    "the filter type is %1, but the board has only peaking (PK) filters")
@@ -245,10 +245,10 @@ private:
     bool TakeFilter(int Number, const TFilterWords& Words) {
         FAnyFilter = true;
         const TFilterResult Filter = JudgeFilter(Words);
-        if (const auto* Fault = std::get_if<TFault>(&Filter))
-            return Refuse(Number, *Fault);
-        const auto* Peak = std::get_if<TPeakFilter>(&Filter);
-        if (Peak == nullptr)
+        if (!Filter)
+            return Refuse(Number, Filter.Error());
+        const std::optional<TPeakFilter>& Peak = Filter.Value();
+        if (!Peak)
             return true;
         int& First = FBandLine[Peak->Band];
         if (First != 0)

@@ -715,6 +715,10 @@ grafische Kurve, die --fit liest.</translation>
         <source>the right channel (the fit uses the left)</source>
         <translation>der rechte Kanal (die Anpassung verwendet den linken)</translation>
     </message>
+    <message>
+        <source>the Q is missing (a peak needs Q, BW Oct, BW/60 or, for a mode, T60)</source>
+        <translation>die Güte Q fehlt (ein Glockenfilter braucht Q, BW Oct, BW/60 oder, für eine Raummode, T60)</translation>
+    </message>
 </context>
 <context>
     <name>HandOver</name>
@@ -878,6 +882,208 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
     <message>
         <source>The measured curve was not saved to %1: %2</source>
         <translation>Die gemessene Kurve wurde nicht unter %1 gespeichert: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PortAdvice</name>
+    <message>
+        <source>Check that the adapter is plugged in, that you are in the dialout group (sudo adduser $USER dialout, then log out and in again), and, for a device of another name, that TONVALE_COMn names it (for example TONVALE_COM1=/dev/ttyUSB0).</source>
+        <translation>Prüfen Sie, ob der Adapter eingesteckt ist, ob Sie Mitglied der Gruppe dialout sind (sudo adduser $USER dialout, dann ab- und wieder anmelden) und, bei einem Gerät anderen Namens, ob TONVALE_COMn es nennt (zum Beispiel TONVALE_COM1=/dev/ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>Check that the adapter is plugged in and that Device Manager lists it under Ports (COM &amp; LPT), with its COM number.</source>
+        <translation>Prüfen Sie, ob der Adapter eingesteckt ist und ob der Geräte-Manager ihn unter Anschlüsse (COM &amp; LPT) mit seiner COM-Nummer aufführt.</translation>
+    </message>
+</context>
+<context>
+    <name>PortError</name>
+    <message>
+        <source>system error %1</source>
+        <translation>Systemfehler %1</translation>
+    </message>
+    <message>
+        <source>%1 is a stale lock (%2) of user %3, and it could not be removed: %4. Remove it as that user, or with: sudo rm %1</source>
+        <translation>%1 ist eine verwaiste Sperre (%2) des Benutzers %3 und konnte nicht entfernt werden: %4. Entfernen Sie sie als dieser Benutzer oder mit: sudo rm %1</translation>
+    </message>
+    <message>
+        <source>a port is open already</source>
+        <translation>es ist schon ein Anschluss geöffnet</translation>
+    </message>
+    <message>
+        <source>no port is open</source>
+        <translation>kein Anschluss ist geöffnet</translation>
+    </message>
+    <message>
+        <source>the port could not be opened</source>
+        <translation>der Anschluss konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the line settings could not be read</source>
+        <translation>die Leitungseinstellungen konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the driver did not take the line settings</source>
+        <translation>der Treiber hat die Leitungseinstellungen nicht übernommen</translation>
+    </message>
+    <message>
+        <source>the write failed</source>
+        <translation>das Schreiben ist gescheitert</translation>
+    </message>
+    <message>
+        <source>the line took only part of the data</source>
+        <translation>die Leitung hat nur einen Teil der Daten angenommen</translation>
+    </message>
+    <message>
+        <source>the driver&apos;s queue did not drain</source>
+        <translation>die Warteschlange des Treibers hat sich nicht geleert</translation>
+    </message>
+    <message>
+        <source>its device vanished or hung up</source>
+        <translation>sein Gerät ist verschwunden oder hat aufgelegt</translation>
+    </message>
+    <message>
+        <source>the line took no data for one second</source>
+        <translation>die Leitung hat eine Sekunde lang keine Daten angenommen</translation>
+    </message>
+    <message>
+        <source>the line format is not one a serial port takes</source>
+        <translation>dieses Leitungsformat nimmt keine serielle Schnittstelle an</translation>
+    </message>
+    <message>
+        <source>the driver did not take all of the line settings</source>
+        <translation>der Treiber hat nicht alle Leitungseinstellungen übernommen</translation>
+    </message>
+    <message>
+        <source>not a port that this program opened</source>
+        <translation>kein Anschluss, den dieses Programm geöffnet hat</translation>
+    </message>
+    <message>
+        <source>the driver reported a negative input count</source>
+        <translation>der Treiber hat eine negative Zahl empfangener Bytes gemeldet</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2. Serial ports need membership of the dialout group: sudo adduser $USER dialout, then log out and in again.</source>
+        <translation>%1: %2. Serielle Schnittstellen erfordern die Mitgliedschaft in der Gruppe dialout: sudo adduser $USER dialout, dann ab- und wieder anmelden.</translation>
+    </message>
+    <message>
+        <source>%1: the port could not be opened</source>
+        <translation>%1: der Anschluss konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>%1 names no device</source>
+        <translation>%1 nennt kein Gerät</translation>
+    </message>
+    <message>
+        <source>%1 cannot come back as the device it was</source>
+        <translation>%1 kann nicht als das Gerät zurückkommen, das es war</translation>
+    </message>
+    <message>
+        <source>%1 leads to no device</source>
+        <translation>%1 führt zu keinem Gerät</translation>
+    </message>
+    <message>
+        <source>%1 is now another device, not using it</source>
+        <translation>%1 ist jetzt ein anderes Gerät und wird nicht verwendet</translation>
+    </message>
+    <message>
+        <source>%1 is now another device (%2), not using it</source>
+        <translation>%1 ist jetzt ein anderes Gerät (%2) und wird nicht verwendet</translation>
+    </message>
+    <message>
+        <source>%1 is the link it was, and what it leads to now took the number of the device that went away; not using it</source>
+        <translation>%1 ist derselbe Link wie zuvor, doch sein Ziel hat die Nummer des verschwundenen Geräts übernommen; wird nicht verwendet</translation>
+    </message>
+    <message>
+        <source>%1 changed after it was identified</source>
+        <translation>%1 hat sich nach der Erkennung geändert</translation>
+    </message>
+    <message>
+        <source>%1 led elsewhere while it was opened</source>
+        <translation>%1 führte beim Öffnen woandershin</translation>
+    </message>
+    <message>
+        <source>%1: not a serial port, its line settings cannot be read: %2</source>
+        <translation>%1: keine serielle Schnittstelle, ihre Leitungseinstellungen können nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1: the master side of a pseudo-terminal, not a serial port</source>
+        <translation>%1: die Master-Seite eines Pseudo-Terminals, keine serielle Schnittstelle</translation>
+    </message>
+    <message>
+        <source>%1: not a terminal but a %2 device</source>
+        <translation>%1: kein Terminal, sondern ein Gerät der Klasse %2</translation>
+    </message>
+    <message>
+        <source>%1: not a character device</source>
+        <translation>%1: kein zeichenorientiertes Gerät</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write; Tonvale does not open a port through it</source>
+        <translation>%1 ist ein Link, den ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat; Tonvale öffnet keinen Anschluss über ihn</translation>
+    </message>
+    <message>
+        <source>%1 is held by another program, which has its flock lock</source>
+        <translation>%1 wird von einem anderen Programm gehalten, das seine flock-Sperre hat</translation>
+    </message>
+    <message>
+        <source>%1 is held by another program, which put the terminal in exclusive mode</source>
+        <translation>%1 wird von einem anderen Programm gehalten, das das Terminal in den Exklusivmodus versetzt hat</translation>
+    </message>
+    <message>
+        <source>%1 is held by another program: %2</source>
+        <translation>%1 wird von einem anderen Programm gehalten: %2</translation>
+    </message>
+    <message>
+        <source>%1 is locked by process %2 (%3)</source>
+        <translation>%1 ist von Prozess %2 gesperrt (%3)</translation>
+    </message>
+    <message>
+        <source>%1 is locked (%2), and the lock file cannot be read: %3</source>
+        <translation>%1 ist gesperrt (%2), und die Sperrdatei kann nicht gelesen werden: %3</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a lock file, and no lock of %2 can be made while it is there; remove it with: rmdir %1</source>
+        <translation>%1 ist ein Ordner, keine Sperrdatei, und solange er da ist, kann %2 nicht gesperrt werden; entfernen Sie ihn mit: rmdir %1</translation>
+    </message>
+    <message>
+        <source>%1 is being locked by another program (%2 holds no process ID yet); try again in a few seconds</source>
+        <translation>%1 wird gerade von einem anderen Programm gesperrt (%2 enthält noch keine Prozess-ID); versuchen Sie es in einigen Sekunden erneut</translation>
+    </message>
+    <message>
+        <source>it has held no process ID for %1 seconds</source>
+        <translation>sie enthält seit %1 Sekunden keine Prozess-ID</translation>
+    </message>
+    <message>
+        <source>its process %1 has ended</source>
+        <translation>ihr Prozess %1 ist beendet</translation>
+    </message>
+    <message>
+        <source>it names no process (%1)</source>
+        <translation>sie nennt keinen Prozess (%1)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written (%2): no lock file is made</source>
+        <translation>in %1 kann nicht geschrieben werden (%2): es wird keine Sperrdatei angelegt</translation>
+    </message>
+    <message>
+        <source>%1: the temporary lock file could not be made: %2</source>
+        <translation>%1: die temporäre Sperrdatei konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>%1: the lock file kept coming back; another program may be taking it</source>
+        <translation>%1: die Sperrdatei kam immer wieder; vielleicht sperrt gerade ein anderes Programm</translation>
+    </message>
+    <message>
+        <source>its line settings could not be applied: %1</source>
+        <translation>ihre Leitungseinstellungen konnten nicht angewendet werden: %1</translation>
+    </message>
+    <message>
+        <source>%1; %2 carries nothing that tells it from the next device to get its name</source>
+        <translation>%1; %2 trägt nichts, was es von dem nächsten Gerät unterscheidet, das seinen Namen bekommt</translation>
     </message>
 </context>
 <context>
@@ -1467,6 +1673,10 @@ benanntes Board ist (für eine Regel, die jedem Board dient).</translation>
     <message>
         <source>XDG_RUNTIME_DIR is not set and %1 %2; no hand-over to this window and no window number</source>
         <translation>XDG_RUNTIME_DIR ist nicht gesetzt und %1 %2; keine Übergabe an dieses Fenster und keine Fensternummer</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write</source>
+        <translation>%1 ist ein Link, den ein anderer Benutzer in einem für alle beschreibbaren Ordner angelegt hat</translation>
     </message>
 </context>
 <context>

@@ -142,14 +142,14 @@ std::string NodeText(const struct stat& Info) {
            std::to_string(Info.st_ino);
 }
 
-std::string NotATerminalText(const struct stat& Info, const DeviceTree& Tree) {
+std::string NotATerminalClass(const struct stat& Info, const DeviceTree& Tree) {
     const fs::path Record = fs::path(Tree.SysCharDir) / (std::to_string(major(Info.st_rdev)) + ":" +
                                                          std::to_string(minor(Info.st_rdev)));
     std::error_code Error;
     const fs::path Class = fs::read_symlink(Record / "subsystem", Error);
     if (Error || Class.filename() == "tty")
         return {};
-    return "not a terminal but a " + Class.filename().string() + " device";
+    return Class.filename().string();
 }
 
 } // namespace tonvale::platform::posix

@@ -34,9 +34,9 @@ std::optional<DeviceIdentity> IdentifySerialDevice(const std::string& Device,
 // number on another devpts can pass for it.
 std::string NodeText(const struct stat& Info);
 
-// Why the character device Info is no terminal, from its sysfs record ("a mem
-// device"); empty for a terminal, and for a device without a record, which
-// only the open can tell.
-std::string NotATerminalText(const struct stat& Info, const DeviceTree& Tree = {});
+// The class of the character device Info where it is no terminal, from its
+// sysfs record ("mem"); empty for a terminal, and for a device without a
+// record, which only the open can tell.
+std::string NotATerminalClass(const struct stat& Info, const DeviceTree& Tree = {});
 
 } // namespace tonvale::platform::posix

@@ -168,38 +168,47 @@ int RemoveStale(const std::string& Path, const FoundLock& Found) {
     return ::unlink(Path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
+// A failure about the lock file Path of Device.
+PortError LockError(PortFault Fault, PortWhy Why, const std::string& Device,
+                    const std::string& Path, int SystemError = 0) {
+    PortError Error{.Fault = Fault, .Why = Why, .Name = Device, .Other = Path};
+    if (SystemError != 0) {
+        Error.SystemCode = SystemError;
+        Error.SystemText = std::strerror(SystemError);
+    }
+    return Error;
+}
+
 // Why Found is stale, and what the user can do about it when it stays.
-std::string StuckText(const std::string& Path, const FoundLock& Found, int Error) {
-    const std::string Why = Found.What != FoundLock::Kind::Owned
-                                ? "it has held no process ID for " +
-                                      std::to_string(UnwrittenLockHeld.count()) + " seconds"
-                            : IsProcessId(Found.Owner)
-                                ? "its process " + std::to_string(Found.Owner) + " has ended"
-                                : "it names no process (" + std::to_string(Found.Owner) + ")";
-    return Path + " is a stale lock (" + Why + ") of user " + UserName(Found.Info.st_uid) +
-           ", and it could not be removed: " + std::strerror(Error) +
-           ". Remove it as that user, or with: sudo rm " + Path;
+PortError StuckError(const std::string& Device, const std::string& Path, const FoundLock& Found,
+                     int Error) {
+    const PortWhy Why = Found.What != FoundLock::Kind::Owned ? PortWhy::LockStaleUnwritten
+                        : IsProcessId(Found.Owner)           ? PortWhy::LockStaleEnded
+                                                             : PortWhy::LockStaleNoProcess;
+    PortError Stuck = LockError(PortFault::Busy, Why, Device, Path, Error);
+    Stuck.Number = Why == PortWhy::LockStaleUnwritten ? UnwrittenLockHeld.count() : Found.Owner;
+    Stuck.Owner = UserName(Found.Info.st_uid);
+    return Stuck;
 }
 
 // Why the live lock Found refuses us Device; nullopt when it is stale.
-std::optional<std::string> HeldText(const std::string& Device, const std::string& Path,
-                                    const FoundLock& Found) {
+std::optional<PortError> HeldError(const std::string& Device, const std::string& Path,
+                                   const FoundLock& Found) {
     switch (Found.What) {
     case FoundLock::Kind::Owned:
-        if (ProcessAlive(Found.Owner))
-            return Device + " is locked by process " + std::to_string(Found.Owner) + " (" + Path +
-                   ")";
+        if (ProcessAlive(Found.Owner)) {
+            PortError Held = LockError(PortFault::Busy, PortWhy::LockedByProcess, Device, Path);
+            Held.Number = Found.Owner;
+            return Held;
+        }
         return std::nullopt;
     case FoundLock::Kind::Unreadable:
-        return Device + " is locked (" + Path +
-               "), and the lock file cannot be read: " + std::strerror(Found.Error);
+        return LockError(PortFault::Busy, PortWhy::LockUnreadable, Device, Path, Found.Error);
     case FoundLock::Kind::Folder:
-        return Path + " is a folder, not a lock file, and no lock of " + Device +
-               " can be made while it is there; remove it with: rmdir " + Path;
+        return LockError(PortFault::Busy, PortWhy::LockIsFolder, Device, Path);
     case FoundLock::Kind::NoPid:
         if (RecentlyWritten(Found.Info))
-            return Device + " is being locked by another program (" + Path +
-                   " holds no process ID yet); try again in a few seconds";
+            return LockError(PortFault::Busy, PortWhy::LockBeingTaken, Device, Path);
         return std::nullopt;
     case FoundLock::Kind::Gone:
     case FoundLock::Kind::Hidden:
@@ -209,11 +218,11 @@ std::optional<std::string> HeldText(const std::string& Device, const std::string
 }
 
 // Why a live lock under one of Names refuses us Device; nullopt when none does.
-std::optional<std::string> HeldUnderAny(const std::string& Device, const std::string& Directory,
-                                        std::span<const std::string> Names) {
+std::optional<PortError> HeldUnderAny(const std::string& Device, const std::string& Directory,
+                                      std::span<const std::string> Names) {
     for (const std::string& Name : Names) {
         const std::string Path = Directory + "/" + Name;
-        if (auto Held = HeldText(Device, Path, Inspect(Path)))
+        if (auto Held = HeldError(Device, Path, Inspect(Path)))
             return Held;
     }
     return std::nullopt;
@@ -325,7 +334,7 @@ DeviceLock& DeviceLock::operator=(DeviceLock&& Other) noexcept {
 
 // Written under a temporary name and linked into place, so that nobody ever
 // reads a lock file of ours without its PID.
-DeviceLock::Outcome DeviceLock::Take(const std::string& Device, std::string& Error,
+DeviceLock::Outcome DeviceLock::Take(const std::string& Device, PortError& Error,
                                      const std::string& Directory,
                                      const std::function<std::string()>& TemporaryName) {
     Release();
@@ -340,15 +349,15 @@ DeviceLock::Outcome DeviceLock::Take(const std::string& Device, std::string& Err
     TemporaryFile Temporary;
     if (!Temporary.Create(Directory, TemporaryName)) {
         if (errno == ENOENT || errno == EACCES || errno == EPERM || errno == EROFS) {
-            Error = Directory + " cannot be written (" + std::strerror(errno) +
-                    "): no lock file is made";
+            Error =
+                LockError(PortFault::Failed, PortWhy::LockFolderUnwritable, Directory, {}, errno);
             return Outcome::NotKept;
         }
-        Error = Directory + ": the temporary lock file could not be made: " + std::strerror(errno);
+        Error = LockError(PortFault::Failed, PortWhy::LockTemporaryNotMade, Directory, {}, errno);
         return Outcome::Failed;
     }
     if (!Temporary.WritePid()) {
-        Error = Temporary.Path() + ": " + std::strerror(errno);
+        Error = LockError(PortFault::Failed, PortWhy::AtPath, Temporary.Path(), {}, errno);
         return Outcome::Failed;
     }
     for (int Attempt = 0; Attempt < LinkTries; ++Attempt) {
@@ -363,22 +372,22 @@ DeviceLock::Outcome DeviceLock::Take(const std::string& Device, std::string& Err
             return Outcome::Taken;
         }
         if (errno != EEXIST) {
-            Error = Path + ": " + std::strerror(errno);
+            Error = LockError(PortFault::Failed, PortWhy::AtPath, Path, {}, errno);
             return Outcome::Failed;
         }
         const FoundLock Found = Inspect(Path);
         if (Found.What == FoundLock::Kind::Gone)
             continue;
-        if (auto Held = HeldText(Device, Path, Found)) {
+        if (auto Held = HeldError(Device, Path, Found)) {
             Error = std::move(*Held);
             return Outcome::Busy;
         }
         if (const int Stuck = RemoveStale(Path, Found); Stuck != 0) {
-            Error = StuckText(Path, Found, Stuck);
+            Error = StuckError(Device, Path, Found, Stuck);
             return Outcome::Busy;
         }
     }
-    Error = Path + ": the lock file kept coming back; another program may be taking it";
+    Error = LockError(PortFault::Busy, PortWhy::LockKeptComingBack, Device, Path);
     return Outcome::Busy;
 }
 

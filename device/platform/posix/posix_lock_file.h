@@ -17,6 +17,8 @@
 // never through a link; what others left there is only read and, once stale,
 // removed.
 
+#include "device/platform/serial_platform.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -72,7 +74,7 @@ public:
     // the port, whether or not a lock of our own can be made.
     // TemporaryName gives the names to write under; a name that exists
     // already is passed over for the next.
-    Outcome Take(const std::string& Device, std::string& Error,
+    Outcome Take(const std::string& Device, PortError& Error,
                  const std::string& Directory = LockDirectory(),
                  const std::function<std::string()>& TemporaryName = RandomTemporaryName);
     // Removes the lock file if it is still ours.

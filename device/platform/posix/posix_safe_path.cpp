@@ -62,7 +62,7 @@ int OpenFolder(int At, const char* Name) {
 
 SafePlace::SafePlace(SafePlace&& Other) noexcept
     : FFolder(std::exchange(Other.FFolder, -1)), FWalked(std::move(Other.FWalked)),
-      FName(std::move(Other.FName)), FRefusal(std::move(Other.FRefusal)), FError(Other.FError) {}
+      FName(std::move(Other.FName)), FStopped(std::move(Other.FStopped)), FError(Other.FError) {}
 
 SafePlace& SafePlace::operator=(SafePlace&& Other) noexcept {
     if (this != &Other) {
@@ -71,7 +71,7 @@ SafePlace& SafePlace::operator=(SafePlace&& Other) noexcept {
         FFolder = std::exchange(Other.FFolder, -1);
         FWalked = std::move(Other.FWalked);
         FName = std::move(Other.FName);
-        FRefusal = std::move(Other.FRefusal);
+        FStopped = std::move(Other.FStopped);
         FError = Other.FError;
     }
     return *this;
@@ -86,24 +86,20 @@ std::string SafePlace::Path() const {
     return FName == "." ? FWalked : Joined(FWalked, FName);
 }
 
-std::string RefusedLinkText(const std::string& Walked) {
-    return Walked + " is a link that another user made in a folder that everyone may write";
-}
-
 SafePlace WalkSafely(const std::string& Path, bool FollowLast) {
     SafePlace Place;
-    const auto Fail = [&Place](int Error, std::string Text) {
+    const auto Fail = [&Place](int Error, std::string Where = {}) {
         if (Place.FFolder >= 0)
             ::close(std::exchange(Place.FFolder, -1));
         Place.FError = Error;
-        Place.FRefusal = std::move(Text);
+        Place.FStopped = std::move(Where);
         return std::move(Place);
     };
     const bool Absolute = !Path.empty() && Path[0] == '/';
     Place.FWalked = Absolute ? "/" : WorkingFolder();
     Place.FFolder = OpenFolder(AT_FDCWD, Absolute ? "/" : ".");
     if (Place.FFolder < 0)
-        return Fail(errno, std::strerror(errno));
+        return Fail(errno);
     std::deque<std::string> Names;
     PushNames(Names, Path);
     int Links = 0;
@@ -119,7 +115,7 @@ SafePlace WalkSafely(const std::string& Path, bool FollowLast) {
                 Place.FName = Name; // a new file
                 return Place;
             }
-            return Fail(errno, Here + ": " + std::strerror(errno));
+            return Fail(errno, Here);
         }
         if (Name != ".." && S_ISLNK(Entry.st_mode)) {
             if (Last && !FollowLast) {
@@ -128,22 +124,22 @@ SafePlace WalkSafely(const std::string& Path, bool FollowLast) {
             }
             struct stat Folder {};
             if (::fstat(Place.FFolder, &Folder) != 0)
-                return Fail(errno, Here + ": " + std::strerror(errno));
+                return Fail(errno, Here);
             if (!MayFollow(Entry, Folder))
-                return Fail(0, RefusedLinkText(Here));
+                return Fail(0, Here);
             if (++Links > MaxLinks)
-                return Fail(ELOOP, Here + ": " + std::strerror(ELOOP));
+                return Fail(ELOOP, Here);
             std::string Target(PATH_MAX, '\0');
             const ssize_t Length =
                 ::readlinkat(Place.FFolder, Name.c_str(), Target.data(), Target.size());
             if (Length < 0)
-                return Fail(errno, Here + ": " + std::strerror(errno));
+                return Fail(errno, Here);
             Target.resize(static_cast<std::size_t>(Length));
             PushNames(Names, Target);
             if (!Target.empty() && Target[0] == '/') {
                 const int Root = OpenFolder(AT_FDCWD, "/");
                 if (Root < 0)
-                    return Fail(errno, std::strerror(errno));
+                    return Fail(errno);
                 ::close(std::exchange(Place.FFolder, Root));
                 Place.FWalked.assign(1, '/');
             }
@@ -159,7 +155,7 @@ SafePlace WalkSafely(const std::string& Path, bool FollowLast) {
         }
         const int Next = OpenFolder(Place.FFolder, Name.c_str());
         if (Next < 0)
-            return Fail(errno, Here + ": " + std::strerror(errno));
+            return Fail(errno, Here);
         ::close(std::exchange(Place.FFolder, Next));
         Place.FWalked = Name == ".." ? ParentOf(Place.FWalked) : Here;
     }

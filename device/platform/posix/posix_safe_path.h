@@ -29,10 +29,11 @@ public:
     const std::string& Name() const { return FName; }
     // The folder as walked, links replaced by where they led, and Name.
     std::string Path() const;
-    // Why not, when not Found: a refused link ("... is a link that another
-    // user made in a folder that everyone may write") or the system's reason.
-    const std::string& Refusal() const { return FRefusal; }
-    // The errno behind Refusal, or 0 for a refused link.
+    // Where the walk stopped, when not Found: the entry that failed, or the
+    // refused link (one that another user made in a folder that everyone may
+    // write); empty where the walk could not begin.
+    const std::string& Stopped() const { return FStopped; }
+    // The errno of the call that failed there, or 0 for a refused link.
     int Error() const { return FError; }
 
 private:
@@ -40,7 +41,7 @@ private:
     int FFolder = -1;
     std::string FWalked; // the folder's path as walked
     std::string FName;
-    std::string FRefusal;
+    std::string FStopped;
     int FError = 0;
 };
 
@@ -48,8 +49,5 @@ private:
 // folders are followed where the rule allows them; the last entry's link too
 // when FollowLast. Nothing a refused link leads to is looked at.
 SafePlace WalkSafely(const std::string& Path, bool FollowLast);
-
-// What a refusal says of the link at Walked.
-std::string RefusedLinkText(const std::string& Walked);
 
 } // namespace tonvale::platform::posix

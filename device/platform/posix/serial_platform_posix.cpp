@@ -70,16 +70,26 @@ std::string SystemText(int Error) {
     return std::strerror(Error);
 }
 
-// On Debian and its kin the serial devices belong to the dialout group.
-std::string OpenText(const std::string& Device, int Error) {
-    std::string Text = Device + ": " + SystemText(Error);
-    if (Error == EACCES)
-        Text += ". Serial ports need membership of the dialout group: sudo adduser $USER "
-                "dialout, then log out and in again.";
-    return Text;
+// A failure of a call on Device, with the system's words.
+PortError DeviceError(PortFault Fault, PortWhy Why, const std::string& Device, int Error = 0) {
+    PortError Failed{.Fault = Fault, .Why = Why, .Name = Device};
+    if (Error != 0) {
+        Failed.SystemCode = Error;
+        Failed.SystemText = SystemText(Error);
+    }
+    return Failed;
 }
 
 // What an errno from open or flock means to the caller.
+PortFault OpenFault(int Error);
+
+// On Debian and its kin the serial devices belong to the dialout group.
+PortError OpenError(const std::string& Device, int Error) {
+    return DeviceError(OpenFault(Error),
+                       Error == EACCES ? PortWhy::AtPathNeedsGroup : PortWhy::AtPath, Device,
+                       Error);
+}
+
 PortFault OpenFault(int Error) {
     switch (Error) {
     case ENOENT:
@@ -118,20 +128,17 @@ std::string NodeOf(const std::string& Path) {
 bool TakeExclusive(int Fd, const std::string& Device, bool& SetFlag, PortError& Error) {
     SetFlag = false;
     if (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
-        Error = errno == EWOULDBLOCK
-                    ? PortError{PortFault::Busy, Device + " is held by another program, which has "
-                                                          "its flock lock"}
-                    : PortError{OpenFault(errno), OpenText(Device, errno)};
+        Error = errno == EWOULDBLOCK ? DeviceError(PortFault::Busy, PortWhy::HeldWithFlock, Device)
+                                     : OpenError(Device, errno);
         return false;
     }
     int Claimed = 0;
     if (::ioctl(Fd, TIOCGEXCL, &Claimed) == 0 && Claimed != 0) {
-        Error = {PortFault::Busy,
-                 Device + " is held by another program, which put the terminal in exclusive mode"};
+        Error = DeviceError(PortFault::Busy, PortWhy::HeldExclusive, Device);
         return false;
     }
     if (::ioctl(Fd, TIOCEXCL) != 0) {
-        Error = {OpenFault(errno), OpenText(Device, errno)};
+        Error = OpenError(Device, errno);
         return false;
     }
     SetFlag = true;
@@ -145,18 +152,18 @@ bool IsCharacterDevice(const struct stat& Info) {
     return S_ISCHR(Info.st_mode);
 }
 
-// Why the open device Fd is no serial port; empty when it is one. A port is
-// a terminal: a device on which the terminal calls fail (/dev/null,
+// Why the open device Fd is no serial port; Why None when it is one. A port
+// is a terminal: a device on which the terminal calls fail (/dev/null,
 // /dev/zero) would swallow every frame, and the master side of a
 // pseudo-terminal (/dev/ptmx) is the end a terminal program holds, not a line.
-std::string NotAPort(int Fd) {
+PortError NotAPort(int Fd, const std::string& Device) {
     termios Line{};
     if (::tcgetattr(Fd, &Line) != 0)
-        return std::string(NotAPortText) + ": " + SystemText(errno);
+        return DeviceError(PortFault::Missing, PortWhy::NotAPort, Device, errno);
 #ifdef TIOCGPTN
     unsigned int Number = 0;
     if (::ioctl(Fd, TIOCGPTN, &Number) == 0)
-        return "the master side of a pseudo-terminal, not a serial port";
+        return DeviceError(PortFault::Missing, PortWhy::PseudoTerminalMaster, Device);
 #endif
     return {};
 }
@@ -223,7 +230,7 @@ public:
         if (::tcgetattr(ToFd(Port), &Wanted) != 0)
             return CallFailed(errno);
         if (!posix::ApplyLineSettings(Wanted, Settings))
-            return Fail(PortFault::Failed, UnknownFormatText);
+            return Fail({.Fault = PortFault::Failed, .Why = PortWhy::UnknownFormat});
         // tcsetattr succeeds when any part of the change took; only reading
         // the line back tells whether all of it did.
         const bool Set = ::tcsetattr(ToFd(Port), TCSANOW, &Wanted) == 0 || CallFailed(errno);
@@ -231,7 +238,7 @@ public:
         const bool Applied = Set && ::tcgetattr(ToFd(Port), &Actual) == 0 &&
                              posix::HoldsLineSettings(Wanted, Actual);
         if (Set && !Applied)
-            Fail(PortFault::Failed, NotTakenText);
+            Fail({.Fault = PortFault::Failed, .Why = PortWhy::SettingsNotHeld});
         // Writes pace at the rate in force; after a failure, part of the
         // change may have taken, so the next write reads it from the line.
         if (const auto Open = FPorts.find(ToFd(Port)); Open != FPorts.end())
@@ -248,7 +255,7 @@ public:
             return ::write(Fd, Data, 0) >= 0 || CallFailed(errno);
         const auto Open = FPorts.find(Fd);
         if (Open == FPorts.end())
-            return Fail(PortFault::Failed, "not a port that this program opened");
+            return Fail({.Fault = PortFault::Failed, .Why = PortWhy::NotOurPort});
         PosixLine Line(Fd, *this);
         return Completed(Open->second.Writer.Write(Line, Data, Count, Written));
     }
@@ -256,7 +263,7 @@ public:
     bool DrainPort(PortHandle Port) override {
         const auto Open = FPorts.find(ToFd(Port));
         if (Open == FPorts.end())
-            return Fail(PortFault::Failed, "not a port that this program opened");
+            return Fail({.Fault = PortFault::Failed, .Why = PortWhy::NotOurPort});
         PosixLine Line(ToFd(Port), *this);
         return Completed(Open->second.Writer.Drain(Line));
     }
@@ -268,7 +275,7 @@ public:
         if (::ioctl(ToFd(Port), FIONREAD, &Queued) != 0)
             return CallFailed(errno);
         if (Queued < 0)
-            return Fail(PortFault::Failed, "the driver reported a negative input count");
+            return Fail({.Fault = PortFault::Failed, .Why = PortWhy::NegativeInputCount});
         Waiting = static_cast<std::size_t>(Queued);
         return true;
     }
@@ -304,7 +311,7 @@ public:
         // Only a flag that our open set is ours to clear.
         if (State.SetExclusive)
             ::ioctl(Fd, TIOCNXCL);
-        const bool Closed = ::close(Fd) == 0 || Fail(PortFault::Failed, SystemText(errno));
+        const bool Closed = ::close(Fd) == 0 || Fail(PortFault::Failed, SystemText(errno), errno);
         State.Lock.Release(); // only once the device is no longer ours
         return Closed;
     }
@@ -328,7 +335,8 @@ private:
     // A write's or a drain's outcome as a result; the backend noted a failure.
     bool Completed(PacedWriter::Outcome Outcome) {
         return Outcome == PacedWriter::Outcome::Done ||
-               (Outcome == PacedWriter::Outcome::Stalled && Fail(PortFault::Stalled, StalledText));
+               (Outcome == PacedWriter::Outcome::Stalled &&
+                Fail({.Fault = PortFault::Stalled, .Why = PortWhy::Stalled}));
     }
 
     // Whatever shows the path is no port, or not the one identified, comes
@@ -341,21 +349,23 @@ private:
     PortHandle Open(const std::string& Device, const std::string* Expected) {
         const posix::SafePlace Place = posix::WalkSafely(Device, true);
         if (!Place.Found())
-            return Place.Error() != 0
-                       ? OpenFailed(Device, Place.Error())
-                       : Refused({PortFault::Denied,
-                                  Place.Refusal() + "; Tonvale does not open a port through it"});
+            return Place.Error() != 0 ? OpenFailed(Device, Place.Error())
+                                      : Refused(DeviceError(PortFault::Denied, PortWhy::RefusedLink,
+                                                            Place.Stopped()));
         struct stat Info {};
         if (::fstatat(Place.Folder(), Place.Name().c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
             return OpenFailed(Device, errno);
         if (!IsCharacterDevice(Info))
             return NotADevice(Device);
-        if (const std::string Why = posix::NotATerminalText(Info, posix::SystemDeviceTree());
-            !Why.empty())
-            return Refused({PortFault::Missing, Device + ": " + Why});
+        if (std::string Class = posix::NotATerminalClass(Info, posix::SystemDeviceTree());
+            !Class.empty()) {
+            PortError Error = DeviceError(PortFault::Missing, PortWhy::NotATerminal, Device);
+            Error.Other = std::move(Class);
+            return Refused(std::move(Error));
+        }
         const std::string Node = posix::NodeText(Info);
         if (Expected != nullptr && Node != *Expected)
-            return Refused({PortFault::Replaced, Device + " changed after it was identified"});
+            return Refused(DeviceError(PortFault::Replaced, PortWhy::ChangedAfterCheck, Device));
         posix::DeviceLock Lock;
         if (!TakeLock(Device, Lock))
             return InvalidPortHandle;
@@ -367,9 +377,9 @@ private:
             return OpenFailed(Device, errno);
         struct stat Opened {};
         if (::fstat(Fd.Get(), &Opened) != 0 || posix::NodeText(Opened) != Node)
-            return Refused({PortFault::Replaced, Device + " led elsewhere while it was opened"});
-        if (const std::string Why = NotAPort(Fd.Get()); !Why.empty())
-            return Refused({PortFault::Missing, Device + ": " + Why});
+            return Refused(DeviceError(PortFault::Replaced, PortWhy::LedElsewhere, Device));
+        if (PortError Why = NotAPort(Fd.Get(), Device); Why.Why != PortWhy::None)
+            return Refused(std::move(Why));
         bool SetExclusive = false;
         if (PortError Held; !TakeExclusive(Fd.Get(), Device, SetExclusive, Held))
             return Refused(std::move(Held));
@@ -383,42 +393,47 @@ private:
     // no lock file can be made, the exclusive open alone holds the port, and
     // the log says so once for each lock directory.
     bool TakeLock(const std::string& Device, posix::DeviceLock& Lock) {
-        std::string Why;
+        PortError Why;
         switch (Lock.Take(Device, Why)) {
         case posix::DeviceLock::Outcome::Taken:
             return true;
         case posix::DeviceLock::Outcome::NotKept:
             if (std::exchange(FUnlockedNoted, posix::LockDirectory()) != posix::LockDirectory())
-                qCWarning(lcLock).noquote() << QString::fromStdString(
-                    Why + "; ports are held by their exclusive open alone");
+                qCWarning(lcLock).noquote()
+                    << QString::fromStdString(Why.Name)
+                    << "cannot be written (" + QString::fromStdString(Why.SystemText) +
+                           "): no lock file is made; ports are held by their exclusive open alone";
             return true;
         case posix::DeviceLock::Outcome::Busy:
-            return Fail(PortFault::Busy, Why);
+            Why.Fault = PortFault::Busy;
+            return Fail(std::move(Why));
         case posix::DeviceLock::Outcome::Failed:
             break;
         }
-        return Fail(PortFault::Failed, Why);
+        Why.Fault = PortFault::Failed;
+        return Fail(std::move(Why));
     }
 
     PortHandle Refused(PortError Error) {
-        Fail(Error.Fault, std::move(Error.Text));
+        Fail(std::move(Error));
         return InvalidPortHandle;
     }
 
     PortHandle OpenFailed(const std::string& Device, int Error) {
-        Fail(OpenFault(Error), OpenText(Device, Error));
+        Fail(OpenError(Device, Error));
         return InvalidPortHandle;
     }
 
     PortHandle NotADevice(const std::string& Device) {
-        Fail(PortFault::Missing, Device + ": not a character device");
+        Fail(DeviceError(PortFault::Missing, PortWhy::NotACharacterDevice, Device));
         return InvalidPortHandle;
     }
 
     // Every call on an open port fails alike: a vanished device is gone for
     // good, anything else may pass.
     bool CallFailed(int Error) {
-        return Fail(MeansGone(Error) ? PortFault::Gone : PortFault::Failed, SystemText(Error));
+        return Fail(MeansGone(Error) ? PortFault::Gone : PortFault::Failed, SystemText(Error),
+                    Error);
     }
 
     // The descriptor as the paced writer sees it. TIOCOUTQ counts what the
@@ -479,12 +494,6 @@ private:
 SerialBackend& SystemBackend() {
     static PosixBackend Backend;
     return Backend;
-}
-
-std::string NoPortsAdvice() {
-    return "Check that the adapter is plugged in, that you are in the dialout group (sudo "
-           "adduser $USER dialout, then log out and in again), and, for a device of another "
-           "name, that TONVALE_COMn names it (for example TONVALE_COM1=/dev/ttyUSB0).";
 }
 
 } // namespace tonvale::platform

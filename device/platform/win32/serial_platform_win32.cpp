@@ -59,12 +59,21 @@ std::string SystemText(DWORD Error) {
     while (!Message.empty() && (Message.back() == '\n' || Message.back() == '\r' ||
                                 Message.back() == ' ' || Message.back() == '.'))
         Message.pop_back();
-    return Message.empty() ? "system error " + std::to_string(Error) : Message;
+    return Message; // empty: the user's side says "system error" and the number
 }
 
 // The port's own name for messages: COM3, not \\.\COM3.
 std::string ShortName(const std::string& Device) {
     return Device.starts_with(DevicePrefix) ? Device.substr(DevicePrefix.size()) : Device;
+}
+
+// A failure of a call on Device, with the system's words for Error.
+PortError DeviceError(PortFault Fault, PortWhy Why, const std::string& Device, DWORD Error) {
+    return {.Fault = Fault,
+            .Why = Why,
+            .Name = ShortName(Device),
+            .SystemCode = static_cast<int>(Error),
+            .SystemText = SystemText(Error)};
 }
 
 // What a GetLastError from CreateFileA means to the caller. Windows answers
@@ -183,8 +192,8 @@ public:
             // A COM port refuses a second open with "Access is denied",
             // which would send the user after permissions.
             const PortFault Fault = OpenFault(Error);
-            const std::string Held = Fault == PortFault::Busy ? " is held by another program" : "";
-            Fail(Fault, ShortName(Device) + Held + ": " + SystemText(Error));
+            Fail(DeviceError(Fault, Fault == PortFault::Busy ? PortWhy::Held : PortWhy::AtPath,
+                             Device, Error));
             return InvalidPortHandle;
         }
         // A device on which the comm calls fail (a printer, a file, a pipe)
@@ -193,8 +202,7 @@ public:
         if (!TakesLineSettings(Handle)) {
             const DWORD Error = ::GetLastError();
             ::CloseHandle(Handle);
-            Fail(PortFault::Missing,
-                 ShortName(Device) + ": " + NotAPortText + ": " + SystemText(Error));
+            Fail(DeviceError(PortFault::Missing, PortWhy::NotAPort, Device, Error));
             return InvalidPortHandle;
         }
         // Without its time-outs a write could wait for ever and a read for
@@ -202,7 +210,7 @@ public:
         if (!SetTimeouts(Handle, StallTimeMs)) {
             const DWORD Error = ::GetLastError();
             ::CloseHandle(Handle);
-            Fail(PortFault::Failed, ShortName(Device) + ": " + SystemText(Error));
+            Fail(DeviceError(PortFault::Failed, PortWhy::AtPath, Device, Error));
             return InvalidPortHandle;
         }
         FPorts[ToPort(Handle)].WriteTimeoutMs = StallTimeMs;
@@ -227,7 +235,7 @@ public:
         if (!::GetCommState(ToHandle(Port), &Wanted))
             return CallFailed(::GetLastError());
         if (!win32::ApplyLineSettings(Wanted, Settings))
-            return Fail(PortFault::Failed, UnknownFormatText);
+            return Fail({.Fault = PortFault::Failed, .Why = PortWhy::UnknownFormat});
         if (!::SetCommState(ToHandle(Port), &Wanted))
             return CallFailed(::GetLastError());
         DCB Actual{};
@@ -235,7 +243,7 @@ public:
         const bool Applied =
             ::GetCommState(ToHandle(Port), &Actual) && win32::HoldsLineSettings(Wanted, Actual);
         if (!Applied)
-            Fail(PortFault::Failed, NotTakenText);
+            Fail({.Fault = PortFault::Failed, .Why = PortWhy::SettingsNotHeld});
         // Writes pace at the rate in force; after a failure, part of the
         // change may have taken, so the next write reads it from the line.
         if (const auto Open = FPorts.find(Port); Open != FPorts.end())
@@ -296,8 +304,7 @@ public:
     bool ClosePort(PortHandle Port) override {
         if (FPorts.erase(Port) > 0)
             ::timeEndPeriod(1);
-        return ::CloseHandle(ToHandle(Port)) ||
-               Fail(PortFault::Failed, SystemText(::GetLastError()));
+        return ::CloseHandle(ToHandle(Port)) || SystemFailed(PortFault::Failed, ::GetLastError());
     }
 
     // A removed adapter leaves its handle open, but every status call on it
@@ -313,7 +320,8 @@ private:
     // A write's or a drain's outcome as a result; the backend noted a failure.
     bool Completed(PacedWriter::Outcome Outcome) {
         return Outcome == PacedWriter::Outcome::Done ||
-               (Outcome == PacedWriter::Outcome::Stalled && Fail(PortFault::Stalled, StalledText));
+               (Outcome == PacedWriter::Outcome::Stalled &&
+                Fail({.Fault = PortFault::Stalled, .Why = PortWhy::Stalled}));
     }
 
     // The handle as the paced writer sees it. ClearCommError counts what
@@ -371,7 +379,11 @@ private:
     // Reads, writes and queries share their failures: a vanished device is
     // gone for good, anything else may pass.
     bool CallFailed(DWORD Error) {
-        return Fail(MeansGone(Error) ? PortFault::Gone : PortFault::Failed, SystemText(Error));
+        return SystemFailed(MeansGone(Error) ? PortFault::Gone : PortFault::Failed, Error);
+    }
+
+    bool SystemFailed(PortFault Fault, DWORD Error) {
+        return Fail(Fault, SystemText(Error), static_cast<int>(Error));
     }
 
     std::map<PortHandle, OpenPortState> FPorts; // per open port
@@ -382,11 +394,6 @@ private:
 SerialBackend& SystemBackend() {
     static Win32Backend Backend;
     return Backend;
-}
-
-std::string NoPortsAdvice() {
-    return "Check that the adapter is plugged in and that Device Manager lists it under Ports "
-           "(COM & LPT), with its COM number.";
 }
 
 } // namespace tonvale::platform
