@@ -121,8 +121,8 @@ TEST_F(MeasureWindowTest, TheResponseWindowsSavesReadBackAsMeasured) {
     const QString Curve = Folder.filePath("measured.txt");
     ASSERT_TRUE(Worked(Panel.Save(Curve, EMeasuredSave::GraphicCurve)));
     const TFitSourceRead Read = ReadFitSourceFile(Curve);
-    ASSERT_TRUE(Read.Source.has_value()) << Read.Error.Text().toStdString();
-    const std::vector<double> ReadDb = FitSourceDb(*Read.Source);
+    ASSERT_TRUE(Read.Ok()) << Read.Error().Text().toStdString();
+    const std::vector<double> ReadDb = FitSourceDb(Read.Value());
     ASSERT_EQ(ReadDb.size(), Hz.size());
     for (std::size_t K = 0; K < Hz.size(); ++K)
         ASSERT_NEAR(ReadDb[K], GridDb[K], 0.006) << Hz[K] << " Hz";
