@@ -599,10 +599,13 @@ void TResponseWindow::DrawCurves(QPainter& Painter) const {
     }
     Painter.setPen(QPen(Strong, Line, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     Painter.drawPolyline(LineOf(Shown.Cascade));
-    // The measurement over the prediction it is judged against.
+    // The measurement over the prediction it is judged against, and the
+    // prediction once more, thin, so that it shows where the two meet.
     if (MeasuredDrawn()) {
         Painter.setPen(QPen(MeasuredColour(), Line, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
         Painter.drawPolyline(LineOver(FMeasuredShares, Measured()->Db));
+        Painter.setPen(QPen(Strong, Line / 3, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        Painter.drawPolyline(LineOf(Shown.Cascade));
     }
     DrawPeakMarker(Painter);
     Painter.restore();
