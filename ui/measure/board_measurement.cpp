@@ -119,10 +119,6 @@ QString VerdictText(const TMeasureVerdict& Verdict) {
     return Sentences.join(QStringLiteral(". "));
 }
 
-} // namespace tonvale
-
-namespace tonvale {
-
 QString FiguresText(const TMeasureVerdict& Verdict) {
     return TMeasurementText::tr("Sent %1, %2, %3 dB; measured %4, %5, %6 dB. From 50 Hz to 16 "
                                 "kHz: RMS %7 dB, largest %8 dB.")

@@ -208,12 +208,7 @@ void TResponseWindow::ShowFitPreview(const TFitImport& Import, const QString& Na
     Panel.ShowSummary(Lines);
     Panel.show();
     setWindowTitle(TResponseWindow::tr("Fit preview - Tonvale"));
-    ShowBesideMain();
-    // Room for the whole summary under a plot of its least size.
-    const int Least = minimumSizeHint().height();
-    if (height() < Least)
-        resize(width(), Least);
-    PlaceChildren();
+    ShowWithRoom();
     RefreshStrip();
     Panel.btApply->setFocus();
     update();
@@ -235,12 +230,18 @@ void TResponseWindow::ShowMeasured(TMeasuredOverlay Measured) {
     FMeasuredShares = AxisShares(Measured.Hz);
     FMeasuredPanel->Show(std::move(Measured));
     MarkMeasured(MeasuredForOthers());
+    ShowWithRoom();
+    update();
+}
+
+// Shown beside the main window, with room for every panel under a plot of
+// its least size.
+void TResponseWindow::ShowWithRoom() {
     ShowBesideMain();
     const int Least = minimumSizeHint().height();
     if (height() < Least)
         resize(width(), Least);
     PlaceChildren();
-    update();
 }
 
 const TMeasuredOverlay* TResponseWindow::Measured() const {

@@ -12,7 +12,8 @@
 // gain changed, and the peak from the curve itself. The grid and its labels
 // are drawn once for each size, theme and font. Colours come from the
 // palette and margins from the font, so it reads in any theme and at any
-// font size.
+// font size. A measurement of the board, handed over as plain data, is
+// drawn over the curve, with its verdict and saves under the plot.
 
 #include "dsp/equalizer_coeffs.h"
 #include "dsp/response.h"
@@ -141,6 +142,7 @@ private:
     void FollowCompare();
     void RefreshStrip();
     void EndPreview();
+    void ShowWithRoom();
     void PlaceChildren();
     // Where the plot lies at the current size, font, strip and panel.
     QRectF PlaceOfPlot() const;
