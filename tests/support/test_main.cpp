@@ -44,9 +44,10 @@ int main(int argc, char** argv) {
         qputenv(tonvale::testing::ComVariable(Port).c_str(),
                 QByteArray::fromStdString(tonvale::testing::NoPortValue(Port)));
     ::testing::InitGoogleTest(&argc, argv);
+    // Before the application, which looks for the runtime folder as it starts.
+    tonvale::testing::UseScratchRuntime();
     TestApplication App(argc, argv);
     const QString Settings = tonvale::testing::UseScratchSettings();
-    tonvale::testing::UseScratchRuntime();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetTheLastPort(Settings));
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include "dsp/sweep_signal.h"
 #include "main_window_fixture.h"
 #include "support/result_check.h"
+#include "ui/app/measure_module_entry.h"
 #include "ui/measure/audio_file.h"
 #include "ui/measure/measure_window.h"
 #include "ui/presets/fit_import.h"
@@ -47,11 +48,14 @@ QString Played(const QTemporaryDir& Folder, const char* Name, const TBandGains& 
 }
 
 TEST_F(MeasureWindowTest, MeasuresARecordingAgainstTheGainsTheWindowSends) {
+    UseLinkedMeasureModule(LinkedMeasureModule());
     QAction* Measure = Window->acMeasure;
     ASSERT_TRUE(Window->actions().contains(Measure));
     EXPECT_EQ(Measure->text(), "Measure the board...");
+    EXPECT_EQ(Window->MeasureForm(), nullptr) << "built before it was asked for";
     PressKey(Qt::Key_M, Qt::ControlModifier);
-    TMeasureWindow* Form = Window->frmMeasure;
+    auto* Form = dynamic_cast<TMeasureWindow*>(Window->MeasureForm());
+    ASSERT_NE(Form, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
 
     const QTemporaryDir Folder;
@@ -112,9 +116,12 @@ TEST_F(MeasureWindowTest, TheResponseWindowsSavesReadBackAsMeasured) {
     const QString Flat = Played(Folder, "flat.wav", {0.0f, 0.0f, 0.0f});
     const QString Tuned = Played(Folder, "tuned.wav", {-3.0f, 9.5f, 2.0f});
     SetSliderPositions({30, -95, -20});
-    Window->frmMeasure->MeasureFiles(Tuned, Flat);
+    Window->acMeasure->trigger();
+    auto* Form = dynamic_cast<TMeasureWindow*>(Window->MeasureForm());
+    ASSERT_NE(Form, nullptr);
+    Form->MeasureFiles(Tuned, Flat);
     const TMeasuredPanel& Panel = *Window->ResponseWindow().MeasuredPanel();
-    const std::vector<double>& GridDb = Window->frmMeasure->Measurement()->Curve.GridDb;
+    const std::vector<double>& GridDb = Form->Measurement()->Curve.GridDb;
     const std::vector<double> Hz = FitFrequencies();
     ASSERT_EQ(GridDb.size(), Hz.size());
 

@@ -4,7 +4,6 @@
 #include "ui/measure/audio_file.h"
 #include "ui/measure/measured_curve_file.h"
 #include "ui/response/response_window.h"
-#include "ui/tuning/tuning_model.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -41,8 +40,7 @@ const QString AudioFilter() {
 
 } // namespace
 
-TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend Send,
-                               TShowMeasured ShowMeasured)
+TMeasureWindow::TMeasureWindow(QWidget& Main, TMeasureHost Host)
     : QWidget(&Main, Qt::Window),
       btSaveSignal(new QPushButton(TMeasureWindowText::tr("Save signal..."), this)),
       btReference(new QPushButton(TMeasureWindowText::tr("Open flat reference..."), this)),
@@ -52,8 +50,7 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
       btPlayRecord(new QPushButton(TMeasureWindowText::tr("Play and record"), this)),
       btCancel(new QPushButton(TMeasureWindowText::tr("Cancel"), this)),
       pbProgress(new QProgressBar(this)), pbLevel(new QProgressBar(this)),
-      lbSoundCard(new QLabel(this)), FMain(Main), FTuning(Tuning), FSend(std::move(Send)),
-      FShowMeasured(std::move(ShowMeasured)) {
+      lbSoundCard(new QLabel(this)), FMain(Main), FHost(std::move(Host)) {
     setObjectName(QStringLiteral("frmMeasure"));
     setWindowTitle(TMeasureWindowText::tr("Measure the board - Tonvale"));
     btSaveSignal->setObjectName(QStringLiteral("btSaveSignal"));
@@ -161,13 +158,13 @@ void TMeasureWindow::MeasureFiles(const QString& Recording, const QString& Refer
 
 void TMeasureWindow::ShowMeasured(const TRecording& Recording, const TRecording* Reference) {
     TMeasureRequest Request;
-    Request.SentTenths = FTuning.AllTenths();
+    Request.SentTenths = FHost.SentTenths();
     const auto Result = MeasureBoard(Recording, Reference, Request);
     if (!Result)
         return ShowProblem(Result.Error());
     FMeasurement = Result.Value();
     lbVerdict->setText(VerdictText(FMeasurement->Verdict));
-    FShowMeasured(OverlayOf(*FMeasurement, FFolder));
+    FHost.ShowMeasured(OverlayOf(*FMeasurement, FFolder));
 }
 
 void TMeasureWindow::ListDevices() {
@@ -205,9 +202,10 @@ void TMeasureWindow::PlayAndRecord() {
 #ifdef TONVALE_SOUND_CARD
     if (FRun != nullptr || cbOutput->count() == 0 || cbInput->count() == 0)
         return;
-    const std::array<int, 3> Tenths = FTuning.AllTenths();
-    FRun = new TSoundCardRun(cbOutput->currentData().value<QAudioDevice>(),
-                             cbInput->currentData().value<QAudioDevice>(), FSend, Tenths, this);
+    const std::array<int, 3> Tenths = FHost.SentTenths();
+    FRun =
+        new TSoundCardRun(cbOutput->currentData().value<QAudioDevice>(),
+                          cbInput->currentData().value<QAudioDevice>(), FHost.Send, Tenths, this);
     connect(FRun, &TSoundCardRun::Progress, this,
             [this](double Fraction) { pbProgress->setValue(int(Fraction * 1000)); });
     connect(FRun, &TSoundCardRun::Level, this,

@@ -8,7 +8,7 @@
 // over the predicted curve and saves it.
 
 #include "ui/measure/board_measurement.h"
-#include "ui/response/measured_overlay.h"
+#include "ui/measure/measure_module.h"
 
 #include <QString>
 #include <QWidget>
@@ -25,23 +25,18 @@ class QPushButton;
 namespace tonvale {
 
 class TSoundCardRun;
-class TTuningModel;
 
-class TMeasureWindow final : public QWidget {
+class TMeasureWindow final : public QWidget, public TMeasureForm {
     Q_OBJECT
 
 public:
-    using TSend = std::function<void(const std::array<int, 3>& Tenths)>;
-    using TShowMeasured = std::function<void(const TMeasuredOverlay& Measured)>;
-    // A window of Main's; it reads the gains from Tuning, which outlives
-    // it, sends the board other gains through Send while it measures by
-    // sound card, and hands every measurement to ShowMeasured.
-    TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend Send,
-                   TShowMeasured ShowMeasured);
+    // A window of Main's; it measures against the gains Host says are sent,
+    // sends the board other gains through it while it measures by sound
+    // card, and hands every measurement to it to show.
+    TMeasureWindow(QWidget& Main, TMeasureHost Host);
 
-    // Shows the window beside the main one the first time, and brings it to
-    // the front after that.
-    void ShowBesideMain();
+    QWidget& Window() override { return *this; }
+    void ShowBesideMain() override;
 
     // Measures Recording (and Reference, when not empty) against the gains
     // the window sends now; what went wrong is shown in the verdict's place.
@@ -79,12 +74,10 @@ private:
 
     QWidget& FMain;
     bool FPlaced = false;
-    const TTuningModel& FTuning;
     QString FReference;
     QString FFolder;
     std::optional<TMeasurement> FMeasurement;
-    TSend FSend;
-    TShowMeasured FShowMeasured;
+    TMeasureHost FHost;
     TSoundCardRun* FRun = nullptr;
 };
 
