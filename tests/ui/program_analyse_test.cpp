@@ -30,6 +30,14 @@ namespace {
 
 using testing::TChild;
 
+// A run, its exit status and what it says.
+struct TCase {
+    const char* What;
+    std::vector<std::string> Args;
+    int Status;
+    const char* Says;
+};
+
 class ProgramAnalyse : public testing::ProgramTest {
 protected:
     void SetUp() override {
@@ -115,12 +123,6 @@ TEST_F(ProgramAnalyse, ExitStatusSaysWithinOutsideOrBadCommandLine) {
     const std::string Good = Preset("good.txt", "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n"
                                                 "Filter 2: ON PK Fc 1000 Hz Gain -4.5 dB Q 1.41\n"
                                                 "Filter 3: ON PK Fc 3000 Hz Gain 3.0 dB Q 1.41\n");
-    struct TCase {
-        const char* What;
-        std::vector<std::string> Args;
-        int Status;
-        const char* Says;
-    };
     const TCase Cases[] = {
         {"the gains sent", {"--gains", "6,-4.5,3"}, 0, "plays what it was sent"},
         {"the gains sent, as a preset", {"--preset", Good}, 0, "plays what it was sent"},
@@ -194,12 +196,6 @@ TEST_F(ProgramAnalyse, WithoutItsModuleEachRunSaysSoAndFails) {
     const std::filesystem::path Program = Alone / "tonvale";
     std::filesystem::copy_file(TONVALE_PROGRAM_EXE, Program);
     const std::string Signal = (Scratch / "sweep.wav").string();
-    struct TCase {
-        const char* What;
-        std::vector<std::string> Args;
-        int Status;
-        const char* Says;
-    };
     const TCase Cases[] = {
         {"--measure-signal",
          {"--measure-signal", Signal},

@@ -50,6 +50,7 @@
 #include <cstdint>
 
 Q_LOGGING_CATEGORY(lcBoost, "tonvale.boards", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcMeasure, "tonvale.measure", QtInfoMsg)
 
 namespace tonvale {
 
@@ -210,8 +211,9 @@ void TfrmMain::MeasureClick() {
     if (FMeasure == nullptr) {
         const auto Module = LoadMeasureModule();
         if (!Module) {
-            QMessageBox::warning(this, WindowCaption,
-                                 tr("The board cannot be measured: %1.").arg(Module.Error()));
+            const QString Why = tr("The board cannot be measured: %1.").arg(Module.Error());
+            qCWarning(lcMeasure).noquote() << Why;
+            QMessageBox::warning(this, WindowCaption, Why);
             return;
         }
         FMeasure = Module.Value()->CreateForm(
