@@ -51,7 +51,8 @@ PortHandle SerialBackend::ReopenDevice(const std::string& Device, const DeviceId
         Fail({.Fault = PortFault::Replaced,
               .Why = PortWhy::NowAnother,
               .Name = Device,
-              .Other = Found->Label});
+              .Other = Found->Label,
+              .Owner = Found->TerminalOwner});
         return InvalidPortHandle;
     }
     if (!Opened.Route.empty() && Found->Route == Opened.Route) {

@@ -88,7 +88,7 @@ enum class PortWhy {
     NamesNoDevice,
     CannotReturn,
     LeadsNowhere,
-    NowAnother, // Other: what is there now, where known
+    NowAnother, // Other: the label of what is there now, or Owner: its user's terminal
     LinkTookNumber,
     ChangedAfterCheck,
     LedElsewhere,
@@ -152,6 +152,9 @@ struct DeviceIdentity {
     std::string Key;
     // For people: "1a86:7523"; empty when nothing is known.
     std::string Label;
+    // For a pseudo-terminal, the login name of its user, which people are
+    // told instead of a label ("a terminal of user nobody"); empty otherwise.
+    std::string TerminalOwner;
     // False when the name can never lead back to the same device: a
     // pseudo-terminal named by its own node, whose number the system gives
     // to the next terminal that asks.

@@ -292,6 +292,7 @@ struct OtherUsersLockCase {
     // What the refusal says, with {} for the lock's path; and what it never says.
     std::vector<std::string> Says;
     std::vector<std::string> NeverSays;
+    bool Aged = false; // written longer ago than a lock may hold no process ID
 };
 
 class OtherUsersLock : public LockFile, public ::testing::WithParamInterface<OtherUsersLockCase> {};
@@ -307,6 +308,8 @@ TEST_P(OtherUsersLock, KeepsThePortInUseAndSaysWhatItIs) {
         std::ofstream Out(LockPath);
         Out << Before;
     }
+    if (GetParam().Aged)
+        MakeOlder(LockPath, PastUnwritten);
     const auto WithPath = [this](std::string Text) {
         if (const auto At = Text.find("{}"); At != std::string::npos)
             Text.replace(At, 2, LockPath);
@@ -340,17 +343,25 @@ TEST_P(OtherUsersLock, KeepsThePortInUseAndSaysWhatItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, OtherUsersLock,
-    ::testing::Values(OtherUsersLockCase{"Stale",
-                                         [] { return PidLine(DeadPid()); },
-                                         {"{} is a stale lock", "of user root",
-                                          std::strerror(EPERM), "sudo rm {}"},
-                                         {}},
-                      // The test itself holds it: a process that nobody may not signal.
-                      OtherUsersLockCase{
-                          "Live",
-                          [] { return PidLine(::getpid()); },
-                          {"is locked by process " + std::to_string(::getpid()) + " ({})"},
-                          {"sudo", "stale"}}),
+    ::testing::Values(
+        OtherUsersLockCase{
+            "Stale",
+            [] { return PidLine(DeadPid()); },
+            {"{} is a stale lock", "of user root", std::strerror(EPERM), "sudo rm {}"},
+            {}},
+        OtherUsersLockCase{"StaleWithoutItsProcess",
+                           [] { return std::string(); },
+                           {"{} is a stale lock (it has held no process ID for " +
+                                std::to_string(platform::posix::UnwrittenLockHeld.count()) +
+                                " seconds) of user root",
+                            "sudo rm {}"},
+                           {"being locked"},
+                           true},
+        // The test itself holds it: a process that nobody may not signal.
+        OtherUsersLockCase{"Live",
+                           [] { return PidLine(::getpid()); },
+                           {"is locked by process " + std::to_string(::getpid()) + " ({})"},
+                           {"sudo", "stale"}}),
     [](const auto& Info) { return std::string(Info.param.What); });
 
 // A folder where the lock belongs is no lock that anyone left: it is never

@@ -9,6 +9,8 @@
 #include "support/port_said.h"
 #include "support/pty_pair.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +277,33 @@ TEST_F(Exclusive, ClaimOfAnotherProgramIsRefusedAndLeftInPlace) {
     EXPECT_EQ(ExclusiveFlag(Line.Slave()), 1) << "the other program's claim was cleared";
     ASSERT_EQ(::ioctl(Line.Slave(), TIOCNXCL), 0);
     EXPECT_TRUE(OpenComPort(1));
+}
+
+// A terminal that the user may not open: on Debian and its kin the serial
+// devices belong to the dialout group, and the refusal says how to join it.
+TEST(Permission, ADeviceTheUserMayNotOpenIsRefusedWithTheWayIntoTheDialoutGroup) {
+    if (::geteuid() != 0 || !testing::NobodyIds())
+        GTEST_SKIP() << "needs root and the user nobody, for a terminal that nobody may open";
+    testing::TSharedFolder Locks(01777);
+    ASSERT_TRUE(Locks.Made());
+    platform::posix::SelectLockDirectory(Locks.Path());
+    const PtyPair Board; // root's, 0620 and group tty
+    ComEnvironment Ports;
+    Ports.Point(1, Board.SlavePath());
+    const std::string Report = testing::ReportAsNobody([&] {
+        testing::ChildChecks Checks;
+        const TComResult Opened = OpenComPort(1);
+        Checks.Expect(!Opened, "the port opened");
+        Checks.Expect(Opened.Error().Fault == platform::PortFault::Denied, "not denied");
+        Checks.Expect(testing::Said(Opened.Error()) ==
+                          Board.SlavePath() + ": " + std::strerror(EACCES) +
+                              ". Serial ports need membership of the dialout group: sudo "
+                              "adduser $USER dialout, then log out and in again.",
+                      "it says: " + testing::Said(Opened.Error()));
+        return Checks.Failures();
+    });
+    platform::posix::SelectLockDirectory({});
+    EXPECT_EQ(Report, "");
 }
 
 // ---- Closing ------------------------------------------------------------

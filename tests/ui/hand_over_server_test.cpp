@@ -53,10 +53,9 @@ TEST(HandOverServer, AServerThatAFailedAcceptClosedSaysSoAndListensAgain) {
     THandOverServer Server(nullptr, [](const THandOver&) { return QString(); });
     const QString Device = QStringLiteral("test-device");
     Server.Serve(Device, 7);
-    QString Why;
-    const auto Name = HandOverName(Device, Why);
-    ASSERT_TRUE(Name.has_value()) << Why.toStdString();
-    ASSERT_TRUE(Answers(*Name));
+    const auto Name = HandOverName(Device);
+    ASSERT_TRUE(Name.Ok()) << Name.Error().toStdString();
+    ASSERT_TRUE(Answers(Name.Value().Name));
     RunUntil([] { return false; }, 100); // the check connection comes and goes
 
     // Another process connects eight times and holds on; this one may open
@@ -67,7 +66,7 @@ TEST(HandOverServer, AServerThatAFailedAcceptClosedSaysSoAndListensAgain) {
     ASSERT_GE(Flood, 0);
     if (Flood == 0) {
         ::close(Hold[1]);
-        const QByteArray Path = Name->toLocal8Bit();
+        const QByteArray Path = Name.Value().Name.toLocal8Bit();
         for (int N = 0; N < 8; ++N) {
             const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un Address{};
@@ -90,7 +89,7 @@ TEST(HandOverServer, AServerThatAFailedAcceptClosedSaysSoAndListensAgain) {
     ::close(Hold[1]);
     ::waitpid(Flood, nullptr, 0);
 
-    const bool Back = RunUntil([&] { return Answers(*Name); }, 8000);
+    const bool Back = RunUntil([&] { return Answers(Name.Value().Name); }, 8000);
     qInstallMessageHandler(Previous);
     EXPECT_TRUE(Back) << "the server did not listen again";
     EXPECT_TRUE(Logged.filter(QStringLiteral("COM7: the hand-over server stopped (")).size() == 1)

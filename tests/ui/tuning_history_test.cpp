@@ -412,8 +412,7 @@ TEST_F(UndoRuns, AChangeFromOutsideStopsTheSweepAndIsAStepOfItsOwn) {
              std::atomic<bool> Done = false, Took = false;
              std::thread Second([&] {
                  THandOverClient Client;
-                 QString Why;
-                 Took = Client.Connect(HandOver.Device) && Client.Send(HandOver, Why);
+                 Took = Client.Connect(HandOver.Device) && Client.Send(HandOver).Ok();
                  Done = true;
              });
              EXPECT_TRUE(QTest::qWaitFor([&] { return Done.load(); }, 10000));

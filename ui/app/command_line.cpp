@@ -1,6 +1,7 @@
 #include "ui/app/command_line.h"
 
 #include "device/platform/com_port_name.h"
+#include "device/result.h"
 #include "dsp/equalizer_numbers.h"
 #include "ui/app/console.h"
 #include "ui/widgets/shown_text.h"
@@ -121,8 +122,8 @@ struct TBoardOptions {
     const QCommandLineOption* Identify;
 };
 
-// The board options into Start; the mistake, when there is one.
-std::optional<QString> ReadBoardOptions(const QCommandLineParser& Parser,
+// The board options into Start, or the mistake in them.
+TResult<void, QString> ReadBoardOptions(const QCommandLineParser& Parser,
                                         const TBoardOptions& Options, TStartOptions& Start) {
     Start.Board = Parser.value(*Options.Board);
     Start.NameBoard = Parser.value(*Options.NameBoard);
@@ -159,7 +160,7 @@ std::optional<QString> ReadBoardOptions(const QCommandLineParser& Parser,
                            "each run alone; name one");
     if (Commands > 0 && !Start.Apply && (!Start.PresetPath.isEmpty() || !Start.FitPath.isEmpty()))
         return QObject::tr("--preset and --fit go with a start or --apply");
-    return std::nullopt;
+    return {};
 }
 #ifdef TONVALE_MEASURE
 // A measurement's run without its module fails as it would without its file.
@@ -473,11 +474,12 @@ std::optional<int> HandleCommandLine(int Argc, char* Argv[], TStartOptions& Star
         Start.FitPath = Parser.value(Fit);
     Start.Apply = Parser.isSet(Apply);
     Start.Mute = Parser.isSet(Mute);
-    if (const auto Problem = ReadBoardOptions(
+    if (const auto Read = ReadBoardOptions(
             Parser,
             {&Board, &NameBoard, &ForgetBoard, &MostBoost, &StartPreset, &ListBoards, &Identify},
-            Start))
-        return UsageFailure(*Problem);
+            Start);
+        !Read)
+        return UsageFailure(Read.Error());
     if (Start.Apply && Start.Port == 0 && Start.Board.isEmpty())
         return UsageFailure(THelpText::tr("--apply needs --port COMn or --board NAME"));
     Start.OnlyKnown = Parser.isSet(OnlyKnown);

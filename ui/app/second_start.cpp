@@ -66,12 +66,11 @@ std::optional<int> HandOverToWindow(const TStartOptions& Start) {
         }
     }
     const QString Name = QString::fromStdString(ComPortName(Port));
-    QString Why;
-    if (!Client.Send(HandOver, Why)) {
+    if (const auto Sent = Client.Send(HandOver); !Sent) {
         PrintLine(stderr,
                   TSecondStartText::tr("%1 is held by a Tonvale window, and the hand-over to it "
                                        "failed: %2")
-                      .arg(Name, Why));
+                      .arg(Name, Sent.Error()));
         return 1;
     }
     PrintLine(stdout,

@@ -37,6 +37,19 @@ template <typename Book> auto* OfIdentityIn(Book& Self, const QString& Identity)
     return static_cast<decltype(&Self.Boards.front())>(nullptr);
 }
 
+// A whole record whose name and identity no board of Book has yet, or why
+// it is skipped.
+TResult<TBoardRecord, QString> KeptBoard(const TBoardBook& Book, const QJsonValue& Value) {
+    if (!Value.isObject())
+        return QObject::tr("not a JSON object");
+    auto Board = DecodeBoard(Value.toObject());
+    if (Board && Book.Find(Board.Value().Name) != nullptr)
+        return QObject::tr("the name %1 is there twice").arg(Board.Value().Name);
+    if (Board && Book.OfIdentity(Board.Value().Identity) != nullptr)
+        return QObject::tr("%1 has the identity of another board").arg(Board.Value().Name);
+    return Board;
+}
+
 } // namespace
 
 QString BoardBookPath() {
@@ -96,20 +109,12 @@ TBoardBook TBoardBook::FromBytes(const QByteArray& Bytes, QStringList& Skipped) 
         return Book;
     }
     for (const QJsonValue& Value : Top.value(BoardsKey).toArray()) {
-        QString Why = QObject::tr("not a JSON object");
-        auto Board = Value.isObject() ? DecodeBoard(Value.toObject(), Why) : std::nullopt;
-        if (Board && Book.Find(Board->Name) != nullptr) {
-            Why = QObject::tr("the name %1 is there twice").arg(Board->Name);
-            Board.reset();
-        } else if (Board && Book.OfIdentity(Board->Identity) != nullptr) {
-            Why = QObject::tr("%1 has the identity of another board").arg(Board->Name);
-            Board.reset();
-        }
+        auto Board = KeptBoard(Book, Value);
         if (Board) {
-            Book.Boards.push_back(std::move(*Board));
+            Book.Boards.push_back(std::move(Board).Value());
             continue;
         }
-        Skipped << Why;
+        Skipped << Board.Error();
         Book.FSkipped.append(Value);
     }
     return Book;

@@ -86,11 +86,23 @@ QString BoardIdentityOf(const TPortDevice& Found, std::uint8_t Port) {
     return QStringLiteral("port ") + PortText(Port);
 }
 
+namespace {
+
+// What people are told the device is: its own label, or whose terminal it is.
+QString DeviceLabel(const TDeviceIdentity& Identity) {
+    if (!Identity.TerminalOwner.empty())
+        return QObject::tr("a terminal of user %1")
+            .arg(QString::fromStdString(Identity.TerminalOwner));
+    return QString::fromStdString(Identity.Label);
+}
+
+} // namespace
+
 QString BoardIdentityText(const TPortDevice& Found, std::uint8_t Port) {
-    if (!Found.Identity.Distinct && Found.Identity.Label.empty())
-        return QObject::tr("known by %1 alone").arg(PortText(Port));
     // A USB adapter names itself: its serial number may hold anything.
-    const QString Label = Escaped(QString::fromStdString(Found.Identity.Label));
+    const QString Label = Escaped(DeviceLabel(Found.Identity));
+    if (!Found.Identity.Distinct && Label.isEmpty())
+        return QObject::tr("known by %1 alone").arg(PortText(Port));
     if (!Found.Identity.Distinct)
         return QObject::tr("%1, known by %2 alone").arg(Label, PortText(Port));
     return Label.isEmpty() ? Escaped(QString::fromStdString(Found.Identity.Key)) : Label;
@@ -119,41 +131,31 @@ QJsonObject EncodeBoard(const TBoardRecord& Board) {
     return Object;
 }
 
-std::optional<TBoardRecord> DecodeBoard(const QJsonObject& Object, QString& Why) {
+TResult<TBoardRecord, QString> DecodeBoard(const QJsonObject& Object) {
     TBoardRecord Board;
     Board.Name = Object.value(NameKey).toString();
-    if (const QString Problem = BoardNameProblem(Board.Name, {}); !Problem.isEmpty()) {
-        Why = Problem;
-        return std::nullopt;
-    }
+    if (const QString Problem = BoardNameProblem(Board.Name, {}); !Problem.isEmpty())
+        return Problem;
     Board.Identity = Object.value(IdentityKey).toString();
     Board.IdentityText = Object.value(IdentityTextKey).toString();
     if (!Board.Identity.startsWith(QStringLiteral("identity ")) &&
-        !Board.Identity.startsWith(QStringLiteral("port "))) {
-        Why = QObject::tr("%1 has no identity").arg(Board.Name);
-        return std::nullopt;
-    }
+        !Board.Identity.startsWith(QStringLiteral("port ")))
+        return QObject::tr("%1 has no identity").arg(Board.Name);
     if (const QJsonValue Port = Object.value(LastPortKey); !Port.isUndefined()) {
         const auto Number = ComPortNumber(Port.toString().toStdString());
-        if (!Number) {
-            Why = QObject::tr("%1's last port is no port name").arg(Board.Name);
-            return std::nullopt;
-        }
+        if (!Number)
+            return QObject::tr("%1's last port is no port name").arg(Board.Name);
         Board.LastPort = *Number;
     }
     if (const QJsonValue Gains = Object.value(GainsKey); !Gains.isUndefined()) {
         Board.Gains = GainsOf(Gains);
-        if (!Board.Gains) {
-            Why = QObject::tr("%1's gains are not three tenths of a dB from -120 to 120")
-                      .arg(Board.Name);
-            return std::nullopt;
-        }
+        if (!Board.Gains)
+            return QObject::tr("%1's gains are not three tenths of a dB from -120 to 120")
+                .arg(Board.Name);
     }
     const auto Boost = Tenths(Object.value(MostBoostKey), 0, MaxGainTenths);
-    if (!Boost) {
-        Why = QObject::tr("%1's most boost is not from 0 to 120 tenths of a dB").arg(Board.Name);
-        return std::nullopt;
-    }
+    if (!Boost)
+        return QObject::tr("%1's most boost is not from 0 to 120 tenths of a dB").arg(Board.Name);
     Board.MostBoostTenths = *Boost;
     Board.Muted = Object.value(MuteKey).toBool(false);
     Board.StartWithLast = Object.value(StartWithLastKey).toBool(false);

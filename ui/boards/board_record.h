@@ -4,6 +4,7 @@
 // name, the state it was last sent, how it starts and the most boost its
 // speakers take. Kept in the board book (board_book.h).
 
+#include "device/result.h"
 #include "device/simple232.h"
 #include "dsp/equalizer_numbers.h"
 #include "ui/tuning/tuning_model.h"
@@ -51,7 +52,7 @@ QString BoardIdentityText(const TPortDevice& Found, std::uint8_t Port);
 QString BoostText(int Tenths);
 
 QJsonObject EncodeBoard(const TBoardRecord& Board);
-// nullopt, and Why, for anything that is not a whole record.
-std::optional<TBoardRecord> DecodeBoard(const QJsonObject& Object, QString& Why);
+// The record, or why it is not a whole one.
+TResult<TBoardRecord, QString> DecodeBoard(const QJsonObject& Object);
 
 } // namespace tonvale

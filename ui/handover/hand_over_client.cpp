@@ -20,32 +20,23 @@ constexpr int AnswerTimeMs = 10000;
 } // namespace
 
 bool THandOverClient::Connect(const QString& Device) {
-    QString Why;
-    const auto Name = HandOverName(Device, Why);
+    const auto Name = HandOverName(Device);
     if (!Name)
         return false;
-    FSocket.connectToServer(*Name);
+    FSocket.connectToServer(Name.Value().Name);
     return FSocket.waitForConnected(ConnectTimeMs);
 }
 
-bool THandOverClient::Send(const THandOver& HandOver, QString& Why) {
+TResult<void, QString> THandOverClient::Send(const THandOver& HandOver) {
     FSocket.write(EncodeHandOver(HandOver));
-    if (!FSocket.waitForBytesWritten(ConnectTimeMs) && FSocket.bytesToWrite() > 0) {
-        Why = FSocket.errorString();
-        return false;
-    }
+    if (!FSocket.waitForBytesWritten(ConnectTimeMs) && FSocket.bytesToWrite() > 0)
+        return FSocket.errorString();
     while (!FSocket.canReadLine() && FSocket.bytesAvailable() <= MaxHandOverSize)
-        if (!FSocket.waitForReadyRead(AnswerTimeMs)) {
-            Why = THandOverText::tr("it did not answer");
-            return false;
-        }
+        if (!FSocket.waitForReadyRead(AnswerTimeMs))
+            return THandOverText::tr("it did not answer");
     QByteArray Line = FSocket.readLine(MaxHandOverSize + 2);
     Line.chop(Line.endsWith('\n') ? 1 : 0);
-    if (const TResult<void, QString> Taken = DecodeHandOverAnswer(Line); !Taken) {
-        Why = Taken.Error();
-        return false;
-    }
-    return true;
+    return DecodeHandOverAnswer(Line);
 }
 
 } // namespace tonvale

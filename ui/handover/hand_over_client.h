@@ -17,9 +17,9 @@ class THandOverClient {
 public:
     // True when a window of this user's listens for Device (HandOverDevice).
     bool Connect(const QString& Device);
-    // Hands HandOver over and waits until the window has carried it out;
-    // false, and Why, when it did not.
-    bool Send(const THandOver& HandOver, QString& Why);
+    // Hands HandOver over and waits until the window has carried it out, or
+    // says why it did not.
+    TResult<void, QString> Send(const THandOver& HandOver);
 
 private:
     QLocalSocket FSocket;

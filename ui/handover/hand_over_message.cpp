@@ -56,27 +56,21 @@ QByteArray Line(const QJsonObject& Object) {
     return QJsonDocument(Object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-// A JSON object of this version, or nullopt and Why.
-std::optional<QJsonObject> VersionedObject(QByteArrayView Line, QString& Why) {
-    if (Line.size() > MaxHandOverSize) {
-        Why = THandOverText::tr("longer than %1 bytes").arg(MaxHandOverSize);
-        return std::nullopt;
-    }
+// A JSON object of this version, or why not.
+TResult<QJsonObject, QString> VersionedObject(QByteArrayView Line) {
+    if (Line.size() > MaxHandOverSize)
+        return THandOverText::tr("longer than %1 bytes").arg(MaxHandOverSize);
     QJsonParseError Error{};
     const QJsonDocument Document = QJsonDocument::fromJson(Line.toByteArray(), &Error);
-    if (Error.error != QJsonParseError::NoError || !Document.isObject()) {
-        Why = THandOverText::tr("not a JSON object");
-        return std::nullopt;
-    }
+    if (Error.error != QJsonParseError::NoError || !Document.isObject())
+        return THandOverText::tr("not a JSON object");
     const QJsonObject Object = Document.object();
     const QJsonValue Version = Object.value(VersionKey);
-    if (!Version.isDouble() || Version.toDouble() != HandOverVersion) {
-        Why = THandOverText::tr("version %1, not %2")
-                  .arg(Version.isDouble() ? QString::number(Version.toDouble())
-                                          : THandOverText::tr("missing"))
-                  .arg(HandOverVersion);
-        return std::nullopt;
-    }
+    if (!Version.isDouble() || Version.toDouble() != HandOverVersion)
+        return THandOverText::tr("version %1, not %2")
+            .arg(Version.isDouble() ? QString::number(Version.toDouble())
+                                    : THandOverText::tr("missing"))
+            .arg(HandOverVersion);
     return Object;
 }
 
@@ -115,34 +109,27 @@ QByteArray EncodeHandOver(const THandOver& HandOver) {
     return Line(Object);
 }
 
-std::optional<THandOver> DecodeHandOver(QByteArrayView Text, QString& Why) {
-    const auto Object = VersionedObject(Text, Why);
-    if (!Object)
-        return std::nullopt;
+TResult<THandOver, QString> DecodeHandOver(QByteArrayView Text) {
+    const auto Versioned = VersionedObject(Text);
+    if (!Versioned)
+        return Versioned.Error();
+    const QJsonObject& Object = Versioned.Value();
     THandOver HandOver;
-    const auto Request = RequestNamed(Object->value(RequestKey).toString());
-    if (!Request) {
-        Why = THandOverText::tr("no request that this version knows");
-        return std::nullopt;
-    }
+    const auto Request = RequestNamed(Object.value(RequestKey).toString());
+    if (!Request)
+        return THandOverText::tr("no request that this version knows");
     HandOver.Request = *Request;
-    HandOver.Device = Object->value(DeviceKey).toString();
-    if (!IsDeviceText(HandOver.Device)) {
-        Why = THandOverText::tr("no device of 32 hex digits");
-        return std::nullopt;
-    }
-    const QJsonValue Mute = Object->value(MuteKey);
-    if (!Mute.isUndefined() && !Mute.isBool()) {
-        Why = THandOverText::tr("mute is not true or false");
-        return std::nullopt;
-    }
+    HandOver.Device = Object.value(DeviceKey).toString();
+    if (!IsDeviceText(HandOver.Device))
+        return THandOverText::tr("no device of 32 hex digits");
+    const QJsonValue Mute = Object.value(MuteKey);
+    if (!Mute.isUndefined() && !Mute.isBool())
+        return THandOverText::tr("mute is not true or false");
     HandOver.Mute = Mute.toBool(false);
     if (HandOver.Request == EHandOverRequest::Gains) {
-        const auto Gains = GainsOf(Object->value(GainsKey));
-        if (!Gains) {
-            Why = THandOverText::tr("gains are not three tenths of a dB from -120 to 120");
-            return std::nullopt;
-        }
+        const auto Gains = GainsOf(Object.value(GainsKey));
+        if (!Gains)
+            return THandOverText::tr("gains are not three tenths of a dB from -120 to 120");
         HandOver.Gains = *Gains;
     }
     return HandOver;
@@ -156,12 +143,11 @@ QByteArray EncodeHandOverAnswer(const QString& Refusal) {
 }
 
 TResult<void, QString> DecodeHandOverAnswer(QByteArrayView Text) {
-    QString Why;
-    const auto Object = VersionedObject(Text, Why);
+    const auto Object = VersionedObject(Text);
     if (!Object)
-        return THandOverText::tr("the window's answer is %1").arg(Why);
-    if (Object->contains(RefusedKey))
-        return Object->value(RefusedKey).toString();
+        return THandOverText::tr("the window's answer is %1").arg(Object.Error());
+    if (Object.Value().contains(RefusedKey))
+        return Object.Value().value(RefusedKey).toString();
     return {};
 }
 

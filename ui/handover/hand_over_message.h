@@ -45,9 +45,9 @@ struct THandOver {
 
 // The request as one line, newline included.
 QByteArray EncodeHandOver(const THandOver& HandOver);
-// A line without its newline; nullopt, and Why, for anything that is not a
-// request of this version.
-std::optional<THandOver> DecodeHandOver(QByteArrayView Line, QString& Why);
+// A line without its newline: the request, or why it is not a request of
+// this version.
+TResult<THandOver, QString> DecodeHandOver(QByteArrayView Line);
 
 // The window's answer: done, or why not.
 QByteArray EncodeHandOverAnswer(const QString& Refusal = {});

@@ -5,21 +5,26 @@
 // a folder of the user's that nobody else may enter), on Windows a pipe
 // named for the user. One file per system, picked by the build.
 
+#include "device/result.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 
 namespace tonvale {
 
-// The server name for Device (HandOverDevice), or nullopt and Why where
-// there is no safe place.
-std::optional<QString> HandOverName(const QString& Device, QString& Why);
+// The server name of a device's window.
+struct THandOverName {
+    QString Name;
+};
+
+// The server name for Device (HandOverDevice), or why there is no safe place.
+TResult<THandOverName, QString> HandOverName(const QString& Device);
 
 // Makes Name free for a new server: nothing is there, or a socket of this
 // user's that nobody answers on (a window that was killed left it), which is
-// removed. Anything else is left alone: false, and Why.
-bool FreeHandOverPlace(const QString& Name, QString& Why);
+// removed. Anything else is left alone, and the result says why.
+TResult<void, QString> FreeHandOverPlace(const QString& Name);
 
 // Whether the process at the other end of a connected socket runs as this
 // user (where the system tells; the pipe's access already ensures it).

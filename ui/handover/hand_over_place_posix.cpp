@@ -19,19 +19,15 @@ struct THandOverText {
 };
 
 // A folder of this user's that nobody else may enter or list, not a link.
-bool PrivateFolder(const QString& Path, QString& Why) {
+TResult<void, QString> PrivateFolder(const QString& Path) {
     struct stat Info {};
-    if (::lstat(QFile::encodeName(Path).constData(), &Info) != 0) {
-        Why = QStringLiteral("%1: %2").arg(Path, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
+    if (::lstat(QFile::encodeName(Path).constData(), &Info) != 0)
+        return QStringLiteral("%1: %2").arg(Path, QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISDIR(Info.st_mode) || Info.st_uid != ::geteuid() ||
-        (Info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        Why =
-            THandOverText::tr("%1 is not a folder of this user's that only it may enter").arg(Path);
-        return false;
-    }
-    return true;
+        (Info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return THandOverText::tr("%1 is not a folder of this user's that only it may enter")
+            .arg(Path);
+    return {};
 }
 
 // Whether a server accepts connections at Path: a socket whose server has
@@ -52,37 +48,31 @@ bool Answers(const QByteArray& Path) {
 
 } // namespace
 
-std::optional<QString> HandOverName(const QString& Device, QString& Why) {
+TResult<THandOverName, QString> HandOverName(const QString& Device) {
     const QString Folder = UserRuntimeFolder();
-    if (Folder.isEmpty()) {
-        Why = THandOverText::tr("there is no runtime folder of this user's alone "
-                                "($XDG_RUNTIME_DIR or tonvale-UID in the temporary folder)");
-        return std::nullopt;
-    }
-    if (!PrivateFolder(Folder, Why))
-        return std::nullopt;
-    return QStringLiteral("%1/tonvale-%2").arg(Folder, Device);
+    if (Folder.isEmpty())
+        return THandOverText::tr("there is no runtime folder of this user's alone "
+                                 "($XDG_RUNTIME_DIR or tonvale-UID in the temporary folder)");
+    if (const auto Private = PrivateFolder(Folder); !Private)
+        return Private.Error();
+    return THandOverName{QStringLiteral("%1/tonvale-%2").arg(Folder, Device)};
 }
 
-bool FreeHandOverPlace(const QString& Name, QString& Why) {
+TResult<void, QString> FreeHandOverPlace(const QString& Name) {
     const QByteArray Path = QFile::encodeName(Name);
     struct stat Info {};
     if (::lstat(Path.constData(), &Info) != 0)
-        return errno == ENOENT;
-    if (!S_ISSOCK(Info.st_mode) || Info.st_uid != ::geteuid()) {
-        Why = THandOverText::tr("%1 is not a socket of this user's; left alone").arg(Name);
-        return false;
-    }
-    if (Answers(Path)) {
-        Why = THandOverText::tr("another window answers at %1").arg(Name);
-        return false;
-    }
+        return errno == ENOENT ? TResult<void, QString>()
+                               : QStringLiteral("%1: %2").arg(
+                                     Name, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISSOCK(Info.st_mode) || Info.st_uid != ::geteuid())
+        return THandOverText::tr("%1 is not a socket of this user's; left alone").arg(Name);
+    if (Answers(Path))
+        return THandOverText::tr("another window answers at %1").arg(Name);
     // unlink removes a link itself, never what it points to.
-    if (::unlink(Path.constData()) != 0 && errno != ENOENT) {
-        Why = QStringLiteral("%1: %2").arg(Name, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    return true;
+    if (::unlink(Path.constData()) != 0 && errno != ENOENT)
+        return QStringLiteral("%1: %2").arg(Name, QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
 }
 
 bool PeerIsThisUser(qintptr Descriptor) {

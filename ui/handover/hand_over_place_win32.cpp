@@ -14,17 +14,15 @@ struct THandOverText {
 // Pipe names are one namespace for the whole machine: the user's name keeps
 // two users' windows apart, and the pipe's access (user only) keeps others
 // out. A pipe goes with its server, so nothing is ever left stale.
-std::optional<QString> HandOverName(const QString& Device, QString& Why) {
+TResult<THandOverName, QString> HandOverName(const QString& Device) {
     const QString User = qEnvironmentVariable("USERNAME");
-    if (User.isEmpty()) {
-        Why = THandOverText::tr("USERNAME is not set");
-        return std::nullopt;
-    }
-    return QStringLiteral("tonvale-%1-%2").arg(User, Device);
+    if (User.isEmpty())
+        return THandOverText::tr("USERNAME is not set");
+    return THandOverName{QStringLiteral("tonvale-%1-%2").arg(User, Device)};
 }
 
-bool FreeHandOverPlace(const QString& /*Name*/, QString& /*Why*/) {
-    return true;
+TResult<void, QString> FreeHandOverPlace(const QString& /*Name*/) {
+    return {};
 }
 
 bool PeerIsThisUser(qintptr /*Descriptor*/) {

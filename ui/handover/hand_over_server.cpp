@@ -71,17 +71,16 @@ void THandOverServer::CheckListening() {
 // else at the name is not ours to remove.
 void THandOverServer::Listen() {
     const std::uint8_t Port = FPort;
-    QString Why;
-    const auto Name = HandOverName(FDevice, Why);
-    if (Name && FreeHandOverPlace(*Name, Why) && FServer->listen(*Name)) {
+    const auto Name = HandOverName(FDevice);
+    const auto Free = Name ? FreeHandOverPlace(Name.Value().Name) : TResult<void, QString>();
+    if (Name && Free && FServer->listen(Name.Value().Name)) {
         if (std::exchange(FBroken, false))
             qCInfo(lcHandOver).noquote()
                 << "COM" + QString::number(Port) + ": the hand-over server listens again";
         FCheck->start(CheckEveryMs);
         return;
     }
-    if (Why.isEmpty())
-        Why = FServer->errorString();
+    const QString Why = !Name ? Name.Error() : !Free ? Free.Error() : FServer->errorString();
     // Once for each time it stops working. A lack of descriptors passes, so
     // that is tried again; anything else at the name stays until the next
     // Serve.
@@ -139,13 +138,12 @@ void THandOverServer::Read(QLocalSocket* Client) {
     if (!Line.endsWith('\n'))
         return Drop(Client, QStringLiteral("longer than %1 bytes").arg(MaxHandOverSize));
     Line.chop(1);
-    QString Why;
-    const auto HandOver = DecodeHandOver(Line, Why);
+    const auto HandOver = DecodeHandOver(Line);
     if (!HandOver)
-        return Drop(Client, Why);
+        return Drop(Client, HandOver.Error());
     disconnect(Client, nullptr, this, nullptr);
     qDeleteAll(Client->findChildren<QTimer*>());
-    Client->write(EncodeHandOverAnswer(FHandler(*HandOver)));
+    Client->write(EncodeHandOverAnswer(FHandler(HandOver.Value())));
     Client->disconnectFromServer();
 }
 

@@ -83,11 +83,15 @@ QString DeviceText(const TComError& Error) {
         return TPortText::tr("%1 cannot come back as the device it was").arg(Name);
     case PortWhy::LeadsNowhere:
         return TPortText::tr("%1 leads to no device").arg(Name);
-    case PortWhy::NowAnother:
-        return Error.Other.empty()
+    case PortWhy::NowAnother: {
+        const QString What = !Error.Other.empty() ? From(Error.Other)
+                             : !Error.Owner.empty()
+                                 ? TPortText::tr("a terminal of user %1").arg(From(Error.Owner))
+                                 : QString();
+        return What.isEmpty()
                    ? TPortText::tr("%1 is now another device, not using it").arg(Name)
-                   : TPortText::tr("%1 is now another device (%2), not using it")
-                         .arg(Name, From(Error.Other));
+                   : TPortText::tr("%1 is now another device (%2), not using it").arg(Name, What);
+    }
     case PortWhy::LinkTookNumber:
         return TPortText::tr("%1 is the link it was, and what it leads to now took the number of "
                              "the device that went away; not using it")

@@ -1106,6 +1106,10 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
         <source>%1; %2 carries nothing that tells it from the next device to get its name</source>
         <translation>%1; %2 trägt nichts, was es von dem nächsten Gerät unterscheidet, das seinen Namen bekommt</translation>
     </message>
+    <message>
+        <source>a terminal of user %1</source>
+        <translation>ein Terminal des Benutzers %1</translation>
+    </message>
 </context>
 <context>
     <name>PresetFile</name>
@@ -1447,6 +1451,10 @@ benanntes Board ist (für eine Regel, die jedem Board dient).</translation>
     <message>
         <source>%1 %2 held at %3&apos;s most boost, %4</source>
         <translation>%1 %2 auf die größte Anhebung von %3 begrenzt, %4</translation>
+    </message>
+    <message>
+        <source>a terminal of user %1</source>
+        <translation>ein Terminal des Benutzers %1</translation>
     </message>
 </context>
 <context>

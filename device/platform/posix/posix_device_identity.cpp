@@ -86,7 +86,7 @@ std::string LinkStamp(const std::string& Path) {
 DeviceIdentity RecordlessIdentity(const std::string& Device, const struct stat& Info) {
     DeviceIdentity Identity;
     Identity.Key = "terminal of user " + std::to_string(Info.st_uid);
-    Identity.Label = "a terminal of user " + UserName(Info.st_uid);
+    Identity.TerminalOwner = UserName(Info.st_uid);
     Identity.Route = LinkStamp(Device);
     Identity.CanReturn = !Identity.Route.empty();
     return Identity;

@@ -81,15 +81,6 @@ PortError DeviceError(PortFault Fault, PortWhy Why, const std::string& Device, i
 }
 
 // What an errno from open or flock means to the caller.
-PortFault OpenFault(int Error);
-
-// On Debian and its kin the serial devices belong to the dialout group.
-PortError OpenError(const std::string& Device, int Error) {
-    return DeviceError(OpenFault(Error),
-                       Error == EACCES ? PortWhy::AtPathNeedsGroup : PortWhy::AtPath, Device,
-                       Error);
-}
-
 PortFault OpenFault(int Error) {
     switch (Error) {
     case ENOENT:
@@ -105,6 +96,13 @@ PortFault OpenFault(int Error) {
     default:
         return PortFault::Failed;
     }
+}
+
+// On Debian and its kin the serial devices belong to the dialout group.
+PortError OpenError(const std::string& Device, int Error) {
+    return DeviceError(OpenFault(Error),
+                       Error == EACCES ? PortWhy::AtPathNeedsGroup : PortWhy::AtPath, Device,
+                       Error);
 }
 
 // A hung-up terminal or a removed adapter answers reads and writes with these.
