@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -50,7 +51,8 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, TMeasureHost Host)
       btPlayRecord(new QPushButton(TMeasureWindowText::tr("Play and record"), this)),
       btCancel(new QPushButton(TMeasureWindowText::tr("Cancel"), this)),
       pbProgress(new QProgressBar(this)), pbLevel(new QProgressBar(this)),
-      lbSoundCard(new QLabel(this)), FMain(Main), FHost(std::move(Host)) {
+      lbSoundCard(new QLabel(this)), FMain(Main), FFolder(QDir::homePath()),
+      FHost(std::move(Host)) {
     setObjectName(QStringLiteral("frmMeasure"));
     setWindowTitle(TMeasureWindowText::tr("Measure the board - Tonvale"));
     btSaveSignal->setObjectName(QStringLiteral("btSaveSignal"));
@@ -239,9 +241,9 @@ void TMeasureWindow::RunEnded() {
 #endif
 
 void TMeasureWindow::SaveSignalClick() {
-    const QString Path =
-        QFileDialog::getSaveFileName(this, TMeasureWindowText::tr("Save signal"),
-                                     FFolder + QStringLiteral("/sweep.wav"), AudioFilter());
+    const QString Path = QFileDialog::getSaveFileName(
+        this, TMeasureWindowText::tr("Save signal"),
+        QDir(FFolder).filePath(QStringLiteral("sweep.wav")), AudioFilter());
     if (Path.isEmpty())
         return;
     FFolder = QFileInfo(Path).absolutePath();
