@@ -119,4 +119,16 @@ QString VerdictText(const TMeasureVerdict& Verdict) {
     return Sentences.join(QStringLiteral(". "));
 }
 
+QString FiguresText(const TMeasureVerdict& Verdict) {
+    return TMeasurementText::tr("Sent %1, %2, %3 dB; measured %4, %5, %6 dB. From 50 Hz to 16 "
+                                "kHz: RMS %7 dB, largest %8 dB.")
+        .arg(SignedDb(Verdict.Bands[0].SentTenths / 10.0),
+             SignedDb(Verdict.Bands[1].SentTenths / 10.0),
+             SignedDb(Verdict.Bands[2].SentTenths / 10.0),
+             SignedDb(Verdict.Bands[0].MeasuredTenths / 10.0),
+             SignedDb(Verdict.Bands[1].MeasuredTenths / 10.0),
+             SignedDb(Verdict.Bands[2].MeasuredTenths / 10.0),
+             QString::number(Verdict.RmsDb, 'f', 2), QString::number(Verdict.LargestDb, 'f', 2));
+}
+
 } // namespace tonvale
