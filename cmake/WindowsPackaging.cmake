@@ -61,6 +61,10 @@ set(TONVALE_SNDFILE_SOURCE "libsndfile" CACHE STRING
 set(TONVALE_SNDFILE_COPYRIGHT "" CACHE FILEPATH "The copyright file of that libsndfile source")
 set(TONVALE_KISSFFT_COPYRIGHT "" CACHE FILEPATH
     "The copyright file of the KissFFT source linked into the program")
+set(TONVALE_CODECS_SOURCE "" CACHE STRING
+    "Which sources the codecs inside the shipped libsndfile DLL were built from, for the licences' note")
+set(TONVALE_CODEC_LICENSES "" CACHE STRING
+    "The copyright files of those codecs: each file followed by the name it ships as")
 set(Licenses licenses)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${Licenses} RENAME Tonvale.txt)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
@@ -75,14 +79,16 @@ if(MINGW)
       /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright GCC-runtime-copyright.txt
       /usr/share/doc/mingw-w64-common/copyright MinGW-w64-copyright.txt)
   # The measurement's libraries, when built: libsndfile (a DLL, LGPL-2.1;
-  # parts of it Apache-2.0) and KissFFT (BSD-3-Clause), each with the
-  # copyright file of the Debian source it was built from (scripts/windows).
+  # parts of it Apache-2.0) with the codecs linked into it (BSD-style) and
+  # KissFFT (BSD-3-Clause), each with the copyright file of the Debian
+  # source it was built from (scripts/windows).
   if(TARGET tonvale_measure)
     list(APPEND ThirdPartyLicenses
          ${TONVALE_SNDFILE_COPYRIGHT} libsndfile-copyright.txt
          /usr/share/common-licenses/LGPL-2.1 LGPL-2.1.txt
          /usr/share/common-licenses/Apache-2.0 Apache-2.0.txt
-         ${TONVALE_KISSFFT_COPYRIGHT} KissFFT-copyright.txt)
+         ${TONVALE_KISSFFT_COPYRIGHT} KissFFT-copyright.txt
+         ${TONVALE_CODEC_LICENSES})
   endif()
   while(ThirdPartyLicenses)
     list(POP_FRONT ThirdPartyLicenses From To)

@@ -1,5 +1,6 @@
 #include "board/app/audio_render.h"
 
+#include "board/app/serve_line.h"
 #include "board/decoder/audio_filter.h"
 #include "board/decoder/board.h"
 #include "board/decoder/response.h"
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <poll.h>
 #include <sndfile.h>
 #include <unistd.h>
 #include <vector>
@@ -41,40 +41,25 @@ int OpenBeside(const std::string& Path, std::string& Temporary) {
 
 std::optional<TBoardState> ServeUntilLetGo(TBoardLine& Line, int StopFd, std::string& Error) {
     TBoard Board;
-    std::string Bytes;
-    pollfd Waits[3] = {{Line.Descriptor(), POLLIN, 0},
-                       {StopFd, POLLIN, 0},
-                       {Line.PeerWatchDescriptor(), POLLIN, 0}};
-    for (;;) {
-        const bool LetGo = Line.PeerEverOpened() && !Line.PeerOpen();
-        const int Ready = ::poll(Waits, 3, LetGo ? LetGoQuietMs : -1);
-        if (Ready < 0 && errno == EINTR)
-            continue;
-        if (Ready < 0) {
-            Error = std::string("poll: ") + std::strerror(errno);
-            return std::nullopt;
-        }
-        if (Ready == 0)
-            return Board.State();
-        if (Waits[1].revents != 0) {
-            Error = "stopped before the program let go of the line";
-            return std::nullopt;
-        }
-        if (Waits[2].revents != 0)
-            Line.HandlePeerWatch();
-        if (Waits[0].revents == 0)
-            continue;
-        switch (Line.Read(Bytes)) {
-        case TBoardLine::EReadResult::Data:
-            Board.Feed(Bytes);
-            break;
-        case TBoardLine::EReadResult::Nothing:
-            break;
-        case TBoardLine::EReadResult::Closed:
-            Error = Line.PeerPath() + " has gone";
-            return std::nullopt;
-        }
+    const EServeEnd End = ServeLine(
+        Line, StopFd,
+        {.Bytes = [&](const std::string& Bytes) { Board.Feed(Bytes); },
+         .QuietMs = [&] { return Line.PeerEverOpened() && !Line.PeerOpen() ? LetGoQuietMs : -1; },
+         .Quiet = [] { return true; }},
+        Error);
+    switch (End) {
+    case EServeEnd::Quiet:
+        return Board.State();
+    case EServeEnd::Stopped:
+        Error = "stopped before the program let go of the line";
+        break;
+    case EServeEnd::Gone:
+        Error = Line.PeerPath() + " has gone";
+        break;
+    case EServeEnd::Failed:
+        break;
     }
+    return std::nullopt;
 }
 
 bool RenderFile(const TBoardState& State, const std::string& In, const std::string& Out,

@@ -1,12 +1,10 @@
 #include "board/app/headless.h"
 
 #include "board/app/event_lines.h"
+#include "board/app/serve_line.h"
 #include "board/decoder/board.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <poll.h>
 #include <string>
 
 namespace tonvale::board {
@@ -36,38 +34,30 @@ void PrintEvents(TEventLines& Lines, const std::vector<TBoardEvent>& Events) {
 int RunHeadless(TBoardLine& Line, int StopFd) {
     TBoard Board;
     TEventLines Lines;
-    std::string Bytes;
-    pollfd Waits[3] = {{Line.Descriptor(), POLLIN, 0},
-                       {StopFd, POLLIN, 0},
-                       {Line.PeerWatchDescriptor(), POLLIN, 0}};
-    for (;;) {
-        const int Ready = ::poll(Waits, 3, Lines.Pending() ? QuietMs : -1);
-        if (Ready < 0) {
-            if (errno == EINTR)
-                continue;
-            std::fprintf(stderr, "tonvale-board: poll: %s\n", std::strerror(errno));
-            return 1;
-        }
-        if (Ready == 0 || Waits[1].revents != 0)
-            PrintLines(Lines.Flush());
-        if (Waits[1].revents != 0)
-            return 0;
-        if (Waits[2].revents != 0)
-            Line.HandlePeerWatch();
-        if (Waits[0].revents == 0)
-            continue;
-        switch (Line.Read(Bytes)) {
-        case TBoardLine::EReadResult::Data:
-            PrintEvents(Lines, Board.Feed(Bytes));
-            break;
-        case TBoardLine::EReadResult::Nothing:
-            break;
-        case TBoardLine::EReadResult::Closed:
-            PrintLines(Lines.Flush());
-            std::fprintf(stderr, "tonvale-board: %s has gone\n", Line.PeerPath().c_str());
-            return 1;
-        }
+    std::string Error;
+    const EServeEnd End = ServeLine(
+        Line, StopFd,
+        {.Bytes = [&](const std::string& Bytes) { PrintEvents(Lines, Board.Feed(Bytes)); },
+         .QuietMs = [&] { return Lines.Pending() ? QuietMs : -1; },
+         .Quiet =
+             [&] {
+                 PrintLines(Lines.Flush());
+                 return false;
+             }},
+        Error);
+    PrintLines(Lines.Flush());
+    switch (End) {
+    case EServeEnd::Stopped:
+    case EServeEnd::Quiet:
+        return 0;
+    case EServeEnd::Gone:
+        std::fprintf(stderr, "tonvale-board: %s has gone\n", Line.PeerPath().c_str());
+        return 1;
+    case EServeEnd::Failed:
+        break;
     }
+    std::fprintf(stderr, "tonvale-board: %s\n", Error.c_str());
+    return 1;
 }
 
 } // namespace tonvale::board

@@ -4,6 +4,7 @@
 //   TONVALE_TEST_PORT=COM1  the port under test
 //   TONVALE_TEST_PEER=COM2  the other end of its line, played by the test
 //   TONVALE_TEST_ABSENT=COM3  a port that names no device
+//   TONVALE_TEST_UNLISTED=COM255  a port that the system does not even list
 //   TONVALE_TEST_LIST=1,2   what ListComPorts finds, when COM1 to COM9 are
 //                           all mapped to known devices
 //   TONVALE_TEST_HANGUP=COM10  a line whose far end hangs up once it has
@@ -30,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 #include <windows.h>
 
 namespace tonvale {
@@ -307,19 +309,35 @@ TEST_F(Win32Line, AnotherOpenIsRefusedWhileWeHoldThePort) {
         SystemBackend().ClosePort(Second);
 }
 
-TEST(Win32Open, AnAbsentPortIsMissingWithTheSystemsWords) {
-    const auto Absent = Environment("TONVALE_TEST_ABSENT");
-    if (!Absent)
-        GTEST_SKIP() << "TONVALE_TEST_ABSENT names no port that is known to be absent";
-    EXPECT_EQ(SystemBackend().OpenPort(*Absent), InvalidPortHandle);
-    const platform::PortError Error = SystemBackend().LastError();
-    EXPECT_EQ(testing::Said(Error).rfind(*Absent + ": ", 0), 0u) << testing::Said(Error);
-    EXPECT_GT(testing::Said(Error).size(), Absent->size() + 2) << "no text from the system";
-    // Wine opens a port mapped to a missing path and fails its comm calls
-    // ("Invalid function") where Windows says the file is not found: missing
-    // either way.
-    EXPECT_EQ(Error.Fault, PortFault::Missing) << testing::Said(Error);
-    EXPECT_FALSE(OpenComPort(PortNumber(*Absent)));
+// A port that the system does not have is missing, with the system's words
+// for a missing file, whether the system lists its name or not: under Wine
+// a port of its Ports key whose link leads nowhere opens all the same, and
+// is no more there than one that Wine does not list. The user hears that it
+// is not there, not that it is no serial port.
+TEST(Win32Open, AnAbsentPortIsNotFoundWhetherOrNotTheSystemListsIt) {
+    std::vector<platform::PortError> Errors;
+    for (const char* Variable : {"TONVALE_TEST_ABSENT", "TONVALE_TEST_UNLISTED"}) {
+        SCOPED_TRACE(Variable);
+        const auto Absent = Environment(Variable);
+        if (!Absent)
+            continue;
+        EXPECT_EQ(SystemBackend().OpenPort(*Absent), InvalidPortHandle);
+        const platform::PortError Error = SystemBackend().LastError();
+        EXPECT_EQ(Error.Fault, PortFault::Missing) << testing::Said(Error);
+        EXPECT_EQ(Error.Why, platform::PortWhy::AtPath) << testing::Said(Error);
+        EXPECT_EQ(testing::Said(Error).rfind(*Absent + ": ", 0), 0u) << testing::Said(Error);
+        Errors.push_back(Error);
+        EXPECT_FALSE(OpenComPort(PortNumber(*Absent)));
+    }
+    if (Errors.empty())
+        GTEST_SKIP() << "neither TONVALE_TEST_ABSENT nor TONVALE_TEST_UNLISTED names a port that "
+                        "is known to be absent";
+    EXPECT_FALSE(Errors.front().SystemText.empty()) << "no text from the system";
+    for (const platform::PortError& Error : Errors) {
+        EXPECT_EQ(Error.SystemCode, Errors.front().SystemCode)
+            << "the two absent ports are told apart: " << testing::Said(Error);
+        EXPECT_EQ(Error.SystemText, Errors.front().SystemText);
+    }
 }
 
 // A device that opens but takes no line settings (a printer, a file; under

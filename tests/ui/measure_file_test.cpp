@@ -1,7 +1,8 @@
 // The measurement's file way on its own, as the Windows program has it: the
 // test signal written through libsndfile and the program's file saving, read
 // back from names that need more than ASCII, and measured as a board that
-// plays it unchanged; files that are no recording are refused with a reason.
+// plays it unchanged, in the formats other recorders save (FLAC, AIFF); files
+// that are no recording are refused with a reason.
 
 #include "dsp/sweep_signal.h"
 #include "ui/measure/audio_file.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 namespace tonvale {
 namespace {
@@ -64,6 +66,55 @@ TEST(MeasureFile, TheSignalReadBackMeasuresAsABoardThatChangesNothing) {
         if (Case.Verdict != nullptr) {
             EXPECT_EQ(VerdictText(Measured.Verdict).toStdString(), Case.Verdict);
         }
+    }
+}
+
+// The signal as another recorder would save it: FORMAT (container and
+// samples) through libsndfile at RATE. True once written.
+bool SavedAs(const QString& Path, int Format, int Rate) {
+    const std::vector<float> Signal = MeasureSignal(TSweepShape{SweepSeconds}, Rate);
+    SF_INFO Info{};
+    Info.samplerate = Rate;
+    Info.channels = 1;
+    Info.format = Format;
+    SNDFILE* File = sf_open(Path.toLocal8Bit().constData(), SFM_WRITE, &Info);
+    if (File == nullptr) {
+        ADD_FAILURE() << "libsndfile cannot write it: " << sf_strerror(nullptr);
+        return false;
+    }
+    const auto Count = sf_count_t(Signal.size());
+    const bool Written = sf_writef_float(File, Signal.data(), Count) == Count;
+    return sf_close(File) == 0 && Written;
+}
+
+TEST(MeasureFile, FlacAndAiffRecordingsAreReadAsWavOnes) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    struct TCase {
+        const char* Name;
+        int Format;
+        int Rate;
+    };
+    const TCase Cases[] = {
+        {"flac-24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 48000},
+        {"flac-16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100},
+        {"aiff-24.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 96000},
+        {"aiff-float.aif", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 44100},
+        {"wav-16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString Path = Folder.filePath(QString::fromLatin1(Case.Name));
+        ASSERT_TRUE(SavedAs(Path, Case.Format, Case.Rate));
+        const auto Read = ReadRecording(Path, 0);
+        ASSERT_TRUE(Read.Ok()) << Read.Error().toStdString();
+        ASSERT_DOUBLE_EQ(Read.Value().RateHz, Case.Rate);
+        const auto Result = MeasureBoard(Read.Value(), nullptr, {SweepSeconds, {0, 0, 0}});
+        ASSERT_TRUE(Result.Ok()) << Result.Error().toStdString();
+        EXPECT_NEAR(Result.Value().SweepStartSeconds, 1.0, 1.0 / Case.Rate);
+        EXPECT_TRUE(Result.Value().Verdict.Within);
+        for (const TBandVerdict& Band : Result.Value().Verdict.Bands)
+            EXPECT_EQ(Band.MeasuredTenths, 0);
     }
 }
 

@@ -146,6 +146,16 @@ bool SetTimeouts(HANDLE Handle, DWORD WriteTimeoutMs) {
     return ::SetCommTimeouts(Handle, &Timeouts) != 0;
 }
 
+// A COM name that the system lists with no device behind it (Wine: a port
+// in its Ports key whose link leads nowhere) opens, but the handle cannot
+// even tell what kind of device it is: that port is not there, as Windows'
+// CreateFileA says of a COMn it does not have. A real device, a port or
+// not, always has a kind.
+bool HasNoDevice(HANDLE Handle) {
+    ::SetLastError(NO_ERROR);
+    return ::GetFileType(Handle) == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR;
+}
+
 // Whether the comm calls work on Handle; GetLastError tells why not.
 bool TakesLineSettings(HANDLE Handle) {
     DCB Current{};
@@ -194,6 +204,11 @@ public:
             const PortFault Fault = OpenFault(Error);
             Fail(DeviceError(Fault, Fault == PortFault::Busy ? PortWhy::Held : PortWhy::AtPath,
                              Device, Error));
+            return InvalidPortHandle;
+        }
+        if (HasNoDevice(Handle)) {
+            ::CloseHandle(Handle);
+            Fail(DeviceError(PortFault::Missing, PortWhy::AtPath, Device, ERROR_FILE_NOT_FOUND));
             return InvalidPortHandle;
         }
         // A device on which the comm calls fail (a printer, a file, a pipe)
