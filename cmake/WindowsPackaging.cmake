@@ -18,7 +18,7 @@ target_sources(tonvale PRIVATE ${CMAKE_BINARY_DIR}/packaging/version.rc)
 set_property(SOURCE ${CMAKE_BINARY_DIR}/packaging/version.rc TARGET_DIRECTORY tonvale
              APPEND PROPERTY OBJECT_DEPENDS ${TONVALE_MANIFEST})
 
-# The DLLs that tonvale.exe and its Qt plugins import. Qt's come from the
+# The DLLs that tonvale.exe, the measurement's module and its Qt plugins import. Qt's come from the
 # targets the program links; the rest, the compiler's runtime, CMake finds
 # from the import tables (it looks for DLL names in lower case, as Windows
 # may write them, which misses Qt6Core.dll on a case-sensitive disk).
@@ -27,6 +27,10 @@ set_property(SOURCE ${CMAKE_BINARY_DIR}/packaging/version.rc TARGET_DIRECTORY to
 set(TONVALE_WINDOWS_SYSTEM_DIR "" CACHE PATH
     "Windows' system32 folder, for telling its DLLs apart when cross-building")
 install(FILES $<TARGET_RUNTIME_DLLS:tonvale> DESTINATION .)
+# The measurement's module brings libsndfile's DLL.
+if(TARGET tonvale_measure_module)
+  install(FILES $<TARGET_RUNTIME_DLLS:tonvale_measure_module> DESTINATION .)
+endif()
 set(RuntimeDirs)
 if(MINGW)
   # The compiler's runtime (libstdc++, libgcc, winpthreads) lies among its

@@ -13,6 +13,12 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
+// Four lanes at once where the processor has them (chosen as it runs: the
+// same sums in the same order, so the same bits either way).
+#if defined(__GNUC__) && defined(__x86_64__)
+#define TONVALE_WIDE_LANES 1
+#include <immintrin.h>
+#endif
 
 namespace tonvale {
 
@@ -20,6 +26,13 @@ namespace {
 
 constexpr std::size_t Steps = FitSteps;
 constexpr std::size_t Points = FitGridPoints;
+
+#ifdef TONVALE_WIDE_LANES
+bool WideLanes() {
+    static const bool Has = __builtin_cpu_supports("avx");
+    return Has;
+}
+#endif
 
 // In four sums, which the processor adds side by side.
 double Dot(const double* A, const double* B) {
@@ -38,6 +51,113 @@ double Mean(const double* A) {
     for (std::size_t N = 0; N < Points; ++N)
         Sum += A[N];
     return Sum / double(Points);
+}
+
+// The means of Count rows of a table, each summed in order as Mean sums it,
+// the rows side by side: four chains of additions instead of one.
+void MeansOfRows(const double* Table, std::size_t Count, double* Out) {
+    constexpr std::size_t Side = 4;
+    std::size_t S = 0;
+    for (; S + Side <= Count; S += Side) {
+        std::array<double, Side> Sum{};
+        for (std::size_t N = 0; N < Points; ++N)
+            for (std::size_t R = 0; R < Side; ++R)
+                Sum[R] += Table[(S + R) * Points + N];
+        for (std::size_t R = 0; R < Side; ++R)
+            Out[S + R] = Sum[R] / double(Points);
+    }
+    for (; S < Count; ++S)
+        Out[S] = Mean(&Table[S * Points]);
+}
+
+// How many vectors DotsWith takes at once.
+constexpr std::size_t DotGroup = 5;
+using TDotGroup = std::array<const double*, DotGroup>;
+using TLaneSums = std::array<std::array<double, 4>, DotGroup>;
+
+// Dot's four sums of each of the group, over the points a multiple of four
+// reaches; returns how far that is.
+std::size_t LaneSums(const double* Row, const TDotGroup& With, TLaneSums& Sum) {
+    std::size_t N = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Lanes 0 and 1, and 2 and 3.
+    __m128d Low[DotGroup];
+    __m128d High[DotGroup];
+    for (std::size_t C = 0; C < DotGroup; ++C)
+        Low[C] = High[C] = _mm_setzero_pd();
+    for (; N + 4 <= Points; N += 4) {
+        const __m128d R0 = _mm_loadu_pd(Row + N);
+        const __m128d R1 = _mm_loadu_pd(Row + N + 2);
+        // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 8
+        for (std::size_t C = 0; C < DotGroup; ++C) {
+            Low[C] = _mm_add_pd(Low[C], _mm_mul_pd(_mm_loadu_pd(With[C] + N), R0));
+            High[C] = _mm_add_pd(High[C], _mm_mul_pd(_mm_loadu_pd(With[C] + N + 2), R1));
+        }
+    }
+    for (std::size_t C = 0; C < DotGroup; ++C) {
+        _mm_storeu_pd(Sum[C].data(), Low[C]);
+        _mm_storeu_pd(Sum[C].data() + 2, High[C]);
+    }
+#else
+    for (; N + 4 <= Points; N += 4)
+        for (std::size_t C = 0; C < DotGroup; ++C)
+            for (std::size_t L = 0; L < 4; ++L)
+                Sum[C][L] += With[C][N + L] * Row[N + L];
+#endif
+    return N;
+}
+
+#ifdef TONVALE_WIDE_LANES
+// The same four lanes as one register.
+__attribute__((target("avx"))) std::size_t WideLaneSums(const double* Row, const TDotGroup& With,
+                                                        TLaneSums& Sum) {
+    __m256d Lanes[DotGroup];
+    for (std::size_t C = 0; C < DotGroup; ++C)
+        Lanes[C] = _mm256_setzero_pd();
+    std::size_t N = 0;
+    for (; N + 4 <= Points; N += 4) {
+        const __m256d R = _mm256_loadu_pd(Row + N);
+#pragma GCC unroll 8
+        for (std::size_t C = 0; C < DotGroup; ++C)
+            Lanes[C] = _mm256_add_pd(Lanes[C], _mm256_mul_pd(_mm256_loadu_pd(With[C] + N), R));
+    }
+    for (std::size_t C = 0; C < DotGroup; ++C)
+        _mm256_storeu_pd(Sum[C].data(), Lanes[C]);
+    return N;
+}
+#endif
+
+// Row's dot products with a group of vectors, each summed as Dot sums it (to
+// the same bits), reading Row once for all of them.
+std::array<double, DotGroup> DotsWith(const double* Row, const TDotGroup& With) {
+    TLaneSums Sum{};
+#ifdef TONVALE_WIDE_LANES
+    std::size_t N = WideLanes() ? WideLaneSums(Row, With, Sum) : LaneSums(Row, With, Sum);
+#else
+    std::size_t N = LaneSums(Row, With, Sum);
+#endif
+    for (; N < Points; ++N)
+        for (std::size_t C = 0; C < DotGroup; ++C)
+            Sum[C][0] += With[C][N] * Row[N];
+    std::array<double, DotGroup> Out{};
+    for (std::size_t C = 0; C < DotGroup; ++C)
+        Out[C] = (Sum[C][0] + Sum[C][1]) + (Sum[C][2] + Sum[C][3]);
+    return Out;
+}
+
+// The least of A's first Count in four chains side by side, which a
+// search one by one waits on: the same least, the values being finite.
+double LeastOf(const double* A, std::size_t Count) {
+    std::array<double, 4> Lane;
+    Lane.fill(std::numeric_limits<double>::infinity());
+    std::size_t K = 0;
+    for (; K + 4 <= Count; K += 4)
+        for (std::size_t L = 0; L < 4; ++L)
+            Lane[L] = std::min(Lane[L], A[K + L]);
+    for (; K < Count; ++K)
+        Lane[0] = std::min(Lane[0], A[K]);
+    return std::min(std::min(Lane[0], Lane[1]), std::min(Lane[2], Lane[3]));
 }
 
 // The least of A[K] + B[K] over the first Count steps, two lanes at once where the
@@ -66,6 +186,7 @@ double LeastSum(const double* A, const double* B, std::size_t Count) {
 // within a few hundredths of a dB of (a cut is nearly the boost of its size
 // negated).
 constexpr std::size_t NodesPerBand = 3;
+constexpr std::size_t MaxBasis = 3 * NodesPerBand;
 std::array<std::size_t, NodesPerBand> NodeSteps() {
     std::array<std::size_t, NodesPerBand> Nodes{};
     for (std::size_t M = 0; M < NodesPerBand; ++M) {
@@ -114,12 +235,21 @@ TBandCoordinates CoordinatesIn(const std::vector<double>& Basis, const std::vect
                                const std::vector<double>& Energy) {
     const std::size_t Count = Basis.size() / Points;
     TBandCoordinates Result{std::vector<double>(Count * Steps)};
+    // The basis's vectors a group at a time; a group short of its size
+    // repeats its last, whose product is then not kept.
+    constexpr std::size_t Group = DotGroup;
     for (std::size_t S = 0; S < Steps; ++S) {
+        const double* const Row = &Table[S * Points];
         double Kept = 0.0;
-        for (std::size_t D = 0; D < Count; ++D) {
-            const double Along = Dot(&Basis[D * Points], &Table[S * Points]);
-            Result.Of[D * Steps + S] = Along;
-            Kept += Along * Along;
+        for (std::size_t First = 0; First < Count; First += Group) {
+            TDotGroup With{};
+            for (std::size_t C = 0; C < Group; ++C)
+                With[C] = &Basis[std::min(First + C, Count - 1) * Points];
+            const std::array<double, Group> Along = DotsWith(Row, With);
+            for (std::size_t C = 0; C < Group && First + C < Count; ++C) {
+                Result.Of[(First + C) * Steps + S] = Along[C];
+                Kept += Along[C] * Along[C];
+            }
         }
         Result.Distance = std::max(Result.Distance,
                                    std::sqrt(std::max(Energy[S] - Kept, 0.0) + 1e-12 * Energy[S]));
@@ -127,12 +257,26 @@ TBandCoordinates CoordinatesIn(const std::vector<double>& Basis, const std::vect
     return Result;
 }
 
-// Row += Factor * Other over the steps; the two never overlap, which lets
-// the loop vectorise without a test of its own.
-void AddTimes(double* __restrict Row, double Factor, const double* __restrict Other) {
-    for (std::size_t J = 0; J < Steps; ++J)
-        Row[J] += Factor * Other[J];
+#ifdef TONVALE_WIDE_LANES
+// CrossRow's eight steps at a time in two registers; returns how far that
+// reaches.
+__attribute__((target("avx"))) std::size_t WideCrossRow(const double* Factor, std::size_t Count,
+                                                        const double* Of, double* Row) {
+    std::size_t J = 0;
+    for (; J + 8 <= Steps; J += 8) {
+        __m256d S0 = _mm256_setzero_pd(), S1 = S0;
+        for (std::size_t D = 0; D < Count; ++D) {
+            const __m256d F = _mm256_set1_pd(Factor[D]);
+            const double* const At = Of + D * Steps + J;
+            S0 = _mm256_add_pd(S0, _mm256_mul_pd(F, _mm256_loadu_pd(At)));
+            S1 = _mm256_add_pd(S1, _mm256_mul_pd(F, _mm256_loadu_pd(At + 4)));
+        }
+        _mm256_storeu_pd(Row + J, S0);
+        _mm256_storeu_pd(Row + J + 4, S1);
+    }
+    return J;
 }
+#endif
 
 } // namespace
 
@@ -155,10 +299,9 @@ TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(Fi
         for (std::size_t S = 0; S < Flat; ++S)
             MirroredResponsesDb(Coeffs[S], Coeffs[2 * Flat - S], Row(2 * Flat - S), Grid, Row(S));
         FMean[B].resize(Steps);
-        for (std::size_t S = 0; S < Steps; ++S) {
+        MeansOfRows(FResponses[B].data(), Steps, FMean[B].data());
+        for (std::size_t S = 0; S < Steps; ++S)
             FEnergy[B][S] = Dot(Row(S).data(), Row(S).data());
-            FMean[B][S] = Mean(Row(S).data());
-        }
     }
     const std::vector<double> Basis = NodeBasis(FResponses);
     FBasisSize = Basis.size() / Points;
@@ -171,7 +314,7 @@ TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(Fi
     FCross12.resize(Steps * Steps);
     for (std::size_t J = 0; J < Steps; ++J) {
         CrossRow(1, 2, J, &FCross12[J * Steps]);
-        FLeast12.push_back(*std::min_element(&FCross12[J * Steps], &FCross12[J * Steps] + Steps));
+        FLeast12.push_back(LeastOf(&FCross12[J * Steps], Steps));
     }
     FCrossError =
         2.0 * (Distance[0] * Distance[1] + Distance[0] * Distance[2] + Distance[1] * Distance[2]);
@@ -182,9 +325,39 @@ TBandFitter::TBandFitter(const std::array<TFitBand, 3>& Bands) : FFrequencies(Fi
 // the two rows' rests, at most the product of their distances. Both sum
 // the coordinates in the same order, to the same bits.
 void TBandFitter::CrossRow(std::size_t A, std::size_t B, std::size_t Step, double* Row) const {
-    std::fill(Row, Row + Steps, 0.0);
+    std::array<double, MaxBasis> Factor{};
     for (std::size_t D = 0; D < FBasisSize; ++D)
-        AddTimes(Row, 2.0 * FCoordinates[A][D * Steps + Step], &FCoordinates[B][D * Steps]);
+        Factor[D] = 2.0 * FCoordinates[A][D * Steps + Step];
+    const double* const Of = FCoordinates[B].data();
+    // Eight steps at a time, each summed over the basis in its order.
+    std::size_t J = 0;
+#ifdef TONVALE_WIDE_LANES
+    if (WideLanes())
+        J = WideCrossRow(Factor.data(), FBasisSize, Of, Row);
+#endif
+#if defined(__SSE2__) || defined(_M_X64)
+    for (; J + 8 <= Steps; J += 8) {
+        __m128d S0 = _mm_setzero_pd(), S1 = S0, S2 = S0, S3 = S0;
+        for (std::size_t D = 0; D < FBasisSize; ++D) {
+            const __m128d F = _mm_set1_pd(Factor[D]);
+            const double* const At = Of + D * Steps + J;
+            S0 = _mm_add_pd(S0, _mm_mul_pd(F, _mm_loadu_pd(At)));
+            S1 = _mm_add_pd(S1, _mm_mul_pd(F, _mm_loadu_pd(At + 2)));
+            S2 = _mm_add_pd(S2, _mm_mul_pd(F, _mm_loadu_pd(At + 4)));
+            S3 = _mm_add_pd(S3, _mm_mul_pd(F, _mm_loadu_pd(At + 6)));
+        }
+        _mm_storeu_pd(Row + J, S0);
+        _mm_storeu_pd(Row + J + 2, S1);
+        _mm_storeu_pd(Row + J + 4, S2);
+        _mm_storeu_pd(Row + J + 6, S3);
+    }
+#endif
+    for (; J < Steps; ++J) {
+        double Sum = 0.0;
+        for (std::size_t D = 0; D < FBasisSize; ++D)
+            Sum += Factor[D] * Of[D * Steps + J];
+        Row[J] = Sum;
+    }
 }
 
 double TBandFitter::CrossAt(std::size_t A, std::size_t B, std::size_t Step,
@@ -273,7 +446,7 @@ std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given, EFitOb
         for (std::size_t J = 0; J < Steps; ++J) {
             double* Row = &Search.Cross12[J * Steps];
             SearchRow(Search, 1, 2, J, Row);
-            Search.Least12.push_back(*std::min_element(Row, Row + Steps));
+            Search.Least12.push_back(LeastOf(Row, Steps));
         }
     }
     const std::vector<double>& C12 = Search.Centre ? Search.Cross12 : FCross12;
@@ -296,8 +469,7 @@ std::optional<TFitResult> TBandFitter::Fit(std::span<const double> Given, EFitOb
         SearchRow(Search, 0, 2, I, Cross02.data());
         for (std::size_t K = 0; K < Allowed; ++K)
             Third[K] = Own[2][K] + Cross02[K];
-        const double LeastThird =
-            *std::min_element(Third.begin(), Third.begin() + std::ptrdiff_t(Allowed));
+        const double LeastThird = LeastOf(Third.data(), Allowed);
         for (std::size_t J = 0; J < Allowed; ++J) {
             const double Base = Own[0][I] + Own[1][J] + Cross01[J];
             const double* Cross = &C12[J * Steps];

@@ -53,7 +53,7 @@ double DbOfZeroOrPole(double Den) {
 // that a loop over it vectorises: X = 2^K M with M in [sqrt(1/2), sqrt(2)),
 // and log M = 2 atanh(F / (2 + F)) with F = M - 1 by its series, whose
 // terms beyond the 21st power lie below a double's precision.
-double TenLog10(double X) {
+[[gnu::always_inline]] inline double TenLog10(double X) {
     constexpr std::uint64_t SqrtHalfBits = 0x3fe6a09e667f3bcdULL;
     constexpr std::uint64_t OneBits = 0x3ff0000000000000ULL;
     constexpr std::uint64_t MantissaMask = 0x000fffffffffffffULL;
@@ -91,6 +91,15 @@ double TenLog10(double X) {
 
 } // namespace
 
+// The loops over the grid in four lanes where the processor has them, picked
+// when the program loads: the same operations on each point either way, so
+// the same bits.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define TONVALE_GRID_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define TONVALE_GRID_LOOP
+#endif
+
 double BandResponseDb(const TBiquadCoeffs& C, double FreqHz) {
     const double Half = std::sin(std::numbers::pi * FreqHz / ProcessorSampleRate);
     const TMagnitudes M(C);
@@ -117,9 +126,9 @@ THalfAngleGrid HalfAngleGrid(std::span<const double> Hz) {
     return Grid;
 }
 
-void MirroredResponsesDb(const TBiquadCoeffs& Cut, const TBiquadCoeffs& Boost,
-                         std::span<const double> BoostDb, const THalfAngleGrid& Grid,
-                         std::span<double> Db) {
+TONVALE_GRID_LOOP void MirroredResponsesDb(const TBiquadCoeffs& Cut, const TBiquadCoeffs& Boost,
+                                           std::span<const double> BoostDb,
+                                           const THalfAngleGrid& Grid, std::span<double> Db) {
     const std::vector<double>& Sines = Grid.SinesSquared;
     assert(Db.size() == Sines.size() && BoostDb.size() == Sines.size());
     const TMagnitudes C(Cut);
@@ -150,7 +159,8 @@ void MirroredResponsesDb(const TBiquadCoeffs& Cut, const TBiquadCoeffs& Boost,
     }
 }
 
-void BandResponsesDb(const TBiquadCoeffs& C, const THalfAngleGrid& Grid, std::span<double> Db) {
+TONVALE_GRID_LOOP void BandResponsesDb(const TBiquadCoeffs& C, const THalfAngleGrid& Grid,
+                                       std::span<double> Db) {
     const std::vector<double>& Sines = Grid.SinesSquared;
     assert(Db.size() == Sines.size());
     const TMagnitudes M(C);

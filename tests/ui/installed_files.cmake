@@ -101,6 +101,29 @@ function(CheckInstalledTree Root Version)
     endif()
   endforeach()
 
+  # The measurement is a module beside the install, which the program finds
+  # from where it lies and loads only for a measurement: the program itself
+  # needs none of its libraries.
+  file(GLOB Module "${Root}/lib*/tonvale/modules/libtonvale-measure.so"
+                   "${Root}/lib/*/tonvale/modules/libtonvale-measure.so")
+  if(NOT Module)
+    message(FATAL_ERROR "not installed: the measurement's module")
+  endif()
+  find_program(OBJDUMP objdump)
+  if(OBJDUMP)
+    execute_process(COMMAND "${OBJDUMP}" -p "${Root}/bin/tonvale" OUTPUT_VARIABLE Headers)
+    if(Headers MATCHES "NEEDED +(libsndfile|libQt6Multimedia|libpulse|libkissfft)[^\n]*")
+      message(FATAL_ERROR "bin/tonvale needs ${CMAKE_MATCH_0} at its start")
+    endif()
+  endif()
+  execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
+                          "${Root}/bin/tonvale" --measure-signal "${Root}-sweep.wav" --seconds 3
+                  RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
+  if(NOT Result EQUAL 0 OR NOT EXISTS "${Root}-sweep.wav")
+    message(FATAL_ERROR "the installed tonvale --measure-signal gave ${Result}: ${Output}")
+  endif()
+  file(REMOVE "${Root}-sweep.wav")
+
   # The copyright in Debian's machine-readable format, under the MIT licence.
   file(STRINGS "${Root}/share/doc/tonvale/copyright" Copyright)
   foreach(Line

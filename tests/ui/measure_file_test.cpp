@@ -2,12 +2,15 @@
 // test signal written through libsndfile and the program's file saving, read
 // back from names that need more than ASCII, and measured as a board that
 // plays it unchanged, in the formats other recorders save (FLAC, AIFF); files
-// that are no recording are refused with a reason.
+// that are no recording are refused with a reason; and the module that holds
+// it all, found, or refused with why.
 
 #include "dsp/sweep_signal.h"
 #include "ui/measure/audio_file.h"
 #include "ui/measure/board_measurement.h"
+#include "ui/measure/measure_module.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -131,6 +134,47 @@ TEST(MeasureFile, WhatIsNoRecordingIsRefusedWithItsName) {
         const auto Read = ReadRecording(Path, 0);
         ASSERT_FALSE(Read.Ok());
         EXPECT_TRUE(Read.Error().contains(Path)) << Read.Error().toStdString();
+    }
+}
+
+TEST(MeasureModule, IsFoundInTheFirstFolderThatHoldsItOrRefusedWithWhy) {
+    const QTemporaryDir Empty;
+    const QTemporaryDir Broken;
+    QFile NotALibrary(QDir(Broken.path()).filePath(MeasureModuleFileName()));
+    ASSERT_TRUE(NotALibrary.open(QIODevice::WriteOnly));
+    NotALibrary.write("not a library\n");
+    NotALibrary.close();
+    struct TCase {
+        const char* What;
+        QStringList Folders;
+        const char* Says; // empty: loaded
+    };
+    const TCase Cases[] = {
+        {"no folder", {}, "is not installed beside the program"},
+        {"an empty folder and one that does not exist",
+         {Empty.path(), Empty.path() + QStringLiteral("/none")},
+         "is not installed beside the program"},
+        {"a file of its name that is no library",
+         {Empty.path(), Broken.path()},
+         "cannot be loaded"},
+#ifndef _WIN32
+        {"the build's, after an empty one",
+         {Empty.path(), QStringLiteral(TONVALE_MODULE_FOLDER)},
+         ""},
+#endif
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const auto Module = LoadMeasureModuleFrom(Case.Folders);
+        if (*Case.Says == 0) {
+            ASSERT_TRUE(Module.Ok()) << Module.Error().toStdString();
+            EXPECT_NE(Module.Value()->CreateForm, nullptr);
+            EXPECT_NE(Module.Value()->MeasureSignal, nullptr);
+            EXPECT_NE(Module.Value()->Analyse, nullptr);
+        } else {
+            EXPECT_TRUE(Module.Error().contains(QString::fromLatin1(Case.Says)))
+                << Module.Error().toStdString();
+        }
     }
 }
 

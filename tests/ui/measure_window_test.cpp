@@ -9,6 +9,7 @@
 #include "dsp/sweep_signal.h"
 #include "main_window_fixture.h"
 #include "support/result_check.h"
+#include "ui/app/measure_module_entry.h"
 #include "ui/measure/audio_file.h"
 #include "ui/measure/measure_plot.h"
 #include "ui/measure/measure_window.h"
@@ -44,11 +45,14 @@ QString Played(const QTemporaryDir& Folder, const char* Name, const TBandGains& 
 }
 
 TEST_F(MeasureWindowTest, MeasuresARecordingAgainstTheGainsTheWindowSends) {
+    UseLinkedMeasureModule(LinkedMeasureModule());
     QAction* Measure = Window->acMeasure;
     ASSERT_TRUE(Window->actions().contains(Measure));
     EXPECT_EQ(Measure->text(), "Measure the board...");
+    EXPECT_EQ(Window->MeasureForm(), nullptr) << "built before it was asked for";
     PressKey(Qt::Key_M, Qt::ControlModifier);
-    TMeasureWindow* Form = Window->frmMeasure;
+    auto* Form = dynamic_cast<TMeasureWindow*>(Window->MeasureForm());
+    ASSERT_NE(Form, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
     EXPECT_FALSE(Form->btSaveCurve->isEnabled());
 

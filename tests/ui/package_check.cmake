@@ -24,7 +24,9 @@ if(NOT Result EQUAL 0 OR NOT Control MATCHES "Package: tonvale\n")
 endif()
 # From dpkg-shlibdeps the libraries the programs link, with versions; the Qt
 # platform plugins are named by the packaging itself.
-foreach(Library libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc\\+\\+6 qt6-qpa-plugins)
+# The measurement's module brings its own: Qt Multimedia and libsndfile.
+foreach(Library libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc\\+\\+6 qt6-qpa-plugins
+                libqt6multimedia6 libsndfile1)
   if(NOT Control MATCHES "Depends:.*${Library}")
     message(FATAL_ERROR "Depends lacks ${Library}: ${Control}")
   endif()

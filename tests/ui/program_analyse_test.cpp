@@ -1,7 +1,8 @@
 // tonvale --analyse against an independent computation of one recording
 // (tests/dsp/reference/measure_reference.py makes it and analyses it with
 // NumPy): the curve, the sweep's start, the figures of --json, and the exit
-// status for a board within and outside the tolerance and a bad command line.
+// status for a board within and outside the tolerance and a bad command line,
+// and the program without its measurement module.
 
 #include "dsp/other_tool_curves.h"
 #include "program_fixture.h"
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <span>
@@ -28,6 +30,14 @@ namespace {
 
 using testing::TChild;
 
+// A run, its exit status and what it says.
+struct TCase {
+    const char* What;
+    std::vector<std::string> Args;
+    int Status;
+    const char* Says;
+};
+
 class ProgramAnalyse : public testing::ProgramTest {
 protected:
     void SetUp() override {
@@ -37,8 +47,8 @@ protected:
         ASSERT_EQ(ExitStatus(Make), 0) << Make.Output();
     }
 
-    int Analyse(std::vector<std::string> Args) {
-        Args.insert(Args.begin(), TONVALE_PROGRAM_EXE);
+    int Analyse(std::vector<std::string> Args, const std::string& Exe = TONVALE_PROGRAM_EXE) {
+        Args.insert(Args.begin(), Exe);
         TChild Program(Args, NoDisplay());
         const int Status = ExitStatus(Program);
         Output = Program.Output();
@@ -113,12 +123,6 @@ TEST_F(ProgramAnalyse, ExitStatusSaysWithinOutsideOrBadCommandLine) {
     const std::string Good = Preset("good.txt", "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n"
                                                 "Filter 2: ON PK Fc 1000 Hz Gain -4.5 dB Q 1.41\n"
                                                 "Filter 3: ON PK Fc 3000 Hz Gain 3.0 dB Q 1.41\n");
-    struct TCase {
-        const char* What;
-        std::vector<std::string> Args;
-        int Status;
-        const char* Says;
-    };
     const TCase Cases[] = {
         {"the gains sent", {"--gains", "6,-4.5,3"}, 0, "plays what it was sent"},
         {"the gains sent, as a preset", {"--preset", Good}, 0, "plays what it was sent"},
@@ -182,6 +186,31 @@ TEST_F(ProgramAnalyse, ExitStatusSaysWithinOutsideOrBadCommandLine) {
             EXPECT_EQ(Analyse(Args), Case.Status);
             EXPECT_NE(Output.find(Case.Says), std::string::npos) << Output;
         }
+}
+
+// The program without its measurement module beside it: each run says so
+// and fails, leaving no file behind; the rest of the program still works.
+TEST_F(ProgramAnalyse, WithoutItsModuleEachRunSaysSoAndFails) {
+    const std::filesystem::path Alone = Scratch / "alone";
+    std::filesystem::create_directory(Alone);
+    const std::filesystem::path Program = Alone / "tonvale";
+    std::filesystem::copy_file(TONVALE_PROGRAM_EXE, Program);
+    const std::string Signal = (Scratch / "sweep.wav").string();
+    const TCase Cases[] = {
+        {"--measure-signal",
+         {"--measure-signal", Signal},
+         1,
+         "is not installed beside the program"},
+        {"--analyse", {"--analyse", Fixture, "--gains", "0,0,0"}, 1, "is not installed beside"},
+        {"a bad command line, judged first", {"--analyse", Fixture}, 2, "--gains G1,G2,G3"},
+        {"--help", {"--help"}, 0, "--measure-signal"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        EXPECT_EQ(Analyse(Case.Args, Program.string()), Case.Status);
+        EXPECT_NE(Output.find(Case.Says), std::string::npos) << Output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Signal));
 }
 
 } // namespace

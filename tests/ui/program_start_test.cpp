@@ -44,6 +44,12 @@ protected:
         const std::string Output = Program.Output();
         EXPECT_EQ(Output.find(Said), Output.rfind(Said)) << "said more than once: " << Output;
     }
+    // An X tool (xdotool) on Server, which must succeed.
+    static void RunTool(const TXServer& Server, const std::vector<std::string>& Command) {
+        TChild Tool(Command, {"DISPLAY=" + Server.Display()});
+        const auto Status = Tool.Wait(20000);
+        EXPECT_TRUE(Status && WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << Tool.Output();
+    }
 };
 
 TEST_F(ProgramStart, PortAndPresetGiveTheReferenceStartUpWithThoseGains) {
@@ -264,11 +270,7 @@ TEST_F(ProgramStart, APresetThatCannotBeLoadedIsReportedAndTheStartGoesOnAtZero)
     TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--preset", Path},
                    Environment(Server.Display()));
     ASSERT_TRUE(Program.Started());
-    const auto Run = [&](const std::vector<std::string>& Command) {
-        TChild Tool(Command, {"DISPLAY=" + Server.Display()});
-        const auto Status = Tool.Wait(20000);
-        EXPECT_TRUE(Status && WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << Tool.Output();
-    };
+    const auto Run = [&](const std::vector<std::string>& Command) { RunTool(Server, Command); };
     Run({*Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Tonvale$", "windowfocus",
          "--sync"});
     EXPECT_TRUE(Line.Read(1, 200ms).empty()) << "sent while the box is up";
@@ -285,6 +287,35 @@ TEST_F(ProgramStart, APresetThatCannotBeLoadedIsReportedAndTheStartGoesOnAtZero)
                           "\"-6,0\" has a decimal comma"),
               std::string::npos)
         << Output;
+}
+
+// A program without its measurement module beside it starts as ever; Measure
+// the board says why it cannot, in a box and in the log, and the window
+// goes on.
+TEST_F(ProgramStart, MeasuringWithoutTheModuleSaysWhyAndTheWindowGoesOn) {
+    const auto Xvfb = FindProgram("Xvfb");
+    const auto Xdotool = FindProgram("xdotool");
+    if (!Xvfb || !Xdotool)
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps test installs them)";
+    const TXServer Server(*Xvfb);
+    ASSERT_FALSE(Server.Display().empty()) << "Xvfb did not start";
+    const std::filesystem::path Alone = Scratch / "alone";
+    std::filesystem::create_directory(Alone);
+    std::filesystem::copy_file(TONVALE_PROGRAM_EXE, Alone / "tonvale");
+    TChild Program({(Alone / "tonvale").string(), "--port", "COM1"}, Environment(Server.Display()));
+    ASSERT_TRUE(Program.Started());
+    const auto Run = [&](const std::vector<std::string>& Command) { RunTool(Server, Command); };
+    const ByteString Expected = Joined(testing::Startup());
+    EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
+    Run({*Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Tonvale", "windowfocus",
+         "--sync", "key", "ctrl+m"});
+    EXPECT_TRUE(Program.WaitForOutput("The board cannot be measured: the measurement's module "
+                                      "libtonvale-measure.so is not installed beside the program.",
+                                      20000))
+        << Program.Output();
+    Run({*Xdotool, "key", "Return"});
+    EXPECT_EQ(Line.Read(1, 300ms), "");
+    EndsCleanly(Program);
 }
 
 } // namespace

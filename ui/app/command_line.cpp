@@ -6,7 +6,7 @@
 #include "ui/app/console.h"
 #include "ui/widgets/shown_text.h"
 #ifdef TONVALE_MEASURE
-#include "ui/app/measure_commands.h"
+#include "ui/measure/measure_module.h"
 #include "ui/presets/preset_file.h"
 #endif
 
@@ -163,6 +163,20 @@ TResult<void, QString> ReadBoardOptions(const QCommandLineParser& Parser,
     return {};
 }
 #ifdef TONVALE_MEASURE
+// A measurement's run without its module fails as it would without its file.
+constexpr int MeasurementFailed = 1;
+
+// The measurement's module, loaded for a run from the command line; null
+// when it cannot be, which standard error then says.
+const TMeasureModule* MeasureModuleForRun() {
+    const auto Module = LoadMeasureModule();
+    if (!Module) {
+        WriteText(stderr, THelpText::tr("tonvale: %1\n").arg(Escaped(Module.Error())));
+        return nullptr;
+    }
+    return Module.Value();
+}
+
 // The measurement's options, which make a run of their own with no window.
 struct TMeasureOptions {
     QCommandLineOption Signal{QStringLiteral("measure-signal"),
@@ -263,7 +277,9 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
     if (Signal) {
         if (Parser.value(M.Signal).isEmpty())
             return UsageFailure(THelpText::tr("--measure-signal needs a file name"));
-        return RunMeasureSignal(Parser.value(M.Signal), Seconds);
+        const TMeasureModule* Module = MeasureModuleForRun();
+        return Module != nullptr ? Module->MeasureSignal(Parser.value(M.Signal), Seconds)
+                                 : MeasurementFailed;
     }
     TAnalyseRequest Request;
     Request.Recording = Parser.value(M.Analyse);
@@ -305,7 +321,8 @@ std::optional<int> RunMeasurement(const QCommandLineParser& Parser, const TMeasu
             return UsageFailure(THelpText::tr("--channel '%1' is not a channel from 1")
                                     .arg(Parser.value(M.Channel)));
     }
-    return RunAnalyse(Request);
+    const TMeasureModule* Module = MeasureModuleForRun();
+    return Module != nullptr ? Module->Analyse(Request) : MeasurementFailed;
 }
 #endif
 

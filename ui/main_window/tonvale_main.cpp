@@ -6,7 +6,7 @@
 #include "ui/boards/most_boost.h"
 #include "ui/line/line_status.h"
 #ifdef TONVALE_MEASURE
-#include "ui/measure/measure_window.h"
+#include "ui/measure/measure_module.h"
 #endif
 #include "ui/main_window/gain_slider.h"
 #include "ui/main_window/sweep.h"
@@ -50,6 +50,7 @@
 #include <cstdint>
 
 Q_LOGGING_CATEGORY(lcBoost, "tonvale.boards", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcMeasure, "tonvale.measure", QtInfoMsg)
 
 namespace tonvale {
 
@@ -144,11 +145,8 @@ TfrmMain::TfrmMain(const TStartOptions& Start, QWidget* Parent)
       acShowResponse(new QAction(tr("Show response"), this)),
 #ifdef TONVALE_MEASURE
       acMeasure(new QAction(tr("Measure the board..."), this)),
-      frmMeasure(new TMeasureWindow(
-          *this, *Tuning,
-          [this](const std::array<int, 3>& Tenths) { Tuning->SetAllTenths(Tenths); })),
 #else
-      acMeasure(nullptr), frmMeasure(nullptr),
+      acMeasure(nullptr),
 #endif
       FStart(Start), FHandOver(new THandOverServer(this, [this](const THandOver& HandOver) {
           return TakeHandOver(HandOver);
@@ -207,6 +205,26 @@ TResponseWindow& TfrmMain::ResponseWindow() {
     connect(FResponse, &TResponseWindow::FitApplied, Presets, &TPresetActions::ApplyFit);
     return *FResponse;
 }
+
+#ifdef TONVALE_MEASURE
+void TfrmMain::MeasureClick() {
+    if (FMeasure == nullptr) {
+        const auto Module = LoadMeasureModule();
+        if (!Module) {
+            const QString Why = tr("The board cannot be measured: %1.").arg(Module.Error());
+            qCWarning(lcMeasure).noquote() << Why;
+            QMessageBox::warning(this, WindowCaption, Why);
+            return;
+        }
+        FMeasure = Module.Value()->CreateForm(
+            *this, {[this] { return Tuning->AllTenths(); },
+                    [this](const std::array<int, 3>& Tenths) { Tuning->SetAllTenths(Tenths); }});
+        connect(Tuning, &TTuningModel::GainChanged, &FMeasure->Window(),
+                [this] { FMeasure->TuningChanged(); });
+    }
+    FMeasure->ShowBesideMain();
+}
+#endif
 
 void TfrmMain::ArrangeMenu() {
     const auto Separator = [this] {
@@ -315,7 +333,7 @@ void TfrmMain::ConnectHandlers() {
     connect(acShowResponse, &QAction::triggered, this,
             [this] { ResponseWindow().ShowBesideMain(); });
 #ifdef TONVALE_MEASURE
-    connect(acMeasure, &QAction::triggered, frmMeasure, &TMeasureWindow::ShowBesideMain);
+    connect(acMeasure, &QAction::triggered, this, &TfrmMain::MeasureClick);
 #endif
     connect(Presets, &TPresetActions::RecentChanged, Recent, &TRecentPresets::Refresh);
     // OK sets the typed gains as a loaded preset does; Cancel sends nothing.

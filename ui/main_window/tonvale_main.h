@@ -33,7 +33,7 @@ class TCompareSlots;
 class THistoryActions;
 class TPresetActions;
 class TResponseWindow;
-class TMeasureWindow;
+class TMeasureForm;
 class TTuningHistory;
 class TTuningModel;
 enum class EGainInput;
@@ -110,10 +110,11 @@ public:
     // The response window, built when it is first asked for: a start that
     // never shows it never builds it.
     TResponseWindow& ResponseWindow();
-    // "Measure the board...", in the context menu and on Ctrl+M, shows
-    // frmMeasure; both null where the measurement is not built.
+    // "Measure the board...", in the context menu and on Ctrl+M, loads the
+    // measurement and shows its window, built when first asked for (null
+    // until then); null where the measurement is not built.
     QAction* const acMeasure;
-    TMeasureWindow* const frmMeasure;
+    TMeasureForm* MeasureForm() const { return FMeasure; }
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
@@ -155,6 +156,10 @@ private:
     void TellHeld(const TPresetGains& Asked);
 
     TResponseWindow* FResponse = nullptr;
+    TMeasureForm* FMeasure = nullptr;
+#ifdef TONVALE_MEASURE
+    void MeasureClick();
+#endif
     const TStartOptions FStart;
     std::unique_ptr<TFPGACOMBase> FLink;
     std::unique_ptr<TFPGADAP> FDap;

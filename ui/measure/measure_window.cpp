@@ -7,7 +7,6 @@
 #include "ui/measure/measure_plot.h"
 #include "ui/measure/measured_curve_file.h"
 #include "ui/response/response_window.h"
-#include "ui/tuning/tuning_model.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -44,7 +43,12 @@ const QString AudioFilter() {
 
 } // namespace
 
-TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend Send)
+TBandGains TMeasureWindow::SentGains() const {
+    const std::array<int, 3> Tenths = FHost.SentTenths();
+    return {GainOfTenths(Tenths[0]), GainOfTenths(Tenths[1]), GainOfTenths(Tenths[2])};
+}
+
+TMeasureWindow::TMeasureWindow(QWidget& Main, TMeasureHost Host)
     : QWidget(&Main, Qt::Window),
       btSaveSignal(new QPushButton(TMeasureWindowText::tr("Save signal..."), this)),
       btReference(new QPushButton(TMeasureWindowText::tr("Open flat reference..."), this)),
@@ -56,7 +60,7 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
       btPlayRecord(new QPushButton(TMeasureWindowText::tr("Play and record"), this)),
       btCancel(new QPushButton(TMeasureWindowText::tr("Cancel"), this)),
       pbProgress(new QProgressBar(this)), pbLevel(new QProgressBar(this)),
-      lbSoundCard(new QLabel(this)), FMain(Main), FTuning(Tuning), FSend(std::move(Send)) {
+      lbSoundCard(new QLabel(this)), FMain(Main), FHost(std::move(Host)) {
     setObjectName(QStringLiteral("frmMeasure"));
     setWindowTitle(TMeasureWindowText::tr("Measure the board - Tonvale"));
     btSaveSignal->setObjectName(QStringLiteral("btSaveSignal"));
@@ -143,11 +147,12 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend 
     connect(btRecording, &QPushButton::clicked, this, &TMeasureWindow::RecordingClick);
     connect(btSaveCurve, &QPushButton::clicked, this, [this] { SaveCurveClick(false); });
     connect(btSaveCsv, &QPushButton::clicked, this, [this] { SaveCurveClick(true); });
-    connect(&FTuning, &TTuningModel::GainChanged, this, [this] {
-        if (!FMeasurement)
-            ShowPredicted();
-    });
     ShowPredicted();
+}
+
+void TMeasureWindow::TuningChanged() {
+    if (!FMeasurement)
+        ShowPredicted();
 }
 
 void TMeasureWindow::ShowBesideMain() {
@@ -164,7 +169,7 @@ QString TMeasureWindow::VerdictShown() const {
 // The curve of the gains the window sends, until a recording is measured.
 void TMeasureWindow::ShowPredicted() {
     std::vector<double> Hz = FineFrequencies();
-    std::vector<double> Db = CalcResponse(EqualizerCoeffs(FTuning.Gains()), Hz).Cascade;
+    std::vector<double> Db = CalcResponse(EqualizerCoeffs(SentGains()), Hz).Cascade;
     pnPlot->SetCurves(std::move(Hz), std::move(Db), {});
 }
 
@@ -198,7 +203,7 @@ void TMeasureWindow::MeasureFiles(const QString& Recording, const QString& Refer
 
 void TMeasureWindow::ShowMeasured(const TRecording& Recording, const TRecording* Reference) {
     TMeasureRequest Request;
-    Request.SentTenths = FTuning.AllTenths();
+    Request.SentTenths = FHost.SentTenths();
     const auto Result = MeasureBoard(Recording, Reference, Request);
     if (!Result)
         return ShowProblem(Result.Error());
@@ -206,7 +211,7 @@ void TMeasureWindow::ShowMeasured(const TRecording& Recording, const TRecording*
     const TMeasureVerdict& Verdict = FMeasurement->Verdict;
     // The predicted curve on the plot's own points, from the same records.
     std::vector<double> Db =
-        CalcResponse(EqualizerCoeffs(FTuning.Gains()), FMeasurement->Curve.FineHz).Cascade;
+        CalcResponse(EqualizerCoeffs(SentGains()), FMeasurement->Curve.FineHz).Cascade;
     pnPlot->SetCurves(FMeasurement->Curve.FineHz, std::move(Db), FMeasurement->Curve.SmoothDb);
     lbVerdict->setText(VerdictText(Verdict));
     lbFigures->setText(
@@ -259,9 +264,10 @@ void TMeasureWindow::PlayAndRecord() {
 #ifdef TONVALE_SOUND_CARD
     if (FRun != nullptr || cbOutput->count() == 0 || cbInput->count() == 0)
         return;
-    const std::array<int, 3> Tenths = FTuning.AllTenths();
-    FRun = new TSoundCardRun(cbOutput->currentData().value<QAudioDevice>(),
-                             cbInput->currentData().value<QAudioDevice>(), FSend, Tenths, this);
+    const std::array<int, 3> Tenths = FHost.SentTenths();
+    FRun =
+        new TSoundCardRun(cbOutput->currentData().value<QAudioDevice>(),
+                          cbInput->currentData().value<QAudioDevice>(), FHost.Send, Tenths, this);
     connect(FRun, &TSoundCardRun::Progress, this,
             [this](double Fraction) { pbProgress->setValue(int(Fraction * 1000)); });
     connect(FRun, &TSoundCardRun::Level, this,

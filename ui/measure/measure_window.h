@@ -6,7 +6,9 @@
 // drawn over the predicted one with the verdict under it, and the measured
 // curve saved as a graphic curve or as CSV.
 
+#include "dsp/equalizer_coeffs.h"
 #include "ui/measure/board_measurement.h"
+#include "ui/measure/measure_module.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,20 +26,19 @@ namespace tonvale {
 
 class TMeasurePlot;
 class TSoundCardRun;
-class TTuningModel;
 
-class TMeasureWindow final : public QWidget {
+class TMeasureWindow final : public QWidget, public TMeasureForm {
     Q_OBJECT
 
 public:
-    using TSend = std::function<void(const std::array<int, 3>& Tenths)>;
-    // A window of Main's; it follows Tuning, which outlives it, and sends
-    // the board other gains through Send while it measures by sound card.
-    TMeasureWindow(QWidget& Main, const TTuningModel& Tuning, TSend Send);
+    // A window of Main's; it measures against the gains Host says are sent,
+    // and sends the board other gains through it while it measures by sound
+    // card.
+    TMeasureWindow(QWidget& Main, TMeasureHost Host);
 
-    // Shows the window beside the main one the first time, and brings it to
-    // the front after that.
-    void ShowBesideMain();
+    QWidget& Window() override { return *this; }
+    void ShowBesideMain() override;
+    void TuningChanged() override;
 
     // Measures Recording (and Reference, when not empty) against the gains
     // the window sends now; what went wrong is shown in the verdict's place.
@@ -69,6 +70,7 @@ public:
     bool Running() const { return FRun != nullptr; }
 
 private:
+    TBandGains SentGains() const;
     void SaveSignalClick();
     void ReferenceClick();
     void RecordingClick();
@@ -81,11 +83,10 @@ private:
 
     QWidget& FMain;
     bool FPlaced = false;
-    const TTuningModel& FTuning;
     QString FReference;
     QString FFolder;
     std::optional<TMeasurement> FMeasurement;
-    TSend FSend;
+    TMeasureHost FHost;
     TSoundCardRun* FRun = nullptr;
 };
 

@@ -332,6 +332,12 @@ grafische Kurve, die --fit liest.</translation>
         <source>--apply needs --port COMn or --board NAME</source>
         <translation>--apply braucht --port COMn oder --board NAME</translation>
     </message>
+    <message>
+        <source>tonvale: %1
+</source>
+        <translation>tonvale: %1
+</translation>
+    </message>
 </context>
 <context>
     <name>FilterLines</name>
@@ -878,6 +884,21 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
     <message>
         <source>The measured curve was not saved to %1: %2</source>
         <translation>Die gemessene Kurve wurde nicht unter %1 gespeichert: %2</translation>
+    </message>
+</context>
+<context>
+    <name>MeasureModule</name>
+    <message>
+        <source>the measurement&apos;s module %1 is not installed beside the program</source>
+        <translation>das Messmodul %1 ist nicht neben dem Programm installiert</translation>
+    </message>
+    <message>
+        <source>the measurement&apos;s module %1 cannot be loaded: %2</source>
+        <translation>das Messmodul %1 lässt sich nicht laden: %2</translation>
+    </message>
+    <message>
+        <source>the measurement&apos;s module %1 belongs to another build of the program</source>
+        <translation>das Messmodul %1 gehört zu einem anderen Build des Programms</translation>
     </message>
 </context>
 <context>
@@ -2153,6 +2174,10 @@ An die drei Bänder anpassen?</translation>
     <message>
         <source>this window holds another device</source>
         <translation>dieses Fenster hält ein anderes Gerät</translation>
+    </message>
+    <message>
+        <source>The board cannot be measured: %1.</source>
+        <translation>Das Board kann nicht gemessen werden: %1.</translation>
     </message>
 </context>
 </TS>

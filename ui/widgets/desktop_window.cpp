@@ -1,6 +1,8 @@
 #include "ui/widgets/desktop_window.h"
 
 #include <QEvent>
+#include <QImageReader>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -82,8 +84,12 @@ private:
 
 } // namespace
 
+// Read as the PNG it is: a reader left to find the format loads every image
+// plugin Qt has to ask it, and keeps them for the rest of the run.
 QIcon ProgramIcon() {
-    return QIcon(QStringLiteral(":/tonvale/tonvale.png"));
+    QImageReader Reader(QStringLiteral(":/tonvale/tonvale.png"), "png");
+    Reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(Reader.read()));
 }
 
 void CentreAndFocusWhenShown(QWidget& Window, QPoint Offset) {
