@@ -6,12 +6,14 @@
 // it all, found, or refused with why.
 
 #include "dsp/sweep_signal.h"
+#include "ui/app/translations.h"
 #include "ui/measure/audio_file.h"
 #include "ui/measure/board_measurement.h"
 #include "ui/measure/measure_module.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <array>
@@ -34,6 +36,7 @@ TRecording WrittenAndReadBack(const QString& Path) {
 }
 
 TEST(MeasureFile, TheSignalReadBackMeasuresAsABoardThatChangesNothing) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());
     struct TCase {
@@ -70,6 +73,40 @@ TEST(MeasureFile, TheSignalReadBackMeasuresAsABoardThatChangesNothing) {
             EXPECT_EQ(VerdictText(Measured.Verdict).toStdString(), Case.Verdict);
         }
     }
+}
+
+// The verdict's words and numbers in the reader's language: German says
+// "6,0 dB" as the window's own labels do.
+TEST(MeasureFile, TheVerdictIsWordedInTheLanguageOfTheWindow) {
+    TMeasureVerdict Verdict;
+    Verdict.Bands = {{{300.0, 0, 0}, {1000.0, 60, 0}, {3000.0, 0, 0}}};
+    Verdict.RmsDb = 2.345;
+    Verdict.LargestDb = 6.0;
+    Verdict.LargestAtHz = 1000.0;
+    Verdict.ToleranceDb = 0.5;
+    struct TCase {
+        QLocale Language;
+        const char* Verdict;
+        const char* Figures;
+    };
+    const TCase Cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         "1 kHz measures 0.0 dB where +6.0 dB was sent: 6.0 dB short",
+         "Sent 0.0, +6.0, 0.0 dB; measured 0.0, 0.0, 0.0 dB. From 50 Hz to 16 kHz: RMS 2.35 dB, "
+         "largest 6.00 dB."},
+        {QLocale(QLocale::German, QLocale::Germany),
+         "1 kHz misst 0,0 dB, wo +6,0 dB gesendet wurden: 6,0 dB zu wenig", nullptr},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Language.name().toStdString());
+        QLocale::setDefault(Case.Language);
+        const TTranslations Texts(Case.Language);
+        EXPECT_EQ(VerdictText(Verdict).toStdString(), Case.Verdict);
+        if (Case.Figures != nullptr) {
+            EXPECT_EQ(FiguresText(Verdict).toStdString(), Case.Figures);
+        }
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 // The signal as another recorder would save it: FORMAT (container and

@@ -1,11 +1,15 @@
 // The response window: opened from the main window's menu beside it, it
 // plots what the window's gains send and follows every change, the sweep's
 // included, with one repaint for however many changes come before it; under
-// the plot, the cascade's peak, the clip warning and the slot playing.
+// the plot, the cascade's peak, the clip warning and the slot playing, and
+// a measurement of the board over the predicted curve.
 
+#include "dsp/equalizer_coeffs.h"
+#include "dsp/response.h"
 #include "main_window_fixture.h"
 #include "ui/response/fit_panel.h"
 #include "ui/response/headroom_strip.h"
+#include "ui/response/measured_panel.h"
 #include "ui/response/response_window.h"
 #include "ui/tuning/compare_actions.h"
 #include "ui/tuning/compare_slots.h"
@@ -16,6 +20,7 @@
 #include <QAction>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRegion>
@@ -436,6 +441,125 @@ TEST(ResponseWindowPlace, GoesBesideTheMainWindowOnTheScreen) {
     // A screen smaller than the window shows as much of it as it can.
     EXPECT_EQ(PlaceBeside({0, 0, 500, 300}, Wanted, Least, QRect(0, 0, 500, 300)),
               QRect(0, 0, 500, 300));
+}
+
+} // namespace
+} // namespace tonvale::testing
+
+namespace tonvale::testing {
+namespace {
+
+// A measurement as the measurement hands it over: the board measured Down
+// dB under the curve of the gains Sent, on frequencies of its own.
+TMeasuredOverlay MeasuredBelow(const TBandTenths& Sent, double Down) {
+    TMeasuredOverlay Measured;
+    for (int K = 0; K < 500; ++K)
+        Measured.Hz.push_back(20.0 * std::pow(1000.0, K / 499.0));
+    TBandGains Gains{};
+    for (std::size_t B = 0; B < Gains.size(); ++B)
+        Gains[B] = float(Sent[B] / 10.0);
+    for (const double Db : CalcResponse(EqualizerCoeffs(Gains), Measured.Hz).Cascade)
+        Measured.Db.push_back(Db - Down);
+    Measured.SentTenths = Sent;
+    Measured.Verdict = QStringLiteral("The verdict");
+    Measured.Figures = QStringLiteral("The figures");
+    return Measured;
+}
+
+// How far apart two colours are, in the channel that differs most.
+int Apart(const QColor& A, const QColor& B) {
+    return std::max({std::abs(A.red() - B.red()), std::abs(A.green() - B.green()),
+                     std::abs(A.blue() - B.blue())});
+}
+
+// The measured curve is drawn over the predicted one in a colour of its own,
+// with a legend and the verdict under the plot. Once the gains sent are
+// others, it fades, the legend and a note say it was measured for other
+// gains (which), and the verdict greys; back at those gains it is whole
+// again. A fit's preview hides it until the preview ends.
+TEST_F(ResponseWindowTest, DrawsTheMeasurementOverThePredictionAndFadesItForOtherGains) {
+    TResponseWindow* Response = &Window->ResponseWindow();
+    SetSliderPositions({-60, 0, 45});
+    constexpr double Down = 4.0;
+    Response->ShowMeasured(MeasuredBelow({60, 0, -45}, Down));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Response));
+    TMeasuredPanel* Panel = Response->MeasuredPanel();
+    ASSERT_NE(Panel, nullptr);
+    EXPECT_EQ(Panel->lbVerdict->text(), "The verdict");
+    EXPECT_EQ(Panel->lbFigures->text(), "The figures");
+
+    struct TCase {
+        const char* What;
+        Positions Sliders;
+        bool Stale;
+    };
+    const TCase Cases[] = {
+        {"the gains it was measured for", {-60, 0, 45}, false},
+        {"one band moved by 0.1 dB", {-60, -1, 45}, true},
+        {"Flat", {0, 0, 0}, true},
+        {"back at the gains it was measured for", {-60, 0, 45}, false},
+    };
+    const QString Note = "Measured for 300 Hz +6.0 dB, 1 kHz 0.0 dB, 3 kHz -4.5 dB, not for the "
+                         "gains sent now: measure again to compare.";
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        SetSliderPositions(Case.Sliders);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Response->MeasuredDrawn());
+        EXPECT_EQ(Response->MeasuredStale(), Case.Stale);
+        EXPECT_EQ(Response->LegendTexts(),
+                  QStringList({"predicted", Case.Stale ? "measured, other gains" : "measured"}));
+        EXPECT_EQ(Panel->lbStale->isVisible(), Case.Stale);
+        if (Case.Stale) {
+            EXPECT_EQ(Panel->lbStale->text(), Note);
+            EXPECT_TRUE(Response->accessibleDescription().contains("300 Hz +6.0 dB"));
+        }
+        EXPECT_EQ(Panel->lbVerdict->isEnabled(), !Case.Stale);
+        EXPECT_TRUE(Panel->isVisible());
+        // Nothing of the panel covers the plot, nor the strip.
+        EXPECT_GE(Panel->geometry().top(), Response->PlotArea().bottom());
+        EXPECT_GE(Panel->geometry().top(), Response->pnHeadroom->geometry().bottom());
+
+        // What is drawn at 700 Hz, on the measured curve: its colour, faded
+        // over the plot's ground when stale.
+        const std::vector<double> Predicted =
+            CalcResponse(EqualizerCoeffs({6.0f, 0.0f, -4.5f}), {700.0}).Cascade;
+        const QPoint At = Response->PointOf(700.0, Predicted[0] - Down).toPoint();
+        const QImage Shown = Response->grab().toImage();
+        const QColor Base = Response->palette().color(QPalette::Base);
+        QColor Expected = Response->MeasuredColour();
+        const double Alpha = Expected.alphaF();
+        EXPECT_EQ(Alpha < 1.0, Case.Stale);
+        const auto Over = [&](double Base, double Line) {
+            return float(Base + (Line - Base) * Alpha);
+        };
+        Expected = QColor::fromRgbF(Over(Base.redF(), Expected.redF()),
+                                    Over(Base.greenF(), Expected.greenF()),
+                                    Over(Base.blueF(), Expected.blueF()));
+        // The line's middle, within a pixel of the point: the closest there.
+        int Closest = 255;
+        for (int Dy = -1; Dy <= 1; ++Dy)
+            Closest = std::min(
+                Closest,
+                Apart(Shown.pixelColor((At + QPoint(0, Dy)) * Shown.devicePixelRatio()), Expected));
+        EXPECT_LE(Closest, 24) << "at " << At.x() << "," << At.y();
+    }
+
+    const auto Import = ImportAndFit("Filter 1: ON PK Fc 1000 Hz Gain 3 dB Q 1\n");
+    ASSERT_TRUE(Import.Ok());
+    Response->ShowFitPreview(Import.Value(), QStringLiteral("other.txt"));
+    EXPECT_FALSE(Response->MeasuredDrawn());
+    EXPECT_TRUE(Response->LegendTexts().isEmpty());
+    EXPECT_FALSE(Panel->isVisible());
+    Response->FitPanel().btCancel->click();
+    EXPECT_TRUE(Response->MeasuredDrawn());
+    EXPECT_TRUE(Panel->isVisible());
+
+    // A new measurement takes the old one's place, at the gains sent now.
+    SetSliderPositions({0, 0, 0});
+    Response->ShowMeasured(MeasuredBelow({0, 0, 0}, 0.0));
+    EXPECT_FALSE(Response->MeasuredStale());
+    EXPECT_EQ(Response->Measured()->SentTenths, (TBandTenths{0, 0, 0}));
 }
 
 } // namespace

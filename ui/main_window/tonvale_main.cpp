@@ -218,9 +218,10 @@ void TfrmMain::MeasureClick() {
         }
         FMeasure = Module.Value()->CreateForm(
             *this, {[this] { return Tuning->AllTenths(); },
-                    [this](const std::array<int, 3>& Tenths) { Tuning->SetAllTenths(Tenths); }});
-        connect(Tuning, &TTuningModel::GainChanged, &FMeasure->Window(),
-                [this] { FMeasure->TuningChanged(); });
+                    [this](const std::array<int, 3>& Tenths) { Tuning->SetAllTenths(Tenths); },
+                    [this](const TMeasuredOverlay& Measured) {
+                        ResponseWindow().ShowMeasured(Measured);
+                    }});
     }
     FMeasure->ShowBesideMain();
 }

@@ -4,6 +4,7 @@
 #include "ui/tuning/band_names.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include <cmath>
@@ -48,15 +49,20 @@ TResult<TAnalysis, QString> Analysed(const TRecording& Recording, double Seconds
     return Analysis;
 }
 
+// Numbers a person reads in the language's own form ("6,0" in German).
+QString DbText(double Db, int Decimals) {
+    return QLocale().toString(Db, 'f', Decimals);
+}
+
 QString FrequencyText(double Hz) {
     if (Hz >= 1000.0)
-        return TMeasurementText::tr("%1 kHz").arg(QString::number(Hz / 1000.0, 'g', 3));
+        return TMeasurementText::tr("%1 kHz").arg(QLocale().toString(Hz / 1000.0, 'g', 3));
     return TMeasurementText::tr("%1 Hz").arg(std::lround(Hz));
 }
 
 // Tenths of a dB at most up, so "within" never claims less than was found.
 QString WithinDb(double Db) {
-    return QString::number(std::max(0.1, std::ceil(Db * 10.0 - 1e-9) / 10.0), 'f', 1);
+    return DbText(std::max(0.1, std::ceil(Db * 10.0 - 1e-9) / 10.0), 1);
 }
 
 } // namespace
@@ -64,7 +70,7 @@ QString WithinDb(double Db) {
 QString SignedDb(double Db) {
     const double Rounded = std::round(Db * 10.0) / 10.0;
     return (Rounded > 0.0 ? QStringLiteral("+") : QString()) +
-           QString::number(Rounded == 0.0 ? 0.0 : Rounded, 'f', 1);
+           DbText(Rounded == 0.0 ? 0.0 : Rounded, 1);
 }
 
 TResult<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
@@ -102,7 +108,7 @@ QString VerdictText(const TMeasureVerdict& Verdict) {
         const TBandVerdict& Band = Verdict.Bands[B];
         if (std::abs(Band.OffTenths()) <= Allowed)
             continue;
-        const QString Off = QString::number(std::abs(Band.OffTenths()) / 10.0, 'f', 1);
+        const QString Off = DbText(std::abs(Band.OffTenths()) / 10.0, 1);
         Sentences << (Band.OffTenths() < 0
                           ? TMeasurementText::tr("%1 measures %2 dB where %3 dB was sent: %4 dB "
                                                  "short")
@@ -114,9 +120,20 @@ QString VerdictText(const TMeasureVerdict& Verdict) {
     if (Sentences.isEmpty())
         Sentences << TMeasurementText::tr(
                          "The board does not play what it was sent: %1 dB off at %2")
-                         .arg(QString::number(Verdict.LargestDb, 'f', 1),
-                              FrequencyText(Verdict.LargestAtHz));
+                         .arg(DbText(Verdict.LargestDb, 1), FrequencyText(Verdict.LargestAtHz));
     return Sentences.join(QStringLiteral(". "));
+}
+
+QString FiguresText(const TMeasureVerdict& Verdict) {
+    return TMeasurementText::tr("Sent %1, %2, %3 dB; measured %4, %5, %6 dB. From 50 Hz to 16 "
+                                "kHz: RMS %7 dB, largest %8 dB.")
+        .arg(SignedDb(Verdict.Bands[0].SentTenths / 10.0),
+             SignedDb(Verdict.Bands[1].SentTenths / 10.0),
+             SignedDb(Verdict.Bands[2].SentTenths / 10.0),
+             SignedDb(Verdict.Bands[0].MeasuredTenths / 10.0),
+             SignedDb(Verdict.Bands[1].MeasuredTenths / 10.0),
+             SignedDb(Verdict.Bands[2].MeasuredTenths / 10.0), DbText(Verdict.RmsDb, 2),
+             DbText(Verdict.LargestDb, 2));
 }
 
 } // namespace tonvale

@@ -39,6 +39,10 @@ TResult<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
 // +6.0 dB was sent: 1.9 dB short"), or where the curve is off the most.
 QString VerdictText(const TMeasureVerdict& Verdict);
 
+// "Sent +6.0, 0.0, -4.5 dB; measured +6.0, 0.0, -4.5 dB. From 50 Hz to
+// 16 kHz: RMS 0.01 dB, largest 0.03 dB."
+QString FiguresText(const TMeasureVerdict& Verdict);
+
 // Why a recording cannot be measured, as the end of a sentence ("it clips:
 // turn the level down"); empty for None.
 QString ProblemText(EAnalysisProblem Problem);

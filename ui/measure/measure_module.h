@@ -9,6 +9,7 @@
 #include "device/result.h"
 #include "dsp/measure_verdict.h"
 #include "dsp/sweep_signal.h"
+#include "ui/response/measured_overlay.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ namespace tonvale {
 struct TMeasureHost {
     std::function<std::array<int, 3>()> SentTenths;             // the gains the board is sent now
     std::function<void(const std::array<int, 3>& Tenths)> Send; // other gains, while it measures
+    // Every measurement, for the response window to draw and save.
+    std::function<void(const TMeasuredOverlay& Measured)> ShowMeasured;
 };
 
 // "Measure the board...", a window of the main one (Qt deletes it with it).
@@ -32,8 +35,6 @@ public:
     virtual QWidget& Window() = 0;
     // Shows it beside the main window the first time, brings it to the front after.
     virtual void ShowBesideMain() = 0;
-    // The gains sent have changed.
-    virtual void TuningChanged() = 0;
 
 protected:
     ~TMeasureForm() = default;
@@ -53,7 +54,7 @@ struct TAnalyseRequest {
 
 // Raised with every change to what crosses, so that a module of another
 // build is refused rather than misread.
-inline constexpr int MeasureModuleInterface = 1;
+inline constexpr int MeasureModuleInterface = 2;
 
 struct TMeasureModule {
     TMeasureForm* (*CreateForm)(QWidget& Main, TMeasureHost Host);

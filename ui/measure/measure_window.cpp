@@ -1,15 +1,13 @@
 #include "ui/measure/measure_window.h"
 
-#include "dsp/equalizer_coeffs.h"
-#include "dsp/response.h"
 #include "dsp/sweep_signal.h"
 #include "ui/measure/audio_file.h"
-#include "ui/measure/measure_plot.h"
 #include "ui/measure/measured_curve_file.h"
 #include "ui/response/response_window.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -43,39 +41,28 @@ const QString AudioFilter() {
 
 } // namespace
 
-TBandGains TMeasureWindow::SentGains() const {
-    const std::array<int, 3> Tenths = FHost.SentTenths();
-    return {GainOfTenths(Tenths[0]), GainOfTenths(Tenths[1]), GainOfTenths(Tenths[2])};
-}
-
 TMeasureWindow::TMeasureWindow(QWidget& Main, TMeasureHost Host)
     : QWidget(&Main, Qt::Window),
       btSaveSignal(new QPushButton(TMeasureWindowText::tr("Save signal..."), this)),
       btReference(new QPushButton(TMeasureWindowText::tr("Open flat reference..."), this)),
       btRecording(new QPushButton(TMeasureWindowText::tr("Open recording..."), this)),
-      btSaveCurve(new QPushButton(TMeasureWindowText::tr("Save curve..."), this)),
-      btSaveCsv(new QPushButton(TMeasureWindowText::tr("Save CSV..."), this)),
-      lbReference(new QLabel(this)), lbVerdict(new QLabel(this)), lbFigures(new QLabel(this)),
-      pnPlot(new TMeasurePlot(this)), cbOutput(new QComboBox(this)), cbInput(new QComboBox(this)),
+      lbReference(new QLabel(this)), lbVerdict(new QLabel(this)), cbOutput(new QComboBox(this)),
+      cbInput(new QComboBox(this)),
       btPlayRecord(new QPushButton(TMeasureWindowText::tr("Play and record"), this)),
       btCancel(new QPushButton(TMeasureWindowText::tr("Cancel"), this)),
       pbProgress(new QProgressBar(this)), pbLevel(new QProgressBar(this)),
-      lbSoundCard(new QLabel(this)), FMain(Main), FHost(std::move(Host)) {
+      lbSoundCard(new QLabel(this)), FMain(Main), FFolder(QDir::homePath()),
+      FHost(std::move(Host)) {
     setObjectName(QStringLiteral("frmMeasure"));
     setWindowTitle(TMeasureWindowText::tr("Measure the board - Tonvale"));
     btSaveSignal->setObjectName(QStringLiteral("btSaveSignal"));
     btReference->setObjectName(QStringLiteral("btReference"));
     btRecording->setObjectName(QStringLiteral("btRecording"));
-    btSaveCurve->setObjectName(QStringLiteral("btSaveCurve"));
-    btSaveCsv->setObjectName(QStringLiteral("btSaveCsv"));
     lbVerdict->setObjectName(QStringLiteral("lbVerdict"));
     lbReference->setObjectName(QStringLiteral("lbReference"));
-    lbFigures->setObjectName(QStringLiteral("lbFigures"));
     lbVerdict->setWordWrap(true);
-    lbFigures->setWordWrap(true);
     lbSoundCard->setWordWrap(true);
     lbReference->setWordWrap(true);
-    lbFigures->setMinimumHeight(2 * lbFigures->fontMetrics().lineSpacing());
     QFont Strong = lbVerdict->font();
     Strong.setBold(true);
     lbVerdict->setFont(Strong);
@@ -85,17 +72,11 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, TMeasureHost Host)
     lbVerdict->setText(
         TMeasureWindowText::tr("Play the signal into the board, record its output, and open the "
                                "recording."));
-    btSaveCurve->setEnabled(false);
-    btSaveCsv->setEnabled(false);
 
     auto* Steps = new QHBoxLayout;
     for (QPushButton* Button : {btSaveSignal, btReference, btRecording})
         Steps->addWidget(Button);
     Steps->addStretch();
-    auto* Saves = new QHBoxLayout;
-    Saves->addStretch();
-    Saves->addWidget(btSaveCurve);
-    Saves->addWidget(btSaveCsv);
     cbOutput->setObjectName(QStringLiteral("cbOutput"));
     cbInput->setObjectName(QStringLiteral("cbInput"));
     btPlayRecord->setObjectName(QStringLiteral("btPlayRecord"));
@@ -128,10 +109,8 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, TMeasureHost Host)
     Layout->addWidget(lbSoundCard);
     Layout->addLayout(Steps);
     Layout->addWidget(lbReference);
-    Layout->addWidget(pnPlot, 1);
     Layout->addWidget(lbVerdict);
-    Layout->addWidget(lbFigures);
-    Layout->addLayout(Saves);
+    Layout->addStretch();
 
     ListDevices();
     resize(sizeHint());
@@ -145,20 +124,9 @@ TMeasureWindow::TMeasureWindow(QWidget& Main, TMeasureHost Host)
     connect(btSaveSignal, &QPushButton::clicked, this, &TMeasureWindow::SaveSignalClick);
     connect(btReference, &QPushButton::clicked, this, &TMeasureWindow::ReferenceClick);
     connect(btRecording, &QPushButton::clicked, this, &TMeasureWindow::RecordingClick);
-    connect(btSaveCurve, &QPushButton::clicked, this, [this] { SaveCurveClick(false); });
-    connect(btSaveCsv, &QPushButton::clicked, this, [this] { SaveCurveClick(true); });
-    ShowPredicted();
-}
-
-void TMeasureWindow::TuningChanged() {
-    if (!FMeasurement)
-        ShowPredicted();
 }
 
 void TMeasureWindow::ShowBesideMain() {
-    // The start's gains may have come before the window followed them.
-    if (!FMeasurement)
-        ShowPredicted();
     ShowBeside(*this, FMain, FPlaced);
 }
 
@@ -166,20 +134,9 @@ QString TMeasureWindow::VerdictShown() const {
     return lbVerdict->text();
 }
 
-// The curve of the gains the window sends, until a recording is measured.
-void TMeasureWindow::ShowPredicted() {
-    std::vector<double> Hz = FineFrequencies();
-    std::vector<double> Db = CalcResponse(EqualizerCoeffs(SentGains()), Hz).Cascade;
-    pnPlot->SetCurves(std::move(Hz), std::move(Db), {});
-}
-
 void TMeasureWindow::ShowProblem(const QString& Text) {
     FMeasurement.reset();
-    btSaveCurve->setEnabled(false);
-    btSaveCsv->setEnabled(false);
     lbVerdict->setText(Text);
-    lbFigures->clear();
-    ShowPredicted();
 }
 
 void TMeasureWindow::MeasureFiles(const QString& Recording, const QString& Reference) {
@@ -208,25 +165,8 @@ void TMeasureWindow::ShowMeasured(const TRecording& Recording, const TRecording*
     if (!Result)
         return ShowProblem(Result.Error());
     FMeasurement = Result.Value();
-    const TMeasureVerdict& Verdict = FMeasurement->Verdict;
-    // The predicted curve on the plot's own points, from the same records.
-    std::vector<double> Db =
-        CalcResponse(EqualizerCoeffs(SentGains()), FMeasurement->Curve.FineHz).Cascade;
-    pnPlot->SetCurves(FMeasurement->Curve.FineHz, std::move(Db), FMeasurement->Curve.SmoothDb);
-    lbVerdict->setText(VerdictText(Verdict));
-    lbFigures->setText(
-        TMeasureWindowText::tr("Sent %1, %2, %3 dB; measured %4, %5, %6 dB. From 50 Hz to 16 kHz: "
-                               "RMS %7 dB, largest %8 dB.")
-            .arg(SignedDb(Verdict.Bands[0].SentTenths / 10.0),
-                 SignedDb(Verdict.Bands[1].SentTenths / 10.0),
-                 SignedDb(Verdict.Bands[2].SentTenths / 10.0),
-                 SignedDb(Verdict.Bands[0].MeasuredTenths / 10.0),
-                 SignedDb(Verdict.Bands[1].MeasuredTenths / 10.0),
-                 SignedDb(Verdict.Bands[2].MeasuredTenths / 10.0),
-                 QString::number(Verdict.RmsDb, 'f', 2),
-                 QString::number(Verdict.LargestDb, 'f', 2)));
-    btSaveCurve->setEnabled(true);
-    btSaveCsv->setEnabled(true);
+    lbVerdict->setText(VerdictText(FMeasurement->Verdict));
+    FHost.ShowMeasured(OverlayOf(*FMeasurement, FFolder));
 }
 
 void TMeasureWindow::ListDevices() {
@@ -301,9 +241,9 @@ void TMeasureWindow::RunEnded() {
 #endif
 
 void TMeasureWindow::SaveSignalClick() {
-    const QString Path =
-        QFileDialog::getSaveFileName(this, TMeasureWindowText::tr("Save signal"),
-                                     FFolder + QStringLiteral("/sweep.wav"), AudioFilter());
+    const QString Path = QFileDialog::getSaveFileName(
+        this, TMeasureWindowText::tr("Save signal"),
+        QDir(FFolder).filePath(QStringLiteral("sweep.wav")), AudioFilter());
     if (Path.isEmpty())
         return;
     FFolder = QFileInfo(Path).absolutePath();
@@ -335,24 +275,6 @@ void TMeasureWindow::RecordingClick() {
         return;
     FFolder = QFileInfo(Path).absolutePath();
     MeasureFiles(Path, FReference);
-}
-
-void TMeasureWindow::SaveCurveClick(bool Csv) {
-    if (!FMeasurement)
-        return;
-    const QString Path = QFileDialog::getSaveFileName(
-        this, Csv ? TMeasureWindowText::tr("Save CSV") : TMeasureWindowText::tr("Save curve"),
-        FFolder + (Csv ? QStringLiteral("/measured.csv") : QStringLiteral("/measured.txt")),
-        Csv ? TMeasureWindowText::tr("CSV files (*.csv)")
-            : TMeasureWindowText::tr("Graphic curves (*.txt)"));
-    if (Path.isEmpty())
-        return;
-    FFolder = QFileInfo(Path).absolutePath();
-    const QByteArray Text = Csv ? CsvText(*FMeasurement) : GraphicCurveText(*FMeasurement);
-    if (const TSaveResult Saved = SaveCurveFile(Path, Text); !Saved)
-        QMessageBox::warning(this, windowTitle(),
-                             TMeasureWindowText::tr("The measured curve was not saved to %1: %2")
-                                 .arg(Path, Saved.Error()));
 }
 
 } // namespace tonvale

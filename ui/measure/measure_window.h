@@ -2,11 +2,11 @@
 
 // "Measure the board...": the sweep saved for playing into the board, a
 // recording of the board's output (and one made flat, as the reference)
-// opened and measured against the gains the window sends, the measured curve
-// drawn over the predicted one with the verdict under it, and the measured
-// curve saved as a graphic curve or as CSV.
+// opened, or both played and recorded through the sound card, and measured
+// against the gains the window sends. The verdict, or why there is none,
+// shows here; the measurement goes to the response window, which draws it
+// over the predicted curve and saves it.
 
-#include "dsp/equalizer_coeffs.h"
 #include "ui/measure/board_measurement.h"
 #include "ui/measure/measure_module.h"
 
@@ -24,7 +24,6 @@ class QPushButton;
 
 namespace tonvale {
 
-class TMeasurePlot;
 class TSoundCardRun;
 
 class TMeasureWindow final : public QWidget, public TMeasureForm {
@@ -32,13 +31,12 @@ class TMeasureWindow final : public QWidget, public TMeasureForm {
 
 public:
     // A window of Main's; it measures against the gains Host says are sent,
-    // and sends the board other gains through it while it measures by sound
-    // card.
+    // sends the board other gains through it while it measures by sound
+    // card, and hands every measurement to it to show.
     TMeasureWindow(QWidget& Main, TMeasureHost Host);
 
     QWidget& Window() override { return *this; }
     void ShowBesideMain() override;
-    void TuningChanged() override;
 
     // Measures Recording (and Reference, when not empty) against the gains
     // the window sends now; what went wrong is shown in the verdict's place.
@@ -49,12 +47,8 @@ public:
     QPushButton* const btSaveSignal;
     QPushButton* const btReference;
     QPushButton* const btRecording;
-    QPushButton* const btSaveCurve;
-    QPushButton* const btSaveCsv;
     QLabel* const lbReference;
     QLabel* const lbVerdict;
-    QLabel* const lbFigures;
-    TMeasurePlot* const pnPlot;
     // The sound card: where the sweep goes into the board and where its
     // output comes back, and the run through both.
     QComboBox* const cbOutput;
@@ -70,12 +64,9 @@ public:
     bool Running() const { return FRun != nullptr; }
 
 private:
-    TBandGains SentGains() const;
     void SaveSignalClick();
     void ReferenceClick();
     void RecordingClick();
-    void SaveCurveClick(bool Csv);
-    void ShowPredicted();
     void ShowProblem(const QString& Text);
     void ShowMeasured(const TRecording& Recording, const TRecording* Reference);
     void ListDevices();

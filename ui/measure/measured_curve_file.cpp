@@ -53,6 +53,20 @@ QByteArray CsvText(const TMeasurement& Measurement) {
     return Text.toUtf8();
 }
 
+TMeasuredOverlay OverlayOf(const TMeasurement& Measurement, const QString& Folder) {
+    TMeasuredOverlay Overlay;
+    Overlay.Hz = Measurement.Curve.FineHz;
+    Overlay.Db = Measurement.Curve.SmoothDb;
+    for (std::size_t Band = 0; Band < Overlay.SentTenths.size(); ++Band)
+        Overlay.SentTenths[Band] = Measurement.Verdict.Bands[Band].SentTenths;
+    Overlay.Verdict = VerdictText(Measurement.Verdict);
+    Overlay.Figures = FiguresText(Measurement.Verdict);
+    Overlay.GraphicCurve = GraphicCurveText(Measurement);
+    Overlay.Csv = CsvText(Measurement);
+    Overlay.Folder = Folder;
+    return Overlay;
+}
+
 TSaveResult SaveCurveFile(const QString& Path, const QByteArray& Text) {
     return SaveFileAtomically(Path, Text);
 }

@@ -3,6 +3,7 @@
 #include "dsp/other_tool_curves.h"
 #include "ui/response/fit_panel.h"
 #include "ui/response/headroom_strip.h"
+#include "ui/response/measured_panel.h"
 #include "ui/tuning/band_names.h"
 #include "ui/tuning/compare_slots.h"
 #include "ui/tuning/tuning_model.h"
@@ -161,6 +162,7 @@ TFitPanel& TResponseWindow::FitPanel() {
 
 void TResponseWindow::TuningChanged() {
     FStale = true;
+    FollowMeasured();
     // One refresh of the strip and one repaint of the plot for however many
     // changes come before them; the strip's first, so that both go in one
     // repaint. The strip repaints itself when its text changes.
@@ -206,12 +208,7 @@ void TResponseWindow::ShowFitPreview(const TFitImport& Import, const QString& Na
     Panel.ShowSummary(Lines);
     Panel.show();
     setWindowTitle(TResponseWindow::tr("Fit preview - Tonvale"));
-    ShowBesideMain();
-    // Room for the whole summary under a plot of its least size.
-    const int Least = minimumSizeHint().height();
-    if (height() < Least)
-        resize(width(), Least);
-    PlaceChildren();
+    ShowWithRoom();
     RefreshStrip();
     Panel.btApply->setFocus();
     update();
@@ -225,6 +222,62 @@ const std::vector<double>& TResponseWindow::PreviewSourceDb() const {
     return FPreview->SourceDb;
 }
 
+void TResponseWindow::ShowMeasured(TMeasuredOverlay Measured) {
+    if (FMeasuredPanel == nullptr) {
+        FMeasuredPanel = new TMeasuredPanel(this);
+        FMeasuredPanel->hide();
+    }
+    FMeasuredShares = AxisShares(Measured.Hz);
+    FMeasuredPanel->Show(std::move(Measured));
+    MarkMeasured(MeasuredForOthers());
+    ShowWithRoom();
+    update();
+}
+
+// Shown beside the main window, with room for every panel under a plot of
+// its least size.
+void TResponseWindow::ShowWithRoom() {
+    ShowBesideMain();
+    const int Least = minimumSizeHint().height();
+    if (height() < Least)
+        resize(width(), Least);
+    PlaceChildren();
+}
+
+const TMeasuredOverlay* TResponseWindow::Measured() const {
+    if (FMeasuredPanel == nullptr || !FMeasuredPanel->Measured())
+        return nullptr;
+    return &*FMeasuredPanel->Measured();
+}
+
+bool TResponseWindow::MeasuredStale() const {
+    return Measured() != nullptr && FMeasuredPanel->Stale();
+}
+
+// A measurement judged the gains sent when it was taken; once they differ,
+// its curve and verdict say nothing of what the board is sent now.
+bool TResponseWindow::MeasuredForOthers() const {
+    return Measured() != nullptr && Measured()->SentTenths != FTuning.AllTenths();
+}
+
+void TResponseWindow::FollowMeasured() {
+    if (Measured() == nullptr || MeasuredForOthers() == FMeasuredPanel->Stale())
+        return;
+    MarkMeasured(MeasuredForOthers());
+    PlaceChildren();
+    update();
+}
+
+void TResponseWindow::MarkMeasured(bool Stale) {
+    FMeasuredPanel->SetStale(Stale);
+    setAccessibleDescription(
+        Stale ? TResponseWindow::tr("The response of the gains sent, and faded over it the board "
+                                    "as measured for %1")
+                    .arg(GainsText(Measured()->SentTenths))
+              : TResponseWindow::tr("The response of the gains sent, and over it the board as "
+                                    "measured"));
+}
+
 void TResponseWindow::EndPreview() {
     if (!FPreview)
         return;
@@ -236,15 +289,21 @@ void TResponseWindow::EndPreview() {
     update();
 }
 
-// The preview's panel at the bottom, the strip over it.
+// The preview's panel at the bottom, the measurement's over it, the strip
+// over both.
 void TResponseWindow::PlaceChildren() {
     FPlotArea.reset();
     const int Panel = PanelHeight(width());
     if (FPreview)
         FFitPanel->setGeometry(0, height() - Panel, width(), Panel);
+    const int Measured = MeasuredHeight(width());
+    if (FMeasuredPanel != nullptr) {
+        FMeasuredPanel->setVisible(Measured > 0);
+        FMeasuredPanel->setGeometry(0, height() - Panel - Measured, width(), Measured);
+    }
     const int P = int(Padding(QFontMetricsF(font())));
     const int Strip = StripHeight(width());
-    pnHeadroom->setGeometry(P, height() - Panel - Strip, width() - 2 * P, Strip - P);
+    pnHeadroom->setGeometry(P, height() - Panel - Measured - Strip, width() - 2 * P, Strip - P);
 }
 
 void TResponseWindow::resizeEvent(QResizeEvent* Event) {
@@ -319,18 +378,24 @@ std::optional<QPointF> TResponseWindow::PeakMarker() const {
 QSize TResponseWindow::sizeHint() const {
     const QFontMetricsF Metrics(font());
     const int Width = int(Metrics.horizontalAdvance(QLatin1Char('0')) * 64);
-    return QSize(Width, int(Metrics.height() * 18) + StripHeight(Width) + PanelHeight(Width));
+    return QSize(Width, int(Metrics.height() * 18) + StripHeight(Width) + PanelHeight(Width) +
+                            MeasuredHeight(Width));
 }
 
 QSize TResponseWindow::minimumSizeHint() const {
     const QFontMetricsF Metrics(font());
     const int Width = int(Metrics.horizontalAdvance(QLatin1Char('0')) * 32);
     const int Actual = std::max(Width, width());
-    return QSize(Width, int(Metrics.height() * 9) + StripHeight(Actual) + PanelHeight(Actual));
+    return QSize(Width, int(Metrics.height() * 9) + StripHeight(Actual) + PanelHeight(Actual) +
+                            MeasuredHeight(Actual));
 }
 
 int TResponseWindow::PanelHeight(int Width) const {
     return FPreview ? FFitPanel->HeightFor(Width) : 0;
+}
+
+int TResponseWindow::MeasuredHeight(int Width) const {
+    return MeasuredDrawn() ? FMeasuredPanel->HeightFor(Width) : 0;
 }
 
 // Padded on either side and below.
@@ -377,7 +442,7 @@ QRectF TResponseWindow::PlaceOfPlot() const {
                                  Metrics.horizontalAdvance(DbText(-DbSpan))) +
                         2 * P;
     const double Right = Metrics.horizontalAdvance(QStringLiteral("20k")) / 2 + 2 * P;
-    const double Below = StripHeight(width()) + PanelHeight(width());
+    const double Below = StripHeight(width()) + PanelHeight(width()) + MeasuredHeight(width());
     return QRectF(rect()).adjusted(Left, H + 2 * P, -Right, -(1.5 * H + 2 * P + Below));
 }
 
@@ -535,7 +600,73 @@ void TResponseWindow::DrawCurves(QPainter& Painter) const {
     }
     Painter.setPen(QPen(Strong, Line, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     Painter.drawPolyline(LineOf(Shown.Cascade));
+    // The measurement over the prediction it is judged against, and the
+    // prediction once more, thin, so that it shows where the two meet.
+    if (MeasuredDrawn()) {
+        Painter.setPen(QPen(MeasuredColour(), Line, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        Painter.drawPolyline(LineOver(FMeasuredShares, Measured()->Db));
+        Painter.setPen(QPen(Strong, Line / 3, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        Painter.drawPolyline(LineOf(Shown.Cascade));
+    }
     DrawPeakMarker(Painter);
+    Painter.restore();
+    DrawLegend(Painter);
+}
+
+// The same orange in every theme: apart from the highlight's blues and
+// greys, on light and dark alike. Faded, it still shows where the board
+// stood, without passing for a match to the curve under it.
+QColor TResponseWindow::MeasuredColour() const {
+    QColor Colour(232, 118, 0);
+    if (MeasuredStale())
+        Colour.setAlphaF(0.35f);
+    return Colour;
+}
+
+QStringList TResponseWindow::LegendTexts() const {
+    if (!MeasuredDrawn())
+        return {};
+    return {TResponseWindow::tr("predicted"), MeasuredStale()
+                                                  ? TResponseWindow::tr("measured, other gains")
+                                                  : TResponseWindow::tr("measured")};
+}
+
+QPointF TResponseWindow::PointOf(double Hz, double Db) const {
+    const QRectF Area = PlotArea();
+    return {XOf(Area, Hz), YOf(Area, Db)};
+}
+
+// At the plot's top right, a line of each curve's colour before its name,
+// on the base colour so that the grid does not run through it.
+void TResponseWindow::DrawLegend(QPainter& Painter) const {
+    const QStringList Texts = LegendTexts();
+    if (Texts.isEmpty())
+        return;
+    const QRectF Area = PlotArea();
+    const QFontMetricsF Metrics(font());
+    const double P = Padding(Metrics);
+    const double H = Metrics.height();
+    const double Sample = 2 * H;
+    double Widest = 0;
+    for (const QString& Text : Texts)
+        Widest = std::max(Widest, Metrics.horizontalAdvance(Text));
+    const QRectF Box(Area.right() - P - (Sample + Widest + 3 * P), Area.top() + P,
+                     Sample + Widest + 3 * P, Texts.size() * H + 2 * P);
+    if (Box.left() < Area.left() || Box.bottom() > Area.bottom())
+        return;
+    Painter.save();
+    QColor Ground = palette().color(QPalette::Base);
+    Ground.setAlphaF(0.85f);
+    Painter.fillRect(Box, Ground);
+    const std::array<QColor, 2> Colours{StrongColour(), MeasuredColour()};
+    for (qsizetype I = 0; I < Texts.size(); ++I) {
+        const double Y = Box.top() + P + (double(I) + 0.5) * H;
+        Painter.setPen(QPen(Colours[std::size_t(I)], LineWidth(), Qt::SolidLine, Qt::FlatCap));
+        Painter.drawLine(QPointF(Box.left() + P, Y), QPointF(Box.left() + P + Sample, Y));
+        Painter.setPen(palette().color(QPalette::Text));
+        Painter.drawText(QRectF(Box.left() + 2 * P + Sample, Y - H / 2, Widest, H),
+                         Qt::AlignLeft | Qt::AlignVCenter, Texts[I]);
+    }
     Painter.restore();
 }
 

@@ -12,18 +12,22 @@
 // gain changed, and the peak from the curve itself. The grid and its labels
 // are drawn once for each size, theme and font. Colours come from the
 // palette and margins from the font, so it reads in any theme and at any
-// font size.
+// font size. A measurement of the board, handed over as plain data, is
+// drawn over the curve, with its verdict and saves under the plot.
 
 #include "dsp/equalizer_coeffs.h"
 #include "dsp/response.h"
 #include "dsp/response_peak.h"
 #include "ui/presets/fit_import.h"
+#include "ui/response/measured_overlay.h"
 #include "ui/tuning/tuning_model.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -35,6 +39,7 @@ namespace tonvale {
 class TCompareSlots;
 class TFitPanel;
 class THeadroomStrip;
+class TMeasuredPanel;
 
 class TResponseWindow final : public QWidget {
     Q_OBJECT
@@ -56,6 +61,22 @@ public:
     // The previewed gains, and the file's curve on FitFrequencies().
     const TBandTenths& PreviewTenths() const;
     const std::vector<double>& PreviewSourceDb() const;
+
+    // A measurement of the board, drawn over the response with its verdict
+    // under the plot and its saves beside it, in place of the one shown
+    // before; the window is shown too. While the gains sent differ from the
+    // measured ones, the curve is drawn faded and a note says for which
+    // gains it was measured. A fit's preview hides it until it ends.
+    void ShowMeasured(TMeasuredOverlay Measured);
+    const TMeasuredOverlay* Measured() const;
+    bool MeasuredStale() const;
+    bool MeasuredDrawn() const { return Measured() != nullptr && !FPreview; }
+    // The measured curve's colour as drawn (faded when stale), and the
+    // legend's entries, top to bottom; none without a measurement drawn.
+    QColor MeasuredColour() const;
+    QStringList LegendTexts() const;
+    // Where a frequency and a level lie on the plot.
+    QPointF PointOf(double Hz, double Db) const;
 
     // What the window plots now (the tuning's, also during a preview).
     const TBandCoeffsSet& Coeffs() const;
@@ -84,6 +105,8 @@ public:
 
     // The preview's panel, built with the first preview.
     TFitPanel& FitPanel();
+    // The measurement's panel, built with the first measurement.
+    TMeasuredPanel* MeasuredPanel() const { return FMeasuredPanel; }
     THeadroomStrip* const pnHeadroom;
 
 signals:
@@ -110,15 +133,21 @@ private:
     double LineWidth() const;
     QPixmap MarkerDot() const;
     void DrawPeakMarker(QPainter& Painter) const;
+    void DrawLegend(QPainter& Painter) const;
+    bool MeasuredForOthers() const;
+    void FollowMeasured();
+    void MarkMeasured(bool Stale);
 
     void TuningChanged();
     void FollowCompare();
     void RefreshStrip();
     void EndPreview();
+    void ShowWithRoom();
     void PlaceChildren();
     // Where the plot lies at the current size, font, strip and panel.
     QRectF PlaceOfPlot() const;
-    int PanelHeight(int Width) const; // 0 without a preview
+    int PanelHeight(int Width) const;    // 0 without a preview
+    int MeasuredHeight(int Width) const; // 0 without a measurement drawn
     int StripHeight(int Width) const;
 
     struct TPreview {
@@ -129,6 +158,8 @@ private:
     };
     std::optional<TPreview> FPreview;
     TFitPanel* FFitPanel = nullptr;
+    TMeasuredPanel* FMeasuredPanel = nullptr;
+    std::vector<double> FMeasuredShares; // the measured curve's along the axis
 
     QWidget& FMain;
     const TTuningModel& FTuning;

@@ -140,6 +140,10 @@
         <source>The board does not play what it was sent: %1 dB off at %2</source>
         <translation>Das Board spielt nicht, was es bekam: %1 dB daneben bei %2</translation>
     </message>
+    <message>
+        <source>Sent %1, %2, %3 dB; measured %4, %5, %6 dB. From 50 Hz to 16 kHz: RMS %7 dB, largest %8 dB.</source>
+        <translation>Gesendet %1, %2, %3 dB; gemessen %4, %5, %6 dB. Von 50 Hz bis 16 kHz: RMS %7 dB, größte Abweichung %8 dB.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1506,14 +1510,6 @@ benanntes Board ist (für eine Regel, die jedem Board dient).</translation>
         <translation>Aufnahme öffnen...</translation>
     </message>
     <message>
-        <source>Save curve...</source>
-        <translation>Kurve speichern...</translation>
-    </message>
-    <message>
-        <source>Save CSV...</source>
-        <translation>CSV speichern...</translation>
-    </message>
-    <message>
         <source>Play and record</source>
         <translation>Abspielen und aufnehmen</translation>
     </message>
@@ -1562,10 +1558,6 @@ benanntes Board ist (für eine Regel, die jedem Board dient).</translation>
         <translation>Relativ zur linearen Referenz %1</translation>
     </message>
     <message>
-        <source>Sent %1, %2, %3 dB; measured %4, %5, %6 dB. From 50 Hz to 16 kHz: RMS %7 dB, largest %8 dB.</source>
-        <translation>Gesendet %1, %2, %3 dB; gemessen %4, %5, %6 dB. Von 50 Hz bis 16 kHz: RMS %7 dB, größte %8 dB.</translation>
-    </message>
-    <message>
         <source>No audio device to play and record with: save the signal, play and record it with any recorder, then open the recordings below.</source>
         <translation>Kein Audiogerät zum Abspielen und Aufnehmen: Speichern Sie das Signal, spielen und nehmen Sie es mit einem beliebigen Rekorder auf und öffnen Sie dann die Aufnahmen unten.</translation>
     </message>
@@ -1600,26 +1592,6 @@ benanntes Board ist (für eine Regel, die jedem Board dient).</translation>
     <message>
         <source>Open recording</source>
         <translation>Aufnahme öffnen</translation>
-    </message>
-    <message>
-        <source>Save CSV</source>
-        <translation>CSV speichern</translation>
-    </message>
-    <message>
-        <source>Save curve</source>
-        <translation>Kurve speichern</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSV-Dateien (*.csv)</translation>
-    </message>
-    <message>
-        <source>Graphic curves (*.txt)</source>
-        <translation>Grafische Kurven (*.txt)</translation>
-    </message>
-    <message>
-        <source>The measured curve was not saved to %1: %2</source>
-        <translation>Die gemessene Kurve wurde nicht unter %1 gespeichert: %2</translation>
     </message>
     <message>
         <source>Connect the output to the board&apos;s input and the board&apos;s output to the input; Play and record sends the board flat, checks the input&apos;s level with a tone, records, sends the gains and records again.</source>
@@ -1884,14 +1856,58 @@ benanntes Board ist (für eine Regel, die jedem Board dient).</translation>
     </message>
 </context>
 <context>
-    <name>tonvale::TMeasurePlot</name>
+    <name>tonvale::TMeasuredPanel</name>
     <message>
-        <source>sent</source>
-        <translation>gesendet</translation>
+        <source>Save curve...</source>
+        <translation>Kurve speichern...</translation>
     </message>
     <message>
-        <source>measured</source>
-        <translation>gemessen</translation>
+        <source>Save CSV...</source>
+        <translation>CSV speichern...</translation>
+    </message>
+    <message>
+        <source>Measurement</source>
+        <translation>Messung</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Urteil</translation>
+    </message>
+    <message>
+        <source>Figures of the measurement</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Measured for other gains</source>
+        <translation>Für andere Verstärkungen gemessen</translation>
+    </message>
+    <message>
+        <source>Measured for %1, not for the gains sent now: measure again to compare.</source>
+        <translation>Gemessen für %1, nicht für die jetzt gesendeten Verstärkungen: zum Vergleich erneut messen.</translation>
+    </message>
+    <message>
+        <source>Save CSV</source>
+        <translation>CSV speichern</translation>
+    </message>
+    <message>
+        <source>Save curve</source>
+        <translation>Kurve speichern</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Graphic curves (*.txt)</source>
+        <translation>Grafische Kurven (*.txt)</translation>
+    </message>
+    <message>
+        <source>The measured curve was not saved to %1: %2</source>
+        <translation>Die gemessene Kurve wurde nicht unter %1 gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>No measurement is shown.</source>
+        <translation>Es wird keine Messung angezeigt.</translation>
     </message>
 </context>
 <context>
@@ -1992,6 +2008,26 @@ An die drei Bänder anpassen?</translation>
     <message>
         <source>Muted</source>
         <translation>Stumm</translation>
+    </message>
+    <message>
+        <source>The response of the gains sent, and faded over it the board as measured for %1</source>
+        <translation>Der Frequenzgang der gesendeten Verstärkungen und darüber blass die Messung des Boards für %1</translation>
+    </message>
+    <message>
+        <source>The response of the gains sent, and over it the board as measured</source>
+        <translation>Der Frequenzgang der gesendeten Verstärkungen und darüber die Messung des Boards</translation>
+    </message>
+    <message>
+        <source>predicted</source>
+        <translation>berechnet</translation>
+    </message>
+    <message>
+        <source>measured, other gains</source>
+        <translation>gemessen, andere Verstärkungen</translation>
+    </message>
+    <message>
+        <source>measured</source>
+        <translation>gemessen</translation>
     </message>
 </context>
 <context>
