@@ -96,13 +96,16 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 };
 
-TEST_P(PortWords, AreTheKindsWithTheirDetailsInEnglishAndInGerman) {
+TEST_P(PortWords, AreTheKindsWithTheirDetailsInEnglishAndInGermanAndInTheLogInEnglish) {
     {
         const TTranslations Texts(QLocale(QLocale::English, QLocale::UnitedStates));
         EXPECT_EQ(PortErrorText(GetParam().Error).toStdString(), GetParam().English);
     }
     const TTranslations Texts(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(PortErrorText(GetParam().Error).toStdString(), GetParam().German);
+    EXPECT_EQ(PortErrorText(GetParam().Error, EPortWords::Source).toStdString(),
+              GetParam().English)
+        << "the log's words are the sources'";
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, PortWords, ::testing::ValuesIn(WordsCases),

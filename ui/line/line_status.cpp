@@ -62,7 +62,7 @@ QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKe
 
 void LogLineStatus(const TLineStatus& Status, ELineState Before, const QString& Board) {
     const QString Port = PortName(Status);
-    const QString Reason = ReasonText(Status);
+    const QString Reason = PortErrorText(Status.Reason, EPortWords::Source);
     switch (Status.State) {
     case ELineState::Ready:
         if (Before == ELineState::Stalled)

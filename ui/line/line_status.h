@@ -28,8 +28,8 @@ QString LineCaption(const TLineStatus& Status, const QString& Board = {});
 // The whole story of a port that is gone for good, for a message box, with
 // the keys of Select port...
 QString LostPortText(const TLineStatus& Status, const QKeySequence& SelectPortKeys);
-// The change from Before to Status, with the system's reason; a named board
-// that comes back is named ("Kitchen is back on COM5").
+// The change from Before to Status, with the reason in English as every log
+// line is; a named board that comes back is named ("Kitchen is back on COM5").
 void LogLineStatus(const TLineStatus& Status, ELineState Before, const QString& Board = {});
 
 } // namespace tonvale

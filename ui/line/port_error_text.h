@@ -10,8 +10,13 @@
 
 namespace tonvale {
 
+enum class EPortWords {
+    Translated, // in the user's language
+    Source,     // as the sources have them, for the log
+};
+
 // "COM3 is locked by process 4711 (/run/lock/LCK..ttyS0)"; empty for no failure.
-QString PortErrorText(const TComError& Error);
+QString PortErrorText(const TComError& Error, EPortWords Words = EPortWords::Translated);
 // What to check when no port is listed at all, in this system's terms.
 QString NoPortsAdvice();
 
