@@ -44,6 +44,9 @@ TEST(FilterLines, BothReadersRefuseWhatBreaksTheGrammarAlike) {
          "on line 1, the Q is missing at the end of the line"},
         {"Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1e999",
          "on line 1, the Q \"1e999\" is not a number a filter can have"},
+        // Read, then read again in hertz: past the largest number there.
+        {"Filter 1: ON PK Fc 1e307 kHz Gain 1 dB Q 1.41",
+         "on line 1, the frequency \"1e307\" is not a number a filter can have"},
         {"Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41 Q 2", "on line 1, the Q is given twice"},
         {"Filter 1: ON PK Fc 300 Hz Gain 1 dB Q 1.41 BW Oct 1",
          "on line 1, the filter has both Q and BW, where one width is all it takes"},

@@ -214,13 +214,19 @@ TResult<void, TFault> ReadValue(TScanner& Line, const TKey& Key, TFilterWords& W
         return TLineText::tr("%1 is given twice").arg(TLineText::tr(Key.What));
     const QString What = TLineText::tr(Key.What);
     const bool Frequency = Key.Field == &TFilterWords::Fc;
+    TScanner AtNumber = Line;
     auto Value = ReadNumber(Line, What);
     if (!Value)
         return Value.Error();
     TWrittenNumber Number = Value.Value();
-    if (Frequency && Line.Word(QLatin1StringView("kHz")))
-        Number = ToWrittenNumber(Number.Text, What, 3).Value();
-    else if (Frequency)
+    if (Frequency && Line.Word(QLatin1StringView("kHz"))) {
+        // Read again, as written, a thousand times larger: a number near the
+        // largest one is taken past it.
+        auto InHertz = ReadNumber(AtNumber, What, 3);
+        if (!InHertz)
+            return InHertz.Error();
+        Number = InHertz.Value();
+    } else if (Frequency)
         Line.Word(QLatin1StringView("Hz"));
     else if (Key.Field == &TFilterWords::Gain)
         Line.Word(QLatin1StringView("dB"));
