@@ -25,6 +25,15 @@ namespace {
 
 constexpr double SweepSeconds = 3.0;
 
+// The numbers' language for as long as it lives, the system's after.
+class TNumbersIn {
+public:
+    explicit TNumbersIn(const QLocale& Language) { QLocale::setDefault(Language); }
+    ~TNumbersIn() { QLocale::setDefault(QLocale::system()); }
+    TNumbersIn(const TNumbersIn&) = delete;
+    TNumbersIn& operator=(const TNumbersIn&) = delete;
+};
+
 TRecording WrittenAndReadBack(const QString& Path) {
     const std::vector<float> Signal = MeasureSignal(TSweepShape{SweepSeconds}, SignalSampleRate);
     const auto Saved = WriteSignalFile(Path, Signal, SignalSampleRate);
@@ -36,7 +45,7 @@ TRecording WrittenAndReadBack(const QString& Path) {
 }
 
 TEST(MeasureFile, TheSignalReadBackMeasuresAsABoardThatChangesNothing) {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const TNumbersIn English(QLocale(QLocale::English, QLocale::UnitedStates));
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());
     struct TCase {
@@ -99,14 +108,13 @@ TEST(MeasureFile, TheVerdictIsWordedInTheLanguageOfTheWindow) {
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Language.name().toStdString());
-        QLocale::setDefault(Case.Language);
+        const TNumbersIn Numbers(Case.Language);
         const TTranslations Texts(Case.Language);
         EXPECT_EQ(VerdictText(Verdict).toStdString(), Case.Verdict);
         if (Case.Figures != nullptr) {
             EXPECT_EQ(FiguresText(Verdict).toStdString(), Case.Figures);
         }
     }
-    QLocale::setDefault(QLocale::system());
 }
 
 // The signal as another recorder would save it: FORMAT (container and
@@ -187,10 +195,10 @@ TEST(MeasureModule, IsFoundInTheFirstFolderThatHoldsItOrRefusedWithWhy) {
         const char* Says; // empty: loaded
     };
     const TCase Cases[] = {
-        {"no folder", {}, "is not installed beside the program"},
+        {"no folder", {}, "is not installed with the program"},
         {"an empty folder and one that does not exist",
          {Empty.path(), Empty.path() + QStringLiteral("/none")},
-         "is not installed beside the program"},
+         "is not installed with the program"},
         {"a file of its name that is no library",
          {Empty.path(), Broken.path()},
          "cannot be loaded"},

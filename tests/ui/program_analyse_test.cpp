@@ -91,6 +91,31 @@ TEST_F(ProgramAnalyse, JsonGivesTheBandsAndTheReferenceFigures) {
               "The board plays what it was sent: within 0.1 dB from 50 Hz to 16 kHz");
 }
 
+// In German the table and the verdict write numbers the German way; --json
+// keeps the numbers a machine reads.
+TEST_F(ProgramAnalyse, InGermanTheTableWritesNumbersTheGermanWayAndJsonDoesNot) {
+    const std::vector<std::string> Args = {TONVALE_PROGRAM_EXE, "--analyse", Fixture, "--gains",
+                                           "6,-4.5,3",          "--seconds", "3"};
+    std::vector<std::string> German = NoDisplay();
+    German.push_back("LANG=de_DE.UTF-8");
+    TChild Table(Args, German);
+    ASSERT_EQ(ExitStatus(Table), 0);
+    const std::string Said = Table.Output();
+    for (const char* Says : {"der Sweep ab 1,370 s", "300 Hz    +6,0 dB", "-4,5 dB",
+                             "RMS 0,00 dB, größte 0,00 dB", "innerhalb 0,1 dB"})
+        EXPECT_NE(Said.find(Says), std::string::npos) << Says << "\n" << Said;
+    std::vector<std::string> AsJson = Args;
+    AsJson.push_back("--json");
+    TChild Machine(AsJson, German);
+    ASSERT_EQ(ExitStatus(Machine), 0);
+    const std::string Json = Machine.Output();
+    const QJsonObject Read = QJsonDocument::fromJson(QByteArray::fromStdString(Json)).object();
+    ASSERT_FALSE(Read.isEmpty()) << Json;
+    const QJsonArray Bands = Read["bands"].toArray();
+    ASSERT_EQ(Bands.size(), 3) << Json;
+    EXPECT_DOUBLE_EQ(Bands[1]["sent"].toDouble(), -4.5);
+}
+
 TEST_F(ProgramAnalyse, SavesACurveThatTheFitReadsBackAndACsv) {
     const std::string Curve = (Scratch / "measured.txt").string();
     const std::string Csv = (Scratch / "measured.csv").string();
@@ -200,8 +225,8 @@ TEST_F(ProgramAnalyse, WithoutItsModuleEachRunSaysSoAndFails) {
         {"--measure-signal",
          {"--measure-signal", Signal},
          1,
-         "is not installed beside the program"},
-        {"--analyse", {"--analyse", Fixture, "--gains", "0,0,0"}, 1, "is not installed beside"},
+         "is not installed with the program"},
+        {"--analyse", {"--analyse", Fixture, "--gains", "0,0,0"}, 1, "is not installed with"},
         {"a bad command line, judged first", {"--analyse", Fixture}, 2, "--gains G1,G2,G3"},
         {"--help", {"--help"}, 0, "--measure-signal"},
     };

@@ -310,7 +310,7 @@ TEST_F(ProgramStart, MeasuringWithoutTheModuleSaysWhyAndTheWindowGoesOn) {
     Run({*Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Tonvale", "windowfocus",
          "--sync", "key", "ctrl+m"});
     EXPECT_TRUE(Program.WaitForOutput("The board cannot be measured: the measurement's module "
-                                      "libtonvale-measure.so is not installed beside the program.",
+                                      "libtonvale-measure.so is not installed with the program.",
                                       20000))
         << Program.Output();
     Run({*Xdotool, "key", "Return"});

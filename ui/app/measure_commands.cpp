@@ -39,6 +39,7 @@ QString JsonString(const QString& Text) {
     return Out + QLatin1Char('"');
 }
 
+// JSON's numbers, whatever the language.
 QString Fixed(double Value, int Decimals) {
     return QString::number(Value, 'f', Decimals);
 }
@@ -69,7 +70,7 @@ QString TableReport(const TAnalyseRequest& Request, const TRecording& Recording,
                        .arg(Recording.Channel)
                        .arg(Recording.Channels)
                        .arg(std::lround(Recording.RateHz))
-                       .arg(Fixed(Measurement.SweepStartSeconds, 3)) +
+                       .arg(ShownNumber(Measurement.SweepStartSeconds, 3)) +
                    QLatin1Char('\n');
     if (Measurement.Relative)
         Text +=
@@ -88,7 +89,7 @@ QString TableReport(const TAnalyseRequest& Request, const TRecording& Recording,
     Text += QLatin1Char('\n') +
             TMeasureCommandsText::tr(
                 "Measured minus sent from 50 Hz to 16 kHz: RMS %1 dB, largest %2 dB at %3 Hz")
-                .arg(Fixed(Verdict.RmsDb, 2), Fixed(Verdict.LargestDb, 2))
+                .arg(ShownNumber(Verdict.RmsDb, 2), ShownNumber(Verdict.LargestDb, 2))
                 .arg(std::lround(Verdict.LargestAtHz)) +
             QLatin1Char('\n');
     return Text + VerdictText(Verdict);

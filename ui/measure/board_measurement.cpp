@@ -49,11 +49,6 @@ TResult<TAnalysis, QString> Analysed(const TRecording& Recording, double Seconds
     return Analysis;
 }
 
-// Numbers a person reads in the language's own form ("6,0" in German).
-QString DbText(double Db, int Decimals) {
-    return QLocale().toString(Db, 'f', Decimals);
-}
-
 QString FrequencyText(double Hz) {
     if (Hz >= 1000.0)
         return TMeasurementText::tr("%1 kHz").arg(QLocale().toString(Hz / 1000.0, 'g', 3));
@@ -62,15 +57,19 @@ QString FrequencyText(double Hz) {
 
 // Tenths of a dB at most up, so "within" never claims less than was found.
 QString WithinDb(double Db) {
-    return DbText(std::max(0.1, std::ceil(Db * 10.0 - 1e-9) / 10.0), 1);
+    return ShownNumber(std::max(0.1, std::ceil(Db * 10.0 - 1e-9) / 10.0), 1);
 }
 
 } // namespace
 
+QString ShownNumber(double Value, int Decimals) {
+    return QLocale().toString(Value, 'f', Decimals);
+}
+
 QString SignedDb(double Db) {
     const double Rounded = std::round(Db * 10.0) / 10.0;
     return (Rounded > 0.0 ? QStringLiteral("+") : QString()) +
-           DbText(Rounded == 0.0 ? 0.0 : Rounded, 1);
+           ShownNumber(Rounded == 0.0 ? 0.0 : Rounded, 1);
 }
 
 TResult<TMeasurement, QString> MeasureBoard(const TRecording& Recording,
@@ -108,7 +107,7 @@ QString VerdictText(const TMeasureVerdict& Verdict) {
         const TBandVerdict& Band = Verdict.Bands[B];
         if (std::abs(Band.OffTenths()) <= Allowed)
             continue;
-        const QString Off = DbText(std::abs(Band.OffTenths()) / 10.0, 1);
+        const QString Off = ShownNumber(std::abs(Band.OffTenths()) / 10.0, 1);
         Sentences << (Band.OffTenths() < 0
                           ? TMeasurementText::tr("%1 measures %2 dB where %3 dB was sent: %4 dB "
                                                  "short")
@@ -120,7 +119,8 @@ QString VerdictText(const TMeasureVerdict& Verdict) {
     if (Sentences.isEmpty())
         Sentences << TMeasurementText::tr(
                          "The board does not play what it was sent: %1 dB off at %2")
-                         .arg(DbText(Verdict.LargestDb, 1), FrequencyText(Verdict.LargestAtHz));
+                         .arg(ShownNumber(Verdict.LargestDb, 1),
+                              FrequencyText(Verdict.LargestAtHz));
     return Sentences.join(QStringLiteral(". "));
 }
 
@@ -132,8 +132,8 @@ QString FiguresText(const TMeasureVerdict& Verdict) {
              SignedDb(Verdict.Bands[2].SentTenths / 10.0),
              SignedDb(Verdict.Bands[0].MeasuredTenths / 10.0),
              SignedDb(Verdict.Bands[1].MeasuredTenths / 10.0),
-             SignedDb(Verdict.Bands[2].MeasuredTenths / 10.0), DbText(Verdict.RmsDb, 2),
-             DbText(Verdict.LargestDb, 2));
+             SignedDb(Verdict.Bands[2].MeasuredTenths / 10.0), ShownNumber(Verdict.RmsDb, 2),
+             ShownNumber(Verdict.LargestDb, 2));
 }
 
 } // namespace tonvale

@@ -47,6 +47,9 @@ QString FiguresText(const TMeasureVerdict& Verdict);
 // turn the level down"); empty for None.
 QString ProblemText(EAnalysisProblem Problem);
 
+// A number as a person reads it, in the language's own form ("6,0" in German).
+QString ShownNumber(double Value, int Decimals);
+
 // A gain in dB with its sign and one decimal, as the verdict writes it.
 QString SignedDb(double Db);
 

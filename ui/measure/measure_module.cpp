@@ -44,7 +44,7 @@ TResult<const TMeasureModule*, QString> LoadMeasureModuleFrom(const QStringList&
         }
     }
     if (Path.isEmpty())
-        return TMeasureModuleText::tr("the measurement's module %1 is not installed beside the "
+        return TMeasureModuleText::tr("the measurement's module %1 is not installed with the "
                                       "program")
             .arg(MeasureModuleFileName());
     // Never unloaded: its windows and their code live as long as the program.

@@ -893,8 +893,8 @@ Wählen Sie erneut einen Anschluss mit Anschluss wählen... (%3).</translation>
 <context>
     <name>MeasureModule</name>
     <message>
-        <source>the measurement&apos;s module %1 is not installed beside the program</source>
-        <translation>das Messmodul %1 ist nicht neben dem Programm installiert</translation>
+        <source>the measurement&apos;s module %1 is not installed with the program</source>
+        <translation>das Messmodul %1 ist nicht mit dem Programm installiert</translation>
     </message>
     <message>
         <source>the measurement&apos;s module %1 cannot be loaded: %2</source>
