@@ -68,10 +68,17 @@ protected:
     std::vector<std::string> NoDisplay() const { return Environment(""); }
 
     // The exit status of a program that ends by itself, -1 for anything else.
+    // One that has not ended within the guard time is killed, so that what
+    // it wrote can be read to its end.
     static int ExitStatus(TChild& Program, int GuardMs = 20000) {
         const auto Status = Program.Wait(GuardMs);
         if (!Status) {
-            ADD_FAILURE() << "the program did not end";
+            if (!Program.Started())
+                ADD_FAILURE() << "could not start " << Program.Command();
+            else
+                ADD_FAILURE() << Program.Command() << " had not ended after " << GuardMs
+                              << " ms and was killed";
+            Program.Kill();
             return -1;
         }
         if (!WIFEXITED(*Status)) {
