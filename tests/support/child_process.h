@@ -112,6 +112,18 @@ public:
         return std::nullopt;
     }
 
+    // As Wait, but a child still running at the guard time is killed, so
+    // that Output() can be read after either answer.
+    std::optional<int> WaitOrKill(int GuardMs = 10000) {
+        const auto Status = Wait(GuardMs);
+        if (!Status && FPid > 0) {
+            ::kill(FPid, SIGKILL);
+            ::waitpid(FPid, nullptr, 0);
+            FPid = -1;
+        }
+        return Status;
+    }
+
     // The next line of output, without its line end; nullopt once the
     // output has ended, or when no line comes within the guard time (the
     // test then fails rather than hangs).
