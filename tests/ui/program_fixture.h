@@ -68,10 +68,12 @@ protected:
     std::vector<std::string> NoDisplay() const { return Environment(""); }
 
     // The exit status of a program that ends by itself, -1 for anything else.
+    // One that has not ended at the guard time is killed: its output can be
+    // read after either answer.
     static int ExitStatus(TChild& Program, int GuardMs = 20000) {
-        const auto Status = Program.Wait(GuardMs);
+        const auto Status = Program.WaitOrKill(GuardMs);
         if (!Status) {
-            ADD_FAILURE() << "the program did not end";
+            ADD_FAILURE() << "the program did not end within " << GuardMs << " ms";
             return -1;
         }
         if (!WIFEXITED(*Status)) {
