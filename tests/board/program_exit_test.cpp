@@ -95,7 +95,7 @@ protected:
         TChild Answer({*Xdotool, "search", "--sync", "--name", "Select COM Port", "windowfocus",
                        "--sync", "key", "Tab", "space"},
                       {"DISPLAY=" + Server->Display()});
-        const auto Answered = Answer.Wait(20000);
+        const auto Answered = Answer.WaitOrKill(20000);
         EXPECT_TRUE(Answered && WIFEXITED(*Answered) && WEXITSTATUS(*Answered) == 0)
             << Answer.Output();
         for (std::optional<std::string> Line; (Line = Board->ReadLine());)

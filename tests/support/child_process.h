@@ -112,7 +112,7 @@ public:
             }
             if (Done < 0 && errno != EINTR)
                 break;
-            if (std::chrono::steady_clock::now() >= Deadline)
+            if (TClock::now() >= Deadline)
                 return std::nullopt;
             ::usleep(10000);
         }
@@ -130,6 +130,15 @@ public:
         }
         FPid = -1;
         FStatus = Status;
+    }
+
+    // As Wait, but a child still running at the guard time is killed, so
+    // that Output() can be read after either answer.
+    std::optional<int> WaitOrKill(int GuardMs = 10000) {
+        const auto Status = Wait(GuardMs);
+        if (!Status)
+            Kill();
+        return Status;
     }
 
     // The next line of output, without its line end; nullopt once the

@@ -244,8 +244,9 @@ TEST_F(ProgramBoards, AWindowFitsForTheBoardChosenInTheDialog) {
     ASSERT_TRUE(Window.Started());
     const auto Run = [&](const std::vector<std::string>& Command) {
         TChild Tool(Command, {"DISPLAY=" + Server.Display()});
-        const auto Status = Tool.Wait(20000);
-        EXPECT_TRUE(Status && WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << Tool.Output();
+        const auto Status = Tool.WaitOrKill(20000);
+        EXPECT_TRUE(Status && WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0)
+            << (Status ? "" : "still running after 20 s: ") << Tool.Output();
     };
     Run({*Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Select COM Port$",
          "windowfocus", "--sync"});

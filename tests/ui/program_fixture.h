@@ -68,17 +68,17 @@ protected:
     std::vector<std::string> NoDisplay() const { return Environment(""); }
 
     // The exit status of a program that ends by itself, -1 for anything else.
-    // One that has not ended within the guard time is killed, so that what
-    // it wrote can be read to its end.
+    // One that has not ended at the guard time is killed: its output can be
+    // read after either answer.
     static int ExitStatus(TChild& Program, int GuardMs = 20000) {
-        const auto Status = Program.Wait(GuardMs);
+        const bool Started = Program.Started();
+        const auto Status = Program.WaitOrKill(GuardMs);
         if (!Status) {
-            if (!Program.Started())
-                ADD_FAILURE() << "could not start " << Program.Command();
-            else
+            if (Started)
                 ADD_FAILURE() << Program.Command() << " had not ended after " << GuardMs
                               << " ms and was killed";
-            Program.Kill();
+            else
+                ADD_FAILURE() << "could not start " << Program.Command();
             return -1;
         }
         if (!WIFEXITED(*Status)) {

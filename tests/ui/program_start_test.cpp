@@ -47,8 +47,9 @@ protected:
     // An X tool (xdotool) on Server, which must succeed.
     static void RunTool(const TXServer& Server, const std::vector<std::string>& Command) {
         TChild Tool(Command, {"DISPLAY=" + Server.Display()});
-        const auto Status = Tool.Wait(20000);
-        EXPECT_TRUE(Status && WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << Tool.Output();
+        const auto Status = Tool.WaitOrKill(20000);
+        EXPECT_TRUE(Status && WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0)
+            << (Status ? "" : "still running after 20 s: ") << Tool.Output();
     }
 };
 
@@ -316,6 +317,28 @@ TEST_F(ProgramStart, MeasuringWithoutTheModuleSaysWhyAndTheWindowGoesOn) {
     Run({*Xdotool, "key", "Return"});
     EXPECT_EQ(Line.Read(1, 300ms), "");
     EndsCleanly(Program);
+}
+
+// The program beside its module: Measure the board loads it and shows the
+// module's window, and the program still ends cleanly with it open.
+TEST_F(ProgramStart, MeasuringLoadsTheModuleAndShowsItsWindow) {
+    const auto Xvfb = FindProgram("Xvfb");
+    const auto Xdotool = FindProgram("xdotool");
+    if (!Xvfb || !Xdotool)
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps test installs them)";
+    const TXServer Server(*Xvfb);
+    ASSERT_FALSE(Server.Display().empty()) << "Xvfb did not start";
+    TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1"}, Environment(Server.Display()));
+    ASSERT_TRUE(Program.Started());
+    const auto Run = [&](const std::vector<std::string>& Command) { RunTool(Server, Command); };
+    const ByteString Expected = Joined(testing::Startup());
+    EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
+    Run({*Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Tonvale", "windowfocus",
+         "--sync", "key", "ctrl+m"});
+    Run({*Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Measure the board - Tonvale$"});
+    EXPECT_EQ(Line.Read(1, 300ms), "");
+    EndsCleanly(Program);
+    EXPECT_EQ(Program.Output().find("cannot be measured"), std::string::npos) << Program.Output();
 }
 
 } // namespace

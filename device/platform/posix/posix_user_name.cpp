@@ -11,7 +11,7 @@ std::string UserName(uid_t Uid) {
     std::array<char, 1024> Buffer{};
     if (::getpwuid_r(Uid, &Entry, Buffer.data(), Buffer.size(), &Result) == 0 && Result != nullptr)
         return Entry.pw_name;
-    return "with id " + std::to_string(Uid);
+    return std::to_string(Uid); // "of user 1234" in any language
 }
 
 } // namespace tonvale::platform::posix

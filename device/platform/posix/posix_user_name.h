@@ -7,7 +7,7 @@
 
 namespace tonvale::platform::posix {
 
-// The login name of Uid ("nobody"), or "with id 1234" where it has none.
+// The login name of Uid ("nobody"), or its number ("1234") where it has none.
 std::string UserName(uid_t Uid);
 
 } // namespace tonvale::platform::posix
