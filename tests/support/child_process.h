@@ -55,7 +55,8 @@ public:
     enum class EErrors { InOutput, Apart };
 
     TChild(std::vector<std::string> Args, std::vector<std::string> Environment,
-           EErrors Errors = EErrors::InOutput) {
+           EErrors Errors = EErrors::InOutput)
+        : FCommand(CommandText(Args)) {
         int Pipe[2];
         if (::pipe2(Pipe, O_CLOEXEC) != 0)
             return;
@@ -79,10 +80,7 @@ public:
         FOut = Pipe[0];
     }
     ~TChild() {
-        if (FPid > 0) {
-            ::kill(FPid, SIGKILL);
-            ::waitpid(FPid, nullptr, 0);
-        }
+        Kill();
         if (FOut >= 0)
             ::close(FOut);
     }
@@ -91,6 +89,8 @@ public:
 
     bool Started() const { return FPid > 0; }
     pid_t Pid() const { return FPid; }
+    // The program's file name and its arguments, for a message about it.
+    const std::string& Command() const { return FCommand; }
     // Only while it runs: once waited for, its pid is -1, which kill() takes
     // as every process there is.
     void Signal(int Number) {
@@ -98,29 +98,46 @@ public:
             ::kill(FPid, Number);
     }
 
-    // The wait status, or nullopt if it has not ended within the guard time.
+    // The wait status, or nullopt if it has not ended within the guard time
+    // (or never started). Its own pid only: -1 would take any child's.
     std::optional<int> Wait(int GuardMs = 10000) {
-        for (int Waited = 0; Waited <= GuardMs; Waited += 10) {
+        const auto Deadline = DeadlineIn(GuardMs);
+        while (FPid > 0) {
             int Status = 0;
             const pid_t Done = ::waitpid(FPid, &Status, WNOHANG);
             if (Done == FPid) {
                 FPid = -1;
-                return Status;
+                FStatus = Status;
+                break;
             }
+            if (Done < 0 && errno != EINTR)
+                break;
+            if (TClock::now() >= Deadline)
+                return std::nullopt;
             ::usleep(10000);
         }
-        return std::nullopt;
+        return FStatus;
+    }
+
+    // Kills it if it still runs and reaps it: SIGKILL cannot be held off, so
+    // this wait ends.
+    void Kill() {
+        if (FPid <= 0)
+            return;
+        ::kill(FPid, SIGKILL);
+        int Status = 0;
+        while (::waitpid(FPid, &Status, 0) < 0 && errno == EINTR) {
+        }
+        FPid = -1;
+        FStatus = Status;
     }
 
     // As Wait, but a child still running at the guard time is killed, so
     // that Output() can be read after either answer.
     std::optional<int> WaitOrKill(int GuardMs = 10000) {
         const auto Status = Wait(GuardMs);
-        if (!Status && FPid > 0) {
-            ::kill(FPid, SIGKILL);
-            ::waitpid(FPid, nullptr, 0);
-            FPid = -1;
-        }
+        if (!Status)
+            Kill();
         return Status;
     }
 
@@ -128,6 +145,7 @@ public:
     // output has ended, or when no line comes within the guard time (the
     // test then fails rather than hangs).
     std::optional<std::string> ReadLine(int GuardMs = 10000) {
+        const auto Deadline = DeadlineIn(GuardMs);
         for (;;) {
             const auto End = FBuffer.find('\n');
             if (End != std::string::npos) {
@@ -135,8 +153,7 @@ public:
                 FBuffer.erase(0, End + 1);
                 return Line;
             }
-            pollfd Ready{FOut, POLLIN, 0};
-            if (::poll(&Ready, 1, GuardMs) <= 0 || !ReadSome())
+            if (!ReadBefore(Deadline))
                 return std::nullopt;
         }
     }
@@ -144,36 +161,68 @@ public:
     // Waits until what it wrote (past the lines that ReadLine took) holds
     // Text; false after the guard time or when it ended without writing it.
     bool WaitForOutput(const std::string& Text, int GuardMs = 10000) {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GuardMs);
-        while (FBuffer.find(Text) == std::string::npos) {
-            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  Deadline - std::chrono::steady_clock::now())
-                                  .count();
-            pollfd Ready{FOut, POLLIN, 0};
-            if (Left <= 0 || ::poll(&Ready, 1, static_cast<int>(Left)) <= 0 || !ReadSome())
+        const auto Deadline = DeadlineIn(GuardMs);
+        while (FBuffer.find(Text) == std::string::npos)
+            if (!ReadBefore(Deadline))
                 return false;
-        }
         return true;
     }
 
     // The wait status once it has ended, however long that takes: for a
     // bench that times the child to its end.
     int WaitToEnd() {
-        int Status = 0;
-        while (::waitpid(FPid, &Status, 0) < 0 && errno == EINTR) {
+        if (FPid > 0) {
+            int Status = 0;
+            while (::waitpid(FPid, &Status, 0) < 0 && errno == EINTR) {
+            }
+            FPid = -1;
+            FStatus = Status;
         }
-        FPid = -1;
-        return Status;
+        return FStatus.value_or(-1);
     }
 
-    // Everything it wrote that no ReadLine took, once it has ended.
-    std::string Output() {
-        while (ReadSome()) {
+    // Everything it wrote that no ReadLine took, once it has ended. Bounded
+    // by the guard time all the same: a child that still runs, or one of its
+    // own children, may hold the pipe open long after, and a message about a
+    // failure must not turn it into a hang.
+    std::string Output(int GuardMs = 10000) {
+        const auto Deadline = DeadlineIn(GuardMs);
+        while (ReadBefore(Deadline)) {
         }
         return std::exchange(FBuffer, {});
     }
 
 private:
+    using TClock = std::chrono::steady_clock;
+
+    static TClock::time_point DeadlineIn(int GuardMs) {
+        return TClock::now() + std::chrono::milliseconds(GuardMs);
+    }
+
+    static std::string CommandText(const std::vector<std::string>& Args) {
+        std::string Text;
+        for (const std::string& Arg : Args)
+            Text += (Text.empty() ? std::filesystem::path(Arg).filename().string() : " " + Arg);
+        return Text;
+    }
+
+    // Reads what comes before Deadline; false once it has passed or the
+    // output has ended.
+    bool ReadBefore(TClock::time_point Deadline) {
+        while (FOut >= 0) {
+            const auto Left =
+                std::chrono::ceil<std::chrono::milliseconds>(Deadline - TClock::now()).count();
+            if (Left <= 0)
+                return false;
+            pollfd Ready{FOut, POLLIN, 0};
+            const int Polled = ::poll(&Ready, 1, static_cast<int>(Left));
+            if (Polled < 0 && errno == EINTR)
+                continue;
+            return Polled > 0 && ReadSome();
+        }
+        return false;
+    }
+
     // False at the end of the output.
     bool ReadSome() {
         char Chunk[512];
@@ -186,7 +235,9 @@ private:
         return true;
     }
 
+    std::string FCommand;
     pid_t FPid = -1;
+    std::optional<int> FStatus; // once reaped
     int FOut = -1;
     std::string FBuffer; // read, and not yet taken by ReadLine or Output
 };

@@ -71,9 +71,14 @@ protected:
     // One that has not ended at the guard time is killed: its output can be
     // read after either answer.
     static int ExitStatus(TChild& Program, int GuardMs = 20000) {
+        const bool Started = Program.Started();
         const auto Status = Program.WaitOrKill(GuardMs);
         if (!Status) {
-            ADD_FAILURE() << "the program did not end within " << GuardMs << " ms";
+            if (Started)
+                ADD_FAILURE() << Program.Command() << " had not ended after " << GuardMs
+                              << " ms and was killed";
+            else
+                ADD_FAILURE() << "could not start " << Program.Command();
             return -1;
         }
         if (!WIFEXITED(*Status)) {

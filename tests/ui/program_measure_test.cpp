@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
@@ -49,11 +50,12 @@ protected:
 
     // The signal played by Board after the program set it up with Tenths.
     TSound Played(const std::array<int, 3>& Tenths, const char* Board = TONVALE_BOARD_EXE) {
+        SCOPED_TRACE("the board playing what was sent: " + PresetText(Tenths));
         const std::string Out = (Scratch / "played.wav").string();
         TChild Render({Board, "--render", Signal, Out}, NoDisplay(), TChild::EErrors::Apart);
         const auto Pty = Render.ReadLine();
         if (!Pty) {
-            ADD_FAILURE() << "the board named no line";
+            ADD_FAILURE() << Render.Command() << " named no line";
             return {};
         }
         testing::TProgramEnvironment Builder(Scratch.string());
@@ -61,9 +63,15 @@ protected:
         const std::string Preset = this->Preset("sent.txt", PresetText(Tenths));
         TChild Apply({TONVALE_PROGRAM_EXE, "--apply", "--port", "COM1", "--preset", Preset},
                      Builder.NoDisplay().Entries());
-        EXPECT_EQ(ExitStatus(Apply), 0) << Apply.Output();
-        EXPECT_EQ(ExitStatus(Render), 0) << Render.Output();
-        return testing::ReadMono(Out);
+        const int Applied = ExitStatus(Apply);
+        EXPECT_EQ(Applied, 0) << Apply.Output();
+        // The board waits for a program to let go of its line: without one
+        // that set it up, it is stopped instead of waited for.
+        if (Applied != 0)
+            Render.Signal(SIGTERM);
+        const int Rendered = ExitStatus(Render);
+        EXPECT_EQ(Rendered, Applied == 0 ? 0 : 1) << Render.Output();
+        return Applied == 0 && Rendered == 0 ? testing::ReadMono(Out) : TSound{};
     }
 
     // Sound as a recorder saved it, read back as the program reads it.
