@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -258,26 +259,38 @@ TEST_F(ProgramStart, HelpListsBothOptions) {
     EXPECT_NE(Output.find("--fit <FILE>"), std::string::npos) << Output;
 }
 
+// Tests that answer the program as a user would, on an X server of their own.
+class ProgramStartOnX : public ProgramStart {
+protected:
+    void SetUp() override {
+        ProgramStart::SetUp();
+        const auto Xvfb = FindProgram("Xvfb");
+        const auto Tool = FindProgram("xdotool");
+        if (!Xvfb || !Tool)
+            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps test installs them)";
+        Xdotool = *Tool;
+        Server = std::make_unique<TXServer>(*Xvfb);
+        ASSERT_FALSE(Server->Display().empty()) << "Xvfb did not start";
+    }
+    void Run(const std::vector<std::string>& Command) const { RunTool(*Server, Command); }
+
+    std::string Xdotool;
+    std::unique_ptr<TXServer> Server;
+};
+
 // The box is answered as a user would, on an X server of the test's own.
-TEST_F(ProgramStart, APresetThatCannotBeLoadedIsReportedAndTheStartGoesOnAtZero) {
-    const auto Xvfb = FindProgram("Xvfb");
-    const auto Xdotool = FindProgram("xdotool");
-    if (!Xvfb || !Xdotool)
-        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps test installs them)";
-    const TXServer Server(*Xvfb);
-    ASSERT_FALSE(Server.Display().empty()) << "Xvfb did not start";
+TEST_F(ProgramStartOnX, APresetThatCannotBeLoadedIsReportedAndTheStartGoesOnAtZero) {
     const std::string Path = Preset("cut.txt", "Filter 1: ON PK Fc 300 Hz Gain 6.0 dB Q 1.41\n"
                                                "Filter 2: ON PK Fc 1000 Hz Gain -6,0 dB Q 1.41\n");
     TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1", "--preset", Path},
-                   Environment(Server.Display()));
+                   Environment(Server->Display()));
     ASSERT_TRUE(Program.Started());
-    const auto Run = [&](const std::vector<std::string>& Command) { RunTool(Server, Command); };
-    Run({*Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Tonvale$", "windowfocus",
+    Run({Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Tonvale$", "windowfocus",
          "--sync"});
     EXPECT_TRUE(Line.Read(1, 200ms).empty()) << "sent while the box is up";
     // Return through the keyboard, not sent to the box: the box is gone
     // before the key is released.
-    Run({*Xdotool, "key", "Return"});
+    Run({Xdotool, "key", "Return"});
     const ByteString Expected = Joined(testing::Startup());
     EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
     EXPECT_EQ(Line.Read(1, 300ms), "");
@@ -293,49 +306,36 @@ TEST_F(ProgramStart, APresetThatCannotBeLoadedIsReportedAndTheStartGoesOnAtZero)
 // A program without its measurement module beside it starts as ever; Measure
 // the board says why it cannot, in a box and in the log, and the window
 // goes on.
-TEST_F(ProgramStart, MeasuringWithoutTheModuleSaysWhyAndTheWindowGoesOn) {
-    const auto Xvfb = FindProgram("Xvfb");
-    const auto Xdotool = FindProgram("xdotool");
-    if (!Xvfb || !Xdotool)
-        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps test installs them)";
-    const TXServer Server(*Xvfb);
-    ASSERT_FALSE(Server.Display().empty()) << "Xvfb did not start";
+TEST_F(ProgramStartOnX, MeasuringWithoutTheModuleSaysWhyAndTheWindowGoesOn) {
     const std::filesystem::path Alone = Scratch / "alone";
     std::filesystem::create_directory(Alone);
     std::filesystem::copy_file(TONVALE_PROGRAM_EXE, Alone / "tonvale");
-    TChild Program({(Alone / "tonvale").string(), "--port", "COM1"}, Environment(Server.Display()));
+    TChild Program({(Alone / "tonvale").string(), "--port", "COM1"},
+                   Environment(Server->Display()));
     ASSERT_TRUE(Program.Started());
-    const auto Run = [&](const std::vector<std::string>& Command) { RunTool(Server, Command); };
     const ByteString Expected = Joined(testing::Startup());
     EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
-    Run({*Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Tonvale", "windowfocus",
+    Run({Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Tonvale", "windowfocus",
          "--sync", "key", "ctrl+m"});
     EXPECT_TRUE(Program.WaitForOutput("The board cannot be measured: the measurement's module "
                                       "libtonvale-measure.so is not installed with the program.",
                                       20000))
         << Program.Output();
-    Run({*Xdotool, "key", "Return"});
+    Run({Xdotool, "key", "Return"});
     EXPECT_EQ(Line.Read(1, 300ms), "");
     EndsCleanly(Program);
 }
 
 // The program beside its module: Measure the board loads it and shows the
 // module's window, and the program still ends cleanly with it open.
-TEST_F(ProgramStart, MeasuringLoadsTheModuleAndShowsItsWindow) {
-    const auto Xvfb = FindProgram("Xvfb");
-    const auto Xdotool = FindProgram("xdotool");
-    if (!Xvfb || !Xdotool)
-        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps test installs them)";
-    const TXServer Server(*Xvfb);
-    ASSERT_FALSE(Server.Display().empty()) << "Xvfb did not start";
-    TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1"}, Environment(Server.Display()));
+TEST_F(ProgramStartOnX, MeasuringLoadsTheModuleAndShowsItsWindow) {
+    TChild Program({TONVALE_PROGRAM_EXE, "--port", "COM1"}, Environment(Server->Display()));
     ASSERT_TRUE(Program.Started());
-    const auto Run = [&](const std::vector<std::string>& Command) { RunTool(Server, Command); };
     const ByteString Expected = Joined(testing::Startup());
     EXPECT_EQ(Line.Read(Expected.size(), 20s), Expected);
-    Run({*Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Tonvale", "windowfocus",
+    Run({Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Tonvale", "windowfocus",
          "--sync", "key", "ctrl+m"});
-    Run({*Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Measure the board - Tonvale$"});
+    Run({Xdotool, "search", "--sync", "--onlyvisible", "--name", "^Measure the board - Tonvale$"});
     EXPECT_EQ(Line.Read(1, 300ms), "");
     EndsCleanly(Program);
     EXPECT_EQ(Program.Output().find("cannot be measured"), std::string::npos) << Program.Output();
