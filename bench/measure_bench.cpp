@@ -30,7 +30,7 @@ public:
         std::vector<float> Samples(std::size_t(SignalSampleRate), 0.0f);
         const std::vector<float> Signal = MeasureSignal(TSweepShape{}, SignalSampleRate);
         Samples.insert(Samples.end(), Signal.begin(), Signal.end());
-        if (WriteSignalFile(QString::fromStdString(FPath), Samples, SignalSampleRate))
+        if (!WriteSignalFile(QString::fromStdString(FPath), Samples, SignalSampleRate))
             std::abort();
     }
     ~TRecordingFile() { std::remove(FPath.c_str()); }
