@@ -6,6 +6,7 @@
 // it all, found, or refused with why.
 
 #include "dsp/sweep_signal.h"
+#include "support/numbers_language.h"
 #include "ui/app/translations.h"
 #include "ui/measure/audio_file.h"
 #include "ui/measure/board_measurement.h"
@@ -25,14 +26,7 @@ namespace {
 
 constexpr double SweepSeconds = 3.0;
 
-// The numbers' language for as long as it lives, the system's after.
-class TNumbersIn {
-public:
-    explicit TNumbersIn(const QLocale& Language) { QLocale::setDefault(Language); }
-    ~TNumbersIn() { QLocale::setDefault(QLocale::system()); }
-    TNumbersIn(const TNumbersIn&) = delete;
-    TNumbersIn& operator=(const TNumbersIn&) = delete;
-};
+using testing::TNumbersIn;
 
 TRecording WrittenAndReadBack(const QString& Path) {
     const std::vector<float> Signal = MeasureSignal(TSweepShape{SweepSeconds}, SignalSampleRate);

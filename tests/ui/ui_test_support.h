@@ -4,6 +4,8 @@
 // from inside its event loop, and pressing keys where the focus is; and how
 // often an idle event loop wakes.
 
+#include "support/numbers_language.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
@@ -48,14 +50,10 @@ inline QPoint SliderHandleCentre(const QSlider& Slider) {
         .center();
 }
 
-// US English number formatting for as long as it lives, whatever the test
-// does meanwhile; then the system's again.
-class UsEnglishLocale {
+// US English number formatting for as long as it lives.
+class UsEnglishLocale : public TNumbersIn {
 public:
-    UsEnglishLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~UsEnglishLocale() { QLocale::setDefault(QLocale::system()); }
-    UsEnglishLocale(const UsEnglishLocale&) = delete;
-    UsEnglishLocale& operator=(const UsEnglishLocale&) = delete;
+    UsEnglishLocale() : TNumbersIn(QLocale(QLocale::English, QLocale::UnitedStates)) {}
 };
 
 // Waits, inside whatever event loop runs next, for a modal dialog to appear
